@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the monitor.
+#   ./run.sh               the built-in receiver simulator on a pseudo-terminal is COM1
+#   ./run.sh /dev/ttyUSB0  that device is COM1
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$PWD
+./tools/install-deps.sh
+cmake --preset dev >/dev/null
+cmake --build --preset dev -j "$(nproc)"
+bin=$root/build/bin
+
+# A private configuration, so that COM1 points where this run says.
+export XDG_CONFIG_HOME
+XDG_CONFIG_HOME=$(mktemp -d -t rovantis-config.XXXXXX)
+devices=$XDG_CONFIG_HOME/rovantis/devices
+mkdir -p "$devices"
+sim_pid=""
+cleanup() {
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
+  rm -rf "$XDG_CONFIG_HOME"
+}
+trap cleanup EXIT
+
+if [ $# -ge 1 ]; then
+  ln -s "$(realpath "$1")" "$devices/com1"
+elif [ -x "$bin/rovantis-sim" ]; then
+  "$bin/rovantis-sim" --link "$devices/com1" &
+  sim_pid=$!
+  for _ in $(seq 50); do [ -e "$devices/com1" ] && break; sleep 0.1; done
+fi
+
+# The monitor opens its help file from the current directory.
+workdir=$root/build/run
+mkdir -p "$workdir"
+[ -f "$root/build/share/ROVANTIS.HLP" ] && cp "$root/build/share/ROVANTIS.HLP" "$workdir/"
+cd "$workdir"
+if [ -x "$bin/rovantis" ]; then
+  "$bin/rovantis"
+else
+  echo "The monitor is not built yet; built programs:" && ls "$bin"
+fi
