@@ -159,11 +159,11 @@ DirList::Result DirList::setPath(std::string_view path) {
 }
 int DirList::listIndex() {
   auto& dirs = as<detail::DirListWidget>(form(), key());
-  return dirs.currentRow() - dirs.currentFolderRow() - 1;
+  return dirs.highlightedRow() - dirs.currentFolderRow() - 1;
 }
 void DirList::setListIndex(int index) {
   auto& dirs = as<detail::DirListWidget>(form(), key());
-  dirs.setCurrentRow(index + dirs.currentFolderRow() + 1);
+  dirs.highlightRow(index + dirs.currentFolderRow() + 1);
 }
 std::string DirList::list(int index) {
   auto& dirs = as<detail::DirListWidget>(form(), key());
@@ -171,7 +171,7 @@ std::string DirList::list(int index) {
 }
 int DirList::listCount() {
   auto& dirs = as<detail::DirListWidget>(form(), key());
-  return dirs.count() - dirs.currentFolderRow() - 1;
+  return dirs.rowCount() - dirs.currentFolderRow() - 1;
 }
 
 std::string FileList::path() { return as<detail::FileListWidget>(form(), key()).path(); }

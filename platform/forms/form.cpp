@@ -173,8 +173,9 @@ struct Application::Impl {
   QApplication app;
 };
 
-Application::Application(int& argc, char** argv) : impl_(new Impl(argc, argv)) {
+Application::Application(int& argc, char** argv, std::string_view title) : impl_(new Impl(argc, argv)) {
   program = ProgramState{};
+  if (!title.empty()) QGuiApplication::setApplicationDisplayName(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setPalette(lightGreyPalette());
   QApplication::setQuitOnLastWindowClosed(false);

@@ -104,10 +104,11 @@ class Form {
 };
 
 // The widget application of the program: style, colours, font substitutions.
-// One per process, created before any form is loaded.
+// One per process, created before any form is loaded. `title` names the
+// program where a window has no title of its own (message boxes).
 class Application {
  public:
-  Application(int& argc, char** argv);
+  Application(int& argc, char** argv, std::string_view title = {});
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -144,6 +145,9 @@ void FormWindow::applyWindowDesign() {
   int bar = menuBarHeight();
   setGeometry(area.x(), area.y() - bar, area.width(), area.height() + bar);
   if (design_.border == Border::FixedDialog) setFixedSize(area.width(), area.height() + bar);
+  // Place the menu bar and the client area now: a hidden form has its
+  // geometry too.
+  layout()->activate();
 }
 
 void FormWindow::buildMenu() {

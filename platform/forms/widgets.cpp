@@ -187,14 +187,24 @@ void DriveListWidget::showPopup() {
   QComboBox::showPopup();
 }
 
-DirListWidget::DirListWidget(QWidget* parent) : QListWidget(parent) {
-  connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { setPath(folderAt(row(item))); });
+DirListWidget::DirListWidget(QWidget* parent) : QTreeWidget(parent) {
+  setHeaderHidden(true);
+  setRootIsDecorated(false);
+  setItemsExpandable(false);
+  setIndentation(8);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
+    auto at = std::find(rows_.begin(), rows_.end(), item);
+    if (at != rows_.end()) setPath(folderAt(static_cast<int>(at - rows_.begin())));
+  });
 }
 
 DirList::Result DirListWidget::setPath(const std::string& folder) {
   std::string target = normalFolder(folder);
   std::error_code ec;
-  if (!std::filesystem::is_directory(target, ec)) return ec && ec != std::errc::no_such_file_or_directory ? DirList::Result::NotReady : DirList::Result::NotFound;
+  if (!std::filesystem::is_directory(target, ec)) {
+    return ec && ec != std::errc::no_such_file_or_directory ? DirList::Result::NotReady : DirList::Result::NotFound;
+  }
   std::filesystem::directory_iterator probe(target, ec);
   if (ec) return DirList::Result::NotReady;
 
@@ -202,32 +212,47 @@ DirList::Result DirListWidget::setPath(const std::string& folder) {
   path_ = target;
   QSignalBlocker quiet(this);
   clear();
+  rows_.clear();
   QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
   QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-  std::vector<std::string> chain = openFolders(path_);
-  int depth = 0;
-  for (const std::string& f : chain) {
-    QString name = f == "/" ? QStringLiteral("/") : fromUtf8(std::filesystem::path(f).filename().string());
-    auto* item = new QListWidgetItem(open, QString(depth * 2, ' ') + name, this);
-    item->setData(Qt::UserRole, fromUtf8(f));
-    ++depth;
+  QTreeWidgetItem* parent = nullptr;
+  auto add = [&](const QIcon& icon, const std::string& name, const std::string& full) {
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+    item->setIcon(0, icon);
+    item->setText(0, fromUtf8(name));
+    item->setData(0, Qt::UserRole, fromUtf8(full));
+    rows_.push_back(item);
+    return item;
+  };
+  for (const std::string& f : openFolders(path_)) {
+    parent = add(open, f == "/" ? f : std::filesystem::path(f).filename().string(), f);
   }
-  currentRow_ = static_cast<int>(chain.size()) - 1;
-  for (const std::string& sub : listSubfolders(path_)) {
-    auto* item = new QListWidgetItem(closed, QString(depth * 2, ' ') + fromUtf8(sub), this);
-    item->setData(Qt::UserRole, fromUtf8((std::filesystem::path(path_) / sub).string()));
-  }
-  setCurrentRow(currentRow_);
+  currentRow_ = static_cast<int>(rows_.size()) - 1;
+  for (const std::string& sub : listSubfolders(path_)) add(closed, sub, (std::filesystem::path(path_) / sub).string());
+  expandAll();
+  highlightRow(currentRow_);
   if (changed && onChange) onChange();
   return DirList::Result::Ok;
 }
 
+int DirListWidget::highlightedRow() const {
+  auto at = std::find(rows_.begin(), rows_.end(), currentItem());
+  return at == rows_.end() ? -1 : static_cast<int>(at - rows_.begin());
+}
+
+void DirListWidget::highlightRow(int row) {
+  if (row < 0 || row >= rowCount()) return;
+  setCurrentItem(rows_[static_cast<size_t>(row)]);
+  scrollToItem(rows_[static_cast<size_t>(row)]);
+}
+
 std::string DirListWidget::folderAt(int row) const {
-  const QListWidgetItem* it = item(row);
-  return it ? it->data(Qt::UserRole).toString().toStdString() : std::string();
+  if (row < 0 || row >= rowCount()) return {};
+  return rows_[static_cast<size_t>(row)]->data(0, Qt::UserRole).toString().toStdString();
 }
 
 FileListWidget::FileListWidget(QWidget* parent) : QListWidget(parent) {
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
     if (refreshing_ || row < 0) return;
     reportedByPress_ = pressing_;

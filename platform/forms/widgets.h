@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QTreeWidget>
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
@@ -104,20 +105,29 @@ class DriveListWidget : public QComboBox {
   void showPopup() override;
 };
 
-// The directory list: open folders from the root to the current one, then
-// its subfolders. A double click opens the clicked folder.
-class DirListWidget : public QListWidget {
+// The directory list: open folders from the root to the current one, each
+// indented under the one before, then its subfolders. A double click opens
+// the clicked folder. Rows count from the top, the root being row 0.
+class DirListWidget : public QTreeWidget {
  public:
   explicit DirListWidget(QWidget* parent);
   const std::string& path() const { return path_; }
   // Opens `folder`; calls onChange when the current folder changed.
   DirList::Result setPath(const std::string& folder);
   int currentFolderRow() const { return currentRow_; }
+  int rowCount() const { return static_cast<int>(rows_.size()); }
+  int highlightedRow() const;
+  void highlightRow(int row);
   std::string folderAt(int row) const;
   std::function<void()> onChange;
 
+ protected:
+  // Folders are always open: no expand and collapse marks.
+  void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
+
  private:
   std::string path_;
+  std::vector<QTreeWidgetItem*> rows_;
   int currentRow_ = -1;
 };
 
