@@ -24,7 +24,7 @@ enum CommOpenError : abi::Int16 {
   kCommErrPermission = -3,    // the device may not be opened by this user
   kCommErrBusy = -4,          // the device refuses to be opened (EBUSY)
   kCommErrNotSerial = -5,     // the device is no serial line (no termios)
-  kCommErrQueueSize = -6,     // a queue size of 0 or beyond the driver's limit
+  kCommErrQueueSize = -6,     // a queue size of 0 (any other 16-bit size is taken)
   kCommErrTooManyPorts = -7,  // no file can be opened: too many open in this program or system
   kCommErrSystem = -8,        // any other failure of the system
   kCommErrUnsafeLink = -9,    // the port's link, or a folder above it, can be changed by another user

@@ -7,6 +7,26 @@
 
 namespace comm {
 
+// Fires once when its condition turns true; armed again while it is false,
+// or explicitly.
+class Edge {
+ public:
+  explicit Edge(bool armed) : armed_(armed) {}
+  void Arm(bool armed = true) { armed_ = armed; }
+  bool Update(bool active) {
+    if (!active) {
+      armed_ = true;
+      return false;
+    }
+    const bool fire = armed_;
+    armed_ = false;
+    return fire;
+  }
+
+ private:
+  bool armed_;
+};
+
 // Receive: due when the count reaches the threshold while armed. Armed again
 // when the count falls below the threshold, or when the program reads (then
 // the count left is judged at once).
@@ -17,25 +37,18 @@ class ReceiveTrigger {
   void Reset(int threshold, std::size_t capacity) {
     threshold_ = threshold < 0 ? 0 : threshold == 0 ? 1 : threshold;
     if (static_cast<std::size_t>(threshold_) > capacity) threshold_ = static_cast<int>(capacity);
-    armed_ = true;
+    edge_.Arm();
   }
   void Disable() { threshold_ = 0; }
-  void OnRead() { armed_ = true; }
+  void OnRead() { edge_.Arm(); }
   // Returns true when a notification is due for this count.
   bool OnCount(std::size_t count) {
-    if (threshold_ <= 0) return false;
-    if (count < static_cast<std::size_t>(threshold_)) {
-      armed_ = true;
-      return false;
-    }
-    if (!armed_) return false;
-    armed_ = false;
-    return true;
+    return threshold_ > 0 && edge_.Update(count >= static_cast<std::size_t>(threshold_));
   }
 
  private:
   int threshold_ = 0;  // 0: disabled
-  bool armed_ = true;
+  Edge edge_{true};
 };
 
 // Transmit: due when the count falls below the threshold after it was at or
@@ -44,23 +57,16 @@ class TransmitTrigger {
  public:
   void Reset(int threshold) {
     threshold_ = threshold;
-    armed_ = false;
+    edge_.Arm(false);
   }
   void Disable() { threshold_ = -1; }
   bool OnCount(std::size_t count) {
-    if (threshold_ < 0) return false;
-    if (count >= static_cast<std::size_t>(threshold_)) {
-      armed_ = true;
-      return false;
-    }
-    if (!armed_) return false;
-    armed_ = false;
-    return true;
+    return threshold_ >= 0 && edge_.Update(count < static_cast<std::size_t>(threshold_));
   }
 
  private:
   int threshold_ = -1;  // negative: disabled
-  bool armed_ = false;
+  Edge edge_{false};
 };
 
 }  // namespace comm

@@ -219,14 +219,9 @@ TEST(CommNotOpen, EveryCallIsRefusedAndReadsBackNothing) {
   }
 }
 
+// A line block with the fields the device does not hold filled in too.
 CommDeviceControl Settings(abi::UInt16 baud, abi::UInt16 stop, abi::UInt16 flags) {
-  CommDeviceControl dcb{};
-  dcb.BaudRate = baud;
-  dcb.ByteSize = 8;
-  dcb.StopBits = stop;
-  dcb.Flags = static_cast<abi::UInt16>(kDcbBinary | kDcbParityCheck | flags);
-  dcb.XonChar = 0x11;
-  dcb.XoffChar = 0x13;
+  CommDeviceControl dcb = test::LineBlock(baud, 8, 0, stop, static_cast<abi::UInt16>(kDcbBinary | kDcbParityCheck | flags));
   dcb.XonLim = 100;
   dcb.XoffLim = 100;
   dcb.CtsTimeout = 30;

@@ -14,21 +14,12 @@
 namespace comm {
 namespace {
 
+using test::Describe;
+
 CommDeviceControl Block(abi::UInt16 baud, abi::UInt16 size, abi::UInt16 parity, abi::UInt16 stop,
                         abi::UInt16 flags = kDcbBinary | kDcbParityCheck) {
-  CommDeviceControl dcb{};
-  dcb.BaudRate = baud;
-  dcb.ByteSize = size;
-  dcb.Parity = parity;
-  dcb.StopBits = stop;
-  dcb.Flags = flags;
-  dcb.XonChar = 0x11;
-  dcb.XoffChar = 0x13;
-  return dcb;
+  return test::LineBlock(baud, size, parity, stop, flags);
 }
-
-// A line as a device might be left by another program: cooked, 38400 7E1.
-using test::Describe;
 
 bool SameTermios(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&

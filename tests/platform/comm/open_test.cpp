@@ -92,16 +92,19 @@ TEST(ResolvePortPath, RefusesALinkAnotherUserCouldHavePlaced) {
   EXPECT_EQ(ResolvePortPath(1, home.devices()).error, kCommErrUnsafeLink);
   ASSERT_EQ(chmod(parent.c_str(), 0700), 0);
 
-  const std::string link = home.devices() + "/com1";
-  ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);  // the link is another user's
-  EXPECT_EQ(ResolvePortPath(1, home.devices()).error, kCommErrUnsafeLink);
+  if (geteuid() == 0) {
+    const std::string link = home.devices() + "/com1";
+    ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);  // the link is another user's
+    EXPECT_EQ(ResolvePortPath(1, home.devices()).error, kCommErrUnsafeLink);
+  }
 }
 
 // Runs the open probe in a process of its own; returns its exit status.
-int ProbeOpen(const char* port) {
+int ProbeOpen(const char* port, bool asNobody = false) {
   char program[] = COMM_OPEN_PROBE;
   std::string name = port;
-  char* argv[] = {program, name.data(), nullptr};
+  char nobody[] = "--as-nobody";
+  char* argv[] = {program, name.data(), asNobody ? nobody : nullptr, nullptr};
   pid_t pid = 0;
   if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) return -1;
   int status = 0;
@@ -168,6 +171,17 @@ TEST_F(OpenRefusal, APortOpenElsewhereIsRefused) {
   ASSERT_EQ(CloseComm(id), 0);
   EXPECT_EQ(ProbeOpen("COM1"), 0) << "closing released the device";
   EXPECT_EQ(OpenComm("COM2", 256, 256), 1);
+}
+
+TEST_F(OpenRefusal, ADeviceThisUserMayNotOpenIsAPermissionError) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the probe as another user";
+  home.Link(1, line.slavePath());
+  for (const std::string& folder : {home.devices() + "/../..", home.devices() + "/..", home.devices()})
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(line.slavePath().c_str(), 0600), 0);  // as a serial port outside the user's groups
+  EXPECT_EQ(ProbeOpen("COM1", true), -kCommErrPermission);
+  ASSERT_EQ(chmod(line.slavePath().c_str(), 0666), 0);
+  EXPECT_EQ(ProbeOpen("COM1", true), 0);
 }
 
 }  // namespace

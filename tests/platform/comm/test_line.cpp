@@ -124,6 +124,19 @@ Bytes Sequence(std::size_t n) {
   return b;
 }
 
+CommDeviceControl LineBlock(abi::UInt16 baud, abi::UInt16 size, abi::UInt16 parity, abi::UInt16 stop,
+                            abi::UInt16 flags) {
+  CommDeviceControl dcb{};
+  dcb.BaudRate = baud;
+  dcb.ByteSize = size;
+  dcb.Parity = parity;
+  dcb.StopBits = stop;
+  dcb.Flags = flags;
+  dcb.XonChar = 0x11;
+  dcb.XoffChar = 0x13;
+  return dcb;
+}
+
 std::string Describe(const CommDeviceControl& d) {
   const auto n = [](auto v) { return std::to_string(static_cast<int>(v)); };
   return "Id " + n(d.Id) + ", BaudRate " + n(d.BaudRate) + ", ByteSize " + n(d.ByteSize) + ", Parity " +

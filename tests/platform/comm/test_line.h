@@ -87,6 +87,10 @@ bool WaitUntil(F done, std::chrono::milliseconds deadline = 5s);
 
 Bytes Sequence(std::size_t n);  // 0, 1, 2, ... (mod 251)
 
+// A device control block with the XON/XOFF characters set.
+CommDeviceControl LineBlock(abi::UInt16 baud, abi::UInt16 size, abi::UInt16 parity, abi::UInt16 stop,
+                            abi::UInt16 flags = kDcbBinary | kDcbParityCheck);
+
 // Every field of the block, for comparing blocks with a readable failure.
 std::string Describe(const CommDeviceControl& dcb);
 
