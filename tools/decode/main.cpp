@@ -77,10 +77,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exit_code) {
       options.settings.MapClearEachFix = 0;
     } else if (arg == "--time-labels") {
       options.settings.PlotTimeLabels = 1;
-    } else if (arg == "--today" && i + 1 < argc) {
-      const std::optional<int> year = YearOfDate(argv[++i]);
+    } else if (arg == "--today") {
+      const std::optional<int> year = i + 1 < argc ? YearOfDate(argv[++i]) : std::nullopt;
       if (!year) {
-        std::fprintf(stderr, "rovantis-decode: --today wants a date YYYY-MM-DD, not \"%s\"\n", argv[i]);
+        std::fprintf(stderr, "rovantis-decode: --today wants a date YYYY-MM-DD\n");
         exit_code = 2;
         return std::nullopt;
       }
