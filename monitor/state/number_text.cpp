@@ -29,7 +29,8 @@ void AppendSignedNumber(std::string& out, std::int64_t value) { out += SignedTex
 void AppendFixedDigits(std::string& out, std::int64_t value, int width) {
   std::int64_t power = 1;
   for (int i = 0; i < width; ++i) power *= 10;
-  const std::string_view text = SignedText(value + power).view();
+  const SignedText signed_text(value + power);
+  const std::string_view text = signed_text.view();
   const auto keep = static_cast<std::size_t>(width);
   out += text.size() > keep ? text.substr(text.size() - keep) : text;
 }
