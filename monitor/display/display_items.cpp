@@ -25,6 +25,19 @@ void AppendField(std::string& out, std::string_view record, ips::FieldPos field)
   AppendCp932AsUtf8(out, ips::Field(record, field));
 }
 
+// Degrees, minutes, seconds and tenths of a record's position, as received.
+void AppendRecordAngle(std::string& out, std::string_view record, ips::FieldPos degrees,
+                       ips::FieldPos minutes, ips::FieldPos seconds, ips::FieldPos tenths) {
+  AppendField(out, record, degrees);
+  out += kDegreeMark;
+  AppendField(out, record, minutes);
+  out += '\'';
+  AppendField(out, record, seconds);
+  out += '.';
+  AppendField(out, record, tenths);
+  out += kSecondsMark;
+}
+
 // Degrees, minutes and seconds of a $GPRMC position, as shown and sent.
 void AppendRmcAngle(std::string& out, std::int64_t total_seconds, int degree_digits) {
   AppendFixedDigits(out, total_seconds / 3600, degree_digits);
@@ -65,28 +78,16 @@ int IpsDisplayItems(std::string_view record, const Settings& settings, const Dec
   latitude += ' ';
   if (hemisphere == 'N' || hemisphere == 'n') latitude += 'N';
   if (hemisphere == 'S' || hemisphere == 's') latitude += 'S';
-  latitude += " 0";
-  AppendField(latitude, record, ips::kLatitudeDegrees);
-  latitude += kDegreeMark;
-  AppendField(latitude, record, ips::kLatitudeMinutes);
-  latitude += '\'';
-  AppendField(latitude, record, ips::kLatitudeSeconds);
-  latitude += '.';
-  AppendField(latitude, record, ips::kLatitudeTenths);
-  latitude += kSecondsMark;
+  latitude += " 0";  // three degree digits, as for the longitude
+  AppendRecordAngle(latitude, record, ips::kLatitudeDegrees, ips::kLatitudeMinutes,
+                    ips::kLatitudeSeconds, ips::kLatitudeTenths);
 
   std::string& longitude = items[1];
   longitude += ' ';
   AppendField(longitude, record, ips::kLongitudeHemisphere);
   longitude += ' ';
-  AppendField(longitude, record, ips::kLongitudeDegrees);
-  longitude += kDegreeMark;
-  AppendField(longitude, record, ips::kLongitudeMinutes);
-  longitude += '\'';
-  AppendField(longitude, record, ips::kLongitudeSeconds);
-  longitude += '.';
-  AppendField(longitude, record, ips::kLongitudeTenths);
-  longitude += kSecondsMark;
+  AppendRecordAngle(longitude, record, ips::kLongitudeDegrees, ips::kLongitudeMinutes,
+                    ips::kLongitudeSeconds, ips::kLongitudeTenths);
 
   AppendTime(items[2], ips::Field(record, ips::kFixTime), settings, context, effects);
 

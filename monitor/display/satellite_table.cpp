@@ -7,6 +7,8 @@
 namespace monitor {
 namespace {
 
+static_assert(kChannelCount == ips::kChannelCount);
+
 constexpr std::array<Rgb, 6> kStatusColours{kWhite, kYellow, kCyan, kLightGrey, kRed, kGreen};
 
 // The lookup in row 0 for capitals from "A", row 1 for small letters from "a".

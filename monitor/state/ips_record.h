@@ -3,7 +3,7 @@
 // Positions count bytes from 1. Anyone who reads or builds records uses
 // these constants.
 //
-// SONY01950612a030405N3539295E1394428300123045090950612a030405EIAAhAAFAB...
+// SONY01950612b030405N3539295E1394428300123045090950612b030406E5BAAAFAhjrEZJBBABXbaBCaJRCDAKSDEYksAAiAAAAC00A0
 
 #include <cstddef>
 #include <string_view>
