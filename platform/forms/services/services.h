@@ -1,0 +1,116 @@
+#pragma once
+// The platform services the monitor uses besides windows: message boxes,
+// clocks, the clock setter, the second-copy query, starting programs, the
+// clipboard and sequential text files. Each is an interface with a real and a
+// test implementation; the program installs one set at start-up and code
+// reaches it through forms::services(). Production code never asks whether
+// it runs under test.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace forms {
+
+// Message-box flags as the program passes them: buttons in the low nibble,
+// icon in 0x10..0x40, default button in 0x100/0x200.
+enum MessageBoxFlags : int {
+  kMbOk = 0, kMbOkCancel = 1, kMbAbortRetryIgnore = 2, kMbYesNoCancel = 3, kMbYesNo = 4, kMbRetryCancel = 5,
+  kMbIconStop = 16, kMbIconQuestion = 32, kMbIconExclamation = 48, kMbIconInformation = 64,
+  kMbDefaultButton2 = 256, kMbDefaultButton3 = 512,
+};
+// The button that closed a message box.
+enum class MessageBoxAnswer : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+class MessageBoxService {
+ public:
+  virtual ~MessageBoxService() = default;
+  // Shows `text` (UTF-8; a LF CR pair, a CR LF pair, a lone LF or a lone CR
+  // is one line break) modally, no title of its own, and returns the button
+  // pressed (Esc and the close box answer Cancel where there is one).
+  virtual MessageBoxAnswer show(std::string_view text, int flags) = 0;
+};
+
+// A local date and time, to the second.
+struct DateTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  friend bool operator==(const DateTime&, const DateTime&) = default;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual double secondsSinceMidnight() = 0;  // local time, with fraction
+  virtual DateTime now() = 0;                 // local date and time
+  // Blocks the calling thread for a short while without running window
+  // messages (the start-up wait polls with it; a test clock advances itself).
+  virtual void pause(double seconds) = 0;
+};
+
+class ClockSetter {
+ public:
+  virtual ~ClockSetter() = default;
+  // Sets the computer's local date and time; false when the system refuses.
+  virtual bool set(const DateTime& local) = 0;
+};
+
+class SecondCopyQuery {
+ public:
+  virtual ~SecondCopyQuery() = default;
+  // True when another copy of the program already runs (checked once; the
+  // first copy keeps its claim until it ends).
+  virtual bool anotherCopyRuns() = 0;
+};
+
+class ProgramStarter {
+ public:
+  virtual ~ProgramStarter() = default;
+  // Starts `program` with `arguments`, without a shell and without waiting.
+  virtual bool start(const std::string& program, const std::vector<std::string>& arguments) = 0;
+};
+
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  virtual void setText(std::string_view utf8) = 0;
+  virtual std::string text() = 0;
+};
+
+// Sequential text files reached through small file numbers.
+enum class FileMode { Input, Output, Append };
+enum class FileStatus { Ok, NotFound, AccessDenied, NotReady, DiskFull, BadFileNumber, AlreadyOpen, EndOfFile, Failed };
+
+class FileTable {
+ public:
+  virtual ~FileTable() = default;
+  virtual int freeFile() = 0;  // lowest unused number, from 1
+  virtual FileStatus open(const std::string& path, FileMode mode, int number) = 0;
+  // Writes the bytes, then CR LF, and flushes them to the file.
+  virtual FileStatus printLine(int number, std::string_view bytes) = 0;
+  // Reads one line; a line ends at CR, LF or CR LF (not included). A last
+  // line without an end is a line. EndOfFile when nothing is left.
+  virtual FileStatus lineInput(int number, std::string& line) = 0;
+  virtual bool endOfFile(int number) = 0;
+  virtual FileStatus close(int number) = 0;
+  virtual void closeAll() = 0;
+  // Length in bytes, or NotFound / another failure.
+  virtual FileStatus length(const std::string& path, std::int64_t& bytes) = 0;
+};
+
+struct Services {
+  MessageBoxService* messageBox = nullptr;
+  Clock* clock = nullptr;
+  ClockSetter* clockSetter = nullptr;
+  SecondCopyQuery* secondCopy = nullptr;
+  ProgramStarter* programs = nullptr;
+  Clipboard* clipboard = nullptr;
+  FileTable* files = nullptr;
+};
+
+// The set installed at start-up (real ones in the program, fakes in tests).
+Services& services();
+void installServices(const Services& set);
+
+}  // namespace forms
