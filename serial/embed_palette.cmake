@@ -1,5 +1,6 @@
 # Writes the palette bitmaps into a C++ source as byte arrays.
-# Run as: cmake -DPALETTE_DIR=<dir> -DNUMBERS=<n;n;...> -DOUTPUT=<file.cpp> -P embed_palette.cmake
+# Run as: cmake -DPALETTE_DIR=<dir> -DNUMBERS=<n,n,...> -DOUTPUT=<file.cpp> -P embed_palette.cmake
+string(REPLACE "," ";" NUMBERS "${NUMBERS}")
 set(arrays "")
 set(cases "")
 foreach(number IN LISTS NUMBERS)
@@ -12,7 +13,6 @@ foreach(number IN LISTS NUMBERS)
     message(FATAL_ERROR "palette bitmap is empty: ${bitmap}")
   endif()
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-  string(REGEX REPLACE "((0x..,){16})" "\\1\n    " bytes "${bytes}")
   string(APPEND arrays "const std::uint8_t kBitmap${number}[] = {\n    ${bytes}\n};\n\n")
   string(APPEND cases "    case ${number}:\n      return kBitmap${number};\n")
 endforeach()
