@@ -6,6 +6,8 @@
 //
 // Everything except abi::Window::post and the wake-up runs on the program's
 // one GUI thread. One host per program: a library keeps one module handle.
+// Instances must go before their host; destroying one sends WM_NCDESTROY,
+// after which its control no longer posts to it.
 
 #include <cstdint>
 #include <deque>
