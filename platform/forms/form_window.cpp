@@ -245,7 +245,7 @@ void FormWindow::buildControl(const ControlDesign& row) {
       break;
     }
     case ControlKind::HScrollBar: {
-      auto* bar = new QScrollBar(Qt::Horizontal, parent);
+      auto* bar = new ScrollBarWidget(parent);
       bar->setRange(row.min, row.max);
       bar->setSingleStep(row.smallChange);
       bar->setPageStep(row.largeChange);

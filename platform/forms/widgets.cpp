@@ -162,6 +162,21 @@ void PictureWidget::keyPressEvent(QKeyEvent* e) {
   e->accept();
 }
 
+ScrollBarWidget::ScrollBarWidget(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
+  setFocusPolicy(Qt::StrongFocus);  // in the tab order
+}
+
+void ScrollBarWidget::keyPressEvent(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Left: triggerAction(SliderSingleStepSub); break;
+    case Qt::Key_Right: triggerAction(SliderSingleStepAdd); break;
+    case Qt::Key_Home: triggerAction(SliderToMinimum); break;
+    case Qt::Key_End: triggerAction(SliderToMaximum); break;
+    default: QScrollBar::keyPressEvent(e); return;
+  }
+  e->accept();
+}
+
 DriveListWidget::DriveListWidget(QWidget* parent) : QComboBox(parent) { reloadDrives(); }
 
 void DriveListWidget::reloadDrives() {

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -91,6 +92,16 @@ class PictureWidget : public QWidget {
 
  private:
   QPixmap picture_;
+};
+
+// A horizontal scroll bar that also steps by its arrow step on the arrow keys
+// and goes to its ends on Home and End.
+class ScrollBarWidget : public QScrollBar {
+ public:
+  explicit ScrollBarWidget(QWidget* parent);
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
 };
 
 // The drive list: re-reads the drives whenever it drops down.
