@@ -27,8 +27,9 @@ enum class MessageBoxAnswer : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ig
 class MessageBoxService {
  public:
   virtual ~MessageBoxService() = default;
-  // Shows `text` (UTF-8; a LF CR pair is one line break) modally, no title of
-  // its own, and returns the button pressed.
+  // Shows `text` (UTF-8; a LF CR pair, a CR LF pair, a lone LF or a lone CR
+  // is one line break) modally, no title of its own, and returns the button
+  // pressed (Esc and the close box answer Cancel where there is one).
   virtual MessageBoxAnswer show(std::string_view text, int flags) = 0;
 };
 

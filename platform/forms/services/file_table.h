@@ -1,0 +1,68 @@
+#pragma once
+// Sequential text files on POSIX file descriptors.
+//
+// Lines are written with one write(2) each, straight to the descriptor: a
+// crash of the program loses nothing already printed. Reading goes through a
+// small buffer per file, filled in chunks, so memory follows the longest
+// line rather than the file, and a pipe or a growing file is read as it comes.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/forms/services/services.h"
+
+namespace forms {
+
+// The one place where system error numbers become file statuses.
+FileStatus fileStatusFromErrno(int error);
+
+class PosixFileTable final : public FileTable {
+ public:
+  static constexpr int kMaxFileNumber = 255;
+
+  PosixFileTable() = default;
+  ~PosixFileTable() override;
+  PosixFileTable(const PosixFileTable&) = delete;
+  PosixFileTable& operator=(const PosixFileTable&) = delete;
+
+  // 0 when every number is in use.
+  int freeFile() override;
+  // Input needs an existing file; Output empties or creates it; Append
+  // creates it when missing and writes after its last byte. A directory is
+  // AccessDenied. A number outside 1..255 is BadFileNumber.
+  FileStatus open(const std::string& path, FileMode mode, int number) override;
+  // BadFileNumber for a number not open for Output or Append. A write that
+  // fails part way is taken back, so the file ends with the last whole line.
+  FileStatus printLine(int number, std::string_view bytes) override;
+  // BadFileNumber for a number not open for Input.
+  FileStatus lineInput(int number, std::string& line) override;
+  // True also for a number not open for Input, so a reading loop ends.
+  bool endOfFile(int number) override;
+  FileStatus close(int number) override;
+  void closeAll() override;
+  // A directory counts as no file of that name (NotFound); a path through
+  // something that is not a directory is Failed.
+  FileStatus length(const std::string& path, std::int64_t& bytes) override;
+
+ private:
+  struct OpenFile {
+    int fd = -1;
+    FileMode mode = FileMode::Input;
+    std::string buffer;     // read ahead; bytes before `start` are used up
+    std::size_t start = 0;
+    bool skipLf = false;    // the last line ended at a CR that ended the buffer
+  };
+  OpenFile* find(int number);
+  // Reads one chunk after the unread bytes: bytes read, 0 at the end, -1 on error.
+  static long fill(OpenFile& file);
+  // Drops the LF of a CR LF pair split across two reads; errno value or 0.
+  static int settle(OpenFile& file);
+
+  std::array<std::optional<OpenFile>, kMaxFileNumber + 1> files_;
+};
+
+}  // namespace forms

@@ -1,0 +1,33 @@
+#pragma once
+// The real services, owned together for the program's whole run.
+
+#include "platform/forms/services/clipboard.h"
+#include "platform/forms/services/clock.h"
+#include "platform/forms/services/clock_setter.h"
+#include "platform/forms/services/file_table.h"
+#include "platform/forms/services/message_box.h"
+#include "platform/forms/services/program_starter.h"
+#include "platform/forms/services/second_copy.h"
+#include "platform/forms/services/services.h"
+
+namespace forms {
+
+// Make it after the QApplication and keep it until the program ends: the
+// second-copy claim lasts as long as this object.
+class SystemServices {
+ public:
+  SystemServices();
+  SystemServices(const SystemServices&) = delete;
+  SystemServices& operator=(const SystemServices&) = delete;
+  void install();
+
+  QtMessageBoxService messageBox;
+  SystemClock clock;
+  SystemClockSetter clockSetter;
+  LockFileSecondCopyQuery secondCopy;
+  SpawnProgramStarter programs;
+  QtClipboard clipboard;
+  PosixFileTable files;
+};
+
+}  // namespace forms

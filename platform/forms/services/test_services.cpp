@@ -1,0 +1,77 @@
+#include "platform/forms/services/test_services.h"
+
+#include <cmath>
+
+#include "platform/forms/services/date_time.h"
+#include "platform/forms/services/message_box.h"
+
+namespace forms {
+
+void ScriptedMessageBoxService::script(std::vector<MessageBoxAnswer> answers) {
+  answers_.insert(answers_.end(), answers.begin(), answers.end());
+}
+
+MessageBoxAnswer ScriptedMessageBoxService::show(std::string_view text, int flags) {
+  shown_.push_back({std::string(text), flags});
+  if (answers_.empty()) return messageBoxLayout(flags).defaultButton;
+  const MessageBoxAnswer answer = answers_.front();
+  answers_.pop_front();
+  return answer;
+}
+
+TestClock::TestClock() { set({1995, 6, 12, 12, 0, 0}); }
+
+void TestClock::set(const DateTime& local, double fraction) {
+  day_ = daysFromCivil(local.year, local.month, local.day);
+  seconds_ = 0;
+  advance(local.hour * 3600.0 + local.minute * 60.0 + local.second + fraction);
+}
+
+void TestClock::advance(double seconds) {
+  seconds_ += seconds;
+  const double days = std::floor(seconds_ / 86400.0);
+  day_ += static_cast<std::int64_t>(days);
+  seconds_ -= days * 86400.0;
+}
+
+double TestClock::secondsSinceMidnight() { return seconds_; }
+
+DateTime TestClock::now() {
+  return addSeconds(civilFromDays(day_), static_cast<std::int64_t>(std::floor(seconds_)));
+}
+
+void TestClock::pause(double seconds) {
+  ++pauses_;
+  if (seconds > 0) {
+    paused_ += seconds;
+    advance(seconds);
+  }
+}
+
+bool RecordingClockSetter::set(const DateTime& local) {
+  calls_.push_back(local);
+  return accept;
+}
+
+bool TestSecondCopyQuery::anotherCopyRuns() {
+  ++asked;
+  return another;
+}
+
+bool RecordingProgramStarter::start(const std::string& program, const std::vector<std::string>& arguments) {
+  starts_.push_back({program, arguments});
+  return succeed;
+}
+
+void MemoryClipboard::setText(std::string_view utf8) {
+  text_ = std::string(utf8);
+  history_.push_back(text_);
+}
+
+TestServices::TestServices() : previous_(services()) {
+  installServices({&messageBox, &clock, &clockSetter, &secondCopy, &programs, &clipboard, &files});
+}
+
+TestServices::~TestServices() { installServices(previous_); }
+
+}  // namespace forms

@@ -1,0 +1,119 @@
+#pragma once
+// Test implementations of the platform services: scripted answers, a clock
+// that moves only when told, and recorders of what the program asked for.
+// Files need no stand-in: tests use PosixFileTable on temporary directories.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms/services/file_table.h"
+#include "platform/forms/services/services.h"
+
+namespace forms {
+
+class ScriptedMessageBoxService final : public MessageBoxService {
+ public:
+  struct Shown {
+    std::string text;
+    int flags = 0;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+  // Answers are used in order; once they run out each box answers with its
+  // default button, as if the user pressed Enter.
+  void script(std::vector<MessageBoxAnswer> answers);
+  MessageBoxAnswer show(std::string_view text, int flags) override;
+  const std::vector<Shown>& shown() const { return shown_; }
+  void clear() { shown_.clear(); answers_.clear(); }
+
+ private:
+  std::deque<MessageBoxAnswer> answers_;
+  std::vector<Shown> shown_;
+};
+
+// Starts at 1995/06/12 12:00:00.0 unless set otherwise; pause() advances it.
+class TestClock final : public Clock {
+ public:
+  TestClock();
+  void set(const DateTime& local, double fraction = 0);
+  void advance(double seconds);
+  double secondsSinceMidnight() override;
+  DateTime now() override;
+  void pause(double seconds) override;
+  int pauses() const { return pauses_; }
+  double paused() const { return paused_; }  // total seconds paused
+
+ private:
+  std::int64_t day_ = 0;   // days since 1970-01-01
+  double seconds_ = 0;     // seconds into that day, 0 <= seconds_ < 86400
+  int pauses_ = 0;
+  double paused_ = 0;
+};
+
+class RecordingClockSetter final : public ClockSetter {
+ public:
+  bool set(const DateTime& local) override;
+  const std::vector<DateTime>& calls() const { return calls_; }
+  bool accept = true;  // the answer every call gets
+
+ private:
+  std::vector<DateTime> calls_;
+};
+
+class TestSecondCopyQuery final : public SecondCopyQuery {
+ public:
+  bool anotherCopyRuns() override;
+  bool another = false;
+  int asked = 0;
+};
+
+class RecordingProgramStarter final : public ProgramStarter {
+ public:
+  struct Start {
+    std::string program;
+    std::vector<std::string> arguments;
+    friend bool operator==(const Start&, const Start&) = default;
+  };
+  bool start(const std::string& program, const std::vector<std::string>& arguments) override;
+  const std::vector<Start>& starts() const { return starts_; }
+  bool succeed = true;
+
+ private:
+  std::vector<Start> starts_;
+};
+
+class MemoryClipboard final : public Clipboard {
+ public:
+  void setText(std::string_view utf8) override;
+  std::string text() override { return text_; }
+  const std::vector<std::string>& history() const { return history_; }  // every text set, in order
+
+ private:
+  std::string text_;
+  std::vector<std::string> history_;
+};
+
+// One of each, installed for the lifetime of the object; the set that was
+// installed before comes back when it ends.
+class TestServices {
+ public:
+  TestServices();
+  ~TestServices();
+  TestServices(const TestServices&) = delete;
+  TestServices& operator=(const TestServices&) = delete;
+
+  ScriptedMessageBoxService messageBox;
+  TestClock clock;
+  RecordingClockSetter clockSetter;
+  TestSecondCopyQuery secondCopy;
+  RecordingProgramStarter programs;
+  MemoryClipboard clipboard;
+  PosixFileTable files;
+
+ private:
+  Services previous_;
+};
+
+}  // namespace forms

@@ -1,0 +1,40 @@
+#include "platform/forms/services/clipboard.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/forms/services/test_services.h"
+
+namespace {
+
+TEST(QtClipboard, EachNewTextReplacesTheLast) {
+  forms::QtClipboard clipboard;
+  clipboard.setText("@PLOT 35.658 139.741 \"12:04\"\r\n");
+  EXPECT_EQ(clipboard.text(), "@PLOT 35.658 139.741 \"12:04\"\r\n");
+  clipboard.setText("ﾏｯﾌﾟ 東京");
+  EXPECT_EQ(clipboard.text(), "ﾏｯﾌﾟ 東京");
+}
+
+TEST(MemoryClipboard, KeepsTheTextAndItsHistory) {
+  forms::MemoryClipboard clipboard;
+  clipboard.setText("one");
+  clipboard.setText("two");
+  EXPECT_EQ(clipboard.text(), "two");
+  EXPECT_EQ(clipboard.history(), (std::vector<std::string>{"one", "two"}));
+}
+
+TEST(Clipboard, X11IsPreferredOnlyUnderWaylandWithXWaylandAndNoChoiceMade) {
+  struct Row {
+    const char *qpa, *wayland, *x11;
+    bool prefer;
+  };
+  const Row rows[] = {
+      {nullptr, "wayland-0", ":0", true},  {"", "wayland-0", ":0", true},   {"wayland", "wayland-0", ":0", false},
+      {nullptr, "wayland-0", nullptr, false}, {nullptr, nullptr, ":0", false}, {"offscreen", nullptr, nullptr, false},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(forms::shouldPreferX11(r.qpa, r.wayland, r.x11), r.prefer)
+        << (r.qpa ? r.qpa : "-") << " " << (r.wayland ? r.wayland : "-") << " " << (r.x11 ? r.x11 : "-");
+  }
+}
+
+}  // namespace

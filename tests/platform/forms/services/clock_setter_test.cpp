@@ -1,0 +1,100 @@
+#include "platform/forms/services/clock_setter.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "platform/forms/services/test_services.h"
+#include "printers.h"
+
+namespace {
+
+using forms::DateTime;
+
+// Tests run as root: the real system call would really set this machine's
+// clock, so every setter here gets a stand-in.
+struct FakeSetTime {
+  int error = 0;  // 0 accepts
+  int calls = 0;
+  clockid_t clock = -1;
+  timespec when{};
+  forms::SystemClockSetter::SetTimeCall call() {
+    return [this](clockid_t id, const timespec* ts) {
+      ++calls;
+      clock = id;
+      when = *ts;
+      if (error == 0) return 0;
+      errno = error;
+      return -1;
+    };
+  }
+};
+
+TEST(SystemClockSetter, PassesTheLocalTimeToTheSystem) {
+  forms::TestServices fakes;
+  FakeSetTime sys;
+  forms::SystemClockSetter setter(sys.call());
+  for (const DateTime t : {DateTime{2024, 1, 15, 10, 20, 30}, DateTime{1995, 6, 13, 0, 0, 0}, DateTime{2024, 7, 1, 23, 59, 59}}) {
+    ASSERT_TRUE(setter.set(t)) << forms::toText(t);
+    EXPECT_EQ(sys.clock, CLOCK_REALTIME);
+    EXPECT_EQ(sys.when.tv_nsec, 0);
+    std::tm back{};
+    localtime_r(&sys.when.tv_sec, &back);
+    EXPECT_EQ((DateTime{back.tm_year + 1900, back.tm_mon + 1, back.tm_mday, back.tm_hour, back.tm_min, back.tm_sec}), t);
+  }
+  EXPECT_TRUE(fakes.messageBox.shown().empty());
+}
+
+TEST(SystemClockSetter, RefusalIsToldOnceAndAnsweredFalseEachTime) {
+  struct Row {
+    int error;
+    const char* mustContain;
+  };
+  for (const Row& r : {Row{EPERM, "sudo setcap cap_sys_time+ep "}, Row{EINVAL, "EINVAL"}}) {
+    SCOPED_TRACE(r.mustContain);
+    forms::TestServices fakes;
+    FakeSetTime sys;
+    sys.error = r.error;
+    forms::SystemClockSetter setter(sys.call());
+    EXPECT_FALSE(setter.set({2024, 1, 15, 10, 0, 0}));
+    EXPECT_FALSE(setter.set({2024, 1, 15, 11, 0, 0}));
+    EXPECT_EQ(sys.calls, 2);
+    ASSERT_EQ(fakes.messageBox.shown().size(), 1u);
+    const auto& shown = fakes.messageBox.shown().front();
+    EXPECT_EQ(shown.flags, forms::kMbIconExclamation);
+    EXPECT_EQ(shown.text.rfind("パソコンの時計を合わせられませんでした。\n\r", 0), 0u) << shown.text;
+    EXPECT_NE(shown.text.find(r.mustContain), std::string::npos) << shown.text;
+  }
+}
+
+TEST(SystemClockSetter, TheGrantCommandNamesThisProgram) {
+  const std::string text = forms::clockRefusalText(EPERM, "/opt/rovantis/bin/rovantis");
+  EXPECT_NE(text.find("sudo setcap cap_sys_time+ep /opt/rovantis/bin/rovantis\n\r"), std::string::npos) << text;
+}
+
+TEST(SystemClockSetter, WithoutAMessageBoxTheRefusalGoesToStandardError) {
+  forms::Services none;
+  forms::Services previous = forms::services();
+  forms::installServices(none);
+  FakeSetTime sys;
+  sys.error = EPERM;
+  forms::SystemClockSetter setter(sys.call());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(setter.set({2024, 1, 15, 10, 0, 0}));
+  const std::string err = testing::internal::GetCapturedStderr();
+  forms::installServices(previous);
+  EXPECT_NE(err.find("CAP_SYS_TIME"), std::string::npos) << err;
+}
+
+TEST(SystemClockSetter, InvalidTimesAreRefusedWithoutAsking) {
+  forms::TestServices fakes;
+  FakeSetTime sys;
+  forms::SystemClockSetter setter(sys.call());
+  EXPECT_FALSE(setter.set({1995, 2, 29, 0, 0, 0}));
+  EXPECT_FALSE(setter.set({1995, 6, 12, 24, 0, 0}));
+  EXPECT_EQ(sys.calls, 0);
+  EXPECT_TRUE(fakes.messageBox.shown().empty());
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "platform/forms/services/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "platform/forms/services/date_time.h"
+#include "platform/forms/services/test_services.h"
+#include "printers.h"
+
+namespace {
+
+using forms::DateTime;
+
+std::int64_t localSerialNow() {
+  const time_t now = time(nullptr);
+  std::tm f{};
+  localtime_r(&now, &f);
+  return forms::toSerialSeconds({f.tm_year + 1900, f.tm_mon + 1, f.tm_mday, f.tm_hour, f.tm_min, f.tm_sec});
+}
+
+TEST(SystemClock, AgreesWithTheLocalTime) {
+  forms::SystemClock clock;
+  const std::int64_t before = localSerialNow();
+  const DateTime now = clock.now();
+  const double sinceMidnight = clock.secondsSinceMidnight();
+  const std::int64_t after = localSerialNow();
+  ASSERT_TRUE(forms::isValid(now));
+  EXPECT_LE(before, forms::toSerialSeconds(now));
+  EXPECT_LE(forms::toSerialSeconds(now), after);
+  EXPECT_GE(sinceMidnight, 0.0);
+  EXPECT_LT(sinceMidnight, 86401.0);
+  // Read one after the other, both give the same moment (unless midnight
+  // passed in between, which leaves the second reading near 0).
+  const double fromNow = now.hour * 3600.0 + now.minute * 60.0 + now.second;
+  if (sinceMidnight >= fromNow) {
+    EXPECT_LT(sinceMidnight - fromNow, 2.0);
+  } else {
+    EXPECT_LT(sinceMidnight, 2.0);
+  }
+}
+
+TEST(SystemClock, PauseSleepsAtLeastTheTimeAsked) {
+  forms::SystemClock clock;
+  timespec start{}, end{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  clock.pause(0.02);
+  clock_gettime(CLOCK_MONOTONIC, &end);
+  const double elapsed = static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e9;
+  EXPECT_GE(elapsed, 0.02);
+  clock.pause(-1);  // returns at once
+  clock.pause(0);
+}
+
+TEST(TestClock, PauseAdvancesThroughMidnightAndMonthEnd) {
+  forms::TestClock clock;
+  clock.set({1995, 6, 30, 23, 59, 58}, 0.5);
+  EXPECT_DOUBLE_EQ(clock.secondsSinceMidnight(), 86398.5);
+  clock.pause(1.0);
+  EXPECT_EQ(clock.now(), (DateTime{1995, 6, 30, 23, 59, 59}));
+  clock.pause(1.0);
+  EXPECT_DOUBLE_EQ(clock.secondsSinceMidnight(), 0.5);
+  EXPECT_EQ(clock.now(), (DateTime{1995, 7, 1, 0, 0, 0}));
+  clock.advance(-1.0);
+  EXPECT_EQ(clock.now(), (DateTime{1995, 6, 30, 23, 59, 59}));
+  EXPECT_EQ(clock.pauses(), 2);
+  EXPECT_DOUBLE_EQ(clock.paused(), 2.0);
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// Readable failure output for the services' value types.
+
+#include <ostream>
+
+#include "platform/forms/services/date_time.h"
+#include "platform/forms/services/services.h"
+
+namespace forms {
+
+inline void PrintTo(const DateTime& t, std::ostream* os) { *os << toText(t); }
+
+inline void PrintTo(FileStatus s, std::ostream* os) {
+  static constexpr const char* kNames[] = {"Ok",       "NotFound",      "AccessDenied", "NotReady", "DiskFull",
+                                           "BadFileNumber", "AlreadyOpen", "EndOfFile",    "Failed"};
+  *os << kNames[static_cast<int>(s)];
+}
+
+inline void PrintTo(MessageBoxAnswer a, std::ostream* os) {
+  static constexpr const char* kNames[] = {"?", "Ok", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
+  *os << kNames[static_cast<int>(a)];
+}
+
+}  // namespace forms

@@ -1,0 +1,102 @@
+#include "platform/forms/services/second_copy.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "temp_dir.h"
+
+namespace {
+
+using forms::testing::TempDir;
+
+TEST(SecondCopy, LockFileLivesInTheRuntimeDirectoryPerUser) {
+  struct Row {
+    const char* runtimeDir;
+    uid_t uid;
+    const char* path;
+  };
+  const Row rows[] = {
+      {"/run/user/1000", 1000, "/run/user/1000/rovantis-1000.lock"},
+      {nullptr, 0, "/tmp/rovantis-0.lock"},
+      {"", 42, "/tmp/rovantis-42.lock"},
+      {"relative/dir", 42, "/tmp/rovantis-42.lock"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(forms::lockFilePath(r.runtimeDir, r.uid), r.path) << (r.runtimeDir ? r.runtimeDir : "(unset)");
+}
+
+// A copy in another process holds the lock: we see it while it runs, and
+// the claim is free again once that copy is killed.
+TEST(SecondCopy, AnotherProcessHoldsTheClaimUntilItIsKilled) {
+  TempDir dir;
+  const std::string path = dir.file("copy.lock");
+  int ready[2], hold[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(hold), 0);
+  const pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    close(ready[0]);
+    close(hold[1]);
+    forms::LockFileSecondCopyQuery first(path);
+    const char answer = first.anotherCopyRuns() ? 'y' : (first.holdsClaim() ? 'n' : '?');
+    (void)!write(ready[1], &answer, 1);
+    char ignored;
+    (void)!read(hold[0], &ignored, 1);  // until killed
+    _exit(0);
+  }
+  close(ready[1]);
+  close(hold[0]);
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  EXPECT_EQ(answer, 'n') << "the first copy must claim the lock";
+
+  forms::LockFileSecondCopyQuery second(path);
+  EXPECT_TRUE(second.anotherCopyRuns());
+  EXPECT_FALSE(second.holdsClaim());
+
+  ASSERT_EQ(kill(holder, SIGKILL), 0);
+  ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
+  close(ready[0]);
+  close(hold[1]);
+
+  EXPECT_TRUE(second.anotherCopyRuns()) << "asked once, the answer stays";
+  forms::LockFileSecondCopyQuery third(path);
+  EXPECT_FALSE(third.anotherCopyRuns());
+  EXPECT_TRUE(third.holdsClaim());
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(SecondCopy, ALockFileThatIsNotOursIsNotUsed) {
+  TempDir dir;
+  const std::string target = dir.file("elsewhere");
+  const std::string link = dir.file("link.lock");
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  forms::LockFileSecondCopyQuery throughLink(link);
+  EXPECT_FALSE(throughLink.anotherCopyRuns());
+  EXPECT_FALSE(throughLink.holdsClaim());
+  EXPECT_NE(access(target.c_str(), F_OK), 0) << "a planted link must not create its target";
+
+  const std::string directory = dir.file("dir.lock");
+  ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
+  forms::LockFileSecondCopyQuery onDirectory(directory);
+  EXPECT_FALSE(onDirectory.anotherCopyRuns());
+  EXPECT_FALSE(onDirectory.holdsClaim());
+}
+
+TEST(SecondCopy, ALockFileOwnedBySomeoneElseIsNotUsed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file owned by another user";
+  TempDir dir;
+  const std::string path = dir.file("foreign.lock");
+  forms::testing::writeBytes(path, "");
+  ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+  forms::LockFileSecondCopyQuery query(path);
+  EXPECT_FALSE(query.anotherCopyRuns());
+  EXPECT_FALSE(query.holdsClaim());
+}
+
+}  // namespace

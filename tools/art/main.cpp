@@ -1,0 +1,37 @@
+// Redraws the program's pictures into the source tree:
+//   rovantis-art SOURCE_DIR
+// The files are committed; the build never runs this.
+#include <cstdio>
+#include <string>
+
+#include "tools/art/bitmap.h"
+#include "tools/art/pictures.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: rovantis-art SOURCE_DIR\n");
+    return 2;
+  }
+  const std::string root = argv[1];
+  const struct {
+    const char* path;
+    std::vector<std::uint8_t> bytes;
+  } files[] = {
+      {"monitor/windows/assets/title.bmp", art::bmpFile(art::titlePicture(), art::Compression::Rle4)},
+      {"monitor/windows/assets/icon.bmp", art::bmpFile(art::programIcon(), art::Compression::Rgb)},
+      {"monitor/windows/assets/icon.ico", art::icoFile(art::programIcon())},
+      {"serial/palette/palette_8000.bmp", art::bmpFile(art::palettePicture(art::PaletteFace::Normal), art::Compression::Rgb)},
+      {"serial/palette/palette_8001.bmp", art::bmpFile(art::palettePicture(art::PaletteFace::Pressed), art::Compression::Rgb)},
+      {"serial/palette/palette_8003.bmp", art::bmpFile(art::palettePicture(art::PaletteFace::Monochrome), art::Compression::Rgb)},
+      {"serial/palette/palette_8006.bmp", art::bmpFile(art::palettePicture(art::PaletteFace::LowResolution), art::Compression::Rgb)},
+  };
+  int failures = 0;
+  for (const auto& file : files) {
+    const std::string path = root + "/" + file.path;
+    if (!art::writeFile(path, file.bytes)) {
+      std::fprintf(stderr, "rovantis-art: cannot write %s\n", path.c_str());
+      ++failures;
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}
