@@ -48,6 +48,8 @@ inline constexpr const char* kRomVersionText = "12";
 enum class DisplayMode { DegreesDecimalMinutes, DegreesMinutesSeconds };
 inline constexpr char kModeDecimalMinutes = '0';
 inline constexpr char kModeSeconds = 'A';
+// The monitor tells the modes apart by one comparison with "9".
+static_assert(kModeDecimalMinutes <= '9' && kModeSeconds > '9');
 char displayModeCode(DisplayMode mode);
 
 // yymmddWhhmmss; W is "A".."G" (set by hand), "a".."g" (from GPS) or

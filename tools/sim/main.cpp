@@ -88,7 +88,7 @@ const char* describe(LineOutput o) {
     case LineOutput::Nmea: return "NMEA 0183 sentences";
     case LineOutput::None: break;
   }
-  return "nothing (a receiver at 9600 or 4800 bit/s would only send noise)";
+  return "nothing until the line is at 9600 or 4800 bit/s";
 }
 
 class Session {
@@ -128,7 +128,9 @@ class Session {
     const Fix fix = receiver_.next();
     const LineOutput kind = outputAt(options_.kind, line_.speed());
     if (kind != lastKind_) {
-      notice("line at " + std::to_string(line_.speed()) + " bit/s: sending " + describe(kind));
+      const int speed = line_.speed();
+      notice((speed > 0 ? "line at " + std::to_string(speed) + " bit/s" : std::string("line at an unusual speed")) +
+             ": sending " + describe(kind));
       lastKind_ = kind;
     }
     std::string out;
@@ -187,9 +189,11 @@ class Session {
     } else if (command == "@DMD") {
       mode_ = ips::DisplayMode::DegreesDecimalMinutes;
       notice("@DMD: positions in degrees and decimal minutes");
-    } else {
-      notice("ignored from the line: " + printable(command));
+    } else if (command.starts_with('@')) {
+      notice("ignored command " + printable(command));
     }
+    // Anything else is not meant for the receiver (for example a reader that
+    // left echo on sends our own lines back).
   }
 
   const Options& options_;

@@ -49,7 +49,9 @@ IPS-3000 position output to seconds / decimal minutes.
   --start-time TIME    UTC time of the first fix: YYYY-MM-DDTHH:MM:SS[Z] or
                        @SECONDS (default: the computer's clock)
   --rate N             fixes per second, 1..100 (default 1); the fix times still
-                       step one second
+                       step one second. Paced lines carry at most what the line
+                       speed allows (8 records a second at 9600 bit/s, about one
+                       NMEA second at 4800): use --no-pace for more
   --count N            stop after N fixes
   --seed N             track, sky and faults (default 1)
   --kind auto|ips|nmea what to send (default auto: follow the line speed)

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -205,6 +206,8 @@ std::vector<std::string> nmeaLines(const std::string& s) {
   return out;
 }
 
+bool hasRecord(const std::string& s) { return !records(s).empty(); }
+
 bool checksumRight(const std::string& s) {
   const std::size_t star = s.rfind('*');
   if (star == std::string::npos || star + 5 != s.size()) return false;
@@ -223,7 +226,7 @@ TEST(SimOnPty, SendsPacedIpsRecordsAt9600) {
   const int fd = openPort(sim.link(), 9600);
   ASSERT_GE(fd, 0);
   Received r;
-  ASSERT_TRUE(readUntil(fd, r, [](const std::string& s) { return !records(s).empty(); })) << r.bytes;
+  ASSERT_TRUE(readUntil(fd, r, hasRecord)) << r.bytes;
   const std::size_t at = records(r.bytes).front();
   EXPECT_EQ(r.bytes.substr(at + 6, 6), "950612");
   // 110 bytes at 9600 bit/s take 115 ms on the wire.
@@ -238,18 +241,16 @@ TEST(SimOnPty, FollowsTheLineSpeedBetweenRecordsAndSentences) {
   const int fd = openPort(sim.link(), 9600);
   ASSERT_GE(fd, 0);
   Received ips;
-  ASSERT_TRUE(readUntil(fd, ips, [](const std::string& s) { return !records(s).empty(); }));
+  ASSERT_TRUE(readUntil(fd, ips, hasRecord));
 
   setSpeed(fd, 4800);
   Received nmea;
   const auto allKinds = [](const std::string& s) {
-    int seen = 0;
+    std::set<std::string> seen;
     for (const auto& l : nmeaLines(s)) {
-      for (const char* name : {"$GPRMC", "$GPGGA", "$GPGSA", "$GPGSV", "$GPVTG"}) {
-        if (l.rfind(name, 0) == 0 && checksumRight(l)) seen |= 1 << (name[4] - 'A');
-      }
+      if (checksumRight(l)) seen.insert(l.substr(0, 6));
     }
-    return seen == ((1 << ('M' - 'A')) | (1 << ('G' - 'A')) | (1 << ('S' - 'A')) | (1 << ('T' - 'A')));
+    return seen == std::set<std::string>{"$GPRMC", "$GPGGA", "$GPGSA", "$GPGSV", "$GPVTG"};
   };
   ASSERT_TRUE(readUntil(fd, nmea, allKinds)) << nmea.bytes;
   const std::size_t rmc = nmea.bytes.find("$GPRMC");
@@ -258,7 +259,7 @@ TEST(SimOnPty, FollowsTheLineSpeedBetweenRecordsAndSentences) {
   setSpeed(fd, 9600);
   ::tcflush(fd, TCIFLUSH);
   Received back;
-  EXPECT_TRUE(readUntil(fd, back, [](const std::string& s) { return !records(s).empty(); }));
+  EXPECT_TRUE(readUntil(fd, back, hasRecord));
   ::close(fd);
 }
 
@@ -268,7 +269,7 @@ TEST(SimOnPty, DmsCommandSwitchesTheDisplayMode) {
   const int fd = openPort(sim.link(), 9600);
   ASSERT_GE(fd, 0);
   Received r;
-  ASSERT_TRUE(readUntil(fd, r, [](const std::string& s) { return !records(s).empty(); }));
+  ASSERT_TRUE(readUntil(fd, r, hasRecord));
   EXPECT_EQ(modeOf(r.bytes, records(r.bytes).front()), sim::ips::kModeDecimalMinutes);
 
   ASSERT_EQ(::write(fd, "@DMS\n\r", 6), 6);
@@ -299,7 +300,7 @@ TEST(SimOnPty, KeepsGoingWhileThePortIsClosedAndReopened) {
   const int fd = openPort(sim.link(), 9600);
   ASSERT_GE(fd, 0);
   Received r;
-  EXPECT_TRUE(readUntil(fd, r, [](const std::string& s) { return !records(s).empty(); }));
+  EXPECT_TRUE(readUntil(fd, r, hasRecord));
   ::close(fd);
   EXPECT_TRUE(sim.running());
   EXPECT_LT(sim.cpuShare(), 0.3) << "the simulator spins";
@@ -316,7 +317,7 @@ TEST(SimOnPty, MonitorStyleReopenAroundEveryRecord) {
     const int fd = openPort(sim.link(), 9600);
     ASSERT_GE(fd, 0);
     Received r;
-    ASSERT_TRUE(readUntil(fd, r, [](const std::string& s) { return !records(s).empty(); })) << "cycle " << cycle;
+    ASSERT_TRUE(readUntil(fd, r, hasRecord)) << "cycle " << cycle;
     ::close(fd);
   }
   EXPECT_TRUE(sim.running());
