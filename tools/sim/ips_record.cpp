@@ -113,7 +113,7 @@ std::string channelGroup(const ChannelReport& c) {
 std::string record(const Fix& fix, DisplayMode mode) {
   std::string r;
   r.reserve(kRecordLength + 2);
-  r += kMarkText;
+  r += monitor::ips::kRecordMark;
   r += kRomVersionText;
   r += timeField(fix.time, fix.timeSource);
   r += latitudeHemisphere(fix.latDeg, fix.valid);

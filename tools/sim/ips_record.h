@@ -5,41 +5,19 @@
 //   SONY12950612b030405N3539295E1394428300045012087950612b030404B6B
 //   AAAFAhjrEZJEJCUaBaAAXJrBKBaqDCQCBFWgJiFTC00A0   (one line, 108 characters)
 //
-// Positions below are counted from 1, as in the receiver's record definition.
-
 #include <cstddef>
 #include <string>
 
+#include "monitor/state/ips_record.h"
 #include "tools/sim/receiver.h"
 
 namespace sim::ips {
 
-struct Field {
-  std::size_t position;  // from 1
-  std::size_t length;
-};
+// Field positions are the monitor's own (monitor/state/ips_record.h): the
+// builders below write the fields in that order, and the tests read the
+// output back through them.
+using monitor::ips::kRecordLength;
 
-inline constexpr std::size_t kRecordLength = 108;  // without the line end
-inline constexpr Field kMark{1, 4};
-inline constexpr Field kRomVersion{5, 2};
-inline constexpr Field kFixTime{7, 13};
-inline constexpr Field kLatHemisphere{20, 1};
-inline constexpr Field kLatitude{21, 7};   // ddmmsst
-inline constexpr Field kLonHemisphere{28, 1};
-inline constexpr Field kLongitude{29, 8};  // dddmmsst
-inline constexpr Field kAltitude{37, 5};
-inline constexpr Field kSpeed{42, 3};
-inline constexpr Field kHeading{45, 3};
-inline constexpr Field kComputedTime{48, 13};
-inline constexpr Field kDop{61, 1};
-inline constexpr Field kSatellitesUsed{62, 1};
-inline constexpr Field kDatum{63, 1};
-inline constexpr Field kChannels{64, 40};  // eight groups of 5
-inline constexpr std::size_t kChannelGroupLength = 5;
-inline constexpr Field kTcxo{104, 1};
-inline constexpr Field kDisplayMode{107, 1};
-
-inline constexpr const char* kMarkText = "SONY";
 inline constexpr const char* kRomVersionText = "12";
 
 // The receiver's position output: degrees, minutes and thousandths of a

@@ -8,7 +8,15 @@
 namespace sim::ips {
 namespace {
 
-std::string field(const std::string& record, Field f) { return record.substr(f.position - 1, f.length); }
+using monitor::ips::FieldPos;
+using namespace monitor::ips;  // the field positions
+
+std::string field(const std::string& record, FieldPos f) { return std::string(monitor::ips::Field(record, f)); }
+
+// The whole position from its degrees to its tenths.
+constexpr FieldPos span(FieldPos first, FieldPos last) { return {first.pos, last.pos + last.len - first.pos}; }
+constexpr FieldPos kLatitude = span(kLatitudeDegrees, kLatitudeTenths);
+constexpr FieldPos kLongitude = span(kLongitudeDegrees, kLongitudeTenths);
 
 ChannelReport channel(int prn, int elevation, int azimuth, ChannelStatus status, int snr) {
   return ChannelReport{prn, elevation, azimuth, status, snr};
@@ -59,17 +67,17 @@ TEST(IpsRecord, FieldsOfOtherFixes) {
   struct Row {
     const char* what;
     void (*change)(Fix&);
-    Field field;
+    FieldPos field;
     const char* expected;
   };
   const Row rows[] = {
-      {"not valid north", [](Fix& f) { f.valid = false; }, kLatHemisphere, "n"},
-      {"valid south", [](Fix& f) { f.latDeg = -33.5; }, kLatHemisphere, "S"},
-      {"not valid south", [](Fix& f) { f.latDeg = -33.5; f.valid = false; }, kLatHemisphere, "s"},
+      {"not valid north", [](Fix& f) { f.valid = false; }, kLatitudeHemisphere, "n"},
+      {"valid south", [](Fix& f) { f.latDeg = -33.5; }, kLatitudeHemisphere, "S"},
+      {"not valid south", [](Fix& f) { f.latDeg = -33.5; f.valid = false; }, kLatitudeHemisphere, "s"},
       {"south digits", [](Fix& f) { f.latDeg = -33.5; }, kLatitude, "3330000"},
-      {"west", [](Fix& f) { f.lonDeg = -70.25; }, kLonHemisphere, "W"},
+      {"west", [](Fix& f) { f.lonDeg = -70.25; }, kLongitudeHemisphere, "W"},
       {"west digits", [](Fix& f) { f.lonDeg = -70.25; }, kLongitude, "07015000"},
-      {"longitude 0 is east", [](Fix& f) { f.lonDeg = 0; }, kLonHemisphere, "E"},
+      {"longitude 0 is east", [](Fix& f) { f.lonDeg = 0; }, kLongitudeHemisphere, "E"},
       {"seconds carry into degrees", [](Fix& f) { f.latDeg = 35 + 59.0 / 60 + 59.96 / 3600; }, kLatitude, "3600000"},
       {"date line", [](Fix& f) { f.lonDeg = 180; }, kLongitude, "18000000"},
       {"below the sea", [](Fix& f) { f.altitudeM = -12.2; }, kAltitude, "-0012"},
@@ -77,10 +85,10 @@ TEST(IpsRecord, FieldsOfOtherFixes) {
       {"heading rounds to north", [](Fix& f) { f.headingDeg = 359.6; }, kHeading, "000"},
       {"fast", [](Fix& f) { f.speedKmh = 130.5; }, kSpeed, "131"},
       {"clock set by hand", [](Fix& f) { f.timeSource = TimeSource::Manual; }, kFixTime, "950612B030405"},
-      {"UTC time code", [](Fix& f) { f.timeSource = TimeSource::Utc; }, kComputedTime, "9506121030404"},
+      {"UTC time code", [](Fix& f) { f.timeSource = TimeSource::Utc; }, kComputationTime, "9506121030404"},
       {"all in use", [](Fix& f) { f.satellitesUsed = 8; }, kSatellitesUsed, "8"},
-      {"TCXO unlocked", [](Fix& f) { f.tcxo = '_'; }, kTcxo, "_"},
-      {"no fix DOP", [](Fix& f) { f.dop = 99.9; }, kDop, "Q"},
+      {"TCXO unlocked", [](Fix& f) { f.tcxo = '_'; }, kTcxoStatus, "_"},
+      {"no fix DOP", [](Fix& f) { f.dop = 99.9; }, kDopClass, "Q"},
       {"datum", [](Fix& f) { f.datum = 'Z'; }, kDatum, "Z"},
   };
   for (const Row& r : rows) {
@@ -192,10 +200,10 @@ TEST(IpsRecord, GeneratedRecordsKeepTheirShape) {
         for (std::size_t p = 0; p < kRecordLength; ++p) {
           ASSERT_TRUE(l[p] > ' ' && l[p] < 127) << "position " << p + 1 << " of " << l;
         }
-        ASSERT_NE(std::string("NnSs").find(field(l, kLatHemisphere)), std::string::npos) << l;
-        ASSERT_EQ(field(l, kLatHemisphere)[0] == 'S' || field(l, kLatHemisphere)[0] == 's', fix.latDeg < 0) << l;
-        ASSERT_EQ(field(l, kLonHemisphere), fix.lonDeg < 0 ? "W" : "E") << l;
-        for (const Field f : {kLatitude, kLongitude, kSpeed, kHeading, kSatellitesUsed}) {
+        ASSERT_NE(std::string("NnSs").find(field(l, kLatitudeHemisphere)), std::string::npos) << l;
+        ASSERT_EQ(field(l, kLatitudeHemisphere)[0] == 'S' || field(l, kLatitudeHemisphere)[0] == 's', fix.latDeg < 0) << l;
+        ASSERT_EQ(field(l, kLongitudeHemisphere), fix.lonDeg < 0 ? "W" : "E") << l;
+        for (const FieldPos f : {kLatitude, kLongitude, kSpeed, kHeading, kSatellitesUsed}) {
           for (char c : field(l, f)) ASSERT_TRUE(std::isdigit(static_cast<unsigned char>(c))) << l;
         }
         if (mode == DisplayMode::DegreesMinutesSeconds) {
