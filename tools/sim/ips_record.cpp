@@ -33,16 +33,17 @@ char displayModeCode(DisplayMode mode) {
 }
 
 std::string timeField(const UtcTime& t, TimeSource source) {
+  const int weekday = monitor::Weekday(t);
   char w = '0';
   switch (source) {
     case TimeSource::Manual:
-      w = static_cast<char>('A' + t.weekday);
+      w = static_cast<char>('A' + weekday);
       break;
     case TimeSource::Gps:
-      w = static_cast<char>('a' + t.weekday);
+      w = static_cast<char>('a' + weekday);
       break;
     case TimeSource::Utc:
-      w = static_cast<char>('0' + t.weekday);
+      w = static_cast<char>('0' + weekday);
       break;
   }
   return digits(t.year % 100, 2) + digits(t.month, 2) + digits(t.day, 2) + w + digits(t.hour, 2) +

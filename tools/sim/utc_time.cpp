@@ -15,12 +15,6 @@ std::int64_t daysFromCivil(std::int64_t y, int m, int d) {
   return era * 146097 + doe - 719468;
 }
 
-int daysInMonth(std::int64_t y, int m) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  return m == 2 && leap ? 29 : kDays[m - 1];
-}
-
 template <typename T>
 bool number(std::string_view text, T& out) {
   if (text.empty()) return false;
@@ -41,7 +35,6 @@ UtcTime utcFromEpoch(std::int64_t seconds) {
   t.hour = static_cast<int>(rest / 3600);
   t.minute = static_cast<int>(rest / 60 % 60);
   t.second = static_cast<int>(rest % 60);
-  t.weekday = static_cast<int>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
 
   const std::int64_t z = days + 719468;
   const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
@@ -57,8 +50,9 @@ UtcTime utcFromEpoch(std::int64_t seconds) {
 
 std::optional<std::int64_t> parseUtcTime(std::string_view text) {
   if (!text.empty() && text.front() == '@') {
+    // Years 1 to 9999, as the monitor's dates go.
     std::int64_t s = 0;
-    if (!number(text.substr(1), s)) return std::nullopt;
+    if (!number(text.substr(1), s) || s < -62135596800 || s > 253402300799) return std::nullopt;
     return s;
   }
   if (!text.empty() && text.back() == 'Z') text.remove_suffix(1);
@@ -67,13 +61,13 @@ std::optional<std::int64_t> parseUtcTime(std::string_view text) {
       text[13] != ':' || text[16] != ':') {
     return std::nullopt;
   }
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-  if (!number(text.substr(0, 4), y) || !number(text.substr(5, 2), mo) || !number(text.substr(8, 2), d) ||
-      !number(text.substr(11, 2), h) || !number(text.substr(14, 2), mi) || !number(text.substr(17, 2), s)) {
+  UtcTime t;
+  if (!number(text.substr(0, 4), t.year) || !number(text.substr(5, 2), t.month) ||
+      !number(text.substr(8, 2), t.day) || !number(text.substr(11, 2), t.hour) ||
+      !number(text.substr(14, 2), t.minute) || !number(text.substr(17, 2), t.second) || !monitor::IsValidDateTime(t)) {
     return std::nullopt;
   }
-  if (mo < 1 || mo > 12 || d < 1 || d > daysInMonth(y, mo) || h > 23 || mi > 59 || s > 59) return std::nullopt;
-  return daysFromCivil(y, mo, d) * 86400 + h * 3600 + mi * 60 + s;
+  return daysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
 }
 
 }  // namespace sim

@@ -6,17 +6,12 @@
 #include <optional>
 #include <string_view>
 
+#include "monitor/state/date_time.h"
+
 namespace sim {
 
-struct UtcTime {
-  int year = 1970;
-  int month = 1;  // 1..12
-  int day = 1;    // 1..31
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  int weekday = 4;  // 0 = Sunday
-};
+// The monitor's date-and-time; monitor::Weekday gives its day of the week.
+using UtcTime = monitor::DateTime;
 
 UtcTime utcFromEpoch(std::int64_t seconds);
 

@@ -19,7 +19,7 @@ TEST(UtcTime, AgreesWithTheCLibraryFrom1901To2100) {
     ASSERT_EQ(u.hour, ref.tm_hour) << s;
     ASSERT_EQ(u.minute, ref.tm_min) << s;
     ASSERT_EQ(u.second, ref.tm_sec) << s;
-    ASSERT_EQ(u.weekday, ref.tm_wday) << s;
+    ASSERT_EQ(monitor::Weekday(u), ref.tm_wday) << s;
   }
 }
 
@@ -39,6 +39,8 @@ TEST(UtcTime, ParsesStartTimes) {
       {"1995-13-01T00:00:00", std::nullopt},
       {"1995-06-12", std::nullopt},
       {"@12x", std::nullopt},
+      {"@253402300799", 253402300799},  // 9999-12-31T23:59:59
+      {"@253402300800", std::nullopt},
       {"", std::nullopt},
   };
   for (const Row& r : rows) {
