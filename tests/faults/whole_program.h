@@ -1,0 +1,43 @@
+#pragma once
+// The built monitor run as a whole process: offscreen, with its own
+// configuration folder (COM1 linked where the test says) and its own runtime
+// folder, optionally as an ordinary user.
+
+#include <sys/types.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "program_run.h"
+#include "process_probe.h"
+
+namespace faults {
+
+class WholeProgram {
+ public:
+  // `program` is the file to run (the built one, or a copy of it).
+  explicit WholeProgram(std::string program = ROVANTIS_PROGRAM, std::optional<RunAs> as = std::nullopt);
+
+  // COM1 -> target, made before Start().
+  void LinkCom1(const std::string& target);
+  void Start();
+  ProgramRun& run() { return *run_; }
+
+  std::string lockPath() const;
+  // True when `pid` holds the second-copy lock.
+  bool LockHeldBy(pid_t pid) const;
+  // True once the program has `path` open.
+  bool HasOpen(const std::string& path);
+
+  const std::string& runtimeDir() const { return runtime_; }
+
+ private:
+  std::string program_;
+  std::optional<RunAs> as_;
+  ScratchDir dir_{0755};
+  std::string config_, runtime_;
+  std::unique_ptr<ProgramRun> run_;
+};
+
+}  // namespace faults
