@@ -15,8 +15,10 @@
 
 namespace faults {
 
-WholeProgram::WholeProgram(std::string program, std::optional<RunAs> as) : program_(std::move(program)), as_(as) {
+WholeProgram::WholeProgram(std::string program, std::optional<RunAs> as, std::vector<std::string> arguments)
+    : program_(std::move(program)), as_(as), arguments_(std::move(arguments)) {
   config_ = dir_.file("config");
+  devices_ = config_ + "/rovantis/devices";
   runtime_ = dir_.file("runtime");
   std::filesystem::create_directories(config_ + "/rovantis/devices");
   std::filesystem::create_directories(runtime_);
@@ -27,13 +29,15 @@ WholeProgram::WholeProgram(std::string program, std::optional<RunAs> as) : progr
 }
 
 void WholeProgram::LinkCom1(const std::string& target) {
-  const std::string link = config_ + "/rovantis/devices/com1";
+  const std::string link = devices_ + "/com1";
   unlink(link.c_str());
   if (symlink(target.c_str(), link.c_str()) != 0) throw std::runtime_error("symlink com1");
 }
 
 void WholeProgram::Start() {
-  run_ = std::make_unique<ProgramRun>(std::vector<std::string>{program_},
+  std::vector<std::string> argv{program_};
+  argv.insert(argv.end(), arguments_.begin(), arguments_.end());
+  run_ = std::make_unique<ProgramRun>(argv,
                                       std::map<std::string, std::optional<std::string>>{
                                           {"QT_QPA_PLATFORM", "offscreen"},
                                           {"XDG_CONFIG_HOME", config_},

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "program_run.h"
 #include "process_probe.h"
@@ -16,11 +17,16 @@ namespace faults {
 
 class WholeProgram {
  public:
-  // `program` is the file to run (the built one, or a copy of it).
-  explicit WholeProgram(std::string program = ROVANTIS_PROGRAM, std::optional<RunAs> as = std::nullopt);
+  // `program` is the file to run (the built one, a copy of it, or the
+  // monitor probe) with `arguments`.
+  explicit WholeProgram(std::string program = ROVANTIS_PROGRAM, std::optional<RunAs> as = std::nullopt,
+                        std::vector<std::string> arguments = {});
 
   // COM1 -> target, made before Start().
   void LinkCom1(const std::string& target);
+  const std::string& devicesDir() const { return devices_; }
+  // A file in the program's own scratch folder.
+  std::string file(const std::string& name) const { return dir_.file(name); }
   void Start();
   ProgramRun& run() { return *run_; }
 
@@ -35,8 +41,9 @@ class WholeProgram {
  private:
   std::string program_;
   std::optional<RunAs> as_;
+  std::vector<std::string> arguments_;
   ScratchDir dir_{0755};
-  std::string config_, runtime_;
+  std::string config_, devices_, runtime_;
   std::unique_ptr<ProgramRun> run_;
 };
 

@@ -1,0 +1,76 @@
+// The monitor in a process of its own, for faults a test process cannot
+// take itself: run as an ordinary user, or killed. The control library, the
+// comm driver and the files are the real ones; COM1 is whatever
+// $XDG_CONFIG_HOME links it to. Message boxes are answered by the script and
+// written to standard output, one line each: "box <flags> <text>" with LF
+// and CR written as \n and \r.
+//
+//   monitor_probe start
+//       starts the monitor (picture, wait, REQ_OPEN), prints its boxes and
+//       "status <Status of Rs232c1>", and ends.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "monitor/windows/windows.h"
+#include "platform/forms/custom_control.h"
+#include "platform/forms/form.h"
+#include "platform/forms/host/control_host.h"
+#include "platform/forms/hosted_controls.h"
+#include "platform/forms/services/test_services.h"
+
+namespace {
+
+// Unbuffered: a line printed is out even if the process is killed next.
+void Say(const std::string& text) {
+  const std::string line = text + "\n";
+  (void)!write(1, line.data(), line.size());
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
+  }
+  return out;
+}
+
+void SayBoxes(const forms::ScriptedMessageBoxService& boxes) {
+  for (const auto& box : boxes.shown()) Say("box " + std::to_string(box.flags) + " " + Escaped(box.text));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  forms::Application app(argc, argv, "ROVANTIS");
+  forms::TestServices services;
+  forms::host::ControlHost host(RS232C_LIBRARY);
+  std::string error;
+  if (!host.load(&error)) {
+    Say("cannot load " + error);
+    return 3;
+  }
+  forms::HostedControls controls(host);
+  forms::installCustomControls(&controls);
+  int result = 2;
+  {
+    monitor::Windows windows;
+    if (std::strcmp(argv[1], "start") == 0) {
+      windows.form1.load();
+      SayBoxes(services.messageBox);
+      Say("status " + std::to_string(windows.form1.Rs232c1.property("Status")));
+      result = 0;
+    }
+  }
+  forms::installCustomControls(nullptr);
+  return result;
+}
