@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -30,6 +31,11 @@ long StatusKiB(pid_t pid, const std::string& key) {
 }  // namespace
 
 double CpuSeconds(pid_t pid) {
+  if (pid == 0) {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  }
   const std::string stat = ReadWholeFile(ProcFile(pid, "stat"));
   // The command name may hold blanks and parentheses: fields follow the last ')'.
   std::istringstream fields(stat.substr(stat.rfind(')') + 2));

@@ -7,7 +7,8 @@
 
 namespace faults {
 
-// User and system time the process has used, in seconds (0: this process).
+// User and system time the process has used, in seconds (0: this process,
+// to the nanosecond; another one to the clock tick).
 double CpuSeconds(pid_t pid = 0);
 // Resident memory now (VmRSS) and the peak since the last reset (VmHWM), KiB.
 long ResidentKiB(pid_t pid = 0);
