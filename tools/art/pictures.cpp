@@ -69,11 +69,15 @@ std::uint8_t rampColour(const std::array<std::uint8_t, N>& ramp, double tone, in
   return dither(ramp[step], ramp[step + 1], t - static_cast<double>(step), x, y);
 }
 
-// The ground seen obliquely from the air: figure coordinates (u across,
-// v towards the viewer) to screen pixels.
+// The ground seen obliquely from high up: figure coordinates (u across,
+// v towards the viewer) to screen pixels. Far ground is squeezed but not
+// to a vanishing point, as in a photograph taken with a long lens.
+constexpr double kFarV = -140;   // at the horizon
+constexpr double kNearV = 70;    // at the bottom edge
 Point onGround(double u, double v) {
-  const double depth = 2.3 - v / 70;
-  return {150 + 150 * (u / 55) / depth, kHorizon + 196 / depth};
+  const double t = (v - kFarV) / (kNearV - kFarV);
+  const double depthScale = 0.45 + 0.55 * t;
+  return {145 + 2.6 * u * depthScale, kHorizon + (kTitleHeight - kHorizon) * std::pow(std::max(t, 0.0), 1.25)};
 }
 
 std::vector<Point> toScreen(const std::vector<Point>& figure) {
@@ -86,13 +90,15 @@ std::vector<Point> toScreen(const std::vector<Point>& figure) {
 // the middle of the tail; the right half mirrors it.
 std::vector<Point> hummingbirdOutline() {
   const std::vector<Point> left = {
-      {-0.8, -95}, {-1.4, -40},                                           // beak
-      {-5, -38}, {-8, -33}, {-7, -27}, {-4, -24},                         // head
-      {-7, -21}, {-18, -24}, {-32, -28}, {-46, -31}, {-56, -31},          // leading edge of the wing
-      {-50, -26}, {-57, -23}, {-48, -19}, {-54, -15}, {-43, -12},         // wing feathers
-      {-47, -7}, {-35, -6}, {-36, -1}, {-24, -3}, {-12, -6},
-      {-7, -2}, {-6, 8}, {-4, 15},                                        // body
-      {-14, 33}, {-10, 35}, {-5, 24}, {-6, 38}, {-2, 39}, {-1, 26}, {0, 26},  // tail
+      {-0.8, -100}, {-1.5, -42},                                           // beak
+      {-5, -40}, {-8, -35}, {-7, -28}, {-4, -25},                          // head
+      {-7, -21}, {-60, -34}, {-62, -29},                                   // leading edge of the wing
+      {-44, -25}, {-58, -21}, {-56, -17},                                  // feathers
+      {-40, -16}, {-52, -11}, {-49, -7},
+      {-34, -9}, {-42, -2}, {-38, 1},
+      {-20, -6}, {-10, -6},
+      {-7, -2}, {-6, 8}, {-4, 15},                                         // body
+      {-12, 34}, {-8, 36}, {-4, 25}, {-5, 40}, {-1, 41}, {-1, 27}, {0, 27},  // tail
   };
   std::vector<Point> outline = left;
   for (auto it = left.rbegin(); it != left.rend(); ++it)
@@ -109,20 +115,25 @@ void drawGround(ToneField& field) {
     for (int x = 0; x < field.width; ++x) {
       const double u = x / double(field.width);
       const double v = nearness;
-      double tone = 1.45 + 0.55 * (broad.at(u, v) - 0.5) + 0.35 * (fine.at(u, v) - 0.5);
-      tone += (grain.unit() - 0.5) * 0.5 * nearness;  // pebbles show only near by
-      tone += 0.5 * (1 - nearness) * (1 - nearness);  // haze towards the horizon
+      double tone = 1.55 + 0.35 * (broad.at(u, v) - 0.5) + 0.3 * (fine.at(u, v) - 0.5);
+      tone += (grain.unit() - 0.5) * 0.6 * nearness;  // pebbles show only near by
+      tone += 0.7 * (1 - nearness) * (1 - nearness);  // haze towards the horizon
       field.at(x, y) = tone;
     }
   }
 }
 
+// Top of the distant hills along the horizon.
+double hillTop(int x) {
+  static const ValueNoise ridge(5, 9);
+  return kHorizon - 3 - 11 * ridge.at(x / double(kTitleWidth), 0.3);
+}
+
 void drawHills(ToneField& field) {
-  const ValueNoise ridge(5, 9);
   for (int x = 0; x < field.width; ++x) {
-    const double top = kHorizon - 3 - 11 * ridge.at(x / double(field.width), 0.3);
+    const double top = hillTop(x);
     for (int y = static_cast<int>(top); y < static_cast<int>(kHorizon) + 2; ++y)
-      field.at(x, y) = 1.05 + 0.35 * (y - top) / (kHorizon - top + 2);
+      field.at(x, y) = 1.1 + 0.8 * (y - top) / (kHorizon - top + 2);
   }
 }
 
@@ -130,20 +141,19 @@ void drawPampaLines(ToneField& field) {
   const int w = field.width;
   const int h = field.height;
   // Long straight lines and a trapezoid cleared across the plain.
-  strokeSegment(w, h, onGround(-200, -160), onGround(160, 120), 1.2, field.raiseBy(0.7));
-  strokeSegment(w, h, onGround(70, -160), onGround(10, 120), 1.0, field.raiseBy(0.6));
-  strokeSegment(w, h, onGround(-160, 20), onGround(240, -60), 1.0, field.raiseBy(0.6));
-  fillPolygon(w, h, toScreen({{80, -150}, {100, -150}, {150, 60}, {110, 60}}), field.raiseBy(0.45));
+  strokeSegment(w, h, onGround(-160, -140), onGround(120, 90), 1.2, field.raiseBy(0.9));
+  strokeSegment(w, h, onGround(60, -140), onGround(10, 90), 1.0, field.raiseBy(0.8));
+  strokeSegment(w, h, onGround(-150, 20), onGround(200, -60), 1.0, field.raiseBy(0.8));
+  fillPolygon(w, h, toScreen({{70, -140}, {85, -140}, {135, 60}, {100, 60}}), field.raiseBy(0.5));
 }
 
-void drawSky(IndexedImage& image, const ToneField& ground) {
+void drawSky(IndexedImage& image) {
   static constexpr std::array<std::uint8_t, 4> kSky = {Navy, Blue, Cyan, White};
-  for (int y = 0; y < static_cast<int>(kHorizon) + 2; ++y)
-    for (int x = 0; x < image.width; ++x) {
+  for (int x = 0; x < image.width; ++x)
+    for (int y = 0; y < static_cast<int>(hillTop(x)); ++y) {
       const double t = y / kHorizon;
       image.at(x, y) = rampColour(kSky, 0.3 + 2.2 * t * t, x, y);
     }
-  (void)ground;
 }
 
 void drawLettering(IndexedImage& image) {
@@ -180,19 +190,12 @@ IndexedImage titlePicture() {
   drawGround(field);
   drawHills(field);
   drawPampaLines(field);
-  strokePath(field.width, field.height, toScreen(hummingbirdOutline()), 2.0, true, field.setTo(3.0));
-  static constexpr std::array<std::uint8_t, 5> kEarth = {Black, Maroon, Olive, LightGrey, White};
+  strokePath(field.width, field.height, toScreen(hummingbirdOutline()), 2.2, true, field.setTo(4.05));
+  static constexpr std::array<std::uint8_t, 6> kEarth = {Black, Maroon, Olive, Grey, LightGrey, White};
   IndexedImage image(kTitleWidth, kTitleHeight);
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x) image.at(x, y) = rampColour(kEarth, field.at(x, y), x, y);
-  drawSky(image, field);
-  // Hills over the sky.
-  const ValueNoise ridge(5, 9);
-  for (int x = 0; x < image.width; ++x) {
-    const double top = kHorizon - 3 - 11 * ridge.at(x / double(image.width), 0.3);
-    for (int y = static_cast<int>(top); y < static_cast<int>(kHorizon) + 2; ++y)
-      image.at(x, y) = rampColour(kEarth, field.at(x, y), x, y);
-  }
+  drawSky(image);
   drawLettering(image);
   return image;
 }
@@ -226,9 +229,9 @@ IndexedImage programIcon() {
     const int y = static_cast<int>(std::lround(17 + 14 * std::sin(a)));
     if (x >= 0 && x < w && y >= 0 && y < h && std::hypot(x - 13.0, y - 17.0) > 12.8) image.at(x, y) = White;
   }
-  fillRect(image, 24, 4, 30, 6, Grey);       // solar panel
-  fillRect(image, 26, 3, 28, 7, LightGrey);  // body
-  image.at(27, 7) = White;
+  fillRect(image, 22, 7, 30, 9, Grey);       // solar panels
+  fillRect(image, 25, 5, 27, 10, LightGrey);  // body
+  image.at(26, 4) = White;                    // antenna
   return image;
 }
 

@@ -1,0 +1,388 @@
+#include "tools/help/help_book.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <algorithm>
+#include <set>
+
+namespace help {
+
+namespace {
+
+constexpr qint64 kMaxFileSize = 8 * 1024 * 1024;  // far above any help text; refuses a wrong file early
+
+const QRegularExpression& topicIdPattern() {
+  static const QRegularExpression pattern(QStringLiteral("^[a-z0-9][a-z0-9_-]*$"));
+  return pattern;
+}
+
+QString lineError(int line, const QString& what) { return QStringLiteral("%1 行目: %2").arg(line).arg(what); }
+
+// Cells of a table row; a bar inside a link ([[id|text]]) does not split.
+QStringList splitCells(const QString& row) {
+  QStringList cells;
+  QString cell;
+  bool inLink = false;
+  for (qsizetype i = 0; i < row.size(); ++i) {
+    if (!inLink && row.mid(i, 2) == QLatin1String("[[")) inLink = true;
+    else if (inLink && row.mid(i, 2) == QLatin1String("]]")) inLink = false;
+    if (!inLink && row[i] == QLatin1Char('|')) {
+      cells << cell.trimmed();
+      cell.clear();
+    } else {
+      cell += row[i];
+    }
+  }
+  cells << cell.trimmed();
+  return cells;
+}
+
+class Parser {
+ public:
+  ParseResult run(const QString& text) {
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+      QString line = lines[i];
+      if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+      if (!take(line, i + 1)) return {std::nullopt, error_};
+    }
+    if (book_.topics.empty()) return {std::nullopt, QStringLiteral("トピックがありません")};
+    if (!checkParents()) return {std::nullopt, error_};
+    if (book_.title.isEmpty()) book_.title = book_.topics.front().title;
+    return {std::move(book_), QString()};
+  }
+
+ private:
+  bool fail(int line, const QString& what) {
+    error_ = lineError(line, what);
+    return false;
+  }
+
+  Topic* current() { return book_.topics.empty() ? nullptr : &book_.topics.back(); }
+
+  bool take(const QString& line, int number) {
+    if (line.startsWith(QLatin1Char(';'))) return true;
+    if (line.startsWith(QLatin1Char('@'))) return directive(line, number);
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty()) return true;
+    Topic* topic = current();
+    if (!topic) return fail(number, QStringLiteral("最初の @topic より前に本文があります"));
+    if (trimmed.startsWith(QLatin1String("== "))) {
+      addBlock(Block::Kind::Heading, trimmed.mid(3).trimmed(), number);
+    } else if (trimmed.startsWith(QLatin1String("* "))) {
+      addBlock(Block::Kind::ListItem, trimmed.mid(2).trimmed(), number);
+    } else if (trimmed.startsWith(QLatin1Char('|'))) {
+      QString row = trimmed.mid(1);
+      if (row.endsWith(QLatin1Char('|'))) row.chop(1);
+      Block block{Block::Kind::TableRow, QString(), {}, number};
+      block.cells = splitCells(row);
+      topic->blocks.push_back(block);
+    } else {
+      addBlock(Block::Kind::Paragraph, trimmed, number);
+    }
+    return true;
+  }
+
+  void addBlock(Block::Kind kind, const QString& text, int number) {
+    current()->blocks.push_back(Block{kind, text, {}, number});
+  }
+
+  bool directive(const QString& line, int number) {
+    const qsizetype space = line.indexOf(QLatin1Char(' '));
+    const QString name = space < 0 ? line : line.left(space);
+    const QString rest = space < 0 ? QString() : line.mid(space + 1).trimmed();
+    if (name == QLatin1String("@title")) {
+      if (current()) return fail(number, QStringLiteral("@title は最初の @topic より前に書きます"));
+      if (rest.isEmpty()) return fail(number, QStringLiteral("@title に書名がありません"));
+      book_.title = rest;
+      return true;
+    }
+    if (name == QLatin1String("@topic")) {
+      const qsizetype gap = rest.indexOf(QLatin1Char(' '));
+      const QString id = gap < 0 ? rest : rest.left(gap);
+      const QString title = gap < 0 ? QString() : rest.mid(gap + 1).trimmed();
+      if (!topicIdPattern().match(id).hasMatch())
+        return fail(number, QStringLiteral("トピック名「%1」に使えない文字があります").arg(id));
+      if (title.isEmpty()) return fail(number, QStringLiteral("トピック「%1」に題名がありません").arg(id));
+      if (!ids_.insert(id).second) return fail(number, QStringLiteral("トピック「%1」が二つあります").arg(id));
+      book_.topics.push_back(Topic{id, title, QString(), {}, {}, number});
+      return true;
+    }
+    Topic* topic = current();
+    if (!topic) return fail(number, QStringLiteral("%1 は @topic の中に書きます").arg(name));
+    if (name == QLatin1String("@parent")) {
+      if (!topicIdPattern().match(rest).hasMatch())
+        return fail(number, QStringLiteral("@parent にトピック名がありません"));
+      topic->parent = rest;
+      return true;
+    }
+    if (name == QLatin1String("@keywords")) {
+      static const QRegularExpression separators(QStringLiteral("[,、]"));
+      for (const QString& word : rest.split(separators, Qt::SkipEmptyParts))
+        if (!word.trimmed().isEmpty()) topic->keywords << word.trimmed();
+      return true;
+    }
+    return fail(number, QStringLiteral("知らない指示 %1 です").arg(name));
+  }
+
+  bool checkParents() {
+    for (const Topic& topic : book_.topics) {
+      if (topic.parent.isEmpty()) continue;
+      if (!book_.find(topic.parent))
+        return fail(topic.line, QStringLiteral("@parent のトピック「%1」がありません").arg(topic.parent));
+      // A parent chain longer than the number of topics goes round in a circle.
+      const Topic* up = &topic;
+      for (std::size_t steps = 0; up && !up->parent.isEmpty(); ++steps) {
+        if (steps > book_.topics.size())
+          return fail(topic.line, QStringLiteral("トピック「%1」の @parent が循環しています").arg(topic.id));
+        up = book_.find(up->parent);
+      }
+    }
+    return true;
+  }
+
+  HelpBook book_;
+  std::set<QString> ids_;
+  QString error_;
+};
+
+QString spanText(const HelpBook* book, const Span& span) {
+  if (span.kind != Span::Kind::Link || !span.text.isEmpty()) return span.text;
+  const Topic* target = book ? book->find(span.target) : nullptr;
+  return target ? target->title : span.target;
+}
+
+QString renderInline(const HelpBook& book, const QString& text) {
+  QString html;
+  for (const Span& span : parseInline(text)) {
+    const QString shown = spanText(&book, span).toHtmlEscaped();
+    switch (span.kind) {
+      case Span::Kind::Text: html += shown; break;
+      case Span::Kind::Bold: html += QStringLiteral("<b>%1</b>").arg(shown); break;
+      case Span::Kind::Literal: html += QStringLiteral("<code>%1</code>").arg(shown); break;
+      case Span::Kind::Link:
+        // Targets are topic names (checked below), so they need no escaping.
+        if (book.find(span.target))
+          html += QStringLiteral("<a href=\"%1:%2\">%3</a>").arg(QLatin1String(kTopicScheme), span.target, shown);
+        else
+          html += shown;
+        break;
+    }
+  }
+  return html;
+}
+
+QString textOfBlock(const Block& block) {
+  return block.kind == Block::Kind::TableRow ? block.cells.join(QLatin1Char(' ')) : block.text;
+}
+
+}  // namespace
+
+const Topic* HelpBook::find(const QString& id) const {
+  const auto it = std::find_if(topics.begin(), topics.end(), [&](const Topic& t) { return t.id == id; });
+  return it == topics.end() ? nullptr : &*it;
+}
+
+std::vector<const Topic*> HelpBook::children(const QString& id) const {
+  std::vector<const Topic*> out;
+  for (const Topic& topic : topics)
+    if (topic.parent == id) out.push_back(&topic);
+  return out;
+}
+
+ParseResult parseHelp(const QString& text) { return Parser().run(text); }
+
+QString helpFilePath(const QString& argument) {
+  if (QFileInfo::exists(argument)) return argument;
+  QString slashed = argument;
+  slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  return QFileInfo::exists(slashed) ? slashed : argument;
+}
+
+QString topicOfLink(const QUrl& link) {
+  if (link.scheme() != QLatin1String(kTopicScheme)) return QString();
+  const QString id = link.path();
+  return topicIdPattern().match(id).hasMatch() ? id : QString();
+}
+
+ParseResult loadHelpFile(const QString& path) {
+  const auto failure = [&](const QString& why) {
+    return ParseResult{std::nullopt, QStringLiteral("ヘルプファイル「%1」%2").arg(path, why)};
+  };
+  const QFileInfo info(path);
+  if (!info.exists()) return failure(QStringLiteral("が見つかりません。"));
+  if (!info.isFile()) return failure(QStringLiteral("はファイルではありません。"));
+  if (info.size() > kMaxFileSize) return failure(QStringLiteral("は大きすぎます。ヘルプファイルではありません。"));
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return failure(QStringLiteral("を開けません: %1").arg(file.errorString()));
+  const QByteArray bytes = file.read(kMaxFileSize + 1);
+  if (file.error() != QFileDevice::NoError)
+    return failure(QStringLiteral("を読めません: %1").arg(file.errorString()));
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  const QString text = decoder.decode(bytes);
+  if (decoder.hasError()) return failure(QStringLiteral("の文字コードが UTF-8 ではありません。"));
+  ParseResult result = parseHelp(text);
+  if (!result.book) return failure(QStringLiteral("の書式が正しくありません（%1）。").arg(result.error));
+  return result;
+}
+
+std::vector<Span> parseInline(const QString& text) {
+  std::vector<Span> spans;
+  QString plain;
+  const auto flushPlain = [&] {
+    if (!plain.isEmpty()) spans.push_back({Span::Kind::Text, plain, QString()});
+    plain.clear();
+  };
+  qsizetype i = 0;
+  while (i < text.size()) {
+    if (text.mid(i, 2) == QLatin1String("[[")) {
+      const qsizetype end = text.indexOf(QLatin1String("]]"), i + 2);
+      if (end >= 0) {
+        const QString inner = text.mid(i + 2, end - i - 2);
+        const qsizetype bar = inner.indexOf(QLatin1Char('|'));
+        flushPlain();
+        spans.push_back({Span::Kind::Link, bar < 0 ? QString() : inner.mid(bar + 1).trimmed(),
+                         (bar < 0 ? inner : inner.left(bar)).trimmed()});
+        i = end + 2;
+        continue;
+      }
+    } else if (text.mid(i, 2) == QLatin1String("**")) {
+      const qsizetype end = text.indexOf(QLatin1String("**"), i + 2);
+      if (end > i + 2) {
+        flushPlain();
+        spans.push_back({Span::Kind::Bold, text.mid(i + 2, end - i - 2), QString()});
+        i = end + 2;
+        continue;
+      }
+    } else if (text[i] == QLatin1Char('`')) {
+      const qsizetype end = text.indexOf(QLatin1Char('`'), i + 1);
+      if (end > i + 1) {
+        flushPlain();
+        spans.push_back({Span::Kind::Literal, text.mid(i + 1, end - i - 1), QString()});
+        i = end + 1;
+        continue;
+      }
+    }
+    plain += text[i];
+    ++i;
+  }
+  flushPlain();
+  return spans;
+}
+
+QStringList linkTargets(const Topic& topic) {
+  QStringList targets;
+  for (const Block& block : topic.blocks) {
+    const QStringList pieces = block.kind == Block::Kind::TableRow ? block.cells : QStringList{block.text};
+    for (const QString& piece : pieces)
+      for (const Span& span : parseInline(piece))
+        if (span.kind == Span::Kind::Link) targets << span.target;
+  }
+  return targets;
+}
+
+QString plainText(const Topic& topic) {
+  QStringList parts{topic.title, topic.keywords.join(QLatin1Char(' '))};
+  for (const Block& block : topic.blocks)
+    for (const Span& span : parseInline(textOfBlock(block))) parts << spanText(nullptr, span);
+  return parts.join(QLatin1Char(' '));
+}
+
+QString renderTopic(const HelpBook& book, const Topic& topic) {
+  QString html = QStringLiteral("<h1>%1</h1>\n").arg(topic.title.toHtmlEscaped());
+  const auto& blocks = topic.blocks;
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const Block& block = blocks[i];
+    switch (block.kind) {
+      case Block::Kind::Paragraph:
+        html += QStringLiteral("<p>%1</p>\n").arg(renderInline(book, block.text));
+        break;
+      case Block::Kind::Heading:
+        html += QStringLiteral("<h2>%1</h2>\n").arg(renderInline(book, block.text));
+        break;
+      case Block::Kind::ListItem:
+        html += QStringLiteral("<ul>\n");
+        for (; i < blocks.size() && blocks[i].kind == Block::Kind::ListItem; ++i)
+          html += QStringLiteral("<li>%1</li>\n").arg(renderInline(book, blocks[i].text));
+        --i;
+        html += QStringLiteral("</ul>\n");
+        break;
+      case Block::Kind::TableRow: {
+        html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n");
+        bool head = true;
+        for (; i < blocks.size() && blocks[i].kind == Block::Kind::TableRow; ++i) {
+          html += QStringLiteral("<tr>");
+          for (const QString& cell : blocks[i].cells)
+            html += (head ? QStringLiteral("<th>%1</th>") : QStringLiteral("<td>%1</td>")).arg(renderInline(book, cell));
+          html += QStringLiteral("</tr>\n");
+          head = false;
+        }
+        --i;
+        html += QStringLiteral("</table>\n");
+        break;
+      }
+    }
+  }
+  const auto subtopics = book.children(topic.id);
+  if (!subtopics.empty()) {
+    html += QStringLiteral("<h2>項目</h2>\n<ul>\n");
+    for (const Topic* sub : subtopics)
+      html += QStringLiteral("<li><a href=\"%1:%2\">%3</a></li>\n")
+                  .arg(QLatin1String(kTopicScheme), sub->id, sub->title.toHtmlEscaped());
+    html += QStringLiteral("</ul>\n");
+  }
+  return html;
+}
+
+std::vector<const Topic*> search(const HelpBook& book, const QString& query) {
+  const QStringList words = query.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  std::vector<const Topic*> inTitle;
+  std::vector<const Topic*> inText;
+  if (words.isEmpty()) return {};
+  const auto containsAll = [&](const QString& hay) {
+    return std::all_of(words.begin(), words.end(), [&](const QString& w) { return hay.contains(w, Qt::CaseInsensitive); });
+  };
+  for (const Topic& topic : book.topics) {
+    if (containsAll(topic.title))
+      inTitle.push_back(&topic);
+    else if (containsAll(plainText(topic)))
+      inText.push_back(&topic);
+  }
+  inTitle.insert(inTitle.end(), inText.begin(), inText.end());
+  return inTitle;
+}
+
+std::vector<IndexEntry> indexEntries(const HelpBook& book) {
+  std::vector<IndexEntry> entries;
+  for (const Topic& topic : book.topics) {
+    entries.push_back({topic.title, &topic});
+    for (const QString& keyword : topic.keywords) entries.push_back({keyword, &topic});
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const IndexEntry& a, const IndexEntry& b) {
+    return QString::compare(a.keyword, b.keyword, Qt::CaseInsensitive) < 0;
+  });
+  return entries;
+}
+
+void History::visit(const QString& id) {
+  if (current() == id) return;
+  ids_.erase(ids_.begin() + (position_ + 1), ids_.end());
+  ids_.push_back(id);
+  ++position_;
+}
+
+QString History::back() {
+  if (canGoBack()) --position_;
+  return current();
+}
+
+QString History::forward() {
+  if (canGoForward()) ++position_;
+  return current();
+}
+
+}  // namespace help

@@ -1,0 +1,116 @@
+// The help file: a light markup of our own, read into topics and rendered
+// to the rich-text subset that the viewer shows. Text from the file is
+// always escaped, so nothing in it becomes markup, a picture or a command;
+// links only name other topics.
+//
+// File format (UTF-8, one directive or text line per line):
+//   ; comment
+//   @title Book title                     once, before the first topic
+//   @topic ID Title                       starts a topic; the first is the contents page
+//   @parent ID                            places the topic under another in the contents
+//   @keywords word, word                  entries of the index
+//   == Heading                            a heading inside the topic
+//   * item                                a list item
+//   | cell | cell |                        a table row; the first row of a table is its head
+//   text                                  a paragraph (one line each; blank lines are ignored)
+// Inline: [[id]] or [[id|text]] link to a topic, **bold**, `literal text`.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+#include <vector>
+
+namespace help {
+
+struct Block {
+  enum class Kind { Paragraph, Heading, ListItem, TableRow };
+  Kind kind = Kind::Paragraph;
+  QString text;        // paragraph, heading or list item, with inline markup
+  QStringList cells;   // table row
+  int line = 0;        // where it starts in the file
+};
+
+struct Topic {
+  QString id;
+  QString title;
+  QString parent;
+  QStringList keywords;
+  std::vector<Block> blocks;
+  int line = 0;
+};
+
+struct HelpBook {
+  QString title;
+  std::vector<Topic> topics;  // in file order; topics.front() is the contents page
+
+  const Topic* find(const QString& id) const;
+  std::vector<const Topic*> children(const QString& id) const;
+};
+
+struct ParseResult {
+  std::optional<HelpBook> book;
+  QString error;  // "line N: what is wrong" when book is empty
+};
+ParseResult parseHelp(const QString& text);
+
+// Reads and parses a help file; every failure (missing, unreadable, too
+// large, not UTF-8, malformed) comes back as a message for the user.
+ParseResult loadHelpFile(const QString& path);
+
+// The file named on the command line; a name written with backslashes, as
+// in ".\ROVANTIS.HLP", is also looked for with slashes.
+QString helpFilePath(const QString& argument);
+
+// Inline markup of a text line.
+struct Span {
+  enum class Kind { Text, Bold, Literal, Link };
+  Kind kind = Kind::Text;
+  QString text;
+  QString target;  // links only
+};
+std::vector<Span> parseInline(const QString& text);
+
+// Targets of every link in a topic, in order.
+QStringList linkTargets(const Topic& topic);
+// Text of a topic without markup, for searching.
+QString plainText(const Topic& topic);
+
+// The scheme of links between topics in rendered pages: help:ID.
+inline constexpr const char* kTopicScheme = "help";
+// A topic as rich text: title, blocks, and links to its sub-topics. Links
+// to topics that do not exist are shown as plain text.
+QString renderTopic(const HelpBook& book, const Topic& topic);
+// The topic a clicked link leads to, or empty for any other link: nothing
+// outside the help file is ever opened.
+QString topicOfLink(const QUrl& link);
+
+// Topics whose title, keywords or text contain every word of the query
+// (case-insensitive), titles matches first.
+std::vector<const Topic*> search(const HelpBook& book, const QString& query);
+
+// Index entries: keyword and the topic it leads to, sorted by keyword.
+struct IndexEntry {
+  QString keyword;
+  const Topic* topic;
+};
+std::vector<IndexEntry> indexEntries(const HelpBook& book);
+
+// Back and forward through the topics shown.
+class History {
+ public:
+  void visit(const QString& id);  // drops the forward part, as a browser does
+  bool canGoBack() const { return position_ > 0; }
+  bool canGoForward() const { return position_ + 1 < static_cast<int>(ids_.size()); }
+  QString back();
+  QString forward();
+  QString current() const { return position_ >= 0 ? ids_[position_] : QString(); }
+
+ private:
+  std::vector<QString> ids_;
+  int position_ = -1;
+};
+
+}  // namespace help
