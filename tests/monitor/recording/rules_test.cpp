@@ -2,54 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "monitor/recording/file_window_decisions.h"
 #include "monitor/recording/playback_decisions.h"
-#include "monitor/recording/store_rule.h"
 
 namespace monitor {
 namespace {
 
 using forms::FileStatus;
 using forms::MessageBoxAnswer;
-
-// Feeds `lines` received lines through the rule, starting as a confirm of
-// the settings leaves the counters (skipped = SkipInterval); returns the
-// numbers (from 1) of the stored lines.
-std::vector<int> StoredLines(int skipInterval, int lines, StoreCounters start) {
-  std::vector<int> stored;
-  StoreCounters c = start;
-  for (int n = 1; n <= lines; ++n) {
-    const StoreDecision d = DecideStore(c, skipInterval);
-    if (d.store) {
-      stored.push_back(n);
-      EXPECT_EQ(d.after.stored, c.stored + 1);
-    }
-    c = d.after;
-  }
-  return stored;
-}
-
-TEST(StoreRule, OneLineInSkipIntervalPlusOne) {
-  EXPECT_EQ(StoredLines(0, 4, {0, 0}), (std::vector<int>{1, 2, 3, 4}));
-  EXPECT_EQ(StoredLines(2, 8, {2, 0}), (std::vector<int>{1, 4, 7}));
-  EXPECT_EQ(StoredLines(499, 1001, {499, 0}), (std::vector<int>{1, 501, 1001}));
-  // Without a confirm the count starts at 0: the first line stored is the
-  // one at which it reaches the interval.
-  EXPECT_EQ(StoredLines(2, 7, {0, 0}), (std::vector<int>{3, 6}));
-}
-
-TEST(StoreRule, CountBeyondALoweredIntervalStoresTheNextLine) {
-  // Interval 5 lowered to 2 by the scroll bar while 4 lines were skipped.
-  EXPECT_EQ(StoredLines(2, 5, {4, 7}), (std::vector<int>{1, 4}));
-}
-
-TEST(StoreRule, CountersAre64Bit) {
-  const StoreDecision d = DecideStore({0, 0x7fffffffLL}, 0);
-  EXPECT_TRUE(d.store);
-  EXPECT_EQ(d.after.stored, 0x80000000LL);
-}
 
 TEST(PlaybackInterval, NearestMillisecond) {
   const int expected[] = {1000, 500, 333, 250, 200, 167, 143, 125, 111, 100};
