@@ -51,4 +51,11 @@ AppendAnswerAction ActOnAppendAnswer(forms::MessageBoxAnswer answer) {
   }
 }
 
+bool RetryWhileNotReady(const std::function<bool()>& moveTo, forms::MessageBoxService& box) {
+  while (!moveTo()) {
+    if (box.show(kDriveNotReadyText, kDriveNotReadyFlags) != forms::MessageBoxAnswer::Retry) return false;
+  }
+  return true;
+}
+
 }  // namespace monitor

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,11 @@ LookUpOutcome DecideLookUp(FileWindowMode mode, forms::FileStatus status, std::i
 
 enum class AppendAnswerAction { Append, RetypeName, HideWindow };
 AppendAnswerAction ActOnAppendAnswer(forms::MessageBoxAnswer answer);
+
+// A drive chosen in the drive list: `moveTo` is tried again for as long as
+// it fails and the user answers Retry to the not-ready message. False when
+// the user cancelled.
+bool RetryWhileNotReady(const std::function<bool()>& moveTo, forms::MessageBoxService& box);
 
 // Texts and message-box flags of the window and of the record file.
 inline constexpr std::string_view kCaptionPlayback = "ROVANTIS [読込みﾌｧｲﾙ設定]";

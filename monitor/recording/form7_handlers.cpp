@@ -55,12 +55,9 @@ void Form7::dirF_Change() {
 void Form7::drvF_Change() {
   const std::string drive = drvF.drive();
   if (drive.empty() || forms::driveOf(Drives(drvF), dirF.path()) == drive) return;
-  while (dirF.setPath(drive) != forms::DirList::Result::Ok) {
-    if (forms::services().messageBox->show(kDriveNotReadyText, kDriveNotReadyFlags) != forms::MessageBoxAnswer::Retry) {
-      drvF.setDrive(dirF.path());
-      return;
-    }
-  }
+  const bool moved = RetryWhileNotReady([&] { return dirF.setPath(drive) == forms::DirList::Result::Ok; },
+                                        *forms::services().messageBox);
+  if (!moved) drvF.setDrive(dirF.path());
 }
 
 void Form7::filF_Click() { txtFileName.setText(filF.fileName()); }

@@ -5,9 +5,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <string>
 
 #include "monitor/receiver/line_store.h"
+#include "platform/forms/inspect.h"
 #include "tests/monitor/recording/monitor_fixture.h"
 #include "tests/monitor/state/ips_test_record.h"
 
@@ -223,6 +227,32 @@ TEST_F(Recording, APatternAsTheNameFiltersTheListAndOpensNothing) {
   EXPECT_EQ(f.filF.list(1), "c.nme");
   EXPECT_EQ(runState().RecordingActive, 0);
   EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(Recording, TheNameBoxSelectsOnFocusAndHandsPatternsToTheFileList) {
+  writeBytes(dir.file("A.IPS"), "x");
+  writeBytes(dir.file("B.LGX"), "x");
+  main().newfile.click();
+  monitor::Form7& f = windows.form7;
+  QWidget* window = forms::inspect::windowOf(f);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  ASSERT_EQ(f.dirF.setPath(dir.path()), forms::DirList::Result::Ok);
+  auto* box = static_cast<QLineEdit*>(forms::inspect::widgetOf(f, "txtFileName"));
+
+  f.txtFileName.setText("TRIP.IPS");
+  f.cboFileType.setFocus();
+  f.txtFileName.setFocus();
+  EXPECT_EQ(box->selectedText(), "TRIP.IPS");
+  f.cboFileType.setFocus();
+  EXPECT_EQ(f.filF.pattern(), "*.IPS; *.NME") << "a plain name is no pattern";
+
+  f.txtFileName.setFocus();
+  f.txtFileName.setText("*.lgx");
+  f.cboFileType.setFocus();
+  EXPECT_EQ(f.filF.pattern(), "*.lgx");
+  ASSERT_EQ(f.filF.listCount(), 1);
+  EXPECT_EQ(f.filF.list(0), "B.LGX");
 }
 
 TEST_F(Recording, AnEmptyNameOpensNothing) {

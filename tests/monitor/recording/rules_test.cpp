@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "monitor/recording/file_window_decisions.h"
 #include "monitor/recording/playback_decisions.h"
+#include "platform/forms/services/test_services.h"
 
 namespace monitor {
 namespace {
@@ -116,6 +118,34 @@ TEST(FileWindow, LookUpOutcomes) {
   EXPECT_EQ(ActOnAppendAnswer(MessageBoxAnswer::No), AppendAnswerAction::RetypeName);
   EXPECT_EQ(ActOnAppendAnswer(MessageBoxAnswer::Cancel), AppendAnswerAction::HideWindow);
   EXPECT_EQ(kAppendQuestionFlags, 563);
+}
+
+TEST(FileWindow, ADriveThatIsNotReadyIsTriedAgainOnRetry) {
+  struct Row {
+    const char* name;
+    int failures;  // before the drive answers
+    std::vector<MessageBoxAnswer> answers;
+    bool moved;
+    int tries;
+  };
+  const Row rows[] = {
+      {"ready at once", 0, {}, true, 1},
+      {"ready on the second retry", 2, {MessageBoxAnswer::Retry, MessageBoxAnswer::Retry}, true, 3},
+      {"cancelled", 5, {MessageBoxAnswer::Retry, MessageBoxAnswer::Cancel}, false, 2},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    forms::ScriptedMessageBoxService box;
+    box.script(r.answers);
+    int tries = 0;
+    EXPECT_EQ(RetryWhileNotReady([&] { return ++tries > r.failures; }, box), r.moved);
+    EXPECT_EQ(tries, r.tries);
+    ASSERT_EQ(box.shown().size(), r.answers.size());
+    for (const auto& shown : box.shown()) {
+      EXPECT_EQ(shown.text, "ディスクの準備ができていません");
+      EXPECT_EQ(shown.flags, 5);
+    }
+  }
 }
 
 }  // namespace
