@@ -20,6 +20,9 @@ using monitor_test::LiveMonitor;
 
 const std::string kRecordLine =
     "SONY01950612b030405N3539295E1394428300123045090950612b030406E5BAAAFAhjrEZJBBABXbaBCaJRCDAKSDEYksAAiAAAAC00A0\r\n";
+// The same receiver a minute later.
+const std::string kBackLine =
+    "SONY01950612b030505N3539295E1394428300123045090950612b030506E5BAAAFAhjrEZJBBABXbaBCaJRCDAKSDEYksAAiAAAAC00A0\r\n";
 const std::string kGone = "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16384";                    // vanished while open
 const std::string kNoReopen = "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -1";  // vanished during a line
 
@@ -100,6 +103,43 @@ TEST(DeviceVanishes, AfterwardsTheProgramIsIdleAndItsTimersRun) {
   EXPECT_EQ(m.services.messageBox.shown().size(), 1u);
   m.form1().gldisp.click();
   EXPECT_TRUE(m.windows->form6.visible()) << "menus answer";
+}
+
+// After the loss has been told the user plugs the device back in (a new
+// terminal linked as COM1) and leaves the settings window either way.
+TEST(DeviceVanishes, TheSettingsWindowResumesReceptionOnTheDeviceBack) {
+  for (const bool confirm : {true, false}) {
+    SCOPED_TRACE(confirm ? "confirm" : "cancel");
+    LiveMonitor m;
+    ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+    m.Start();
+    {
+      LineFeeder feeder(m.line, kRecordLine, kTenTimesTheLine);
+      ASSERT_TRUE(m.RunUntil([&] { return Received() >= 3; }));
+      feeder.Vanish();
+      ASSERT_TRUE(m.RunUntil([&] { return !m.services.messageBox.shown().empty(); }));
+    }
+    comm::test::PtyLine back;
+    m.config.Link(1, back.slavePath());
+    const std::int64_t before = Received();
+    back.Write(kRecordLine);
+    m.RunUntil([] { return false; }, 200ms);
+    EXPECT_EQ(Received(), before) << "nothing is read before the user reopens";
+
+    m.form1().setope.click();
+    if (confirm)
+      m.windows->form2.Command1.click();
+    else
+      m.windows->form2.Command2.click();
+    EXPECT_FALSE(m.windows->form2.loaded());
+    ASSERT_EQ(m.form1().Rs232c1.property("Status"), 0) << "ErrorCode " << m.form1().Rs232c1.property("ErrorCode");
+    for (int i = 1; i <= 3; ++i) {
+      back.Write(kBackLine);
+      ASSERT_TRUE(m.RunUntil([&] { return Received() == before + i; })) << "line " << i;
+    }
+    EXPECT_EQ(m.form1().Text1.text(), kBackLine) << "the new device's record is shown";
+    EXPECT_EQ(m.services.messageBox.shown().size(), 1u) << "the loss alone was told";
+  }
 }
 
 }  // namespace
