@@ -34,9 +34,10 @@ void WholeProgram::LinkCom1(const std::string& target) {
   if (symlink(target.c_str(), link.c_str()) != 0) throw std::runtime_error("symlink com1");
 }
 
-void WholeProgram::Start() {
-  std::vector<std::string> argv{program_};
-  argv.insert(argv.end(), arguments_.begin(), arguments_.end());
+void WholeProgram::Start(const std::string& program, const std::vector<std::string>& arguments) {
+  run_.reset();
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
   run_ = std::make_unique<ProgramRun>(argv,
                                       std::map<std::string, std::optional<std::string>>{
                                           {"QT_QPA_PLATFORM", "offscreen"},

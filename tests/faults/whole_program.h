@@ -27,7 +27,10 @@ class WholeProgram {
   const std::string& devicesDir() const { return devices_; }
   // A file in the program's own scratch folder.
   std::string file(const std::string& name) const { return dir_.file(name); }
-  void Start();
+  void Start() { Start(program_, arguments_); }
+  // Another program (or another run) in the same folders; the run before is
+  // killed if it still runs.
+  void Start(const std::string& program, const std::vector<std::string>& arguments);
   ProgramRun& run() { return *run_; }
 
   std::string lockPath() const;
