@@ -1,6 +1,6 @@
-// Memory and counters under volume: playback memory follows the longest line
-// of the file, not its size; a million received lines leave the counters
-// exact and the memory where it was. Measured in the plain build only
+// Memory and counters under volume: playback memory is bounded whatever the
+// file, even one without line ends; a million received lines leave the
+// counters exact and the memory where it was. Measured in the plain build only
 // (label no-sanitize): the sanitizers keep freed memory on purpose.
 #include <unistd.h>
 
@@ -23,8 +23,7 @@ namespace {
 
 constexpr long kMiB = 1024;  // in KiB
 
-// Writes `lines` copies of `line` (or one line of `bytes` when empty) in
-// chunks, so that the test itself never holds the file.
+// Writes `count` copies of `piece`, so that the test never holds the file.
 void WriteRepeated(const std::string& path, const std::string& piece, std::size_t count) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   for (std::size_t i = 0; i < count; ++i) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
@@ -32,25 +31,32 @@ void WriteRepeated(const std::string& path, const std::string& piece, std::size_
 
 using PlaybackMemory = PlaybackFixture;
 
-TEST_F(PlaybackMemory, FollowsTheLongestLineNotTheFile) {
+// A played line is kept to its first MiB, so no file can make a tick hold
+// more than that and the read-ahead.
+TEST_F(PlaybackMemory, IsBoundedWhateverTheFile) {
   struct Row {
     const char* file;
-    std::string piece;
+    std::string piece;  // written `count` times; none: a sparse file of `count` bytes
     std::size_t count;
     int skipInterval;
-    long longestKiB;
+    long boundKiB;
   };
+  const long kLineBound = 2 * kMiB + 4 * kMiB;  // kept line, read-ahead, slack
   const Row rows[] = {
-      // 50 MiB without a line end: one line of 50 MiB.
-      {"one line of 50 MiB", std::string(1024 * 1024, 'x'), 50, 0, 50 * kMiB},
-      // 50 MiB of records, 500 a tick.
-      {"477000 records", kRecord + "\r\n", 477000, 499, 1},
+      {"one line of 50 MiB", std::string(1024 * 1024, 'x'), 50, 0, kLineBound},
+      {"a 1 GiB disk image of zeros", "", std::size_t{1} << 30, 0, kLineBound},
+      {"477000 records, 500 a tick", kRecord + "\r\n", 477000, 499, 4 * kMiB},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);
     m.services.messageBox.clear();
     monitor::settings().SkipInterval = row.skipInterval;
-    WriteRepeated(dir.file("BIG.LGX"), row.piece, row.count);
+    if (row.piece.empty()) {
+      WriteWholeFile(dir.file("BIG.LGX"), "");
+      ASSERT_EQ(truncate(dir.file("BIG.LGX").c_str(), static_cast<off_t>(row.count)), 0);
+    } else {
+      WriteRepeated(dir.file("BIG.LGX"), row.piece, row.count);
+    }
     Play("BIG.LGX");
     ASSERT_TRUE(ResetPeakResident());
     const long before = ResidentKiB();
@@ -58,8 +64,7 @@ TEST_F(PlaybackMemory, FollowsTheLongestLineNotTheFile) {
     const long growth = PeakResidentKiB() - before;
     ExpectEndedWith(kPlaybackEnded);
     std::printf("%s: peak growth %ld KiB\n", row.file, growth);
-    // The read-ahead buffer and the played line, each as long as the line.
-    EXPECT_LT(growth, 2 * row.longestKiB + 4 * kMiB);
+    EXPECT_LT(growth, row.boundKiB);
     unlink(dir.file("BIG.LGX").c_str());
   }
 }

@@ -4,7 +4,8 @@
 // Lines are written with one write(2) each, straight to the descriptor: a
 // crash of the program loses nothing already printed. Reading goes through a
 // small buffer per file, filled in chunks, so memory follows the longest
-// line rather than the file, and a pipe or a growing file is read as it comes.
+// line (at most kMaxLineLength) rather than the file, and a pipe or a
+// growing file is read as it comes.
 
 #include <array>
 #include <cstddef>
@@ -23,6 +24,7 @@ FileStatus fileStatusFromErrno(int error);
 class PosixFileTable final : public FileTable {
  public:
   static constexpr int kMaxFileNumber = 255;
+  static constexpr std::size_t kMaxLineLength = std::size_t{1} << 20;
 
   PosixFileTable() = default;
   ~PosixFileTable() override;
@@ -40,7 +42,10 @@ class PosixFileTable final : public FileTable {
   // that fails part way is taken back, so the file ends with the last whole
   // line.
   FileStatus printLine(int number, std::string_view bytes) override;
-  // BadFileNumber for a number not open for Input.
+  // BadFileNumber for a number not open for Input. A line longer than
+  // kMaxLineLength comes back cut to that length and the rest of it is
+  // skipped: a file without line ends (a disk image) must not take all
+  // memory.
   FileStatus lineInput(int number, std::string& line) override;
   // True also for a number not open for Input, so a reading loop ends.
   bool endOfFile(int number) override;
