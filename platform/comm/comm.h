@@ -4,8 +4,14 @@
 // $XDG_CONFIG_HOME/rovantis/devices/comn (default ~/.config), else
 // /dev/ttyS{n-1}. Works for real serial devices and pseudo-terminals.
 //
-// Every call with an id that is not open (-1 included) is refused; such an id
-// reads back an error word of 0 and empty queue counts.
+// The device id of COMn is n-1. Every call with an id that is not open (-1
+// included) is refused; such an id reads back an error word of 0 and empty
+// queue counts.
+//
+// Each open port has its own thread that moves bytes between the device and
+// the two queues, so bytes keep arriving while the program is busy. The API is
+// meant for the program's GUI thread; it never blocks on the line, except that
+// CloseComm waits a bounded time for the transmit queue to go out.
 
 #include "platform/abi/abi_types.h"
 
@@ -18,14 +24,34 @@ enum CommOpenError : abi::Int16 {
   kCommErrPermission = -3,    // the device may not be opened by this user
   kCommErrBusy = -4,          // the device refuses to be opened (EBUSY)
   kCommErrNotSerial = -5,     // the device is no serial line (no termios)
-  kCommErrQueueSize = -6,     // a queue size of 0 or beyond the driver's limit
-  kCommErrTooManyPorts = -7,  // every port slot of the driver is in use
+  kCommErrQueueSize = -6,     // a queue size of 0 (any other 16-bit size is taken)
+  kCommErrTooManyPorts = -7,  // no file can be opened: too many open in this program or system
   kCommErrSystem = -8,        // any other failure of the system
+  kCommErrUnsafeLink = -9,    // the port's link, or a folder above it, can be changed by another user
+};
+
+// Result of the other calls when they are refused: the id is not open, the
+// device is gone, an argument is out of range, or the data do not fit.
+inline constexpr abi::Int16 kCommRefused = -1;
+
+// Negative results of SetCommState.
+enum CommStateError : abi::Int16 {
+  kCommStateNotOpen = kCommRefused,
+  kCommStateBadSpeed = -2,     // not a speed the system offers (or 0)
+  kCommStateBadByteSize = -3,  // not 5..8
+  kCommStateBadParity = -4,    // not 0..4
+  kCommStateBadStopBits = -5,  // not 0..2
+  kCommStateBadXonXoff = -6,   // XON/XOFF asked with one character for both
+  kCommStateRefused = -7,      // the device did not take the settings
 };
 
 // Bits of the line error word returned by GetCommError.
+// Parity, framing and break come from the device's error counters where it
+// keeps them, else from the bytes the system marks as received in error
+// (then a marked byte counts as a parity error on a line with parity and as a
+// framing error on one without; a marked NUL counts as a break).
 enum CommErrorBits : abi::UInt16 {
-  kCommErrRxOverflow = 0x0001,  // the receive queue was full; bytes were dropped
+  kCommErrRxOverflow = 0x0001,  // the receive queue was full; the newest bytes were dropped
   kCommErrOverrun = 0x0002,     // the device lost bytes before the driver read them
   kCommErrParity = 0x0004,
   kCommErrFrame = 0x0008,
@@ -34,7 +60,9 @@ enum CommErrorBits : abi::UInt16 {
   kCommErrDeviceGone = 0x4000,  // the device vanished; the line is dead until closed
 };
 
-// Event mask bits (SetCommEventMask / GetCommEventMask).
+// Event mask bits (SetCommEventMask / GetCommEventMask). kCommEventError
+// stands for every bit of the error word but kCommErrTxFull, which the
+// refused write itself reports.
 enum CommEventBits : abi::UInt16 {
   kCommEventRxChar = 0x0001,
   kCommEventError = 0x0080,
@@ -90,29 +118,67 @@ struct CommQueueStatus {
   abi::UInt16 TransmitCount;
 };
 
-// Escape functions.
+// Escape functions. A device without modem lines (a pseudo-terminal) takes
+// them as done.
+inline constexpr abi::Int16 kCommSetRts = 3;
+inline constexpr abi::Int16 kCommClearRts = 4;
 inline constexpr abi::Int16 kCommSetDtr = 5;
 inline constexpr abi::Int16 kCommClearDtr = 6;
 // FlushComm queues.
 inline constexpr abi::Int16 kCommTransmitQueue = 0;
 inline constexpr abi::Int16 kCommReceiveQueue = 1;
 
+// Opens "COM1".."COM9" (the prefix in any case) with queues of the given
+// sizes (1..65535 bytes each). The line is put into raw mode with its present
+// speed and framing, and input waiting in the device is thrown away. Returns
+// the device id, or a CommOpenError.
 abi::Int16 OpenComm(const char* portName, abi::UInt16 receiveQueueSize, abi::UInt16 transmitQueueSize);
+// Stops notifications, lets the transmit queue go out (at most about two
+// seconds, then the rest is dropped), stops the port's thread and releases the
+// device. Returns 0.
 abi::Int16 CloseComm(abi::Int16 id);
+// Fills `dcb` from the device's present settings; the fields the device does
+// not hold (timeouts, limits, special characters, DTR/DSR handshake bits) come
+// back as the last SetCommState gave them. Returns 0.
 abi::Int16 GetCommState(abi::Int16 id, CommDeviceControl* dcb);
+// Applies the settings to the port dcb->Id. Returns 0, or a CommStateError
+// (nothing changes then). DTR/DSR handshake is not offered by the system: its
+// bits are kept but have no effect. A pseudo-terminal always carries 8 bits
+// without parity; it takes the other settings.
 abi::Int16 SetCommState(const CommDeviceControl* dcb);
-// Returns a reference to the port's event word (nullptr for an id not open).
+// Sets the event mask, clears the event bits outside it, and returns a
+// reference to the port's event word (nullptr for an id not open). The
+// port's thread updates the word; GetCommEventMask reads it consistently.
 abi::UInt16* SetCommEventMask(abi::Int16 id, abi::UInt16 mask);
 // Returns the event bits of `mask` that occurred and clears them.
 abi::UInt16 GetCommEventMask(abi::Int16 id, abi::Int16 mask);
-// Posts kMsgCommNotify to `window` when the receive queue reaches
-// `receiveThreshold` bytes (-1: never) or a masked event occurs; window
-// nullptr stops the notifications. Returns 1 on success, 0 on refusal.
+// Posts kMsgCommNotify (wParam: the device id; low word of lParam:
+// kCommNotify* flags, several at once when they fall together) to `window`:
+// - kCommNotifyReceive when the receive queue reaches `receiveThreshold`
+//   bytes (negative: never; 0 counts as 1; above the queue size counts as the
+//   queue size). It is posted once per crossing; a ReadComm that takes bytes
+//   re-arms it, and posts again at once when the bytes left still reach the
+//   threshold, so a program that reads part of the queue hears of the rest.
+//   Enabling posts at once when the queue already holds enough.
+// - kCommNotifyEvent when a bit of the event mask turns on in the event
+//   word (GetCommEventMask clears the bits, so the next event posts again),
+//   and once when the device vanishes.
+// - kCommNotifyTransmit when the transmit queue falls below
+//   `transmitThreshold` bytes after it held at least that many (negative:
+//   never).
+// Window nullptr stops the notifications; once this call returns no post
+// reaches the previous window. `post` must not call back into the driver.
+// Returns 1 on success, 0 on refusal.
 abi::Int16 EnableCommNotification(abi::Int16 id, abi::WindowHandle window, abi::Int16 receiveThreshold,
                                   abi::Int16 transmitThreshold);
+// Returns 0, or kCommRefused for an unknown function.
 abi::Int32 EscapeCommFunction(abi::Int16 id, abi::Int16 function);
+// Puts the line into the break state and holds back transmission until
+// ClearCommBreak. Returns 0.
 abi::Int16 SetCommBreak(abi::Int16 id);
 abi::Int16 ClearCommBreak(abi::Int16 id);
+// Empties the queue (kCommTransmitQueue or kCommReceiveQueue) and the
+// device's own buffer in that direction. Returns 0.
 abi::Int16 FlushComm(abi::Int16 id, abi::Int16 queue);
 // Returns the line error word (CommErrorBits) and clears it; fills `status`
 // when it is not nullptr.
@@ -120,8 +186,12 @@ abi::Int16 GetCommError(abi::Int16 id, CommQueueStatus* status);
 // Copies up to `size` bytes out of the receive queue and returns the count
 // (0 when none, or for an id not open). Line errors never make it negative:
 // they are reported by GetCommError alone, so no received byte is dropped.
+// Bytes received before the device vanished can still be read.
 abi::Int16 ReadComm(abi::Int16 id, void* buffer, abi::Int16 size);
-// Queues `size` bytes for sending; returns the count queued, negative on refusal.
+// Queues `size` bytes for sending and returns `size`. A write is queued whole
+// or not at all, so the line never carries a cut message: when it does not fit
+// it is refused (kCommRefused) and kCommErrTxFull is set. Refused as well on a
+// device that has vanished.
 abi::Int16 WriteComm(abi::Int16 id, const void* buffer, abi::Int16 size);
 
 }  // extern "C"

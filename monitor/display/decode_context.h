@@ -1,0 +1,23 @@
+#pragma once
+// The little a line's decisions depend on beyond the line and the settings:
+// what the monitor keeps between lines, and the run time's date.
+
+#include <optional>
+
+#include "monitor/display/colour.h"
+#include "monitor/state/date_time.h"
+
+namespace monitor {
+
+struct DecodeContext {
+  // current_year comes from the run time's clock: it gives the century of
+  // the receiver's two-digit years.
+  explicit DecodeContext(int year) : current_year(year) {}
+
+  int current_year;
+  std::optional<DateTime> LastJstTime;             // the latest conversion to Japan time
+  LabelColours colours = kDesignLabelColours;      // the labels' backgrounds now
+  int PlaybackActive = 0;                          // the computer's clock is never set in playback
+};
+
+}  // namespace monitor

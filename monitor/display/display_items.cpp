@@ -1,0 +1,164 @@
+#include "monitor/display/display_items.h"
+
+#include "monitor/display/cp932.h"
+#include "monitor/display/time_field.h"
+#include "monitor/state/ips_record.h"
+#include "monitor/state/number_text.h"
+#include "monitor/state/rmc_sentence.h"
+#include "monitor/tables/lookup_tables.h"
+
+namespace monitor {
+namespace {
+
+constexpr std::string_view kDegreeMark = "ﾟ";  // half-width semi-voiced mark, byte 0xDF in CP932
+constexpr char kSecondsMark = '"';
+
+void AppendTime(std::string& out, std::string_view field, const Settings& settings,
+                const DecodeContext& context, TimeEffects& effects) {
+  out += ' ';
+  const TimeConversion conversion = AppendTimeField(out, field, settings, context);
+  if (conversion.jst) effects.jst = conversion.jst;
+  if (conversion.set_clock) effects.clock_setting = conversion.jst;
+}
+
+void AppendField(std::string& out, std::string_view record, ips::FieldPos field) {
+  AppendCp932AsUtf8(out, ips::Field(record, field));
+}
+
+// Degrees, minutes, seconds and tenths of a record's position, as received.
+void AppendRecordAngle(std::string& out, std::string_view record, ips::FieldPos degrees,
+                       ips::FieldPos minutes, ips::FieldPos seconds, ips::FieldPos tenths) {
+  AppendField(out, record, degrees);
+  out += kDegreeMark;
+  AppendField(out, record, minutes);
+  out += '\'';
+  AppendField(out, record, seconds);
+  out += '.';
+  AppendField(out, record, tenths);
+  out += kSecondsMark;
+}
+
+// Degrees, minutes and seconds of a $GPRMC position, as shown and sent.
+void AppendRmcAngle(std::string& out, std::int64_t total_seconds, int degree_digits) {
+  AppendFixedDigits(out, total_seconds / 3600, degree_digits);
+  out += kDegreeMark;
+  AppendFixedDigits(out, (total_seconds / 60) % 60, 2);
+  out += '\'';
+  AppendFixedDigits(out, total_seconds % 60, 2);
+  out += kSecondsMark;
+}
+
+}  // namespace
+
+std::string TcxoStatusText(unsigned char code) {
+  std::string text;
+  if (code == '_') {
+    text = "UNLOCK";
+  } else if (code >= 'A' && code <= 'Z') {
+    text = "+";
+    AppendSignedNumber(text, (code - 'A' + 1) * 200);
+    text += "Hz";
+  } else if (code >= 'a' && code <= 'z') {
+    text = "-";
+    AppendSignedNumber(text, (code - 'a' + 1) * 200);
+    text += "Hz";
+  }
+  return text;
+}
+
+std::string_view PositionModeText(unsigned char code) { return code > '9' ? " DMS" : " DMD"; }
+
+int IpsDisplayItems(std::string_view record, const Settings& settings, const DecodeContext& context,
+                    DisplayItems& items, TimeEffects& effects) {
+  for (std::string& item : items) item.clear();
+  const unsigned char hemisphere = ips::FieldByte(record, ips::kLatitudeHemisphere);
+  const int valid = hemisphere == 'N' ? 1 : 0;
+
+  std::string& latitude = items[0];
+  latitude += ' ';
+  if (hemisphere == 'N' || hemisphere == 'n') latitude += 'N';
+  if (hemisphere == 'S' || hemisphere == 's') latitude += 'S';
+  latitude += " 0";  // three degree digits, as for the longitude
+  AppendRecordAngle(latitude, record, ips::kLatitudeDegrees, ips::kLatitudeMinutes,
+                    ips::kLatitudeSeconds, ips::kLatitudeTenths);
+
+  std::string& longitude = items[1];
+  longitude += ' ';
+  AppendField(longitude, record, ips::kLongitudeHemisphere);
+  longitude += ' ';
+  AppendRecordAngle(longitude, record, ips::kLongitudeDegrees, ips::kLongitudeMinutes,
+                    ips::kLongitudeSeconds, ips::kLongitudeTenths);
+
+  AppendTime(items[2], ips::Field(record, ips::kFixTime), settings, context, effects);
+
+  items[3] += ' ';
+  AppendField(items[3], record, ips::kAltitude);
+  items[3] += 'm';
+  items[4] += ' ';
+  AppendField(items[4], record, ips::kSpeed);
+  items[4] += "km/h";
+  items[5] += ' ';
+  AppendField(items[5], record, ips::kHeading);
+  items[5] += kDegreeMark;
+
+  AppendTime(items[6], ips::Field(record, ips::kComputationTime), settings, context, effects);
+
+  items[7] += Entry(CountRangeTexts, ips::FieldByte(record, ips::kDopClass), 'A').value_or(kUnknownText);
+  items[7] += ' ';
+  items[8] += ' ';
+  AppendField(items[8], record, ips::kSatellitesUsed);
+  items[8] += " SATELLITES";
+  items[9] += ' ';
+  items[9] += Entry(DatumNames, ips::FieldByte(record, ips::kDatum), 'A').value_or(kUnknownText);
+  items[10] += ' ';
+  items[10] += TcxoStatusText(ips::FieldByte(record, ips::kTcxoStatus));
+  items[11] += PositionModeText(ips::FieldByte(record, ips::kDisplayMode));
+  items[12] += ' ';
+  AppendField(items[12], record, ips::kFirmwareVersion);
+  return valid;
+}
+
+int RmcDisplayItems(std::string_view sentence, const Settings& settings, const DecodeContext& context,
+                    DisplayItems& items, TimeEffects& effects) {
+  for (std::string& item : items) item.clear();
+  const rmc::Fields fields = rmc::Cut(sentence);
+  if (!fields.Valid()) {
+    for (int i : {0, 1, 2, 4, 5}) items[static_cast<std::size_t>(i)] = kUnknownText;
+    return 0;
+  }
+  items[0] += ' ';
+  AppendCp932AsUtf8(items[0], fields[rmc::kNorthSouthField]);
+  items[0] += " 0";
+  AppendRmcAngle(items[0], rmc::PositionSeconds(fields[rmc::kLatitudeField]), 2);
+
+  items[1] += ' ';
+  AppendCp932AsUtf8(items[1], fields[rmc::kEastWestField]);
+  items[1] += ' ';
+  AppendRmcAngle(items[1], rmc::PositionSeconds(fields[rmc::kLongitudeField]), 3);
+
+  // yymmdd from ddmmyy, then "7" (UTC, no weekday), then hhmmss.
+  const std::string_view date = fields[rmc::kDateField];
+  const auto date_part = [&](std::size_t pos) {
+    return pos < date.size() ? date.substr(pos, 2) : std::string_view{};
+  };
+  // The time field is read up to its 13th byte, so the rest is not copied.
+  char time_field[kTimeFieldLength];
+  std::size_t length = 0;
+  for (const std::string_view piece :
+       {date_part(4), date_part(2), date_part(0), std::string_view{"7"}, fields[rmc::kTimeField]}) {
+    for (std::size_t i = 0; i < piece.size() && length < sizeof time_field; ++i) {
+      time_field[length++] = piece[i];
+    }
+  }
+  AppendTime(items[2], std::string_view(time_field, length), settings, context, effects);
+
+  items[4] += ' ';
+  AppendCp932AsUtf8(items[4], fields[rmc::kSpeedField]);
+  items[4] += 'N';
+  items[5] += ' ';
+  AppendCp932AsUtf8(items[5], fields[rmc::kCourseField].substr(0, 3));
+  items[5] += kDegreeMark;
+  return 1;
+}
+
+}  // namespace monitor

@@ -1,0 +1,91 @@
+#include "monitor/display/line_decisions.h"
+
+#include <algorithm>
+
+#include "monitor/display/cp932.h"
+#include "monitor/display/grid_locator.h"
+#include "monitor/maplink/map_command.h"
+
+namespace monitor {
+namespace {
+
+// The start every line shares: the text box, the colours as they are now.
+void Begin(std::string_view line, const DecodeContext& context, LineResult& result) {
+  result.line_text.clear();
+  AppendCp932AsUtf8(result.line_text, line);
+  result.colours = context.colours;
+  result.LastJstTime = context.LastJstTime;
+  result.clock_setting.reset();
+  result.clipboard.reset();
+  result.locator.reset();
+}
+
+void ApplyTime(LineResult& result, const TimeEffects& effects) {
+  if (effects.jst) result.LastJstTime = effects.jst;
+  result.clock_setting = effects.clock_setting;
+}
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+void DecodeIpsLine(std::string_view line, const Settings& settings, const DecodeContext& context,
+                   LineResult& result) {
+  Begin(line, context, result);
+  const MapCommand command = IpsMapCommand(line, settings, context.LastJstTime);
+  result.valid = command.valid;
+  if (command.valid == 1) {
+    result.locator = GridLocator(command.text);
+    result.colours.fix.fill(kGreen);
+  } else if (settings.ShowErrorData == 0) {
+    result.colours.fix.fill(kDarkGreen);
+  }
+  // The record's bytes are copied into the command as received.
+  std::string& clipboard = result.clipboard.emplace();
+  AppendClipboardCommand(clipboard, command.text, command.valid, settings);
+  if (!IsAscii(clipboard)) clipboard = Cp932ToUtf8(clipboard);
+
+  TimeEffects effects;
+  IpsDisplayItems(line, settings, context, result.items, effects);
+  ApplyTime(result, effects);
+  SatelliteTable(line, result.satellites, result.colours.channels);
+}
+
+void DecodeRmcLine(std::string_view line, const Settings& settings, const DecodeContext& context,
+                   LineResult& result) {
+  Begin(line, context, result);
+  const MapCommand command = RmcMapCommand(line, settings, context.LastJstTime);
+  result.valid = command.valid;
+  constexpr int kAltitudeLabel = 3;  // NMEA gives no altitude
+  result.colours.fix[kAltitudeLabel] = kDarkGreen;
+  if (command.valid == 1) {
+    result.locator = GridLocator(command.text);
+    for (int i : {0, 1, 2, 4, 5}) result.colours.fix[static_cast<std::size_t>(i)] = kGreen;
+    AppendClipboardCommand(result.clipboard.emplace(), command.text, command.valid, settings);
+  } else if (settings.ShowErrorData == 0) {
+    result.colours.fix.fill(kDarkGreen);
+  }
+
+  TimeEffects effects;
+  RmcDisplayItems(line, settings, context, result.items, effects);
+  ApplyTime(result, effects);
+  for (ChannelTexts& channel : result.satellites) {
+    for (std::string& text : channel) text.clear();
+  }
+}
+
+LineResult DecodeIpsLine(std::string_view line, const Settings& settings, const DecodeContext& context) {
+  LineResult result;
+  DecodeIpsLine(line, settings, context, result);
+  return result;
+}
+
+LineResult DecodeRmcLine(std::string_view line, const Settings& settings, const DecodeContext& context) {
+  LineResult result;
+  DecodeRmcLine(line, settings, context, result);
+  return result;
+}
+
+}  // namespace monitor

@@ -1,0 +1,74 @@
+#include "monitor/display/satellite_table.h"
+
+#include "monitor/state/ips_record.h"
+#include "monitor/state/number_text.h"
+#include "monitor/tables/lookup_tables.h"
+
+namespace monitor {
+namespace {
+
+static_assert(kChannelCount == ips::kChannelCount);
+
+constexpr std::array<Rgb, 6> kStatusColours{kWhite, kYellow, kCyan, kLightGrey, kRed, kGreen};
+
+// The lookup in row 0 for capitals from "A", row 1 for small letters from "a".
+template <std::size_t N>
+std::string_view RangeText(const std::array<std::array<std::string_view, N>, 2>& table,
+                           unsigned char code) {
+  if (auto upper = Entry(table[0], code, 'A')) return *upper;
+  if (auto lower = Entry(table[1], code, 'a')) return *lower;
+  return {};
+}
+
+}  // namespace
+
+std::string SatelliteNumberText(unsigned char code) {
+  int number = 0;
+  if (code >= 'A' && code <= 'X') {
+    number = code - 'A' + 1;
+  } else if (code >= 'a' && code <= 'h') {
+    number = code - 'a' + 25;
+  } else {
+    return {};
+  }
+  // The number with its sign blank, cut to its last two characters.
+  std::string number_text;
+  AppendSignedNumber(number_text, number);
+  std::string text = "SV ";
+  text.append(number_text, number_text.size() - 2, 2);
+  return text;
+}
+
+std::string_view ElevationRangeText(unsigned char code) { return RangeText(ElevationRanges, code); }
+
+std::string_view AzimuthRangeText(unsigned char code) { return RangeText(AzimuthRanges, code); }
+
+std::optional<Rgb> SatelliteStatusColour(int s) {
+  if (s < 0 || s >= static_cast<int>(kStatusColours.size())) return std::nullopt;
+  return kStatusColours[static_cast<std::size_t>(s)];
+}
+
+void SatelliteTable(std::string_view record, SatelliteTexts& rows,
+                    std::array<Rgb, kChannelCount>& channel_colours) {
+  for (int k = 0; k < kChannelCount; ++k) {
+    const std::string_view group = ips::Field(record, ips::ChannelGroup(k));
+    const auto code = [&](std::size_t offset) -> unsigned char {
+      return offset < group.size() ? static_cast<unsigned char>(group[offset]) : 0;
+    };
+    ChannelTexts& texts = rows[static_cast<std::size_t>(k)];
+    texts[kNumberRow] = SatelliteNumberText(code(ips::kGroupSatellite));
+    texts[kElevationRow] = ElevationRangeText(code(ips::kGroupElevation));
+    texts[kAzimuthRow] = AzimuthRangeText(code(ips::kGroupAzimuth));
+    const int s = code(ips::kGroupStatus) - 'A';
+    texts[kStatusRow] = Entry(SatelliteStatusTexts, code(ips::kGroupStatus), 'A').value_or(kUnknownText);
+    if (const std::optional<Rgb> colour = SatelliteStatusColour(s)) {
+      channel_colours[static_cast<std::size_t>(k)] = *colour;
+    }
+    std::string& signal = texts[kSignalRow];
+    signal.clear();
+    AppendSignedNumber(signal, code(ips::kGroupSignal) - 'A');
+    signal += ' ';
+  }
+}
+
+}  // namespace monitor

@@ -1,0 +1,43 @@
+#pragma once
+// The receiver's date-and-time field, yymmddWhhmmss: W tells the source of
+// the time and the weekday ("A".."G" MAN, "a".."g" GPS, "0".."7" UTC with
+// "7" for no weekday). Shown as received or converted to Japan time.
+//
+//   UTC mode: "GPS: 1995/06/12 (MON) 03:04:05", "UTC: 1995/06/12     03:04:05"
+//   JST mode: "JST: 1995/06/12 (月曜日) 12:04:05"
+//
+// Fields that do not fit the form stay safe: a W outside the three ranges
+// gives the label "???" and no weekday; in JST mode a field that is no real
+// date and time gives "JST: ??????" and converts nothing.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "monitor/display/decode_context.h"
+#include "monitor/state/date_time.h"
+#include "monitor/state/settings.h"
+#include "monitor/tables/lookup_tables.h"
+
+namespace monitor {
+
+inline constexpr std::size_t kTimeFieldLength = 13;  // yymmddWhhmmss
+
+struct TimeConversion {
+  std::optional<DateTime> jst;  // the Japan time made (JstDisplay on), for LastJstTime
+  bool set_clock = false;       // set the computer's clock to *jst: on the hour, live only
+};
+
+struct TimeFieldText {
+  std::string text;
+  TimeConversion conversion;
+};
+
+TimeFieldText FormatTimeField(std::string_view field, const Settings& settings,
+                              const DecodeContext& context);
+
+// The same, appending the text to out.
+TimeConversion AppendTimeField(std::string& out, std::string_view field, const Settings& settings,
+                               const DecodeContext& context);
+
+}  // namespace monitor

@@ -1,0 +1,89 @@
+#include "monitor/maplink/map_command.h"
+
+#include "monitor/state/ips_record.h"
+#include "monitor/state/number_text.h"
+#include "monitor/state/rmc_sentence.h"
+
+namespace monitor {
+namespace {
+
+void AppendTimeLabel(std::string& out, const Settings& settings,
+                     const std::optional<DateTime>& last_jst_time) {
+  if (settings.PlotTimeLabels != 1 || settings.JstDisplay != 1) return;
+  if (!last_jst_time || last_jst_time->second != 0) return;
+  out += "/tex=";
+  AppendFixedDigits(out, last_jst_time->hour, 2);
+  out += ':';
+  AppendFixedDigits(out, last_jst_time->minute, 2);
+}
+
+void AppendRecordAngle(std::string& out, std::string_view record, ips::FieldPos degrees,
+                       ips::FieldPos minutes, ips::FieldPos seconds, ips::FieldPos tenths) {
+  out += ips::Field(record, degrees);
+  out += '\'';
+  out += ips::Field(record, minutes);
+  out += '\'';
+  out += ips::Field(record, seconds);
+  out += '\'';
+  out += ips::Field(record, tenths);
+}
+
+void AppendSentenceAngle(std::string& out, std::int64_t total_seconds, int degree_digits) {
+  AppendFixedDigits(out, total_seconds / 3600, degree_digits);
+  out += '\'';
+  AppendFixedDigits(out, (total_seconds / 60) % 60, 2);
+  out += '\'';
+  AppendFixedDigits(out, total_seconds % 60, 2);
+  out += "'0";
+}
+
+}  // namespace
+
+MapCommand IpsMapCommand(std::string_view record, const Settings& settings,
+                         const std::optional<DateTime>& last_jst_time) {
+  MapCommand command;
+  command.valid = ips::FieldByte(record, ips::kLatitudeHemisphere) == 'N' ? 1 : 0;
+  if (command.valid == 0 && settings.ShowErrorData == 0) return command;
+  std::string& text = command.text;
+  text += kPlotOrder;
+  text += "/ido=";
+  AppendRecordAngle(text, record, ips::kLatitudeDegrees, ips::kLatitudeMinutes,
+                    ips::kLatitudeSeconds, ips::kLatitudeTenths);
+  text += "/kei=";
+  AppendRecordAngle(text, record, ips::kLongitudeDegrees, ips::kLongitudeMinutes,
+                    ips::kLongitudeSeconds, ips::kLongitudeTenths);
+  AppendTimeLabel(text, settings, last_jst_time);
+  return command;
+}
+
+MapCommand RmcMapCommand(std::string_view sentence, const Settings& settings,
+                         const std::optional<DateTime>& last_jst_time) {
+  MapCommand command;
+  const rmc::Fields fields = rmc::Cut(sentence);
+  command.valid = fields.Valid() ? 1 : 0;
+  if (command.valid == 0 && settings.ShowErrorData == 0) return command;
+  std::string& text = command.text;
+  text += kPlotOrder;
+  text += "/ido=";
+  AppendSentenceAngle(text, rmc::PositionSeconds(fields[rmc::kLatitudeField]), 2);
+  text += "/kei=";
+  AppendSentenceAngle(text, rmc::PositionSeconds(fields[rmc::kLongitudeField]), 3);
+  AppendTimeLabel(text, settings, last_jst_time);
+  return command;
+}
+
+void AppendClipboardCommand(std::string& out, std::string_view position_part, int valid,
+                            const Settings& settings) {
+  if (settings.MapClearEachFix == 1) out += kClearLine;
+  out += position_part;
+  out += valid == 1 ? kValidColour : kInvalidColour;
+  out += kCommandEnd;
+}
+
+std::string ClipboardCommand(std::string_view position_part, int valid, const Settings& settings) {
+  std::string text;
+  AppendClipboardCommand(text, position_part, valid, settings);
+  return text;
+}
+
+}  // namespace monitor

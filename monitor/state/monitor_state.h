@@ -1,0 +1,29 @@
+#pragma once
+// The run state that the reception spine, the line handlers and the
+// recorder share. One copy lives for the whole run, owned by the program.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "monitor/state/date_time.h"
+
+namespace monitor {
+
+// Indexes into MonitorState::LineCounters.
+inline constexpr int kLinesSkipped = 0;   // lines skipped since the last stored one
+inline constexpr int kLinesStored = 1;    // lines stored in the current record file
+inline constexpr int kLinesReceived = 2;  // lines received
+
+struct MonitorState {
+  // 64-bit: at one line a second a 16-bit counter would wrap within a day.
+  std::array<std::int64_t, 3> LineCounters{0, 0, 0};
+  int RecordingActive = 0;  // received lines are written to the record file
+  int PlaybackActive = 0;   // a record file is chosen for playback or being played
+  std::string RecordFilePath;             // the file last accepted in the file selection window
+  std::optional<int> RecordFileNumber;    // none until a file is opened
+  std::optional<DateTime> LastJstTime;    // no time until the first conversion to Japan time
+};
+
+}  // namespace monitor

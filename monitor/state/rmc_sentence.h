@@ -1,0 +1,53 @@
+#pragma once
+// The NMEA 0183 recommended minimum sentence as the monitor reads it.
+//
+// $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A
+//
+// The sentence is cut at commas into at most eleven fields, numbered from 1
+// (field 1 is "$GPRMC"); the text after the last comma found is never a
+// field, so the checksum is not looked at.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace monitor::rmc {
+
+inline constexpr std::string_view kSentenceMark = "$GPRMC";
+
+inline constexpr int kTimeField = 2;       // hhmmss, fraction allowed
+inline constexpr int kStatusField = 3;     // "A" valid, "V" warning
+inline constexpr int kLatitudeField = 4;   // ddmm.mmmm
+inline constexpr int kNorthSouthField = 5;
+inline constexpr int kLongitudeField = 6;  // dddmm.mmmm
+inline constexpr int kEastWestField = 7;
+inline constexpr int kSpeedField = 8;      // knots
+inline constexpr int kCourseField = 9;     // degrees
+inline constexpr int kDateField = 10;      // ddmmyy
+inline constexpr int kMaxFields = 11;
+
+struct Fields {
+  std::array<std::string_view, kMaxFields + 1> text{};  // text[k] is field k; text[0] unused
+  int count = 0;                                        // fields cut (= commas found, at most 11)
+
+  std::string_view operator[](int k) const { return text[static_cast<std::size_t>(k)]; }
+
+  // Ten commas already cut every field the monitor reads (2 to 10), so a
+  // sentence whose magnetic variation carries no trailing comma still
+  // counts. Nine commas or fewer leave the date out: not complete.
+  bool Complete() const { return count >= kDateField; }
+
+  // A complete sentence whose status is exactly "A".
+  bool Valid() const { return Complete() && text[kStatusField] == "A"; }
+};
+
+Fields Cut(std::string_view sentence);
+
+// A latitude (ddmm.mmmm) or longitude (dddmm.mmmm) field as whole seconds
+// of arc: degrees * 3600 + minutes * 60, rounded half up. The value is that
+// of the field's leading digits with their decimal fraction ("4807.038abc"
+// is 4807.038; "" and "abc" are 0). Worked in exact decimals, so a second
+// that rounds up carries into minutes and degrees without float error.
+std::int64_t PositionSeconds(std::string_view field);
+
+}  // namespace monitor::rmc

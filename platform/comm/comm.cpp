@@ -1,0 +1,171 @@
+// The C entry points: the per-process table of open ports and the checks
+// that need no device.
+
+#include "platform/comm/comm.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/comm/open_error.h"
+#include "platform/comm/port_path.h"
+#include "platform/comm/posix_port.h"
+
+namespace {
+
+using comm::Port;
+
+constexpr int kPorts = 9;  // COM1..COM9; COMn has device id n-1
+
+struct PortTable {
+  std::mutex mu;
+  std::array<std::shared_ptr<Port>, kPorts> ports;
+};
+
+// Destroyed at exit, which closes what the program left open.
+PortTable& Table() {
+  static PortTable table;
+  return table;
+}
+
+std::shared_ptr<Port> Find(abi::Int16 id) {
+  if (id < 0 || id >= kPorts) return nullptr;
+  PortTable& table = Table();
+  std::lock_guard lock(table.mu);
+  return table.ports[static_cast<std::size_t>(id)];
+}
+
+std::string HomeFolder() {
+  if (const char* home = secure_getenv("HOME"); home && home[0] == '/') return home;
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+    return found->pw_dir;
+  return "";
+}
+
+}  // namespace
+
+extern "C" {
+
+abi::Int16 OpenComm(const char* portName, abi::UInt16 receiveQueueSize, abi::UInt16 transmitQueueSize) {
+  const std::optional<int> number = portName ? comm::ComPortNumber(portName) : std::nullopt;
+  if (!number) return kCommErrNoDevice;
+  if (receiveQueueSize == 0 || transmitQueueSize == 0) return kCommErrQueueSize;
+  const auto id = static_cast<abi::Int16>(*number - 1);
+
+  PortTable& table = Table();
+  std::lock_guard lock(table.mu);
+  if (table.ports[static_cast<std::size_t>(id)]) return kCommErrAlreadyOpen;
+
+  const std::string home = HomeFolder();
+  const comm::PortPath path =
+      comm::ResolvePortPath(*number, comm::DeviceLinkFolder(secure_getenv("XDG_CONFIG_HOME"), home.c_str()));
+  if (path.error != 0) return path.error;
+
+  // The same device under another name. Checked before opening, since our
+  // own exclusive mode would make the open fail as "busy" for a user other
+  // than root.
+  struct stat st {};
+  if (stat(path.path.c_str(), &st) != 0) return comm::OpenErrorFromErrno(errno);
+  if (!S_ISCHR(st.st_mode)) return kCommErrNotSerial;
+  for (const auto& open : table.ports)
+    if (open && open->device() == st.st_rdev) return kCommErrAlreadyOpen;
+
+  Port::Opened opened = Port::Open(id, path.path, receiveQueueSize, transmitQueueSize);
+  if (!opened.port) return opened.error;
+  table.ports[static_cast<std::size_t>(id)] = std::move(opened.port);
+  return id;
+}
+
+abi::Int16 CloseComm(abi::Int16 id) {
+  std::shared_ptr<Port> port;
+  if (id >= 0 && id < kPorts) {
+    PortTable& table = Table();
+    std::lock_guard lock(table.mu);
+    port = std::move(table.ports[static_cast<std::size_t>(id)]);
+  }
+  if (!port) return kCommRefused;
+  port->Close();
+  return 0;
+}
+
+abi::Int16 GetCommState(abi::Int16 id, CommDeviceControl* dcb) {
+  const auto port = Find(id);
+  return port && dcb ? port->GetState(*dcb) : abi::Int16{kCommStateNotOpen};
+}
+
+abi::Int16 SetCommState(const CommDeviceControl* dcb) {
+  const auto port = dcb ? Find(dcb->Id) : nullptr;
+  return port ? port->SetState(*dcb) : abi::Int16{kCommStateNotOpen};
+}
+
+abi::UInt16* SetCommEventMask(abi::Int16 id, abi::UInt16 mask) {
+  const auto port = Find(id);
+  return port ? port->SetEventMask(mask) : nullptr;
+}
+
+abi::UInt16 GetCommEventMask(abi::Int16 id, abi::Int16 mask) {
+  const auto port = Find(id);
+  return port ? port->TakeEvents(static_cast<abi::UInt16>(mask)) : 0;
+}
+
+abi::Int16 EnableCommNotification(abi::Int16 id, abi::WindowHandle window, abi::Int16 receiveThreshold,
+                                  abi::Int16 transmitThreshold) {
+  const auto port = Find(id);
+  if (!port) return 0;
+  port->EnableNotification(window, receiveThreshold, transmitThreshold);
+  return 1;
+}
+
+abi::Int32 EscapeCommFunction(abi::Int16 id, abi::Int16 function) {
+  const auto port = Find(id);
+  return port ? port->Escape(function) : kCommRefused;
+}
+
+abi::Int16 SetCommBreak(abi::Int16 id) {
+  const auto port = Find(id);
+  return port ? port->SetBreak(true) : kCommRefused;
+}
+
+abi::Int16 ClearCommBreak(abi::Int16 id) {
+  const auto port = Find(id);
+  return port ? port->SetBreak(false) : kCommRefused;
+}
+
+abi::Int16 FlushComm(abi::Int16 id, abi::Int16 queue) {
+  const auto port = Find(id);
+  return port ? port->Flush(queue) : kCommRefused;
+}
+
+abi::Int16 GetCommError(abi::Int16 id, CommQueueStatus* status) {
+  const auto port = Find(id);
+  if (!port) {
+    if (status) *status = CommQueueStatus{0, 0};
+    return 0;
+  }
+  return static_cast<abi::Int16>(port->TakeErrors(status));
+}
+
+abi::Int16 ReadComm(abi::Int16 id, void* buffer, abi::Int16 size) {
+  const auto port = Find(id);
+  if (!port || !buffer || size <= 0) return 0;
+  return port->Read(buffer, static_cast<std::size_t>(size));
+}
+
+abi::Int16 WriteComm(abi::Int16 id, const void* buffer, abi::Int16 size) {
+  const auto port = Find(id);
+  if (!port || size < 0 || (!buffer && size > 0)) return kCommRefused;
+  return port->Write(buffer, static_cast<std::size_t>(size));
+}
+
+}  // extern "C"

@@ -1,0 +1,72 @@
+#pragma once
+// When a queue count is worth a notification. Edge-triggered, so that a
+// program that does not read is not flooded, yet one that reads only part of
+// the queue still hears of the rest.
+
+#include <cstddef>
+
+namespace comm {
+
+// Fires once when its condition turns true; armed again while it is false,
+// or explicitly.
+class Edge {
+ public:
+  explicit Edge(bool armed) : armed_(armed) {}
+  void Arm(bool armed = true) { armed_ = armed; }
+  bool Update(bool active) {
+    if (!active) {
+      armed_ = true;
+      return false;
+    }
+    const bool fire = armed_;
+    armed_ = false;
+    return fire;
+  }
+
+ private:
+  bool armed_;
+};
+
+// Receive: due when the count reaches the threshold while armed. Armed again
+// when the count falls below the threshold, or when the program reads (then
+// the count left is judged at once).
+class ReceiveTrigger {
+ public:
+  // threshold < 0: never; 0 counts as 1; above the queue's capacity counts as
+  // the capacity, so that a full queue still notifies.
+  void Reset(int threshold, std::size_t capacity) {
+    threshold_ = threshold < 0 ? 0 : threshold == 0 ? 1 : threshold;
+    if (static_cast<std::size_t>(threshold_) > capacity) threshold_ = static_cast<int>(capacity);
+    edge_.Arm();
+  }
+  void Disable() { threshold_ = 0; }
+  void OnRead() { edge_.Arm(); }
+  // Returns true when a notification is due for this count.
+  bool OnCount(std::size_t count) {
+    return threshold_ > 0 && edge_.Update(count >= static_cast<std::size_t>(threshold_));
+  }
+
+ private:
+  int threshold_ = 0;  // 0: disabled
+  Edge edge_{true};
+};
+
+// Transmit: due when the count falls below the threshold after it was at or
+// above it.
+class TransmitTrigger {
+ public:
+  void Reset(int threshold) {
+    threshold_ = threshold;
+    edge_.Arm(false);
+  }
+  void Disable() { threshold_ = -1; }
+  bool OnCount(std::size_t count) {
+    return threshold_ >= 0 && edge_.Update(count < static_cast<std::size_t>(threshold_));
+  }
+
+ private:
+  int threshold_ = -1;  // negative: disabled
+  Edge edge_{false};
+};
+
+}  // namespace comm

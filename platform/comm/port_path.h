@@ -1,0 +1,33 @@
+#pragma once
+// Which device a port name stands for.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/comm/comm.h"
+
+namespace comm {
+
+// 1..9 for "COM1".."COM9" (the prefix in any case); nullopt for anything else.
+std::optional<int> ComPortNumber(std::string_view name);
+
+// The folder of the port links, $XDG_CONFIG_HOME/rovantis/devices. An
+// XDG_CONFIG_HOME that is unset, empty or relative counts as $HOME/.config;
+// "" when neither is known.
+std::string DeviceLinkFolder(const char* xdgConfigHome, const char* home);
+
+struct PortPath {
+  std::string path;            // the device to open, when error is 0
+  abi::Int16 error = 0;        // else a CommOpenError
+};
+
+// Port n is the target of the link `comn` in `linkFolder` (a relative target
+// counts from the folder), else /dev/ttyS{n-1}. The link is followed only
+// when no other user can have placed it: the link and every folder from
+// `linkFolder` up to / must belong to this user or root, and a folder that
+// others may write to must be sticky (as /tmp is). An entry that is not a
+// symbolic link names no device.
+PortPath ResolvePortPath(int number, const std::string& linkFolder);
+
+}  // namespace comm

@@ -1,0 +1,452 @@
+#include "platform/comm/posix_port.h"
+
+#include <fcntl.h>
+#include <linux/major.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <system_error>
+
+#include "platform/comm/line_settings.h"
+#include "platform/comm/open_error.h"
+
+namespace comm {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The longest CloseComm waits for the transmit queue to go out.
+constexpr auto kMaxDrain = std::chrono::milliseconds(2000);
+
+bool ReadCounters(int fd, LineCounters& out) {
+  serial_icounter_struct c{};
+  if (ioctl(fd, TIOCGICOUNT, &c) != 0) return false;
+  out.frame = static_cast<std::uint32_t>(c.frame);
+  out.parity = static_cast<std::uint32_t>(c.parity);
+  out.overrun = static_cast<std::uint32_t>(c.overrun);
+  out.bufferOverrun = static_cast<std::uint32_t>(c.buf_overrun);
+  out.breaks = static_cast<std::uint32_t>(c.brk);
+  return true;
+}
+
+// A device without modem lines or break (a pseudo-terminal) answers these.
+bool NotOffered(int error) { return error == ENOTTY || error == EINVAL; }
+
+bool SetModemLine(int fd, int line, bool on) {
+  int bits = line;
+  return ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &bits) == 0 || NotOffered(errno);
+}
+
+bool PseudoTerminal(dev_t device) {
+  const unsigned m = major(device);
+  return m >= UNIX98_PTY_SLAVE_MAJOR && m < UNIX98_PTY_SLAVE_MAJOR + UNIX98_PTY_MAJOR_COUNT;
+}
+
+// Time for `bytes` at the line's speed, with a margin, at most kMaxDrain.
+Clock::duration DrainTime(std::size_t bytes, unsigned bitsPerSecond) {
+  if (bitsPerSecond == 0) return kMaxDrain;
+  const auto line = std::chrono::milliseconds(bytes * 10 * 1000 / bitsPerSecond);
+  return std::min<Clock::duration>(line + std::chrono::milliseconds(100), kMaxDrain);
+}
+
+}  // namespace
+
+Port::Port(abi::Int16 id, int fd, std::size_t receiveSize, std::size_t transmitSize)
+    : id_(id), fd_(fd), rx_(receiveSize), tx_(transmitSize) {}
+
+Port::Opened Port::Open(abi::Int16 id, const std::string& path, std::size_t receiveSize,
+                        std::size_t transmitSize) {
+  const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return {nullptr, OpenErrorFromErrno(errno)};
+  std::shared_ptr<Port> port(new Port(id, fd, receiveSize, transmitSize));
+  const abi::Int16 error = port->Prepare();
+  if (error != 0) return {nullptr, error};
+  return {std::move(port), 0};
+}
+
+abi::Int16 Port::Prepare() {
+  struct stat st {};
+  if (fstat(fd_, &st) != 0) return OpenErrorFromErrno(errno);
+  if (!S_ISCHR(st.st_mode)) return kCommErrNotSerial;
+  device_ = st.st_rdev;
+  pseudoTerminal_ = PseudoTerminal(device_);
+
+  termios t{};
+  if (tcgetattr(fd_, &t) != 0) return OpenErrorFromErrno(errno);
+  // Exclusive mode does not stop root, so the lock is what keeps out another
+  // process; it also catches the same device opened here under two names.
+  if (flock(fd_, LOCK_EX | LOCK_NB) != 0) return OpenErrorFromErrno(errno);
+  exclusive_ = ioctl(fd_, TIOCEXCL) == 0;
+
+  MakeRaw(t);
+  if (tcsetattr(fd_, TCSANOW, &t) != 0) return OpenErrorFromErrno(errno);
+  // A hardware queue starts empty: drop what the device kept while closed.
+  if (tcflush(fd_, TCIOFLUSH) != 0) return OpenErrorFromErrno(errno);
+  countersKept_ = ReadCounters(fd_, counters_);
+
+  CommDeviceControl initial{};
+  initial.Id = id_;
+  dcb_ = DcbFromTermios(t, initial);
+  parityOn_ = t.c_cflag & PARENB;
+
+  wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (wake_ < 0) return OpenErrorFromErrno(errno);
+  try {
+    thread_ = std::thread(&Port::Run, this);
+  } catch (const std::system_error&) {
+    return kCommErrSystem;
+  }
+  return 0;
+}
+
+Port::~Port() {
+  Close();
+  if (exclusive_) ioctl(fd_, TIOCNXCL);
+  close(fd_);  // also releases the lock
+  if (wake_ >= 0) close(wake_);
+}
+
+void Port::Close() {
+  {
+    std::lock_guard n(notifyMu_);
+    std::lock_guard l(mu_);
+    window_ = nullptr;
+    receiveTrigger_.Disable();
+    transmitTrigger_.Disable();
+  }
+  termios t{};
+  const unsigned bps = tcgetattr(fd_, &t) == 0 ? BitsPerSecond(cfgetospeed(&t)) : 0;
+  {
+    std::lock_guard l(mu_);
+    if (closing_) return;
+    closing_ = true;
+    if (breakOn_) {
+      ioctl(fd_, TIOCCBRK);
+      breakOn_ = false;
+    }
+    drainDeadline_ = Clock::now() + DrainTime(tx_.size(), bps);
+  }
+  Wake();
+  if (thread_.joinable()) thread_.join();
+  bool undelivered = false;
+  {
+    std::lock_guard l(mu_);
+    undelivered = !tx_.empty() && !gone_;
+  }
+  // What could not go out in time would hold up close(): drop it.
+  if (undelivered) tcflush(fd_, TCOFLUSH);
+}
+
+void Port::Run() {
+  MarkDecoder decoder;
+  for (;;) {
+    bool wantWrite = false;
+    int timeout = -1;
+    {
+      std::lock_guard l(mu_);
+      if (resetDecoder_) {
+        decoder.Reset();
+        resetDecoder_ = false;
+      }
+      if (closing_) {
+        const auto now = Clock::now();
+        if (tx_.empty() || now >= drainDeadline_) return;
+        timeout = static_cast<int>(
+            std::chrono::ceil<std::chrono::milliseconds>(drainDeadline_ - now).count());
+      }
+      wantWrite = !tx_.empty() && !breakOn_;
+    }
+    std::array<pollfd, 2> fds{{{fd_, static_cast<short>(POLLIN | (wantWrite ? POLLOUT : 0)), 0},
+                               {wake_, POLLIN, 0}}};
+    if (poll(fds.data(), fds.size(), timeout) < 0) {
+      if (errno == EINTR) continue;
+      MarkGone();
+      return;
+    }
+    if (fds[1].revents & POLLIN) {
+      std::uint64_t count = 0;
+      [[maybe_unused]] const ssize_t n = read(wake_, &count, sizeof count);
+    }
+    const short events = fds[0].revents;
+    const bool hungUp = events & (POLLHUP | POLLERR | POLLNVAL);
+    if (((events & POLLIN) || hungUp) && !Receive(decoder, hungUp)) {
+      MarkGone();
+      return;
+    }
+    if ((events & POLLOUT) && !Send()) {
+      MarkGone();
+      return;
+    }
+  }
+}
+
+bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
+  std::array<std::uint8_t, kChunk> in;
+  const ssize_t n = read(fd_, in.data(), in.size());
+  if (n == 0) return false;  // a raw line with VMIN 1 reads 0 only once hung up
+  if (n < 0) return (errno == EAGAIN || errno == EINTR) && !hungUp;
+
+  std::array<std::uint8_t, kChunk> bytes;
+  const MarkDecoder::Result marks = decoder.Decode(in.data(), static_cast<std::size_t>(n), bytes.data());
+  LineCounters now;
+  const bool counted = countersKept_ && ReadCounters(fd_, now);
+
+  abi::UInt16 flags = 0;
+  {
+    std::lock_guard l(mu_);
+    abi::UInt16 lineErrors = 0;
+    if (counted) {
+      lineErrors = ErrorBitsFromCounters(counters_, now);
+      counters_ = now;
+    } else if (!countersKept_) {
+      lineErrors = ErrorBitsFromMarks(marks, parityOn_);
+    }
+    // Like a hardware queue: when full, the newest bytes are lost.
+    if (rx_.Push(bytes.data(), marks.length) < marks.length) lineErrors |= kCommErrRxOverflow;
+    errors_ |= lineErrors;
+    flags = NoteEvents(static_cast<abi::UInt16>((marks.length > 0 ? kCommEventRxChar : 0) |
+                                                (lineErrors != 0 ? kCommEventError : 0)));
+    if (window_ && receiveTrigger_.OnCount(rx_.size())) flags |= abi::kCommNotifyReceive;
+  }
+  Notify(flags);
+  return true;
+}
+
+bool Port::Send() {
+  std::array<std::uint8_t, kChunk> bytes;
+  std::size_t n = 0;
+  std::uint64_t generation = 0;
+  {
+    std::lock_guard l(mu_);
+    n = tx_.Peek(bytes.data(), bytes.size());
+    generation = txGeneration_;
+  }
+  if (n == 0) return true;
+  const ssize_t written = write(fd_, bytes.data(), n);
+  if (written < 0) return errno == EAGAIN || errno == EINTR;
+
+  abi::UInt16 flags = 0;
+  {
+    std::lock_guard l(mu_);
+    if (generation == txGeneration_) tx_.Drop(static_cast<std::size_t>(written));
+    if (window_ && transmitTrigger_.OnCount(tx_.size())) flags = abi::kCommNotifyTransmit;
+  }
+  Notify(flags);
+  return true;
+}
+
+// The device vanished (hang-up, adapter pulled, other side of a pty closed):
+// said once, then the thread ends, so nothing spins on a dead descriptor.
+void Port::MarkGone() {
+  bool notify = false;
+  {
+    std::lock_guard l(mu_);
+    if (gone_) return;
+    gone_ = true;
+    errors_ |= kCommErrDeviceGone;
+    events_ |= eventMask_ & kCommEventError;
+    notify = window_ != nullptr;
+  }
+  if (notify) Notify(abi::kCommNotifyEvent);
+}
+
+abi::UInt16 Port::NoteEvents(abi::UInt16 occurred) {
+  const abi::UInt16 masked = occurred & eventMask_;
+  const abi::UInt16 fresh = masked & static_cast<abi::UInt16>(~events_);
+  events_ |= masked;
+  return fresh != 0 && window_ ? abi::kCommNotifyEvent : 0;
+}
+
+void Port::Notify(abi::UInt16 flags) {
+  if (flags == 0) return;
+  std::lock_guard n(notifyMu_);
+  PostHeld(flags);
+}
+
+void Port::PostHeld(abi::UInt16 flags) {
+  if (flags != 0 && window_ && window_->post)
+    window_->post(window_, abi::kMsgCommNotify, static_cast<abi::WParam>(id_), static_cast<abi::LParam>(flags));
+}
+
+void Port::Wake() {
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t n = write(wake_, &one, sizeof one);
+}
+
+abi::Int16 Port::GetState(CommDeviceControl& dcb) {
+  {
+    std::lock_guard l(mu_);
+    if (gone_) return kCommRefused;
+  }
+  termios t{};
+  if (tcgetattr(fd_, &t) != 0) return kCommRefused;
+  std::lock_guard l(mu_);
+  dcb = DcbFromTermios(t, dcb_);
+  dcb.Id = id_;
+  return 0;
+}
+
+abi::Int16 Port::SetState(const CommDeviceControl& dcb) {
+  {
+    std::lock_guard l(mu_);
+    if (gone_) return kCommStateNotOpen;
+  }
+  termios before{};
+  if (tcgetattr(fd_, &before) != 0) return kCommStateRefused;
+  termios asked = before;
+  if (const abi::Int16 error = DcbToTermios(dcb, asked); error != 0) return error;
+  // tcsetattr succeeds when any part was taken: read back what the device kept.
+  termios got{};
+  if (tcsetattr(fd_, TCSANOW, &asked) != 0 || tcgetattr(fd_, &got) != 0 ||
+      !LineKept(asked, got, pseudoTerminal_)) {
+    tcsetattr(fd_, TCSANOW, &before);
+    return kCommStateRefused;
+  }
+  // Modem lines as the block asks; a device without them is no refusal.
+  SetModemLine(fd_, TIOCM_DTR, !(dcb.Flags & kDcbDtrDisable));
+  if (!(got.c_cflag & CRTSCTS)) SetModemLine(fd_, TIOCM_RTS, !(dcb.Flags & kDcbRtsDisable));
+
+  std::lock_guard l(mu_);
+  dcb_ = dcb;
+  dcb_.Id = id_;
+  parityOn_ = got.c_cflag & PARENB;
+  return 0;
+}
+
+abi::UInt16* Port::SetEventMask(abi::UInt16 mask) {
+  std::lock_guard l(mu_);
+  eventMask_ = mask;
+  events_ &= mask;
+  return &events_;
+}
+
+abi::UInt16 Port::TakeEvents(abi::UInt16 mask) {
+  std::lock_guard l(mu_);
+  const abi::UInt16 taken = events_ & mask;
+  events_ &= static_cast<abi::UInt16>(~mask);
+  return taken;
+}
+
+void Port::EnableNotification(abi::WindowHandle window, int receiveThreshold, int transmitThreshold) {
+  std::lock_guard n(notifyMu_);
+  abi::UInt16 flags = 0;
+  {
+    std::lock_guard l(mu_);
+    window_ = window;
+    if (window) {
+      receiveTrigger_.Reset(receiveThreshold, rx_.capacity());
+      transmitTrigger_.Reset(transmitThreshold);
+      transmitTrigger_.OnCount(tx_.size());
+      // Bytes already waiting would otherwise go unannounced.
+      if (receiveTrigger_.OnCount(rx_.size())) flags = abi::kCommNotifyReceive;
+    } else {
+      receiveTrigger_.Disable();
+      transmitTrigger_.Disable();
+    }
+  }
+  PostHeld(flags);
+}
+
+abi::Int32 Port::Escape(abi::Int16 function) {
+  {
+    std::lock_guard l(mu_);
+    if (gone_) return kCommRefused;
+  }
+  bool done = false;
+  switch (function) {
+    case kCommSetRts: done = SetModemLine(fd_, TIOCM_RTS, true); break;
+    case kCommClearRts: done = SetModemLine(fd_, TIOCM_RTS, false); break;
+    case kCommSetDtr: done = SetModemLine(fd_, TIOCM_DTR, true); break;
+    case kCommClearDtr: done = SetModemLine(fd_, TIOCM_DTR, false); break;
+    default: break;
+  }
+  return done ? 0 : kCommRefused;
+}
+
+abi::Int16 Port::SetBreak(bool on) {
+  {
+    std::lock_guard l(mu_);
+    if (gone_) return kCommRefused;
+  }
+  if (ioctl(fd_, on ? TIOCSBRK : TIOCCBRK) != 0 && !NotOffered(errno)) return kCommRefused;
+  {
+    std::lock_guard l(mu_);
+    breakOn_ = on;
+  }
+  if (!on) Wake();  // transmission goes on
+  return 0;
+}
+
+abi::Int16 Port::Flush(abi::Int16 queue) {
+  if (queue == kCommTransmitQueue) {
+    {
+      std::lock_guard l(mu_);
+      tx_.Clear();
+      ++txGeneration_;
+    }
+    tcflush(fd_, TCOFLUSH);
+    return 0;
+  }
+  if (queue == kCommReceiveQueue) {
+    tcflush(fd_, TCIFLUSH);
+    std::lock_guard l(mu_);
+    rx_.Clear();
+    resetDecoder_ = true;
+    receiveTrigger_.OnCount(0);
+    return 0;
+  }
+  return kCommRefused;
+}
+
+abi::UInt16 Port::TakeErrors(CommQueueStatus* status) {
+  std::lock_guard l(mu_);
+  const abi::UInt16 errors = errors_;
+  errors_ = 0;
+  if (status) {
+    status->ReceiveCount = static_cast<abi::UInt16>(rx_.size());
+    status->TransmitCount = static_cast<abi::UInt16>(tx_.size());
+  }
+  return errors;
+}
+
+abi::Int16 Port::Read(void* buffer, std::size_t size) {
+  abi::UInt16 flags = 0;
+  std::size_t taken = 0;
+  {
+    std::lock_guard l(mu_);
+    taken = rx_.Pop(static_cast<std::uint8_t*>(buffer), size);
+    if (taken > 0 && window_) {
+      receiveTrigger_.OnRead();
+      if (receiveTrigger_.OnCount(rx_.size())) flags = abi::kCommNotifyReceive;
+    }
+  }
+  Notify(flags);
+  return static_cast<abi::Int16>(taken);
+}
+
+abi::Int16 Port::Write(const void* data, std::size_t size) {
+  {
+    std::lock_guard l(mu_);
+    if (gone_ || closing_) return kCommRefused;
+    if (size > tx_.room()) {
+      errors_ |= kCommErrTxFull;
+      return kCommRefused;
+    }
+    tx_.Push(static_cast<const std::uint8_t*>(data), size);
+    if (window_) transmitTrigger_.OnCount(tx_.size());
+  }
+  Wake();
+  return static_cast<abi::Int16>(size);
+}
+
+}  // namespace comm

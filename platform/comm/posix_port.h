@@ -1,0 +1,100 @@
+#pragma once
+// One open port on a POSIX terminal device: its two queues, its error and
+// event words, its notifications, and the thread that moves bytes between the
+// device and the queues.
+//
+// Locks: `notifyMu_` orders posts against changes of the window, `mu_` guards
+// everything else. Order notifyMu_ before mu_; nothing is posted under mu_,
+// and no system call that may wait runs under either.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/comm/byte_ring.h"
+#include "platform/comm/comm.h"
+#include "platform/comm/line_errors.h"
+#include "platform/comm/notify_trigger.h"
+
+namespace comm {
+
+class Port {
+ public:
+  struct Opened {
+    std::shared_ptr<Port> port;
+    abi::Int16 error = 0;  // a CommOpenError when port is null
+  };
+  // Opens the device at `path`, claims it, makes the line raw, throws away
+  // waiting input and starts the port's thread.
+  static Opened Open(abi::Int16 id, const std::string& path, std::size_t receiveSize, std::size_t transmitSize);
+
+  ~Port();
+  Port(const Port&) = delete;
+  Port& operator=(const Port&) = delete;
+
+  dev_t device() const { return device_; }
+
+  void Close();
+  abi::Int16 GetState(CommDeviceControl& dcb);
+  abi::Int16 SetState(const CommDeviceControl& dcb);
+  abi::UInt16* SetEventMask(abi::UInt16 mask);
+  abi::UInt16 TakeEvents(abi::UInt16 mask);
+  void EnableNotification(abi::WindowHandle window, int receiveThreshold, int transmitThreshold);
+  abi::Int32 Escape(abi::Int16 function);
+  abi::Int16 SetBreak(bool on);
+  abi::Int16 Flush(abi::Int16 queue);
+  abi::UInt16 TakeErrors(CommQueueStatus* status);
+  abi::Int16 Read(void* buffer, std::size_t size);
+  abi::Int16 Write(const void* data, std::size_t size);
+
+ private:
+  static constexpr std::size_t kChunk = 4096;
+
+  Port(abi::Int16 id, int fd, std::size_t receiveSize, std::size_t transmitSize);
+  abi::Int16 Prepare();  // the part of Open after the device is open
+  void Run();
+  bool Receive(MarkDecoder& decoder, bool hungUp);
+  bool Send();
+  void MarkGone();
+  abi::UInt16 NoteEvents(abi::UInt16 occurred);  // under mu_; returns the notification due
+  void Notify(abi::UInt16 flags);
+  void PostHeld(abi::UInt16 flags);  // notifyMu_ held
+  void Wake();
+
+  const abi::Int16 id_;
+  const int fd_;
+  int wake_ = -1;
+  dev_t device_ = 0;
+  bool pseudoTerminal_ = false;
+  bool exclusive_ = false;
+  bool countersKept_ = false;
+  LineCounters counters_;  // the port's thread only, once running
+  std::thread thread_;
+
+  std::mutex notifyMu_;
+  std::mutex mu_;
+  ByteRing rx_;
+  ByteRing tx_;
+  std::uint64_t txGeneration_ = 0;  // counts transmit flushes
+  abi::UInt16 errors_ = 0;
+  abi::UInt16 eventMask_ = 0;
+  abi::UInt16 events_ = 0;
+  abi::WindowHandle window_ = nullptr;  // written under both locks
+  ReceiveTrigger receiveTrigger_;
+  TransmitTrigger transmitTrigger_;
+  CommDeviceControl dcb_{};
+  bool parityOn_ = false;
+  bool breakOn_ = false;
+  bool resetDecoder_ = false;
+  bool gone_ = false;
+  bool closing_ = false;
+  std::chrono::steady_clock::time_point drainDeadline_;
+};
+
+}  // namespace comm

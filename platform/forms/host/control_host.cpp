@@ -1,0 +1,175 @@
+#include "platform/forms/host/control_host.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/forms/host/host_operations.h"
+
+namespace forms::host {
+namespace {
+
+constexpr const char* kDefaultLibraryName = "librs232c.so";
+
+std::string programPath() {
+  std::error_code failed;
+  const auto path = std::filesystem::read_symlink("/proc/self/exe", failed);
+  return failed ? std::string{} : path.string();
+}
+
+template <class Proc>
+Proc* symbol(void* library, const char* name) {
+  return reinterpret_cast<Proc*>(dlsym(library, name));
+}
+
+}  // namespace
+
+std::vector<std::string> defaultLibraryCandidates(const std::string& programPath) {
+  std::vector<std::string> candidates;
+  const auto slash = programPath.rfind('/');
+  if (slash != std::string::npos) {
+    candidates.push_back(programPath.substr(0, slash) + "/../lib/" + kDefaultLibraryName);
+  }
+  candidates.emplace_back(kDefaultLibraryName);
+  return candidates;
+}
+
+ControlHost::ControlHost(std::string libraryPath) : libraryPath_(std::move(libraryPath)) {
+  module_.hostVersion = abi::kHostInterfaceVersion;
+  module_.operations = &hostOperations();
+  module_.host = this;
+}
+
+ControlHost::ControlHost(const LibraryExports& linked) : ControlHost(std::string{}) { exports_ = linked; }
+
+ControlHost::~ControlHost() {
+  if (loaded_ && exports_.exit != nullptr) exports_.exit(abi::kExitUnload);
+  if (library_ != nullptr) dlclose(library_);
+}
+
+bool ControlHost::openLibrary(std::string* error) {
+  const std::vector<std::string> candidates =
+      libraryPath_.empty() ? defaultLibraryCandidates(programPath()) : std::vector<std::string>{libraryPath_};
+  std::string failures;
+  for (const auto& candidate : candidates) {
+    // Kept mapped after dlclose: the comm driver inside may still own threads.
+    library_ = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (library_ != nullptr) {
+      loadedPath_ = candidate;
+      break;
+    }
+    const char* why = dlerror();
+    failures += (failures.empty() ? "" : "; ") + std::string(why != nullptr ? why : candidate);
+  }
+  if (library_ == nullptr) {
+    if (error != nullptr) *error = "cannot load the control library: " + failures;
+    return false;
+  }
+  exports_.entry = symbol<abi::LibraryEntryProc>(library_, abi::kLibraryEntrySymbol);
+  exports_.initControls = symbol<abi::InitControlsProc>(library_, abi::kInitControlsSymbol);
+  exports_.exit = symbol<abi::LibraryExitProc>(library_, abi::kLibraryExitSymbol);
+  exports_.resource = symbol<abi::ResourceProc>(library_, abi::kResourceSymbol);
+  return true;
+}
+
+bool ControlHost::load(std::string* error) {
+  if (loaded_) return true;
+  if (exports_.entry == nullptr && !openLibrary(error)) return false;
+  if (exports_.entry == nullptr || exports_.initControls == nullptr) {
+    if (error != nullptr) *error = loadedPath_ + ": not a control library (no entry or registration)";
+    return false;
+  }
+  if (exports_.entry(&module_) == 0) {
+    if (error != nullptr) *error = loadedPath_ + ": the library entry refused to start";
+    return false;
+  }
+  loaded_ = true;
+  if (exports_.initControls(abi::kHostInterfaceVersion, 1) == 0) {
+    if (error != nullptr) {
+      *error = "the control library registered no class" +
+               (registrationError_.empty() ? std::string{} : ": " + registrationError_);
+    }
+    return false;
+  }
+  return true;
+}
+
+abi::Int16 ControlHost::registerClass(const abi::ControlModel& record) {
+  ControlModel model;
+  if (!readControlModel(record, model, registrationError_)) return 0;
+  const std::string className = model.className;
+  models_.insert_or_assign(className, std::move(model));
+  return 1;
+}
+
+const ControlModel& ControlHost::model(std::string_view className) const {
+  const auto found = models_.find(className);
+  if (found == models_.end()) throw std::out_of_range("no control class " + std::string(className));
+  return found->second;
+}
+
+std::span<const std::uint8_t> ControlHost::resource(abi::UInt16 number) const {
+  if (!loaded_ || exports_.resource == nullptr) return {};
+  abi::UInt32 size = 0;
+  const void* bytes = exports_.resource(number, &size);
+  if (bytes == nullptr) return {};
+  return {static_cast<const std::uint8_t*>(bytes), size};
+}
+
+std::unique_ptr<ControlInstance> ControlHost::create(std::string_view className, std::string instanceName,
+                                                     const SavedLayout& savedLayout) {
+  const ControlModel& classModel = model(className);
+  for (const auto& [name, value] : savedLayout) {
+    const PropertyInfo* property = classModel.findProperty(name);
+    if (property == nullptr || !property->saved) {
+      throw std::invalid_argument(instanceName + ": " + name + " is no saved property of " + classModel.className);
+    }
+  }
+  std::unique_ptr<ControlInstance> instance(new ControlInstance(*this, classModel, std::move(instanceName)));
+  if (instance->sendMessage(abi::kMsgNcCreate, 0, 0) == 0) {
+    throw std::runtime_error(instance->name() + ": the control refused to be created");
+  }
+  for (const auto& [name, value] : savedLayout) instance->setProperty(name, value);
+  return instance;
+}
+
+void ControlHost::setWakeup(std::function<void()> wake) {
+  std::lock_guard lock(postedMutex_);
+  wake_ = std::move(wake);
+}
+
+void ControlHost::postToWindow(abi::Window* self, abi::UInt16 message, abi::WParam wParam, abi::LParam lParam) {
+  auto* window = static_cast<ControlInstance::HostWindow*>(self);
+  ControlHost& host = *window->host;
+  std::function<void()> wake;
+  {
+    std::lock_guard lock(host.postedMutex_);
+    host.posted_.push_back(Posted{self, message, wParam, lParam});
+    wake = host.wake_;
+  }
+  if (wake) wake();
+}
+
+void ControlHost::deliverPosted() {
+  for (;;) {
+    Posted next{};
+    {
+      std::lock_guard lock(postedMutex_);
+      if (posted_.empty()) return;
+      next = posted_.front();
+      posted_.pop_front();
+    }
+    // Messages of a destroyed instance were taken out of the queue with it.
+    ControlInstance& instance = *static_cast<ControlInstance::HostWindow*>(next.window)->instance;
+    instance.sendMessage(next.message, next.wParam, next.lParam);
+  }
+}
+
+void ControlHost::forget(ControlInstance& instance) {
+  std::lock_guard lock(postedMutex_);
+  std::erase_if(posted_, [&](const Posted& posted) { return posted.window == instance.window(); });
+}
+
+}  // namespace forms::host

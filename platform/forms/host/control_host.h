@@ -1,0 +1,216 @@
+#pragma once
+// The custom-control host: loads a control library, serves the host
+// operations it calls, creates instances with host-owned instance records,
+// and carries their properties, methods, events and posted messages. It has
+// no widgets; the form run time places controls and runs the message loop.
+//
+// Everything except abi::Window::post and the wake-up runs on the program's
+// one GUI thread. One host per program: a library keeps one module handle.
+// Instances must go before their host; destroying one sends WM_NCDESTROY,
+// after which its control no longer posts to it.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/abi/control_abi.h"
+
+namespace forms::host {
+
+struct PropertyInfo {
+  std::string name;
+  abi::UInt32 flags = 0;           // abi::PropertyFlags
+  abi::UInt32 type = 0;            // abi::kPropertyTypeInteger, OnOff or Enum
+  std::size_t offset = 0;          // byte offset of the 16-bit field
+  bool saved = false;              // restored from the window's layout
+  std::vector<std::string> enumTexts;
+  int enumMax = 0;
+  int declaredDefault = 0;
+  std::size_t listIndex = 0;       // position in the model's property list
+};
+
+struct EventInfo {
+  std::string name;
+  std::vector<abi::UInt16> argumentTypes;  // abi::ArgumentType
+  abi::UInt16 argumentWords = 0;
+  std::string profile;
+};
+
+// A registered control class as the host read it from the model record.
+struct ControlModel {
+  std::string className;
+  std::string defaultName;
+  std::string parentClass;
+  abi::UInt16 hostVersion = 0;
+  abi::UInt32 flags = 0;
+  abi::UInt16 classStyle = 0;
+  abi::UInt32 defaultWindowStyle = 0;
+  std::size_t instanceDataSize = 0;
+  abi::UInt16 paletteBitmap = 0;
+  std::vector<abi::UInt16> standardProperties;  // codes, in list order
+  std::vector<PropertyInfo> properties;         // the control's own, in list order
+  std::vector<EventInfo> events;                // indexed by event number
+  std::string defaultProperty;                  // names of the declared defaults
+  std::string defaultEvent;
+  std::string valueProperty;
+  abi::ControlProc* procedure = nullptr;
+
+  const PropertyInfo* findProperty(std::string_view name) const;
+};
+
+// Reads and checks a model record; false with `error` set when it is unusable
+// (no procedure, a field outside the instance record, an unknown type, ...).
+bool readControlModel(const abi::ControlModel& record, ControlModel& model, std::string& error);
+
+// A library's entry points, for a library linked into the program.
+struct LibraryExports {
+  abi::LibraryEntryProc* entry = nullptr;
+  abi::InitControlsProc* initControls = nullptr;
+  abi::LibraryExitProc* exit = nullptr;
+  abi::ResourceProc* resource = nullptr;
+};
+
+// Where the default library is looked for: next to the program, then the
+// normal library path. `programPath` is the program's own path.
+std::vector<std::string> defaultLibraryCandidates(const std::string& programPath);
+
+using SavedLayout = std::vector<std::pair<std::string, int>>;
+using TextHandler = std::function<void(std::string& argument)>;
+using IntegerHandler = std::function<void(std::int16_t& argument)>;
+
+class ControlHost;
+
+class ControlInstance {
+ public:
+  ~ControlInstance();
+  ControlInstance(const ControlInstance&) = delete;
+  ControlInstance& operator=(const ControlInstance&) = delete;
+
+  const std::string& name() const { return name_; }
+  const ControlModel& model() const { return model_; }
+
+  // The control's own properties by name, through their fields. Unknown
+  // names throw std::out_of_range, values outside 16 bits std::out_of_range.
+  int property(std::string_view name) const;
+  void setProperty(std::string_view name, int value);
+
+  // The item-adding method (0x1011, wParam 1) with `text` as its argument;
+  // returns the control's answer (0, or 5 for a text it does not know).
+  int method(std::string_view text);
+
+  // Handlers by event name, dispatched as <instance name>_<event name>. A
+  // text argument is written back into the event's string after the handler
+  // returns; an integer argument is the control's own storage.
+  void onText(std::string_view event, TextHandler handler);
+  void onInteger(std::string_view event, IntegerHandler handler);
+
+  // Hands the control one message now, as the window system would.
+  abi::LResult sendMessage(abi::UInt16 message, abi::WParam wParam, abi::LParam lParam);
+
+  // The window that the control and the comm driver post to.
+  abi::WindowHandle window() { return &window_; }
+  abi::ControlHandle handle() const { return reinterpret_cast<abi::ControlHandle>(this); }
+
+ private:
+  friend class ControlHost;
+  friend struct HostOperationsImpl;
+
+  struct HostWindow : abi::Window {
+    ControlHost* host;
+    ControlInstance* instance;
+  };
+  struct Handler {
+    TextHandler text;
+    IntegerHandler integer;
+  };
+
+  ControlInstance(ControlHost& host, const ControlModel& model, std::string name);
+  const PropertyInfo& ownProperty(std::string_view name) const;
+  const EventInfo& event(std::string_view name, abi::UInt16 argumentType) const;
+  void raise(abi::UInt16 event, abi::ArgumentEntry* arguments);
+  void* data() { return data_.data(); }
+
+  ControlHost& host_;
+  const ControlModel& model_;
+  std::string name_;
+  std::vector<std::int16_t> data_;  // the host-owned instance record
+  HostWindow window_;
+  std::map<std::string, Handler, std::less<>> handlers_;  // by "<instance>_<event>"
+};
+
+class ControlHost {
+ public:
+  // An empty path: ../lib/librs232c.so next to the program, then "librs232c.so"
+  // on the normal library path.
+  explicit ControlHost(std::string libraryPath = {});
+  // A library linked into the program.
+  explicit ControlHost(const LibraryExports& linked);
+  ~ControlHost();
+  ControlHost(const ControlHost&) = delete;
+  ControlHost& operator=(const ControlHost&) = delete;
+
+  // Loads the library, runs its entry and its registration.
+  bool load(std::string* error);
+  // The path the library was loaded from (empty for a linked one).
+  const std::string& loadedPath() const { return loadedPath_; }
+
+  // Throws std::out_of_range for a class that is not registered.
+  const ControlModel& model(std::string_view className) const;
+
+  // A resource of the library by number (the bytes of a .bmp file for a
+  // bitmap); empty when the library has none by that number.
+  std::span<const std::uint8_t> resource(abi::UInt16 number) const;
+
+  // A new instance: zeroed record, WM_NCCREATE, then the saved properties of
+  // `savedLayout` (names of properties flagged as saved; anything else throws
+  // std::invalid_argument).
+  std::unique_ptr<ControlInstance> create(std::string_view className, std::string instanceName,
+                                          const SavedLayout& savedLayout = {});
+
+  // Called from any thread after a message was posted.
+  void setWakeup(std::function<void()> wake);
+  // GUI thread: runs the posted messages through their control procedures
+  // until none is left.
+  void deliverPosted();
+
+ private:
+  friend class ControlInstance;
+  friend struct HostOperationsImpl;
+
+  struct ModuleRecord : abi::HostModule {
+    ControlHost* host;
+  };
+  struct Posted {
+    abi::Window* window;
+    abi::UInt16 message;
+    abi::WParam wParam;
+    abi::LParam lParam;
+  };
+  static void postToWindow(abi::Window* self, abi::UInt16 message, abi::WParam wParam, abi::LParam lParam);
+  abi::Int16 registerClass(const abi::ControlModel& record);
+  void forget(ControlInstance& instance);
+  bool openLibrary(std::string* error);
+
+  std::string libraryPath_;
+  std::string loadedPath_;
+  void* library_ = nullptr;
+  LibraryExports exports_;
+  bool loaded_ = false;
+  std::string registrationError_;
+  ModuleRecord module_;
+  std::map<std::string, ControlModel, std::less<>> models_;
+
+  std::mutex postedMutex_;
+  std::deque<Posted> posted_;
+  std::function<void()> wake_;
+};
+
+}  // namespace forms::host

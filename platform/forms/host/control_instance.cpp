@@ -1,0 +1,92 @@
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include "platform/forms/host/control_host.h"
+#include "platform/forms/host/counted_string.h"
+
+namespace forms::host {
+
+ControlInstance::ControlInstance(ControlHost& host, const ControlModel& model, std::string name)
+    : host_(host), model_(model), name_(std::move(name)), data_((model.instanceDataSize + 1) / 2, 0) {
+  window_.post = &ControlHost::postToWindow;
+  window_.host = &host;
+  window_.instance = this;
+}
+
+ControlInstance::~ControlInstance() {
+  // The control lets go of the window first, so nothing is posted to it later.
+  sendMessage(abi::kMsgNcDestroy, 0, 0);
+  host_.forget(*this);
+}
+
+abi::LResult ControlInstance::sendMessage(abi::UInt16 message, abi::WParam wParam, abi::LParam lParam) {
+  return model_.procedure(handle(), window(), message, wParam, lParam);
+}
+
+const PropertyInfo& ControlInstance::ownProperty(std::string_view name) const {
+  const PropertyInfo* property = model_.findProperty(name);
+  if (property == nullptr) throw std::out_of_range(name_ + " has no property " + std::string(name));
+  return *property;
+}
+
+int ControlInstance::property(std::string_view name) const {
+  const PropertyInfo& property = ownProperty(name);
+  std::int16_t value = 0;
+  std::memcpy(&value, reinterpret_cast<const char*>(data_.data()) + property.offset, sizeof value);
+  return value;
+}
+
+void ControlInstance::setProperty(std::string_view name, int value) {
+  const PropertyInfo& property = ownProperty(name);
+  if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max()) {
+    throw std::out_of_range(name_ + "." + property.name + ": " + std::to_string(value) + " does not fit 16 bits");
+  }
+  const auto field = static_cast<std::int16_t>(value);
+  std::memcpy(reinterpret_cast<char*>(data_.data()) + property.offset, &field, sizeof field);
+}
+
+int ControlInstance::method(std::string_view text) {
+  const std::string argument(text);
+  abi::MethodArguments arguments{1, textHandle(argument)};
+  return sendMessage(abi::kMsgMethod, abi::kMethodAddItem, reinterpret_cast<abi::LParam>(&arguments));
+}
+
+const EventInfo& ControlInstance::event(std::string_view name, abi::UInt16 argumentType) const {
+  for (const auto& event : model_.events) {
+    if (event.name != name) continue;
+    if (event.argumentTypes.size() != 1 || event.argumentTypes[0] != argumentType) {
+      throw std::invalid_argument(name_ + "_" + event.name + " does not take that argument");
+    }
+    return event;
+  }
+  throw std::out_of_range(name_ + " has no event " + std::string(name));
+}
+
+void ControlInstance::onText(std::string_view eventName, TextHandler handler) {
+  const EventInfo& info = event(eventName, abi::kArgumentText);
+  handlers_.insert_or_assign(name_ + "_" + info.name, Handler{std::move(handler), {}});
+}
+
+void ControlInstance::onInteger(std::string_view eventName, IntegerHandler handler) {
+  const EventInfo& info = event(eventName, abi::kArgumentInteger);
+  handlers_.insert_or_assign(name_ + "_" + info.name, Handler{{}, std::move(handler)});
+}
+
+void ControlInstance::raise(abi::UInt16 eventNumber, abi::ArgumentEntry* arguments) {
+  if (eventNumber >= model_.events.size() || arguments == nullptr) return;
+  const auto found = handlers_.find(name_ + "_" + model_.events[eventNumber].name);
+  if (found == handlers_.end()) return;
+  // A copy: the handler may replace itself while it runs.
+  const Handler handler = found->second;
+  if (handler.text) {
+    CountedString& string = *countedString(arguments[0]);
+    std::string argument = string.bytes;
+    handler.text(argument);
+    string.bytes = std::move(argument);
+  } else if (handler.integer) {
+    handler.integer(*abi::integerArgumentOf(arguments[0]));
+  }
+}
+
+}  // namespace forms::host

@@ -1,0 +1,26 @@
+#pragma once
+// The host's strings behind counted-string and method-text handles: a handle
+// is the address of the string object. NUL bytes are kept.
+
+#include <string>
+
+#include "platform/abi/abi_types.h"
+
+namespace forms::host {
+
+struct CountedString {
+  std::string bytes;
+};
+
+inline CountedString* countedString(abi::CountedStringHandle handle) {
+  return reinterpret_cast<CountedString*>(handle);
+}
+inline abi::CountedStringHandle countedStringHandle(CountedString* string) {
+  return reinterpret_cast<abi::CountedStringHandle>(string);
+}
+
+// A method argument text, NUL-ended, alive during the method call.
+inline abi::TextHandle textHandle(const std::string& text) { return reinterpret_cast<abi::TextHandle>(&text); }
+inline const std::string* textOf(abi::TextHandle handle) { return reinterpret_cast<const std::string*>(handle); }
+
+}  // namespace forms::host

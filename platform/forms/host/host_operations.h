@@ -1,0 +1,10 @@
+#pragma once
+// The table of host operations handed to a control library.
+
+#include "platform/abi/control_abi.h"
+
+namespace forms::host {
+
+const abi::HostOperations& hostOperations();
+
+}  // namespace forms::host

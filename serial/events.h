@@ -1,0 +1,20 @@
+#pragma once
+// The control's three events and the comm notification that causes most of them.
+
+#include "platform/abi/abi_types.h"
+
+namespace rs232c {
+
+inline constexpr int kReceiveBufferSize = 1024;
+inline constexpr int kTransmitAreaSize = 1024;
+
+// One read of at most kReceiveBufferSize bytes; Receive when any came; refresh.
+void readAndRaiseReceive(abi::ControlHandle control, abi::WindowHandle window);
+// Transmit, then the bytes the handler assigned are written; refresh.
+void raiseTransmit(abi::ControlHandle control, abi::WindowHandle window);
+// Error with the ErrorCode field itself as the argument.
+void raiseError(abi::ControlHandle control);
+
+void handleCommNotify(abi::ControlHandle control, abi::WindowHandle window, abi::LParam lParam);
+
+}  // namespace rs232c

@@ -1,0 +1,176 @@
+#include "serial/requests.h"
+
+#include <array>
+#include <utility>
+
+#include "serial/events.h"
+#include "serial/host_link.h"
+
+namespace rs232c {
+namespace {
+
+constexpr abi::UInt16 kWatchedEvents = kCommEventRxChar | kCommEventError;
+constexpr abi::Int16 kNoThreshold = -1;
+constexpr abi::UInt16 kHandshakeTimeoutMs = 30;
+
+constexpr std::array<std::pair<std::string_view, Request>, 10> kRequestTexts{{
+    {"REQ_OPEN", Request::Open},
+    {"REQ_CLOSE", Request::Close},
+    {"REQ_BREAK_ON", Request::BreakOn},
+    {"REQ_BREAK_OFF", Request::BreakOff},
+    {"REQ_ERR_CLEAR", Request::ErrClear},
+    {"REQ_RX_CLEAR", Request::RxClear},
+    {"REQ_TX_CLEAR", Request::TxClear},
+    {"REQ_ERR_EVENT", Request::ErrEvent},
+    {"REQ_RX_EVENT", Request::RxEvent},
+    {"REQ_TX_EVENT", Request::TxEvent},
+}};
+
+// Sets or clears both bits of a handshake pair together.
+void setFlags(abi::UInt16& flags, abi::UInt16 bits, bool on) {
+  flags = static_cast<abi::UInt16>(on ? (flags | bits) : (flags & ~bits));
+}
+
+// Notifications stop and DTR drops before the close; a refused close leaves
+// the port recorded as open.
+void stopAndClose(abi::ControlHandle control) {
+  auto record = [control]() -> Rs232cInstance& { return host::instance(control); };
+  EnableCommNotification(record().CommId, nullptr, kNoThreshold, kNoThreshold);
+  EscapeCommFunction(record().CommId, kCommClearDtr);
+  if (CloseComm(record().CommId) == 0) {
+    record().CommId = -1;
+    record().Status = kStatusClosed;
+  }
+}
+
+void openPort(abi::ControlHandle control, abi::WindowHandle window) {
+  auto record = [control]() -> Rs232cInstance& { return host::instance(control); };
+
+  const std::string name = portDeviceName(record().PortName);
+  const abi::Int16 id = OpenComm(name.c_str(), static_cast<abi::UInt16>(record().RxBuffSize),
+                                 static_cast<abi::UInt16>(record().TxBuffSize));
+  if (id < 0) {
+    record().ErrorCode = id;
+    if (record().ErrEvent != 0) raiseError(control);
+    return;
+  }
+  record().CommId = id;
+  record().Status = kStatusOpen;
+
+  CommDeviceControl dcb{};
+  GetCommState(record().CommId, &dcb);
+  applyLineSettings(record(), dcb);
+  if (SetCommState(&dcb) < 0) {
+    closePort(control, window);
+    refreshStatus(control, window);
+    return;
+  }
+  SetCommEventMask(record().CommId, kWatchedEvents);
+  EnableCommNotification(record().CommId, window, record().RxEvent != 0 ? record().RxEvtSize : kNoThreshold,
+                         kNoThreshold);
+  EscapeCommFunction(record().CommId, kCommSetDtr);
+  refreshStatus(control, window);
+}
+
+}  // namespace
+
+std::optional<Request> recogniseRequest(std::string_view text) {
+  for (const auto& [requestText, request] : kRequestTexts) {
+    if (text == requestText) return request;
+  }
+  return std::nullopt;
+}
+
+std::string portDeviceName(Int16 portName) { return "COM" + std::to_string(portName + 1); }
+
+void applyLineSettings(const Rs232cInstance& settings, CommDeviceControl& dcb) {
+  static constexpr std::array<abi::UInt16, 4> kSpeeds{kCommSpeed1200, kCommSpeed2400, kCommSpeed4800,
+                                                      kCommSpeed9600};
+  static constexpr std::array<abi::UInt16, 2> kByteSizes{7, 8};
+  // The property counts none, even, odd; the block counts none, odd, even.
+  static constexpr std::array<abi::UInt16, 3> kParities{0, 2, 1};
+  static constexpr std::array<abi::UInt16, 3> kStopBits{0, 1, 2};
+  auto pick = [](const auto& table, Int16 index, abi::UInt16& field) {
+    if (index >= 0 && static_cast<std::size_t>(index) < table.size()) field = table[static_cast<std::size_t>(index)];
+  };
+  pick(kSpeeds, settings.BaudRate, dcb.BaudRate);
+  pick(kByteSizes, settings.ByteSize, dcb.ByteSize);
+  pick(kParities, settings.Parity, dcb.Parity);
+  pick(kStopBits, settings.StopBits, dcb.StopBits);
+
+  const bool dtrDsr = settings.DtrDsr != 0;
+  const bool rtsCts = settings.RtsCts != 0;
+  const bool xonXoff = settings.XonXoff != 0;
+  setFlags(dcb.Flags, kDcbOutxDsrFlow | kDcbDtrFlow, dtrDsr);
+  dcb.DsrTimeout = dtrDsr ? kHandshakeTimeoutMs : 0;
+  setFlags(dcb.Flags, kDcbOutxCtsFlow | kDcbRtsFlow, rtsCts);
+  dcb.CtsTimeout = rtsCts ? kHandshakeTimeoutMs : 0;
+  setFlags(dcb.Flags, kDcbOutX | kDcbInX, xonXoff);
+  dcb.XonChar = 0x11;
+  dcb.XoffChar = 0x13;
+  dcb.XonLim = 100;
+  dcb.XoffLim = 100;
+  setFlags(dcb.Flags, kDcbBinary | kDcbParityCheck, true);
+  setFlags(dcb.Flags, kDcbRtsDisable | kDcbDtrDisable, false);
+}
+
+void closePort(abi::ControlHandle control, abi::WindowHandle window) {
+  if (host::instance(control).Status == kStatusClosed) return;
+  stopAndClose(control);
+  refreshStatus(control, window);
+}
+
+void refreshStatus(abi::ControlHandle control, abi::WindowHandle /*window*/) {
+  auto record = [control]() -> Rs232cInstance& { return host::instance(control); };
+  CommQueueStatus queues{};
+  record().ErrorCode = GetCommError(record().CommId, &queues);
+  record().RxDataLength = static_cast<Int16>(queues.ReceiveCount);
+  record().TxDataLength = static_cast<Int16>(queues.TransmitCount);
+  if (record().ErrorCode != 0 && record().ErrEvent != 0) raiseError(control);
+}
+
+void releasePort(abi::ControlHandle control) {
+  if (host::instance(control).Status == kStatusClosed) return;
+  stopAndClose(control);
+}
+
+void runRequest(Request request, abi::ControlHandle control, abi::WindowHandle window) {
+  auto id = [control]() { return host::instance(control).CommId; };
+  switch (request) {
+    case Request::Open:
+      openPort(control, window);
+      return;
+    case Request::Close:
+      closePort(control, window);
+      return;
+    case Request::BreakOn:
+      if (SetCommBreak(id()) == 0) host::instance(control).Status = kStatusBreak;
+      break;
+    case Request::BreakOff:
+      if (ClearCommBreak(id()) == 0) host::instance(control).Status = kStatusOpen;
+      break;
+    case Request::ErrClear: {
+      CommQueueStatus scratch{};
+      GetCommError(id(), &scratch);
+      break;
+    }
+    case Request::RxClear:
+      FlushComm(id(), kCommReceiveQueue);
+      break;
+    case Request::TxClear:
+      FlushComm(id(), kCommTransmitQueue);
+      break;
+    case Request::ErrEvent:
+      raiseError(control);
+      return;
+    case Request::RxEvent:
+      readAndRaiseReceive(control, window);
+      return;
+    case Request::TxEvent:
+      raiseTransmit(control, window);
+      return;
+  }
+  refreshStatus(control, window);
+}
+
+}  // namespace rs232c

@@ -1,0 +1,106 @@
+#include "monitor/display/time_field.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace monitor {
+namespace {
+
+struct TimeCase {
+  std::string field;
+  int jst;
+  int year;  // the run time's current year
+  std::string text;
+};
+
+TEST(TimeFieldTest, TextsAsReceivedAndInJapanTime) {
+  const TimeCase cases[] = {
+      {"950612a030405", 0, 1999, "GPS: 1995/06/12 (SUN) 03:04:05"},
+      {"950612B030405", 0, 1999, "MAN: 1995/06/12 (MON) 03:04:05"},
+      {"950612G030405", 0, 1999, "MAN: 1995/06/12 (SAT) 03:04:05"},
+      {"9506121030405", 0, 1999, "UTC: 1995/06/12 (MON) 03:04:05"},
+      {"9506127030405", 0, 1999, "UTC: 1995/06/12     03:04:05"},
+      {"9506127030405", 0, 2025, "UTC: 2095/06/12     03:04:05"},  // the century is today's
+      {"950612H030405", 0, 1999, "???: 1995/06/12     03:04:05"},  // no such source
+      {"950612h030405", 0, 1999, "???: 1995/06/12     03:04:05"},
+      {"9506128030405", 0, 1999, "???: 1995/06/12     03:04:05"},
+      {"9506", 0, 1999, "???: 1995/06/     ::"},                  // cut short: what there is
+      {"", 0, 1999, "???: 19//     ::"},
+      {"95061\xB1" "7ab\x81" "405", 0, 1999, "UTC: 1995/06/1\uFF71     ab:\uFFFD4:05"},
+      // Japan time: UTC + 9 hours, W not used.
+      {"950612a030405", 1, 1999, "JST: 1995/06/12 (月曜日) 12:04:05"},
+      {"9506127200000", 1, 1999, "JST: 1995/06/13 (火曜日) 05:00:00"},  // across midnight
+      {"9506307160000", 1, 1999, "JST: 1995/07/01 (土曜日) 01:00:00"},  // month end
+      {"9912317150000", 1, 1999, "JST: 2000/01/01 (土曜日) 00:00:00"},  // year end
+      {"9912317150000", 1, 2025, "JST: 2100/01/01 (金曜日) 00:00:00"},
+      {"0002287200000", 1, 2000, "JST: 2000/02/29 (火曜日) 05:00:00"},  // leap day
+      {"0002287200000", 1, 2100, "JST: 2100/03/01 (月曜日) 05:00:00"},  // no leap day
+      // Japan time of something that is no date and time.
+      {"0002297000000", 1, 2100, "JST: ??????"},
+      {"9513127000000", 1, 1999, "JST: ??????"},
+      {"9506007000000", 1, 1999, "JST: ??????"},
+      {"9506127240000", 1, 1999, "JST: ??????"},
+      {"9506127006000", 1, 1999, "JST: ??????"},
+      {"9506127000060", 1, 1999, "JST: ??????"},
+      {"95O6127000000", 1, 1999, "JST: ??????"},
+      {"950612700 000", 1, 1999, "JST: ??????"},
+      {"950612700000", 1, 1999, "JST: ??????"},
+      {"", 1, 1999, "JST: ??????"},
+  };
+  for (const TimeCase& c : cases) {
+    Settings settings;
+    settings.JstDisplay = c.jst;
+    const TimeFieldText result = FormatTimeField(c.field, settings, DecodeContext(c.year));
+    EXPECT_EQ(result.text, c.text) << c.field << " jst " << c.jst << " in " << c.year;
+    EXPECT_EQ(result.conversion.jst.has_value(), c.jst == 1 && c.text != "JST: ??????") << c.field;
+  }
+}
+
+TEST(TimeFieldTest, JapanTimeIsKeptForTheNextLine) {
+  Settings settings;
+  settings.JstDisplay = 1;
+  const TimeFieldText result = FormatTimeField("9506127200102", settings, DecodeContext(1999));
+  ASSERT_TRUE(result.conversion.jst.has_value());
+  EXPECT_EQ(*result.conversion.jst, (DateTime{1995, 6, 13, 5, 1, 2}));
+  settings.JstDisplay = 0;
+  EXPECT_FALSE(FormatTimeField("9506127200102", settings, DecodeContext(1999)).conversion.jst);
+}
+
+TEST(TimeFieldTest, ClockIsSetOnTheHourFromLiveDataOnly) {
+  struct Case {
+    const char* field;
+    int jst;
+    int set_pc_clock;
+    int playback;
+    bool sets;
+  };
+  const Case cases[] = {
+      {"9506127150000", 1, 1, 0, true},   // 00:00:00 JST of the next day
+      {"9506127150001", 1, 1, 0, false},
+      {"9506127155900", 1, 1, 0, false},
+      {"9506127030000", 1, 1, 0, true},   // 12:00:00 JST: every hour
+      {"9506127150000", 1, 1, 1, false},  // never in playback
+      {"9506127150000", 1, 0, 0, false},
+      {"9506127150000", 0, 1, 0, false},  // only with Japan time
+      {"9506127150060", 1, 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    Settings settings;
+    settings.JstDisplay = c.jst;
+    settings.SetPcClock = c.set_pc_clock;
+    DecodeContext context(1999);
+    context.PlaybackActive = c.playback;
+    const TimeFieldText result = FormatTimeField(c.field, settings, context);
+    EXPECT_EQ(result.conversion.set_clock, c.sets)
+        << c.field << " jst " << c.jst << " clock " << c.set_pc_clock << " playback " << c.playback;
+  }
+  Settings settings;
+  settings.JstDisplay = 1;
+  settings.SetPcClock = 1;
+  const TimeFieldText result = FormatTimeField("9506127150000", settings, DecodeContext(1999));
+  EXPECT_EQ(result.conversion.jst, (DateTime{1995, 6, 13, 0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace monitor

@@ -1,0 +1,321 @@
+// The driver on a real pseudo-terminal: the test holds the master side,
+// "COM1" is linked to the slave.
+
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "platform/comm/comm.h"
+#include "test_line.h"
+
+namespace comm {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Bytes;
+using test::Describe;
+using test::Notice;
+using test::WaitUntil;
+
+class CommPort : public testing::Test {
+ protected:
+  void SetUp() override { home.Link(1, line.slavePath()); }
+  void TearDown() override {
+    for (abi::Int16 id = 0; id < 9; ++id) CloseComm(id);
+  }
+
+  abi::Int16 Open(abi::UInt16 receive = 2048, abi::UInt16 transmit = 256) {
+    const abi::Int16 id = OpenComm("COM1", receive, transmit);
+    EXPECT_EQ(id, 0);
+    return id;
+  }
+  // Queue counts; the error bits that the query clears are kept in `errors`.
+  CommQueueStatus Counts(abi::Int16 id) {
+    CommQueueStatus status{};
+    errors |= static_cast<abi::UInt16>(GetCommError(id, &status));
+    return status;
+  }
+  bool WaitForReceived(abi::Int16 id, std::size_t n) {
+    return WaitUntil([&] { return Counts(id).ReceiveCount >= n; });
+  }
+  Bytes Read(abi::Int16 id, abi::Int16 size) {
+    Bytes b(static_cast<std::size_t>(size));
+    const abi::Int16 n = ReadComm(id, b.data(), size);
+    b.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return b;
+  }
+
+  test::ConfigHome home;
+  test::PtyLine line;
+  test::TestWindow window;
+  abi::UInt16 errors = 0;
+};
+
+bool IsNotice(const std::optional<Notice>& n, abi::UInt16 flags) {
+  return n && n->message == abi::kMsgCommNotify && n->wParam == 0 && n->flags == flags;
+}
+
+TEST_F(CommPort, ReceiveThresholdNotifiesOnceAndAgainForWhatARead) {
+  const abi::Int16 id = Open();
+  ASSERT_EQ(EnableCommNotification(id, &window, 110, -1), 1);
+  const Bytes data = test::Sequence(1500);
+
+  line.Write(Bytes(data.begin(), data.begin() + 109));
+  ASSERT_TRUE(WaitForReceived(id, 109));
+  EXPECT_TRUE(window.Take().empty()) << "109 bytes stay below the threshold";
+  line.Write(Bytes(data.begin() + 109, data.begin() + 110));
+  EXPECT_TRUE(IsNotice(window.Wait(), abi::kCommNotifyReceive));
+
+  line.Write(Bytes(data.begin() + 110, data.end()));
+  ASSERT_TRUE(WaitForReceived(id, 1500));
+  EXPECT_TRUE(window.Take().empty()) << "no second notice until the program reads";
+
+  // One read of 1024 leaves 476, still above 110: the program hears of them.
+  EXPECT_EQ(Read(id, 1024), Bytes(data.begin(), data.begin() + 1024));
+  EXPECT_EQ(Counts(id).ReceiveCount, 476);
+  const auto after = window.Take();
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_TRUE(IsNotice(after[0], abi::kCommNotifyReceive));
+
+  EXPECT_EQ(Read(id, 1024), Bytes(data.begin() + 1024, data.end()));
+  EXPECT_EQ(Read(id, 1024), Bytes{}) << "empty queue";
+  EXPECT_TRUE(window.Take().empty());
+  const CommQueueStatus empty = Counts(id);
+  EXPECT_EQ(empty.ReceiveCount, 0);
+  EXPECT_EQ(empty.TransmitCount, 0);
+  EXPECT_EQ(errors, 0);
+
+  line.Write(Bytes(109, 'a'));
+  ASSERT_TRUE(WaitForReceived(id, 109));
+  EXPECT_TRUE(window.Take().empty());
+  line.Write("b");
+  EXPECT_TRUE(IsNotice(window.Wait(), abi::kCommNotifyReceive));
+
+  // Window 0 stops them.
+  ASSERT_EQ(EnableCommNotification(id, nullptr, -1, -1), 1);
+  Read(id, 1024);
+  line.Write(Bytes(200, 'c'));
+  ASSERT_TRUE(WaitForReceived(id, 200));
+  EXPECT_TRUE(window.Take().empty());
+}
+
+TEST_F(CommPort, EveryByteValueArrivesUnchanged) {
+  const abi::Int16 id = Open();
+  Bytes data;
+  for (int i = 0; i < 512; ++i) data.push_back(static_cast<std::uint8_t>(i));
+  // What the system uses to mark errors, sent as plain data.
+  data.insert(data.end(), {0xFF, 0x00, 0x41, 0xFF, 0x00, 0x00, 0xFF, 0xFF, '\r', '\n', 0x11, 0x13, 0x03});
+  line.Write(data);
+  ASSERT_TRUE(WaitForReceived(id, data.size()));
+  EXPECT_EQ(Read(id, 2048), data);
+  EXPECT_EQ(errors, 0);
+}
+
+TEST_F(CommPort, InputThatWaitedForTheOpenIsDropped) {
+  for (const bool openedBefore : {false, true}) {
+    SCOPED_TRACE(openedBefore ? "the port was open before" : "the port was never open");
+    test::PtyLine fresh;
+    home.Link(1, fresh.slavePath());
+    if (openedBefore) {
+      ASSERT_EQ(CloseComm(Open()), 0);
+    }
+    fresh.Write("stale bytes\r\n");
+    const abi::Int16 id = Open();
+    fresh.Write("fresh");
+    ASSERT_TRUE(WaitForReceived(id, 5));
+    EXPECT_EQ(Read(id, 100), Bytes({'f', 'r', 'e', 's', 'h'}));
+    CloseComm(id);
+  }
+}
+
+TEST_F(CommPort, ReceiveOverflowKeepsTheOldestAndSetsItsBit) {
+  const abi::Int16 id = Open(64);
+  SetCommEventMask(id, kCommEventError);
+  ASSERT_EQ(EnableCommNotification(id, &window, -1, -1), 1);
+  const Bytes data = test::Sequence(200);
+  line.Write(data);
+  EXPECT_TRUE(IsNotice(window.Wait(), abi::kCommNotifyEvent));
+  EXPECT_EQ(GetCommEventMask(id, kCommEventError), kCommEventError);
+  EXPECT_EQ(Counts(id).ReceiveCount, 64);
+  EXPECT_TRUE(errors & kCommErrRxOverflow);
+  EXPECT_EQ(Read(id, 1024), Bytes(data.begin(), data.begin() + 64));
+}
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// CPU the process uses while the wall clock runs one second.
+double CpuOverOneSecond() {
+  const double before = ProcessCpuSeconds();
+  std::this_thread::sleep_for(1s);  // measuring, not waiting for anything
+  return ProcessCpuSeconds() - before;
+}
+
+TEST_F(CommPort, AVanishedDeviceIsReportedOnceAndThenLeftAlone) {
+  const abi::Int16 id = Open();
+  SetCommEventMask(id, kCommEventRxChar | kCommEventError);
+  ASSERT_EQ(EnableCommNotification(id, &window, 110, -1), 1);
+  line.Write("abc");
+  EXPECT_TRUE(IsNotice(window.Wait(), abi::kCommNotifyEvent));
+  EXPECT_EQ(GetCommEventMask(id, kCommEventRxChar | kCommEventError), kCommEventRxChar);
+  ASSERT_TRUE(WaitForReceived(id, 3));
+  EXPECT_LT(CpuOverOneSecond(), 0.1) << "an idle port costs nothing";
+
+  line.CloseMaster();
+  EXPECT_TRUE(IsNotice(window.Wait(), abi::kCommNotifyEvent));
+  EXPECT_EQ(GetCommEventMask(id, kCommEventRxChar | kCommEventError), kCommEventError);
+  EXPECT_EQ(GetCommError(id, nullptr), kCommErrDeviceGone);
+  EXPECT_LT(CpuOverOneSecond(), 0.1) << "nothing spins on the dead line";
+  EXPECT_TRUE(window.Take().empty()) << "said once";
+  EXPECT_EQ(GetCommError(id, nullptr), 0);
+
+  EXPECT_EQ(Read(id, 100), Bytes({'a', 'b', 'c'})) << "what came before is kept";
+  EXPECT_EQ(Read(id, 100), Bytes{});
+  EXPECT_LT(WriteComm(id, "x", 1), 0);
+  CommDeviceControl dcb{};
+  EXPECT_LT(GetCommState(id, &dcb), 0);
+  dcb.Id = id;
+  EXPECT_LT(SetCommState(&dcb), 0);
+  EXPECT_LT(SetCommBreak(id), 0);
+  EXPECT_LT(EscapeCommFunction(id, kCommSetDtr), 0);
+  EXPECT_EQ(GetCommError(id, nullptr), 0) << "refusals on a dead line add no errors";
+  EXPECT_EQ(CloseComm(id), 0);
+}
+
+TEST(CommNotOpen, EveryCallIsRefusedAndReadsBackNothing) {
+  for (const abi::Int16 id : std::initializer_list<abi::Int16>{-1, 0, 4, 8, 9, 100, 32767, -32768}) {
+    SCOPED_TRACE("id " + std::to_string(id));
+    CommQueueStatus status{0xFFFF, 0xFFFF};
+    EXPECT_EQ(GetCommError(id, &status), 0);
+    EXPECT_EQ(status.ReceiveCount, 0);
+    EXPECT_EQ(status.TransmitCount, 0);
+    char buffer[16] = {};
+    EXPECT_EQ(ReadComm(id, buffer, sizeof buffer), 0);
+    EXPECT_LT(WriteComm(id, "abc", 3), 0);
+    EXPECT_LT(CloseComm(id), 0);
+    CommDeviceControl dcb{};
+    EXPECT_LT(GetCommState(id, &dcb), 0);
+    dcb.Id = id;
+    dcb.BaudRate = kCommSpeed9600;
+    dcb.ByteSize = 8;
+    EXPECT_LT(SetCommState(&dcb), 0);
+    EXPECT_EQ(SetCommEventMask(id, 0x0081), nullptr);
+    EXPECT_EQ(GetCommEventMask(id, 0x0081), 0);
+    test::TestWindow window;
+    EXPECT_EQ(EnableCommNotification(id, &window, 80, -1), 0);
+    EXPECT_LT(EscapeCommFunction(id, kCommSetDtr), 0);
+    EXPECT_LT(SetCommBreak(id), 0);
+    EXPECT_LT(ClearCommBreak(id), 0);
+    EXPECT_LT(FlushComm(id, kCommReceiveQueue), 0);
+    EXPECT_TRUE(window.Take().empty());
+  }
+}
+
+// A line block with the fields the device does not hold filled in too.
+CommDeviceControl Settings(abi::UInt16 baud, abi::UInt16 stop, abi::UInt16 flags) {
+  CommDeviceControl dcb = test::LineBlock(baud, 8, 0, stop, static_cast<abi::UInt16>(kDcbBinary | kDcbParityCheck | flags));
+  dcb.XonLim = 100;
+  dcb.XoffLim = 100;
+  dcb.CtsTimeout = 30;
+  dcb.EvtChar = '\n';
+  return dcb;
+}
+
+TEST_F(CommPort, LineSettingsReachTheOtherSideAndReadBack) {
+  constexpr abi::UInt16 kRtsCts = kDcbOutxCtsFlow | kDcbRtsFlow;
+  const struct {
+    const char* name;
+    CommDeviceControl dcb;
+    speed_t speed;
+    tcflag_t cflag;  // of CSTOPB | CRTSCTS
+    tcflag_t iflag;  // of IXON | IXOFF
+  } rows[] = {
+      {"9600 8N1 RTS/CTS", Settings(kCommSpeed9600, 0, kRtsCts), B9600, CRTSCTS, 0},
+      {"4800, two stop bits", Settings(kCommSpeed4800, 2, 0), B4800, CSTOPB, 0},
+      {"1200, one and a half", Settings(kCommSpeed1200, 1, 0), B1200, CSTOPB, 0},
+      {"2400 XON/XOFF", Settings(kCommSpeed2400, 0, kDcbOutX | kDcbInX), B2400, 0, IXON | IXOFF},
+      {"plain 57600", Settings(57600, 0, 0), B57600, 0, 0},
+  };
+  const abi::Int16 id = Open();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    CommDeviceControl dcb = row.dcb;
+    dcb.Id = id;
+    ASSERT_EQ(SetCommState(&dcb), 0);
+    CommDeviceControl back{};
+    ASSERT_EQ(GetCommState(id, &back), 0);
+    EXPECT_EQ(Describe(back), Describe(dcb));
+
+    termios other{};
+    ASSERT_EQ(tcgetattr(line.master(), &other), 0);
+    EXPECT_EQ(cfgetospeed(&other), row.speed);
+    EXPECT_EQ(cfgetispeed(&other), row.speed);
+    EXPECT_EQ(other.c_cflag & (CSTOPB | CRTSCTS), row.cflag);
+    EXPECT_EQ(other.c_iflag & (IXON | IXOFF), row.iflag);
+    EXPECT_EQ(other.c_lflag & (ECHO | ICANON), 0u);
+  }
+
+  CommDeviceControl refused = Settings(12345, 0, 0);
+  refused.Id = id;
+  EXPECT_EQ(SetCommState(&refused), kCommStateBadSpeed);
+  termios other{};
+  ASSERT_EQ(tcgetattr(line.master(), &other), 0);
+  EXPECT_EQ(cfgetospeed(&other), B57600) << "a refused block changes nothing";
+}
+
+TEST_F(CommPort, WritesReachTheOtherSideWhole) {
+  const abi::Int16 id = Open(256, 16);
+  const std::string command = "@@Cb\r\n";
+  EXPECT_EQ(WriteComm(id, command.data(), static_cast<abi::Int16>(command.size())), 6);
+  EXPECT_EQ(line.Read(6), Bytes(command.begin(), command.end()));
+
+  const Bytes sixteen = test::Sequence(16);
+  const Bytes seventeen = test::Sequence(17);
+  EXPECT_LT(WriteComm(id, seventeen.data(), 17), 0) << "does not fit: nothing is sent";
+  EXPECT_TRUE(Counts(id).TransmitCount == 0 && (errors & kCommErrTxFull));
+  EXPECT_EQ(WriteComm(id, sixteen.data(), 16), 16);
+  EXPECT_EQ(WriteComm(id, "", 0), 0);
+  EXPECT_EQ(line.Read(16), sixteen);
+
+  // What is queued when the port closes still goes out.
+  EXPECT_EQ(WriteComm(id, "last", 4), 4);
+  EXPECT_EQ(CloseComm(id), 0);
+  EXPECT_EQ(line.Read(4), Bytes({'l', 'a', 's', 't'}));
+}
+
+TEST_F(CommPort, ModemLinesAndBreakOnAPseudoTerminalAreNoErrors) {
+  const abi::Int16 id = Open();
+  for (const abi::Int16 function : {kCommSetDtr, kCommClearDtr, kCommSetRts, kCommClearRts})
+    EXPECT_EQ(EscapeCommFunction(id, function), 0) << "function " << function;
+  EXPECT_LT(EscapeCommFunction(id, 99), 0);
+
+  ASSERT_EQ(SetCommBreak(id), 0);
+  ASSERT_EQ(WriteComm(id, "held", 4), 4);  // held back until the break ends
+  ASSERT_EQ(ClearCommBreak(id), 0);
+  EXPECT_EQ(line.Read(4), Bytes({'h', 'e', 'l', 'd'}));
+  EXPECT_EQ(GetCommError(id, nullptr), 0);
+}
+
+TEST_F(CommPort, FlushEmptiesTheReceiveQueue) {
+  const abi::Int16 id = Open();
+  line.Write("old");
+  ASSERT_TRUE(WaitForReceived(id, 3));
+  ASSERT_EQ(FlushComm(id, kCommReceiveQueue), 0);
+  EXPECT_EQ(Counts(id).ReceiveCount, 0);
+  line.Write("new");
+  ASSERT_TRUE(WaitForReceived(id, 3));
+  EXPECT_EQ(Read(id, 100), Bytes({'n', 'e', 'w'}));
+  EXPECT_EQ(FlushComm(id, kCommTransmitQueue), 0);
+  EXPECT_LT(FlushComm(id, 2), 0);
+}
+
+}  // namespace
+}  // namespace comm

@@ -1,0 +1,188 @@
+// Which device a name opens, and why an open is refused.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "platform/comm/comm.h"
+#include "platform/comm/open_error.h"
+#include "platform/comm/port_path.h"
+#include "test_line.h"
+
+namespace comm {
+namespace {
+
+using test::ConfigHome;
+using test::PtyLine;
+
+TEST(ComPortNumber, TakesCom1ToCom9Only) {
+  const struct {
+    const char* name;
+    std::optional<int> number;
+  } rows[] = {
+      {"COM1", 1}, {"COM3", 3}, {"COM9", 9}, {"com2", 2}, {"Com4", 4},
+      {"COM0", std::nullopt}, {"COM10", std::nullopt}, {"COM", std::nullopt}, {"COM1:", std::nullopt},
+      {"LPT1", std::nullopt}, {"", std::nullopt}, {" COM1", std::nullopt}, {"COMa", std::nullopt},
+  };
+  for (const auto& row : rows) EXPECT_EQ(ComPortNumber(row.name), row.number) << '"' << row.name << '"';
+}
+
+TEST(DeviceLinkFolder, FollowsTheXdgRules) {
+  EXPECT_EQ(DeviceLinkFolder("/x/cfg", "/home/u"), "/x/cfg/rovantis/devices");
+  EXPECT_EQ(DeviceLinkFolder(nullptr, "/home/u"), "/home/u/.config/rovantis/devices");
+  EXPECT_EQ(DeviceLinkFolder("", "/home/u"), "/home/u/.config/rovantis/devices");
+  EXPECT_EQ(DeviceLinkFolder("relative/cfg", "/home/u"), "/home/u/.config/rovantis/devices");
+  EXPECT_EQ(DeviceLinkFolder(nullptr, nullptr), "");
+  EXPECT_EQ(DeviceLinkFolder(nullptr, "not/absolute"), "");
+}
+
+TEST(OpenErrorFromErrno, GivesEachCauseItsCode) {
+  const struct {
+    int error;
+    CommOpenError code;
+  } rows[] = {
+      {ENOENT, kCommErrNoDevice},    {ENXIO, kCommErrNoDevice},      {ENODEV, kCommErrNoDevice},
+      {EIO, kCommErrNoDevice},       {ELOOP, kCommErrNoDevice},      {EACCES, kCommErrPermission},
+      {EPERM, kCommErrPermission},   {EROFS, kCommErrPermission},    {EBUSY, kCommErrBusy},
+      {EWOULDBLOCK, kCommErrAlreadyOpen}, {ENOTTY, kCommErrNotSerial}, {EMFILE, kCommErrTooManyPorts},
+      {ENFILE, kCommErrTooManyPorts}, {ENOMEM, kCommErrSystem},      {EINTR, kCommErrSystem},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(OpenErrorFromErrno(row.error), row.code) << "errno " << row.error << " (" << std::strerror(row.error) << ")";
+}
+
+TEST(ResolvePortPath, UsesTheLinkElseTheSerialPort) {
+  ConfigHome home;
+  EXPECT_EQ(ResolvePortPath(1, home.devices()).path, "/dev/ttyS0");
+  EXPECT_EQ(ResolvePortPath(9, home.devices()).path, "/dev/ttyS8");
+  EXPECT_EQ(ResolvePortPath(2, "").path, "/dev/ttyS1");
+  EXPECT_EQ(ResolvePortPath(2, home.devices() + "/missing").path, "/dev/ttyS1");
+
+  home.Link(2, "/dev/ttyUSB0");
+  EXPECT_EQ(ResolvePortPath(2, home.devices()).path, "/dev/ttyUSB0");
+  home.Link(3, "by-id/adapter");  // relative to the link's folder
+  char* real = realpath(home.devices().c_str(), nullptr);
+  EXPECT_EQ(ResolvePortPath(3, home.devices()).path, std::string(real) + "/by-id/adapter");
+  std::free(real);
+}
+
+TEST(ResolvePortPath, RefusesALinkAnotherUserCouldHavePlaced) {
+  ConfigHome home;
+  home.Link(1, "/dev/ttyUSB0");
+  ASSERT_EQ(ResolvePortPath(1, home.devices()).error, 0);
+
+  ASSERT_EQ(chmod(home.devices().c_str(), 0770), 0);  // group may write
+  EXPECT_EQ(ResolvePortPath(1, home.devices()).error, kCommErrUnsafeLink);
+  ASSERT_EQ(chmod(home.devices().c_str(), 01777), 0);  // sticky, as /tmp: nobody else can swap our link
+  EXPECT_EQ(ResolvePortPath(1, home.devices()).error, 0);
+  ASSERT_EQ(chmod(home.devices().c_str(), 0700), 0);
+
+  const std::string parent = home.devices() + "/..";
+  ASSERT_EQ(chmod(parent.c_str(), 0777), 0);  // a folder above
+  EXPECT_EQ(ResolvePortPath(1, home.devices()).error, kCommErrUnsafeLink);
+  ASSERT_EQ(chmod(parent.c_str(), 0700), 0);
+
+  if (geteuid() == 0) {
+    const std::string link = home.devices() + "/com1";
+    ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);  // the link is another user's
+    EXPECT_EQ(ResolvePortPath(1, home.devices()).error, kCommErrUnsafeLink);
+  }
+}
+
+// Runs the open probe in a process of its own; returns its exit status.
+int ProbeOpen(const char* port, bool asNobody = false) {
+  char program[] = COMM_OPEN_PROBE;
+  std::string name = port;
+  char nobody[] = "--as-nobody";
+  char* argv[] = {program, name.data(), asNobody ? nobody : nullptr, nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// OpenComm's refusals.
+class OpenRefusal : public testing::Test {
+ protected:
+  void TearDown() override {
+    for (abi::Int16 id = 0; id < 9; ++id) CloseComm(id);
+  }
+  ConfigHome home;
+  PtyLine line;
+};
+
+TEST_F(OpenRefusal, EachCauseHasItsCode) {
+  const std::string file = home.devices() + "/../plain-file";
+  std::ofstream(file) << "not a device";
+  const struct {
+    const char* name;
+    std::function<void()> setUp;
+    const char* port;
+    abi::UInt16 receive;
+    abi::UInt16 transmit;
+    abi::Int16 result;
+  } rows[] = {
+      {"no such port name", [] {}, "COM10", 256, 256, kCommErrNoDevice},
+      {"another kind of port", [] {}, "LPT1", 256, 256, kCommErrNoDevice},
+      {"no name", [] {}, nullptr, 256, 256, kCommErrNoDevice},
+      {"dangling link", [&] { home.Link(1, "/dev/rovantis-no-such-device"); }, "COM1", 256, 256, kCommErrNoDevice},
+      {"link to a file", [&] { home.Link(1, file); }, "COM1", 256, 256, kCommErrNotSerial},
+      {"link to a device that is no terminal", [&] { home.Link(1, "/dev/null"); }, "COM1", 256, 256,
+       kCommErrNotSerial},
+      {"an entry that is no link", [&] { unlink((home.devices() + "/com1").c_str()); std::ofstream(home.devices() + "/com1"); },
+       "COM1", 256, 256, kCommErrNoDevice},
+      {"receive queue of 0", [&] { home.Link(1, line.slavePath()); }, "COM1", 0, 256, kCommErrQueueSize},
+      {"transmit queue of 0", [&] { home.Link(1, line.slavePath()); }, "COM1", 256, 0, kCommErrQueueSize},
+      {"link in a folder others may write", [&] { home.Link(1, line.slavePath()); chmod(home.devices().c_str(), 0777); },
+       "COM1", 256, 256, kCommErrUnsafeLink},
+      {"the pty, named in lower case", [&] { chmod(home.devices().c_str(), 0700); home.Link(1, line.slavePath()); },
+       "com1", 256, 256, 0},
+  };
+  for (const auto& row : rows) {
+    row.setUp();
+    const abi::Int16 result = OpenComm(row.port, row.receive, row.transmit);
+    EXPECT_EQ(result, row.result) << row.name;
+    if (result >= 0) CloseComm(result);
+  }
+}
+
+TEST_F(OpenRefusal, APortOpenElsewhereIsRefused) {
+  home.Link(1, line.slavePath());
+  home.Link(2, line.slavePath());  // the same device under a second name
+  const abi::Int16 id = OpenComm("COM1", 256, 256);
+  ASSERT_EQ(id, 0);
+  EXPECT_EQ(OpenComm("COM1", 256, 256), kCommErrAlreadyOpen);
+  EXPECT_EQ(OpenComm("COM2", 256, 256), kCommErrAlreadyOpen);
+
+  // Another process: root passes exclusive mode, the lock holds it off.
+  EXPECT_EQ(ProbeOpen("COM1"), -kCommErrAlreadyOpen);
+
+  ASSERT_EQ(CloseComm(id), 0);
+  EXPECT_EQ(ProbeOpen("COM1"), 0) << "closing released the device";
+  EXPECT_EQ(OpenComm("COM2", 256, 256), 1);
+}
+
+TEST_F(OpenRefusal, ADeviceThisUserMayNotOpenIsAPermissionError) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the probe as another user";
+  home.Link(1, line.slavePath());
+  for (const std::string& folder : {home.devices() + "/../..", home.devices() + "/..", home.devices()})
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(line.slavePath().c_str(), 0600), 0);  // as a serial port outside the user's groups
+  EXPECT_EQ(ProbeOpen("COM1", true), -kCommErrPermission);
+  ASSERT_EQ(chmod(line.slavePath().c_str(), 0666), 0);
+  EXPECT_EQ(ProbeOpen("COM1", true), 0);
+}
+
+}  // namespace
+}  // namespace comm

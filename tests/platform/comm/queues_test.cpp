@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <string>
+#include <vector>
+
+#include "platform/comm/byte_ring.h"
+#include "platform/comm/notify_trigger.h"
+
+namespace comm {
+namespace {
+
+std::string PopAll(ByteRing& ring) {
+  std::string out(ring.size(), '\0');
+  ring.Pop(reinterpret_cast<std::uint8_t*>(out.data()), out.size());
+  return out;
+}
+
+std::size_t Push(ByteRing& ring, const std::string& s) {
+  return ring.Push(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+}
+
+TEST(ByteRing, KeepsOrderAcrossTheWrapAndRefusesWhatDoesNotFit) {
+  ByteRing ring(8);
+  EXPECT_EQ(Push(ring, "abcde"), 5u);
+  std::string front(3, '\0');
+  ring.Pop(reinterpret_cast<std::uint8_t*>(front.data()), 3);
+  EXPECT_EQ(front, "abc");
+  EXPECT_EQ(Push(ring, "fghijklm"), 6u);  // room for 6: the tail wraps to the start
+  EXPECT_EQ(ring.size(), 8u);
+  EXPECT_EQ(Push(ring, "x"), 0u);
+
+  std::string peeked(4, '\0');
+  EXPECT_EQ(ring.Peek(reinterpret_cast<std::uint8_t*>(peeked.data()), 4), 4u);
+  EXPECT_EQ(peeked, "defg");
+  ring.Drop(2);
+  EXPECT_EQ(PopAll(ring), "fghijk");
+  EXPECT_TRUE(ring.empty());
+}
+
+// One step of a queue's life: the count it reaches, and whether that came
+// from the program reading.
+struct Step {
+  std::size_t count;
+  bool read;
+  bool notified;
+};
+
+struct TriggerCase {
+  const char* name;
+  int threshold;
+  std::size_t capacity;
+  std::vector<Step> steps;
+};
+
+void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.name; }
+
+class ReceiveTriggerTest : public testing::TestWithParam<TriggerCase> {};
+
+TEST_P(ReceiveTriggerTest, NotifiesOncePerCrossingAndAfterEachRead) {
+  const TriggerCase& c = GetParam();
+  ReceiveTrigger trigger;
+  trigger.Reset(c.threshold, c.capacity);
+  for (std::size_t i = 0; i < c.steps.size(); ++i) {
+    const Step& s = c.steps[i];
+    if (s.read) trigger.OnRead();
+    EXPECT_EQ(trigger.OnCount(s.count), s.notified) << c.name << ", step " << i << " (count " << s.count << ")";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReceiveTriggerTest,
+    testing::Values(
+        TriggerCase{"crossing once, no repeat while nobody reads", 110, 2048,
+                    {{50, false, false}, {110, false, true}, {1500, false, false}}},
+        // 1500 queued, the program reads 1024: 476 still reach 110.
+        TriggerCase{"a partial read announces the rest",
+                    110,
+                    2048,
+                    {{1500, false, true}, {476, true, true}, {0, true, false}, {109, false, false}, {110, false, true}}},
+        TriggerCase{"a read below the threshold waits for more",
+                    110,
+                    2048,
+                    {{120, false, true}, {20, true, false}, {100, false, false}, {130, false, true}}},
+        TriggerCase{"falling below without a read re-arms (a flush)", 10, 64, {{10, false, true}, {0, false, false}, {10, false, true}}},
+        TriggerCase{"negative threshold: never", -1, 64, {{1, false, false}, {64, false, false}, {64, true, false}}},
+        TriggerCase{"threshold 0 counts as 1", 0, 64, {{0, false, false}, {1, false, true}}},
+        TriggerCase{"threshold above the queue: the full queue notifies", 5000, 1024,
+                    {{1023, false, false}, {1024, false, true}}}),
+    [](const auto& param) { return "case" + std::to_string(param.index); });
+
+TEST(TransmitTrigger, NotifiesWhenTheQueueFallsBelowAfterHoldingEnough) {
+  TransmitTrigger trigger;
+  trigger.Reset(10);
+  EXPECT_FALSE(trigger.OnCount(0));   // never was full enough
+  EXPECT_FALSE(trigger.OnCount(20));  // written
+  EXPECT_FALSE(trigger.OnCount(10));
+  EXPECT_TRUE(trigger.OnCount(9));
+  EXPECT_FALSE(trigger.OnCount(0));
+  trigger.Reset(-1);
+  EXPECT_FALSE(trigger.OnCount(20));
+  EXPECT_FALSE(trigger.OnCount(0));
+}
+
+}  // namespace
+}  // namespace comm

@@ -1,0 +1,494 @@
+// The control's requests, line configuration and events, run through the real
+// host with the control linked in and the comm layer replaced by a recording
+// fake.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/forms/host/control_host.h"
+#include "serial/exports.h"
+#include "tests/serial/fake_comm.h"
+
+namespace {
+
+using forms::host::ControlHost;
+using forms::host::ControlInstance;
+using forms::host::SavedLayout;
+using Calls = std::vector<std::string>;
+
+constexpr abi::Int16 kId = 3;  // the fake's first device id
+
+// Bytes as readable text: printable ASCII as is, everything else as \xNN.
+std::string shown(const std::string& bytes) {
+  std::string text;
+  for (unsigned char c : bytes) {
+    if (c >= 0x20 && c < 0x7F) {
+      text += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      text += escaped;
+    }
+  }
+  return text;
+}
+
+// Long byte strings shortened to their start, length and count of zero bytes.
+std::string described(const std::string& bytes) {
+  if (bytes.size() <= 32) return shown(bytes);
+  const auto zeros = std::count(bytes.begin(), bytes.end(), '\0');
+  return shown(bytes.substr(0, 8)) + "... (" + std::to_string(bytes.size()) + " bytes, " + std::to_string(zeros) +
+         " zero)";
+}
+
+std::vector<std::string> described(const std::vector<std::string>& strings) {
+  std::vector<std::string> result;
+  for (const auto& s : strings) result.push_back(described(s));
+  return result;
+}
+
+class Control : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake_comm::reset();
+    std::string error;
+    ASSERT_TRUE(host.load(&error)) << error;
+    rs = fresh();
+  }
+
+  // A new instance with the given saved properties, events recorded, and
+  // the record of comm calls cleared.
+  std::unique_ptr<ControlInstance> fresh(const SavedLayout& layout = {}) {
+    auto instance = host.create("RS232C", "Rs232c1", layout);
+    events.clear();
+    instance->onText("Receive", [this](std::string& s) { events.push_back("Receive(" + described(s) + ")"); });
+    instance->onText("Transmit", [this](std::string& s) { events.push_back("Transmit(" + std::to_string(s.size()) + ")"); });
+    instance->onInteger("Error", [this](std::int16_t& e) { events.push_back("Error(" + std::to_string(e) + ")"); });
+    fake_comm::record() = {};
+    return instance;
+  }
+
+  // Replaces the instance with a new one on a fresh comm layer.
+  void renew(const SavedLayout& layout = {}) {
+    rs.reset();
+    fake_comm::reset();
+    rs = fresh(layout);
+  }
+
+  // Opens the port of `rs` and forgets the calls that took.
+  void open() {
+    ASSERT_EQ(rs->method("REQ_OPEN"), 0);
+    ASSERT_EQ(rs->property("Status"), 0);
+    fake_comm::record().calls.clear();
+    events.clear();
+  }
+
+  void notify(abi::UInt16 flags) {
+    rs->window()->post(rs->window(), abi::kMsgCommNotify, static_cast<abi::WParam>(kId), flags);
+    host.deliverPosted();
+  }
+
+  const Calls& calls() { return fake_comm::record().calls; }
+
+  ControlHost host{forms::host::LibraryExports{&LibEntry, &VBINITCC, &WEP, nullptr}};
+  std::unique_ptr<ControlInstance> rs;
+  std::vector<std::string> events;
+};
+
+const Calls kOpenCalls = {
+    "OpenComm(COM1,256,256)",  "GetCommState(3)",        "SetCommState(3)",     "SetCommEventMask(3,0x81)",
+    "EnableCommNotification(3,window,-1,-1)", "EscapeCommFunction(3,5)", "GetCommError(3)",
+};
+
+TEST_F(Control, RequestsAreRecognisedByTheWholeTextAndRunOnAClosedInstanceWithIdMinusOne) {
+  struct Row {
+    const char* text;
+    int result;
+    Calls calls;
+    std::vector<std::string> events;
+  };
+  const std::vector<Row> rows = {
+      {"REQ_OPEN", 0, kOpenCalls, {}},
+      {"REQ_CLOSE", 0, {}, {}},
+      {"REQ_BREAK_ON", 0, {"SetCommBreak(-1)", "GetCommError(-1)"}, {}},
+      {"REQ_BREAK_OFF", 0, {"ClearCommBreak(-1)", "GetCommError(-1)"}, {}},
+      {"REQ_ERR_CLEAR", 0, {"GetCommError(-1)", "GetCommError(-1)"}, {}},
+      {"REQ_RX_CLEAR", 0, {"FlushComm(-1,1)", "GetCommError(-1)"}, {}},
+      {"REQ_TX_CLEAR", 0, {"FlushComm(-1,0)", "GetCommError(-1)"}, {}},
+      {"REQ_ERR_EVENT", 0, {}, {"Error(9)"}},
+      {"REQ_RX_EVENT", 0, {"ReadComm(-1,1024)", "GetCommError(-1)"}, {}},
+      {"REQ_TX_EVENT", 0, {"WriteComm(-1,1024)", "GetCommError(-1)"}, {"Transmit(1024)"}},
+      {"req_open", 5, {}, {}},
+      {"REQ_OPEN ", 5, {}, {}},
+      {" REQ_OPEN", 5, {}, {}},
+      {"REQ_OPE", 5, {}, {}},
+      {"", 5, {}, {}},
+  };
+  const std::vector<const char*> properties = {"PortName", "BaudRate", "ByteSize", "Parity", "StopBits",
+                                               "DtrDsr", "RtsCts", "XonXoff", "ErrEvent", "RxEvent",
+                                               "RxEvtSize", "RxDataLength", "TxDataLength", "RxBuffSize",
+                                               "TxBuffSize", "Status", "ErrorCode"};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string("request '") + row.text + "'");
+    renew();
+    // Values only a refresh would overwrite.
+    for (const char* p : {"RxDataLength", "TxDataLength", "ErrorCode"}) rs->setProperty(p, 9);
+    std::vector<int> before;
+    for (const char* p : properties) before.push_back(rs->property(p));
+    EXPECT_EQ(rs->method(row.text), row.result);
+    EXPECT_EQ(calls(), row.calls);
+    EXPECT_EQ(events, row.events);
+    if (row.result == 5) {
+      for (std::size_t i = 0; i < properties.size(); ++i) EXPECT_EQ(rs->property(properties[i]), before[i]) << properties[i];
+    } else if (std::string_view(row.text) != "REQ_OPEN") {
+      EXPECT_EQ(rs->property("Status"), 1) << "refusals on id -1 move nothing";
+    }
+  }
+}
+
+TEST_F(Control, TheMethodMessageWithAnotherWParamIsNoRequest) {
+  const std::string text = "REQ_OPEN";
+  abi::MethodArguments arguments{1, reinterpret_cast<abi::TextHandle>(&text)};
+  EXPECT_EQ(rs->sendMessage(abi::kMsgMethod, 2, reinterpret_cast<abi::LParam>(&arguments)), 0);
+  EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(Control, OpenTranslatesTheLinePropertiesIntoTheDeviceControlBlock) {
+  CommDeviceControl device{};
+  device.BaudRate = 0x1234;
+  device.ByteSize = 6;
+  device.Parity = 4;
+  device.StopBits = 9;
+  device.RlsTimeout = 111;
+  device.CtsTimeout = 222;
+  device.DsrTimeout = 333;
+  device.XonChar = 'a';
+  device.XoffChar = 'b';
+  device.XonLim = 7;
+  device.XoffLim = 8;
+  device.PeChar = 'p';
+  device.EofChar = 'e';
+  device.EvtChar = 'v';
+  device.TxDelay = 444;
+
+  struct Row {
+    const char* name;
+    SavedLayout layout;
+    abi::UInt16 deviceFlags;
+    const char* openCall;
+    abi::UInt16 baudRate, byteSize, parity, stopBits, flags, ctsTimeout, dsrTimeout;
+  };
+  constexpr abi::UInt16 kKept = 0xEEEE;  // "the device's value"
+  const std::vector<Row> rows = {
+      {"creation defaults", {}, 0x0000, "OpenComm(COM1,256,256)", 0xFF16, 8, 0, 0, 0x400D, 30, 0},
+      {"other flag bits kept", {}, 0xFFFF, "OpenComm(COM1,256,256)", 0xFF16, 8, 0, 0, 0xDC6D, 30, 0},
+      {"COM3 at 4800, queue sizes", {{"PortName", 2}, {"BaudRate", 2}, {"RxBuffSize", 1024}, {"TxBuffSize", 512}},
+       0, "OpenComm(COM3,1024,512)", 0xFF15, 8, 0, 0, 0x400D, 30, 0},
+      {"COM2 at 1200", {{"PortName", 1}, {"BaudRate", 0}}, 0, "OpenComm(COM2,256,256)", 0xFF13, 8, 0, 0, 0x400D, 30, 0},
+      {"2400", {{"BaudRate", 1}}, 0, "OpenComm(COM1,256,256)", 0xFF14, 8, 0, 0, 0x400D, 30, 0},
+      {"unknown speeds keep the device's", {{"BaudRate", 4}}, 0, "OpenComm(COM1,256,256)", kKept, 8, 0, 0, 0x400D, 30, 0},
+      {"negative speed keeps the device's", {{"BaudRate", -1}}, 0, "OpenComm(COM1,256,256)", kKept, 8, 0, 0, 0x400D, 30, 0},
+      {"7 bits, even parity", {{"ByteSize", 0}, {"Parity", 1}}, 0, "OpenComm(COM1,256,256)", 0xFF16, 7, 2, 0, 0x400D, 30, 0},
+      {"odd parity, 1.5 stop bits", {{"Parity", 2}, {"StopBits", 1}}, 0, "OpenComm(COM1,256,256)", 0xFF16, 8, 1, 1, 0x400D, 30, 0},
+      {"unknown size, parity, stop bits kept", {{"ByteSize", 2}, {"Parity", 3}, {"StopBits", 3}}, 0,
+       "OpenComm(COM1,256,256)", 0xFF16, kKept, kKept, kKept, 0x400D, 30, 0},
+      {"two stop bits", {{"StopBits", 2}}, 0, "OpenComm(COM1,256,256)", 0xFF16, 8, 0, 2, 0x400D, 30, 0},
+      {"DTR/DSR instead of RTS/CTS", {{"DtrDsr", 1}, {"RtsCts", 0}}, 0, "OpenComm(COM1,256,256)", 0xFF16, 8, 0, 0, 0x2015, 0, 30},
+      {"XON/XOFF as well", {{"XonXoff", 1}}, 0, "OpenComm(COM1,256,256)", 0xFF16, 8, 0, 0, 0x430D, 30, 0},
+      {"any nonzero value is on", {{"DtrDsr", -1}, {"RtsCts", 2}, {"XonXoff", 7}}, 0, "OpenComm(COM1,256,256)",
+       0xFF16, 8, 0, 0, 0x631D, 30, 30},
+      {"no handshake clears the bits", {{"RtsCts", 0}}, 0xFFFF, "OpenComm(COM1,256,256)", 0xFF16, 8, 0, 0, 0x9C65, 0, 0},
+  };
+  auto kept = [](abi::UInt16 expected, abi::UInt16 reported) { return expected == kKept ? reported : expected; };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    renew(row.layout);
+    fake_comm::script().deviceState = device;
+    fake_comm::script().deviceState.Flags = row.deviceFlags;
+    ASSERT_EQ(rs->method("REQ_OPEN"), 0);
+    ASSERT_FALSE(calls().empty());
+    EXPECT_EQ(calls()[0], row.openCall);
+    ASSERT_EQ(fake_comm::record().setStates.size(), 1u);
+    const CommDeviceControl& set = fake_comm::record().setStates[0];
+    EXPECT_EQ(set.Id, kId);
+    EXPECT_EQ(set.BaudRate, kept(row.baudRate, device.BaudRate));
+    EXPECT_EQ(set.ByteSize, kept(row.byteSize, device.ByteSize));
+    EXPECT_EQ(set.Parity, kept(row.parity, device.Parity));
+    EXPECT_EQ(set.StopBits, kept(row.stopBits, device.StopBits));
+    EXPECT_EQ(set.Flags, row.flags) << std::hex << set.Flags;
+    EXPECT_EQ(set.CtsTimeout, row.ctsTimeout);
+    EXPECT_EQ(set.DsrTimeout, row.dsrTimeout);
+    EXPECT_EQ(set.XonChar, 0x11);
+    EXPECT_EQ(set.XoffChar, 0x13);
+    EXPECT_EQ(set.XonLim, 100);
+    EXPECT_EQ(set.XoffLim, 100);
+    // Left as the device reported them.
+    EXPECT_EQ(set.RlsTimeout, device.RlsTimeout);
+    EXPECT_EQ(set.PeChar, device.PeChar);
+    EXPECT_EQ(set.EofChar, device.EofChar);
+    EXPECT_EQ(set.EvtChar, device.EvtChar);
+    EXPECT_EQ(set.TxDelay, device.TxDelay);
+  }
+}
+
+TEST_F(Control, OpenAsksForReceiveNotificationsOnlyWhenRxEventIsOn) {
+  struct Row {
+    SavedLayout layout;
+    const char* enable;
+  };
+  const std::vector<Row> rows = {
+      {{}, "EnableCommNotification(3,window,-1,-1)"},
+      {{{"RxEvent", 1}}, "EnableCommNotification(3,window,80,-1)"},
+      {{{"RxEvent", 1}, {"RxEvtSize", 110}}, "EnableCommNotification(3,window,110,-1)"},
+      {{{"RxEvent", 0}, {"RxEvtSize", 110}}, "EnableCommNotification(3,window,-1,-1)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.enable);
+    renew(row.layout);
+    ASSERT_EQ(rs->method("REQ_OPEN"), 0);
+    ASSERT_EQ(calls().size(), kOpenCalls.size());
+    EXPECT_EQ(calls()[4], row.enable);
+    EXPECT_EQ(fake_comm::record().notifiedWindow, rs->window());
+    EXPECT_EQ(rs->property("Status"), 0);
+  }
+}
+
+TEST_F(Control, AFailedOpenStoresTheCodeAndRaisesErrorOnlyWithErrEvent) {
+  for (int errEvent : {0, 1}) {
+    SCOPED_TRACE("ErrEvent " + std::to_string(errEvent));
+    renew({{"ErrEvent", errEvent}});
+    fake_comm::script().openResult = kCommErrAlreadyOpen;
+    EXPECT_EQ(rs->method("REQ_OPEN"), 0);
+    EXPECT_EQ(calls(), (Calls{"OpenComm(COM1,256,256)"}));
+    EXPECT_EQ(rs->property("ErrorCode"), kCommErrAlreadyOpen);
+    EXPECT_EQ(rs->property("Status"), 1);
+    EXPECT_EQ(events, errEvent ? std::vector<std::string>{"Error(-2)"} : std::vector<std::string>{});
+  }
+}
+
+TEST_F(Control, ARefusedOpenOnAnOpenInstanceKeepsTheOpenPort) {
+  open();
+  rs->setProperty("BaudRate", 0);
+  fake_comm::script().openResult = kCommErrAlreadyOpen;
+  EXPECT_EQ(rs->method("REQ_OPEN"), 0);
+  EXPECT_EQ(calls(), (Calls{"OpenComm(COM1,256,256)"}));
+  EXPECT_EQ(rs->property("ErrorCode"), kCommErrAlreadyOpen);
+  EXPECT_EQ(rs->property("Status"), 0);
+  EXPECT_EQ(fake_comm::record().setStates.size(), 1u) << "the old settings stay";
+  fake_comm::record().calls.clear();
+  rs->method("REQ_CLOSE");
+  EXPECT_EQ(calls().at(2), "CloseComm(3)") << "CommId still names the first port";
+}
+
+TEST_F(Control, CloseStopsNotificationsDropsDtrAndClosesFromOpenOrBreak) {
+  struct Row {
+    const char* name;
+    bool breakOn;
+    abi::Int16 closeResult;
+    Calls calls;
+    int status;
+  };
+  const std::vector<Row> rows = {
+      {"from open", false, 0,
+       {"EnableCommNotification(3,0,-1,-1)", "EscapeCommFunction(3,6)", "CloseComm(3)", "GetCommError(-1)"}, 1},
+      {"from break", true, 0,
+       {"EnableCommNotification(3,0,-1,-1)", "EscapeCommFunction(3,6)", "CloseComm(3)", "GetCommError(-1)"}, 1},
+      {"refused", false, -1,
+       {"EnableCommNotification(3,0,-1,-1)", "EscapeCommFunction(3,6)", "CloseComm(3)", "GetCommError(3)"}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    renew();
+    open();
+    if (row.breakOn) {
+      rs->method("REQ_BREAK_ON");
+      ASSERT_EQ(rs->property("Status"), 2);
+      fake_comm::record().calls.clear();
+    }
+    fake_comm::script().closeResult = row.closeResult;
+    EXPECT_EQ(rs->method("REQ_CLOSE"), 0);
+    EXPECT_EQ(calls(), row.calls);
+    EXPECT_EQ(rs->property("Status"), row.status);
+  }
+  // Closed: nothing at all.
+  renew({{"ErrEvent", 1}});
+  EXPECT_EQ(rs->method("REQ_CLOSE"), 0);
+  EXPECT_TRUE(calls().empty());
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(Control, BreakOffWithoutABreakLeavesTheInstanceOpen) {
+  open();
+  rs->method("REQ_BREAK_OFF");
+  EXPECT_EQ(calls(), (Calls{"ClearCommBreak(3)", "GetCommError(3)"}));
+  EXPECT_EQ(rs->property("Status"), 0);
+}
+
+TEST_F(Control, RefusedSettingsCloseThePortAndRefreshTwice) {
+  renew({{"ErrEvent", 1}});
+  fake_comm::script().setStateResult = -1;
+  fake_comm::script().errorWords = {kCommErrFrame, 0};
+  EXPECT_EQ(rs->method("REQ_OPEN"), 0);
+  EXPECT_EQ(calls(), (Calls{"OpenComm(COM1,256,256)", "GetCommState(3)", "SetCommState(3)",
+                            "EnableCommNotification(3,0,-1,-1)", "EscapeCommFunction(3,6)", "CloseComm(3)",
+                            "GetCommError(-1)", "GetCommError(-1)"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"Error(8)"}));
+  EXPECT_EQ(rs->property("ErrorCode"), 0) << "what the last refresh read, not the refusal";
+  EXPECT_EQ(rs->property("Status"), 1);
+}
+
+TEST_F(Control, CommNotificationsReadOnceAndRefresh) {
+  struct Row {
+    const char* name;
+    int rxEvent;
+    std::string queued;
+    abi::UInt16 flags;
+    Calls calls;
+    std::vector<std::string> events;
+    int rxDataLength;
+  };
+  const std::string k1500(1500, 'x');
+  const std::vector<Row> rows = {
+      {"received bytes, NUL kept", 1, std::string("ab\0c", 4), abi::kCommNotifyReceive,
+       {"ReadComm(3,1024)", "GetCommError(3)"}, {"Receive(ab\\x00c)"}, 0},
+      {"at most 1024 per read", 1, k1500, abi::kCommNotifyReceive,
+       {"ReadComm(3,1024)", "GetCommError(3)"}, {"Receive(" + described(std::string(1024, 'x')) + ")"}, 476},
+      {"nothing waiting", 1, "", abi::kCommNotifyReceive, {"ReadComm(3,1024)", "GetCommError(3)"}, {}, 0},
+      {"RxEvent off reads nothing", 0, "abc", abi::kCommNotifyReceive, {}, {}, 0},
+      {"line event", 0, "abc", abi::kCommNotifyEvent, {"GetCommEventMask(3,0x81)", "GetCommError(3)"}, {}, 3},
+      {"both: Receive first", 1, "abc", abi::kCommNotifyReceive | abi::kCommNotifyEvent,
+       {"ReadComm(3,1024)", "GetCommError(3)", "GetCommEventMask(3,0x81)", "GetCommError(3)"}, {"Receive(abc)"}, 0},
+      {"transmit flag ignored", 1, "abc", abi::kCommNotifyTransmit, {}, {}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    renew({{"RxEvent", row.rxEvent}});
+    open();
+    fake_comm::script().receiveQueue = row.queued;
+    notify(row.flags);
+    EXPECT_EQ(calls(), row.calls);
+    EXPECT_EQ(events, row.events);
+    EXPECT_EQ(rs->property("RxDataLength"), row.rxDataLength);
+  }
+}
+
+TEST_F(Control, ANotificationAfterCloseReadsNothing) {
+  renew({{"RxEvent", 1}});
+  open();
+  fake_comm::script().receiveQueue = "abc";
+  rs->window()->post(rs->window(), abi::kMsgCommNotify, kId, abi::kCommNotifyReceive);
+  rs->method("REQ_CLOSE");
+  fake_comm::record().calls.clear();
+  host.deliverPosted();
+  EXPECT_EQ(calls(), (Calls{"ReadComm(-1,1024)", "GetCommError(-1)"}));
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(Control, RxEventRequestReadsEvenWithRxEventOff) {
+  open();
+  fake_comm::script().receiveQueue = "abc";
+  rs->method("REQ_RX_EVENT");
+  EXPECT_EQ(events, (std::vector<std::string>{"Receive(abc)"}));
+}
+
+TEST_F(Control, TransmitWritesWhatTheHandlerAssigned) {
+  struct Row {
+    const char* name;
+    bool assign;
+    std::string text;
+    std::vector<std::string> written;
+  };
+  const std::vector<Row> rows = {
+      {"empty text writes nothing", true, "", {}},
+      {"abc", true, "abc", {"abc"}},
+      {"NUL bytes kept", true, std::string("a\0b", 3), {std::string("a\0b", 3)}},
+      {"untouched argument: 1024 zero bytes", false, "", {std::string(1024, '\0')}},
+      {"32768 bytes read as negative", true, std::string(32768, 'y'), {}},
+      {"longer than 16 bits", true, std::string(70000, 'y'), {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    renew();
+    open();
+    // Leaves received bytes on the stack where the transmit area will lie.
+    fake_comm::script().receiveQueue = std::string(1024, '\xAA');
+    rs->method("REQ_RX_EVENT");
+    std::string offered;
+    rs->onText("Transmit", [&](std::string& text) {
+      offered = text;
+      if (row.assign) text = row.text;
+    });
+    fake_comm::record().calls.clear();
+    EXPECT_EQ(rs->method("REQ_TX_EVENT"), 0);
+    EXPECT_EQ(described(offered), described(std::string(1024, '\0')));
+    EXPECT_EQ(described(fake_comm::record().written), described(row.written));
+    EXPECT_EQ(calls().back(), "GetCommError(3)");
+  }
+}
+
+TEST_F(Control, ErrorCarriesTheErrorCodeFieldItself) {
+  renew({{"ErrEvent", 1}});
+  open();
+  fake_comm::script().errorWords = {kCommErrOverrun};
+  std::vector<int> seen;
+  rs->onInteger("Error", [&](std::int16_t& code) {
+    seen.push_back(code);
+    code = 0;
+  });
+  rs->method("REQ_RX_CLEAR");
+  EXPECT_EQ(seen, (std::vector<int>{kCommErrOverrun}));
+  EXPECT_EQ(rs->property("ErrorCode"), 0) << "the handler's assignment is the property's";
+
+  // On request, whatever ErrEvent and ErrorCode hold, and without a refresh.
+  rs->setProperty("ErrEvent", 0);
+  rs->setProperty("ErrorCode", 0);
+  fake_comm::record().calls.clear();
+  rs->method("REQ_ERR_EVENT");
+  EXPECT_EQ(seen, (std::vector<int>{kCommErrOverrun, 0}));
+  EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(Control, RequestsFromInsideAHandlerAreSeenByTheStepsAfterIt) {
+  // The monitor closes the port as soon as a block arrives.
+  renew({{"RxEvent", 1}});
+  open();
+  fake_comm::script().receiveQueue = "line";
+  rs->onText("Receive", [&](std::string&) { EXPECT_EQ(rs->method("REQ_CLOSE"), 0); });
+  notify(abi::kCommNotifyReceive);
+  EXPECT_EQ(calls(), (Calls{"ReadComm(3,1024)", "EnableCommNotification(3,0,-1,-1)", "EscapeCommFunction(3,6)",
+                            "CloseComm(3)", "GetCommError(-1)", "GetCommError(-1)"}));
+  EXPECT_EQ(rs->property("Status"), 1);
+
+  // An Error handler that clears the error: ErrorCode shows the clearing
+  // refresh, not the value the handler was called with.
+  renew({{"ErrEvent", 1}});
+  open();
+  fake_comm::script().errorWords = {kCommErrParity, 0, 0};
+  int calledWith = 0;
+  rs->onInteger("Error", [&](std::int16_t& code) {
+    calledWith = code;
+    rs->method("REQ_ERR_CLEAR");
+  });
+  rs->method("REQ_TX_CLEAR");
+  EXPECT_EQ(calledWith, kCommErrParity);
+  EXPECT_EQ(rs->property("ErrorCode"), 0);
+}
+
+TEST_F(Control, DestroyingAnOpenInstanceReleasesThePortAndDropsItsMessages) {
+  renew({{"RxEvent", 1}, {"ErrEvent", 1}});
+  open();
+  fake_comm::script().errorWords = {kCommErrFrame};
+  rs->window()->post(rs->window(), abi::kMsgCommNotify, kId, abi::kCommNotifyReceive);
+  rs.reset();
+  EXPECT_EQ(calls(), (Calls{"EnableCommNotification(3,0,-1,-1)", "EscapeCommFunction(3,6)", "CloseComm(3)"}));
+  fake_comm::record().calls.clear();
+  host.deliverPosted();
+  EXPECT_TRUE(calls().empty());
+  EXPECT_TRUE(events.empty());
+}
+
+}  // namespace

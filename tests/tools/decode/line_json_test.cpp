@@ -1,0 +1,84 @@
+#include "tools/decode/line_json.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ips_test_record.h"
+#include "monitor/state/ips_record.h"
+
+namespace decode {
+namespace {
+
+std::string Json(std::string_view text) {
+  std::string out(JsonStringBound(text), '\0');
+  out.resize(static_cast<std::size_t>(WriteJsonString(out.data(), text) - out.data()));
+  return out;
+}
+
+TEST(LineJsonTest, StringsAreEscaped) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain ﾟ～", "\"plain ﾟ～\""},
+      {"\"\\/", "\"\\\"\\\\/\""},
+      {"\b\f\n\r\t", "\"\\b\\f\\n\\r\\t\""},
+      {std::string("\0\x01\x1f\x7f", 4), "\"\\u0000\\u0001\\u001f\x7f\""},
+      {"\uFFFD", "\"\uFFFD\""},
+      {"", "\"\""},
+  };
+  for (const auto& [text, json] : cases) EXPECT_EQ(Json(text), json) << json;
+  // The bound holds for the worst case.
+  const std::string controls(100, '\x01');
+  EXPECT_EQ(Json(controls).size(), JsonStringBound(controls));
+}
+
+TEST(LineJsonTest, LinesAreToldApartAsInPlayback) {
+  const std::string record = monitor::testing::IpsRecord().str();
+  EXPECT_EQ(Classify(record), LineKind::kIps);
+  EXPECT_EQ(Classify(record + "\r"), LineKind::kOther);  // 109 bytes
+  EXPECT_EQ(Classify(record.substr(0, 107)), LineKind::kOther);
+  EXPECT_EQ(Classify("SONX" + record.substr(4)), LineKind::kOther);
+  EXPECT_EQ(Classify("$GPRMC"), LineKind::kRmc);
+  EXPECT_EQ(Classify("$GPRMC,,V,,,,,,,,,"), LineKind::kRmc);
+  EXPECT_EQ(Classify("$GPRMB,A,0.66,L,003,004"), LineKind::kOther);
+  EXPECT_EQ(Classify(" $GPRMC,"), LineKind::kOther);
+  EXPECT_EQ(Classify(""), LineKind::kOther);
+}
+
+TEST(LineJsonTest, StateCarriesFromLineToLine) {
+  monitor::Settings settings;
+  LineDecoder decoder(settings, 1995);
+  JsonBuffer out;
+  const std::string valid = monitor::testing::IpsRecord().Channel(2, "AAAEA").str();
+  decoder.Handle(valid, out);
+  decoder.Handle("anything else", out);
+  decoder.Handle("$GPRMC,123519,A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A", out);
+  const std::string text(out.view());
+  const std::size_t first_end = text.find('\n');
+  const std::size_t second_end = text.find('\n', first_end + 1);
+  const std::string other = text.substr(first_end + 1, second_end - first_end);
+  const std::string rmc = text.substr(second_end + 1);
+  // The other line shows the colours the record left, and nothing else.
+  EXPECT_EQ(other,
+            R"({"kind": "other", "valid": null, "items": null, "satellites": null, "sat_colours": null, )"
+            R"("fix_colours": ["#00ff00", "#00ff00", "#00ff00", "#00ff00", "#00ff00", "#00ff00"], )"
+            R"("clipboard": null, "locator": null})"
+            "\n");
+  // The sentence keeps the channel colours of the record.
+  EXPECT_NE(rmc.find(R"("sat_colours": ["#00ff00", "#00ff00", "#ff0000", "#00ff00")"), std::string::npos)
+      << rmc;
+  EXPECT_NE(rmc.find(R"("fix_colours": ["#00ff00", "#00ff00", "#00ff00", "#004000", "#00ff00", "#00ff00"])"),
+            std::string::npos)
+      << rmc;
+}
+
+TEST(LineJsonTest, LongLinesGrowTheBuffer) {
+  LineDecoder decoder(monitor::Settings{}, 1995);
+  JsonBuffer out;
+  const std::string speed(100000, '"');
+  decoder.Handle("$GPRMC,123519,A,3539.491,N,13944.47,E," + speed + ",54.7,120695,003.1,W*6A", out);
+  EXPECT_NE(out.view().find(" \\\"\\\"\\\"\\\"\\\"\\\""), std::string::npos);
+  EXPECT_EQ(out.view().back(), '\n');
+}
+
+}  // namespace
+}  // namespace decode

@@ -1,0 +1,153 @@
+#include "tools/decode/line_json.h"
+
+#include <cstring>
+
+#include "monitor/state/ips_record.h"
+#include "monitor/state/rmc_sentence.h"
+
+namespace decode {
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+char* Write(char* p, std::string_view text) {
+  std::memcpy(p, text.data(), text.size());
+  return p + text.size();
+}
+
+constexpr std::size_t kColourBound = 9;  // "#rrggbb" with its quotes
+
+char* WriteColour(char* p, const monitor::Rgb& colour) {
+  *p++ = '"';
+  *p++ = '#';
+  for (const std::uint8_t part : {colour.red, colour.green, colour.blue}) {
+    *p++ = kHex[part >> 4];
+    *p++ = kHex[part & 15];
+  }
+  *p++ = '"';
+  return p;
+}
+
+template <typename List, typename WriteElement>
+char* WriteList(char* p, const List& list, WriteElement write) {
+  *p++ = '[';
+  bool first = true;
+  for (const auto& element : list) {
+    if (!first) p = Write(p, ", ");
+    first = false;
+    p = write(p, element);
+  }
+  *p++ = ']';
+  return p;
+}
+
+char* WriteText(char* p, const std::string& text) { return WriteJsonString(p, text); }
+
+char* WriteOptionalText(char* p, const std::optional<std::string>& text) {
+  return text ? WriteJsonString(p, *text) : Write(p, "null");
+}
+
+std::size_t OptionalBound(const std::optional<std::string>& text) {
+  return text ? JsonStringBound(*text) : 4;
+}
+
+// Room for every text of a result, with all separators and fixed parts.
+std::size_t ResultBound(const monitor::LineResult& result) {
+  constexpr std::size_t kFixedParts = 512;
+  std::size_t bound = kFixedParts + (monitor::kChannelCount + monitor::kFixLabelCount) * (kColourBound + 2);
+  for (const std::string& item : result.items) bound += JsonStringBound(item) + 2;
+  for (const monitor::ChannelTexts& channel : result.satellites) {
+    for (const std::string& text : channel) bound += JsonStringBound(text) + 2;
+    bound += 4;
+  }
+  return bound + OptionalBound(result.clipboard) + OptionalBound(result.locator);
+}
+
+}  // namespace
+
+LineKind Classify(std::string_view line) {
+  if (line.size() == monitor::ips::kRecordLength && line.starts_with(monitor::ips::kRecordMark)) {
+    return LineKind::kIps;
+  }
+  if (line.starts_with(monitor::rmc::kSentenceMark)) return LineKind::kRmc;
+  return LineKind::kOther;
+}
+
+char* JsonBuffer::Reserve(std::size_t n) {
+  if (bytes_.size() - used_ < n) bytes_.resize(std::max(2 * bytes_.size(), used_ + n));
+  return bytes_.data() + used_;
+}
+
+char* WriteJsonString(char* p, std::string_view text) {
+  *p++ = '"';
+  for (const char byte : text) {
+    const auto c = static_cast<unsigned char>(byte);
+    if (c >= 0x20 && c != '"' && c != '\\') {
+      *p++ = byte;
+      continue;
+    }
+    *p++ = '\\';
+    switch (c) {
+      case '"': *p++ = '"'; break;
+      case '\\': *p++ = '\\'; break;
+      case '\b': *p++ = 'b'; break;
+      case '\f': *p++ = 'f'; break;
+      case '\n': *p++ = 'n'; break;
+      case '\r': *p++ = 'r'; break;
+      case '\t': *p++ = 't'; break;
+      default:
+        p = Write(p, "u00");
+        *p++ = kHex[c >> 4];
+        *p++ = kHex[c & 15];
+    }
+  }
+  *p++ = '"';
+  return p;
+}
+
+LineDecoder::LineDecoder(const monitor::Settings& settings, int current_year)
+    : settings_(settings), context_(current_year) {
+  // Lines come from a file, as in playback: the computer's clock is left alone.
+  context_.PlaybackActive = 1;
+}
+
+void LineDecoder::Handle(std::string_view line, JsonBuffer& out) {
+  const LineKind kind = Classify(line);
+  if (kind == LineKind::kOther) {
+    char* p = out.Reserve(512);
+    p = Write(p, R"({"kind": "other", "valid": null, "items": null, "satellites": null, )"
+                 R"("sat_colours": null, "fix_colours": )");
+    p = WriteList(p, context_.colours.fix, WriteColour);
+    p = Write(p, ", \"clipboard\": null, \"locator\": null}\n");
+    out.Commit(p);
+    return;
+  }
+  if (kind == LineKind::kIps) {
+    monitor::DecodeIpsLine(line, settings_, context_, result_);
+  } else {
+    monitor::DecodeRmcLine(line, settings_, context_, result_);
+  }
+  context_.LastJstTime = result_.LastJstTime;
+  context_.colours = result_.colours;
+
+  char* p = out.Reserve(ResultBound(result_));
+  p = Write(p, kind == LineKind::kIps ? R"({"kind": "ips", "valid": )" : R"({"kind": "rmc", "valid": )");
+  *p++ = result_.valid == 1 ? '1' : '0';
+  p = Write(p, R"(, "items": )");
+  p = WriteList(p, result_.items, WriteText);
+  p = Write(p, R"(, "satellites": )");
+  p = WriteList(p, result_.satellites,
+                [](char* q, const monitor::ChannelTexts& texts) { return WriteList(q, texts, WriteText); });
+  p = Write(p, R"(, "sat_colours": )");
+  p = WriteList(p, result_.colours.channels, WriteColour);
+  p = Write(p, R"(, "fix_colours": )");
+  p = WriteList(p, result_.colours.fix, WriteColour);
+  p = Write(p, R"(, "clipboard": )");
+  p = WriteOptionalText(p, result_.clipboard);
+  p = Write(p, R"(, "locator": )");
+  p = WriteOptionalText(p, result_.locator);
+  p = Write(p, "}\n");
+  out.Commit(p);
+}
+
+}  // namespace decode

@@ -1,0 +1,57 @@
+#pragma once
+// One input line in, one JSON object out: the decode tool's core, kept
+// apart from its I/O so that it can be tested and measured on its own.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "monitor/display/line_decisions.h"
+
+#include "monitor/display/decode_context.h"
+#include "monitor/state/settings.h"
+
+namespace decode {
+
+enum class LineKind { kIps, kRmc, kOther };
+
+// As playback tells lines apart: "SONY" and 108 bytes is an IPS-3000
+// record, "$GPRMC" at the start a sentence.
+LineKind Classify(std::string_view line);
+
+// Output bytes, grown as needed and written by raw pointer: the per-line
+// JSON is most of the tool's work.
+class JsonBuffer {
+ public:
+  std::string_view view() const { return {bytes_.data(), used_}; }
+  void clear() { used_ = 0; }
+
+  // Room for n more bytes at cursor().
+  char* Reserve(std::size_t n);
+  void Commit(char* end) { used_ = static_cast<std::size_t>(end - bytes_.data()); }
+
+ private:
+  std::vector<char> bytes_;
+  std::size_t used_ = 0;
+};
+
+// Writes text as a JSON string at p (room: JsonStringBound) and returns the
+// end. text is UTF-8, as the decoders make it.
+char* WriteJsonString(char* p, std::string_view text);
+constexpr std::size_t JsonStringBound(std::string_view text) { return 6 * text.size() + 2; }
+
+// Handles lines in order, keeping what a running monitor keeps between them.
+class LineDecoder {
+ public:
+  LineDecoder(const monitor::Settings& settings, int current_year);
+
+  // Appends the line's JSON object and a line feed to out.
+  void Handle(std::string_view line, JsonBuffer& out);
+
+ private:
+  monitor::Settings settings_;
+  monitor::DecodeContext context_;
+  monitor::LineResult result_;  // reused, so that its texts keep their room
+};
+
+}  // namespace decode
