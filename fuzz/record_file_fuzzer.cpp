@@ -2,21 +2,24 @@
 // user picks, so every byte sequence must come back as the documented lines:
 // a line ends at CR, LF or CR LF, a last line without an end is a line.
 //
-// Input: two control bytes, then the file content.
+// Input: three control bytes, then the file content.
 //   first byte, bits 0 and 1 both set: put a run of filler bytes in front, so
 //     that the content straddles the reader's 64 KiB chunk boundary; bits
 //     2..7 shift it (static file only)
 //   second byte, bit 0: grow the file while reading (append in slices);
 //     bits 1..7: where endOfFile calls come between the reads
+//   third byte: the longest line kept, in units of 32 bytes (0: the default)
 //
-// Static file: the lines must equal the reference split. Growing file: a
-// line may be cut where the file ended at the moment of the read, so the
-// check is that every byte other than CR and LF comes back once, in order.
+// Static file: the lines must equal the reference split, each cut to the
+// longest line kept. Growing file (default length): a line may be cut where
+// the file ended at the moment of the read, so the check is that every byte
+// other than CR and LF comes back once, in order.
 
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -36,16 +39,16 @@ constexpr std::size_t kChunk = 64 * 1024;  // the reader's read size
   std::abort();
 }
 
-std::vector<std::string> referenceLines(std::string_view content) {
+std::vector<std::string> referenceLines(std::string_view content, std::size_t longest) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < content.size()) {
     const std::size_t end = content.find_first_of("\r\n", start);
     if (end == std::string_view::npos) {
-      lines.emplace_back(content.substr(start));
+      lines.emplace_back(content.substr(start, longest));
       break;
     }
-    lines.emplace_back(content.substr(start, end - start));
+    lines.emplace_back(content.substr(start, std::min(end - start, longest)));
     start = end + 1;
     if (content[end] == '\r' && start < content.size() && content[start] == '\n') ++start;
   }
@@ -92,24 +95,27 @@ std::vector<std::string> readLines(forms::PosixFileTable& files, int number, uns
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 2) return 0;
+  if (size < 3) return 0;
   const unsigned shift = data[0];
   const unsigned mode = data[1];
   const bool growing = mode & 1U;
+  const std::size_t longest = data[2] == 0 || growing ? forms::PosixFileTable::kMaxLineBytes : data[2] * 32U;
   std::string content;
   if ((shift & 3U) == 3U && !growing) content.assign(kChunk - (shift >> 2), 'x');
-  content.append(reinterpret_cast<const char*>(data + 2), size - 2);
+  content.append(reinterpret_cast<const char*>(data + 3), size - 3);
   const unsigned pattern = mode >> 1;
 
   const int fd = memfd_create("record-file", MFD_CLOEXEC);
   if (fd < 0) fail("memfd_create");
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
-  forms::PosixFileTable files;
+  forms::PosixFileTable files(longest);
   std::size_t calls = 0;
   if (!growing) {
     writeAll(fd, content);
     if (files.open(path, forms::FileMode::Input, 1) != forms::FileStatus::Ok) fail("open");
-    if (readLines(files, 1, pattern, calls) != referenceLines(content)) fail("lines differ from the reference split");
+    if (readLines(files, 1, pattern, calls) != referenceLines(content, longest)) {
+      fail("lines differ from the reference split");
+    }
   } else {
     if (files.open(path, forms::FileMode::Input, 1) != forms::FileStatus::Ok) fail("open");
     // Slices whose lengths come from the content itself, so the fuzzer
