@@ -1,14 +1,18 @@
 // The serial control's requests and events, hosted by the real host, over a
-// comm layer whose every answer comes from the fuzz input: any device id or
-// error code, any device control block, any read count up to the buffer, any
-// error word and queue counts. The event handlers act from the input too:
-// they change their argument, send nested requests, set properties.
+// comm layer that answers from the fuzz input the way the driver may: any
+// open result and device id, any device control block, any read count up to
+// the buffer, any error word and queue counts, refusals for an id that is not
+// open. The input also posts notifications as the driver's thread would, lets
+// them run, and destroys the instance and makes a new one; the event handlers
+// change their argument, send nested requests, set properties and let posted
+// messages run.
 //
 // Checked besides memory safety and leaks: a request answers 0 or 5, and 5
 // exactly for a text that is none of the ten; an unknown text reaches no comm
 // call and no event; Receive carries exactly the bytes read; Transmit starts
 // as 1024 zero bytes, and what its handler assigns is written as it is when
-// 1 to 32767 bytes long and not at all otherwise; Error carries ErrorCode.
+// 1 to 32767 bytes long and not at all otherwise; Error carries ErrorCode; a
+// destroyed instance leaves no port that still notifies its window.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -18,10 +22,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/comm/comm.h"
 #include "platform/forms/host/control_host.h"
@@ -46,10 +54,17 @@ constexpr std::array<const char*, 17> kProperties{
 constexpr int kMaxNesting = 3;
 constexpr std::size_t kTransmitArea = 1024;
 
+// A port the fake driver holds open.
+struct Port {
+  std::string name;
+  abi::WindowHandle window = nullptr;  // where its notifications go
+};
+
 // What the current input scripts, and what the checks expect next.
 struct Run {
   FuzzedDataProvider* input = nullptr;
-  forms::host::ControlInstance* control = nullptr;
+  forms::host::ControlHost* host = nullptr;
+  std::unique_ptr<forms::host::ControlInstance> control;
   int nesting = 0;
   unsigned long commCalls = 0;
   unsigned long events = 0;
@@ -57,6 +72,11 @@ struct Run {
   bool writeDue = false;                    // a Transmit handler just returned
   std::optional<std::string> expectedWrite; // what must be written then, if anything
   abi::UInt16 eventWord = 0;
+  std::map<abi::Int16, Port> ports;         // open ports by device id
+  std::optional<abi::Int16> held;           // the port the control opened last
+  // Ports left open when a second REQ_OPEN replaced the device id, as the
+  // control's callers are told to avoid; nothing is posted for them.
+  std::set<abi::Int16> leftOpen;
 };
 Run g_run;
 
@@ -80,13 +100,21 @@ void runRequest(std::string_view text);
 
 // A handler's extra action: a nested request or a property change.
 void sideAction() {
-  switch (input().ConsumeIntegralInRange(0, 3)) {
+  switch (input().ConsumeIntegralInRange(0, 4)) {
     case 1:
       if (g_run.nesting < kMaxNesting) runRequest(kRequests[input().ConsumeIntegralInRange<std::size_t>(0, 9)]);
       break;
     case 2:
       g_run.control->setProperty(kProperties[input().ConsumeIntegralInRange<std::size_t>(0, kProperties.size() - 1)],
                                  input().ConsumeIntegral<std::int16_t>());
+      break;
+    case 3:
+      // A handler that lets pending messages run.
+      if (g_run.nesting < kMaxNesting) {
+        ++g_run.nesting;
+        g_run.host->deliverPosted();
+        --g_run.nesting;
+      }
       break;
     default:
       break;
@@ -158,6 +186,14 @@ forms::host::ControlHost& host() {
   return *host;
 }
 
+bool isOpen(abi::Int16 id) { return g_run.ports.count(id) != 0; }
+
+// The answer of an open port from the input, the driver's refusal otherwise.
+template <typename T>
+T answer(abi::Int16 id, T refusal) {
+  return isOpen(id) ? input().ConsumeIntegral<T>() : refusal;
+}
+
 }  // namespace
 
 extern "C" {
@@ -167,117 +203,167 @@ abi::Int16 OpenComm(const char* portName, abi::UInt16, abi::UInt16) {
   if (portName == nullptr || std::strncmp(portName, "COM", 3) != 0 || std::strlen(portName) > 9) {
     fail("OpenComm with a name that is no COM name");
   }
-  return input().ConsumeIntegral<abi::Int16>();
+  for (const auto& [id, port] : g_run.ports) {
+    if (port.name == portName) return kCommErrAlreadyOpen;
+  }
+  if (input().ConsumeBool()) return input().ConsumeIntegralInRange<abi::Int16>(-9, -1);
+  abi::Int16 id = input().ConsumeIntegralInRange<abi::Int16>(0, 15);
+  while (isOpen(id)) ++id;
+  if (g_run.held && isOpen(*g_run.held)) g_run.leftOpen.insert(*g_run.held);
+  g_run.ports[id] = Port{portName, nullptr};
+  g_run.held = id;
+  return id;
 }
 
-abi::Int16 CloseComm(abi::Int16) {
+abi::Int16 CloseComm(abi::Int16 id) {
   commCall(false);
-  return input().ConsumeIntegralInRange<abi::Int16>(-1, 1);
+  if (!isOpen(id)) return -1;
+  if (input().ConsumeIntegralInRange(0, 7) == 0) return -1;  // refused: the port stays open
+  g_run.ports.erase(id);
+  g_run.leftOpen.erase(id);
+  return 0;
 }
 
-abi::Int16 GetCommState(abi::Int16, CommDeviceControl* dcb) {
+abi::Int16 GetCommState(abi::Int16 id, CommDeviceControl* dcb) {
   commCall(false);
   if (dcb == nullptr) fail("GetCommState without a block");
+  if (!isOpen(id)) return -1;
   CommDeviceControl filled{};
   const std::string bytes = input().ConsumeBytesAsString(sizeof filled);
   std::memcpy(&filled, bytes.data(), bytes.size());
+  filled.Id = id;
   *dcb = filled;
-  return input().ConsumeIntegral<abi::Int16>();
+  return 0;
 }
 
 abi::Int16 SetCommState(const CommDeviceControl* dcb) {
   commCall(false);
   if (dcb == nullptr) fail("SetCommState without a block");
-  volatile CommDeviceControl copy = *dcb;
-  (void)copy;
-  return input().ConsumeIntegral<abi::Int16>();
+  return isOpen(dcb->Id) && input().ConsumeBool() ? input().ConsumeIntegralInRange<abi::Int16>(-12, -1) : 0;
 }
 
-abi::UInt16* SetCommEventMask(abi::Int16, abi::UInt16) {
+abi::UInt16* SetCommEventMask(abi::Int16 id, abi::UInt16) {
   commCall(false);
-  return input().ConsumeBool() ? &g_run.eventWord : nullptr;
+  return isOpen(id) ? &g_run.eventWord : nullptr;
 }
 
-abi::UInt16 GetCommEventMask(abi::Int16, abi::Int16 mask) {
+abi::UInt16 GetCommEventMask(abi::Int16 id, abi::Int16 mask) {
   commCall(false);
-  return static_cast<abi::UInt16>(input().ConsumeIntegral<abi::UInt16>() & mask);
+  return static_cast<abi::UInt16>(answer<abi::UInt16>(id, 0) & mask);
 }
 
-abi::Int16 EnableCommNotification(abi::Int16, abi::WindowHandle, abi::Int16, abi::Int16) {
+abi::Int16 EnableCommNotification(abi::Int16 id, abi::WindowHandle window, abi::Int16, abi::Int16) {
   commCall(false);
-  return input().ConsumeIntegralInRange<abi::Int16>(0, 1);
+  if (!isOpen(id)) return 0;
+  g_run.ports[id].window = window;
+  return 1;
 }
 
-abi::Int32 EscapeCommFunction(abi::Int16, abi::Int16 function) {
+abi::Int32 EscapeCommFunction(abi::Int16 id, abi::Int16 function) {
   commCall(false);
   if (function != kCommSetDtr && function != kCommClearDtr) fail("unknown escape function");
-  return input().ConsumeIntegral<abi::Int32>();
+  return answer<abi::Int32>(id, -1);
 }
 
-abi::Int16 SetCommBreak(abi::Int16) {
+abi::Int16 SetCommBreak(abi::Int16 id) {
   commCall(false);
-  return input().ConsumeIntegralInRange<abi::Int16>(-1, 1);
+  return isOpen(id) ? input().ConsumeIntegralInRange<abi::Int16>(-1, 0) : abi::Int16{-1};
 }
 
-abi::Int16 ClearCommBreak(abi::Int16) {
+abi::Int16 ClearCommBreak(abi::Int16 id) {
   commCall(false);
-  return input().ConsumeIntegralInRange<abi::Int16>(-1, 1);
+  return isOpen(id) ? input().ConsumeIntegralInRange<abi::Int16>(-1, 0) : abi::Int16{-1};
 }
 
-abi::Int16 FlushComm(abi::Int16, abi::Int16 queue) {
+abi::Int16 FlushComm(abi::Int16 id, abi::Int16 queue) {
   commCall(false);
   if (queue != kCommTransmitQueue && queue != kCommReceiveQueue) fail("unknown queue");
-  return input().ConsumeIntegralInRange<abi::Int16>(-1, 0);
+  return isOpen(id) ? abi::Int16{0} : abi::Int16{-1};
 }
 
-abi::Int16 GetCommError(abi::Int16, CommQueueStatus* status) {
+abi::Int16 GetCommError(abi::Int16 id, CommQueueStatus* status) {
   commCall(false);
+  const bool open = isOpen(id);
   if (status != nullptr) {
-    status->ReceiveCount = input().ConsumeIntegral<abi::UInt16>();
-    status->TransmitCount = input().ConsumeIntegral<abi::UInt16>();
+    status->ReceiveCount = open ? input().ConsumeIntegral<abi::UInt16>() : abi::UInt16{0};
+    status->TransmitCount = open ? input().ConsumeIntegral<abi::UInt16>() : abi::UInt16{0};
   }
   // Mostly no error, so that runs go on past the refresh.
-  return input().ConsumeBool() ? input().ConsumeIntegral<abi::Int16>() : abi::Int16{0};
+  return open && input().ConsumeBool() ? input().ConsumeIntegral<abi::Int16>() : abi::Int16{0};
 }
 
-abi::Int16 ReadComm(abi::Int16, void* buffer, abi::Int16 size) {
+abi::Int16 ReadComm(abi::Int16 id, void* buffer, abi::Int16 size) {
   commCall(false);
   if (buffer == nullptr || size <= 0) fail("ReadComm without room");
   // The whole room the control claims must be writable.
   std::memset(buffer, 0xA5, static_cast<std::size_t>(size));
-  const int count = input().ConsumeIntegralInRange<int>(-2, size);
   g_run.lastRead.clear();
-  if (count > 0) {
-    g_run.lastRead = input().ConsumeBytesAsString(static_cast<std::size_t>(count));
-    g_run.lastRead.resize(static_cast<std::size_t>(count), '\0');
-    std::memcpy(buffer, g_run.lastRead.data(), g_run.lastRead.size());
-  }
+  if (!isOpen(id)) return 0;
+  const int count = input().ConsumeIntegralInRange<int>(0, size);
+  g_run.lastRead = input().ConsumeBytesAsString(static_cast<std::size_t>(count));
+  g_run.lastRead.resize(static_cast<std::size_t>(count), '\0');
+  std::memcpy(buffer, g_run.lastRead.data(), g_run.lastRead.size());
   return static_cast<abi::Int16>(count);
 }
 
-abi::Int16 WriteComm(abi::Int16, const void* buffer, abi::Int16 size) {
+abi::Int16 WriteComm(abi::Int16 id, const void* buffer, abi::Int16 size) {
   commCall(true);
   if (buffer == nullptr || size <= 0) fail("WriteComm without bytes");
   const std::string bytes(static_cast<const char*>(buffer), static_cast<std::size_t>(size));
   if (bytes != *g_run.expectedWrite) fail("WriteComm does not send the Transmit text");
-  return input().ConsumeIntegral<abi::Int16>();
+  return isOpen(id) ? size : abi::Int16{-1};
 }
 
 }  // extern "C"
+
+namespace {
+
+void createControl() {
+  g_run.control = g_run.host->create("RS232C", "Rs232c1");
+  g_run.control->onText("Receive", onReceive);
+  g_run.control->onText("Transmit", onTransmit);
+  g_run.control->onInteger("Error", onError);
+  g_run.held.reset();
+}
+
+// The instance goes as its window does; the driver must be told to stop
+// posting to that window.
+void destroyControl() {
+  const abi::WindowHandle window = g_run.control->window();
+  g_run.control.reset();
+  for (const auto& [id, port] : g_run.ports) {
+    if (port.window == window && g_run.leftOpen.count(id) == 0) {
+      fail("a port still notifies the window of a destroyed instance");
+    }
+  }
+  for (auto& [id, port] : g_run.ports) {
+    if (port.window == window) port.window = nullptr;  // a port left open: its driver would be at fault
+  }
+}
+
+// A notification from the driver's thread for one of the open ports.
+void postNotification() {
+  std::vector<std::pair<abi::Int16, abi::WindowHandle>> targets;
+  for (const auto& [id, port] : g_run.ports) {
+    if (port.window != nullptr && g_run.leftOpen.count(id) == 0) targets.emplace_back(id, port.window);
+  }
+  const auto flags = input().ConsumeIntegral<abi::UInt16>();
+  if (targets.empty()) return;
+  const auto& [id, window] = targets[input().ConsumeIntegralInRange<std::size_t>(0, targets.size() - 1)];
+  window->post(window, abi::kMsgCommNotify, static_cast<abi::WParam>(id), flags);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider provider(data, size);
   g_run = Run{};
   g_run.input = &provider;
-  forms::host::ControlHost& controls = host();
-  auto control = controls.create("RS232C", "Rs232c1");
-  g_run.control = control.get();
-  control->onText("Receive", onReceive);
-  control->onText("Transmit", onTransmit);
-  control->onInteger("Error", onError);
+  g_run.host = &host();
+  createControl();
 
   while (provider.remaining_bytes() > 0) {
-    switch (provider.ConsumeIntegralInRange(0, 4)) {
+    switch (provider.ConsumeIntegralInRange(0, 7)) {
       case 0:
         runRequest(kRequests[provider.ConsumeIntegralInRange<std::size_t>(0, 9)]);
         break;
@@ -287,22 +373,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 2:
-        control->setProperty(kProperties[provider.ConsumeIntegralInRange<std::size_t>(0, kProperties.size() - 1)],
-                             provider.ConsumeIntegral<std::int16_t>());
+        g_run.control->setProperty(
+            kProperties[provider.ConsumeIntegralInRange<std::size_t>(0, kProperties.size() - 1)],
+            provider.ConsumeIntegral<std::int16_t>());
         break;
       case 3:
-        control->sendMessage(abi::kMsgCommNotify, provider.ConsumeIntegral<abi::WParam>(),
-                             static_cast<abi::LParam>(provider.ConsumeIntegral<std::uint32_t>()));
-        if (g_run.writeDue) fail("a notification left a Transmit text pending");
+        // A message handed over directly, with any device id and flags.
+        g_run.control->sendMessage(abi::kMsgCommNotify, provider.ConsumeIntegral<abi::WParam>(),
+                                   static_cast<abi::LParam>(provider.ConsumeIntegral<std::uint32_t>()));
+        break;
+      case 4:
+        postNotification();
+        break;
+      case 5:
+        g_run.host->deliverPosted();
+        break;
+      case 6:
+        destroyControl();
+        createControl();
         break;
       default:
-        for (const char* name : kProperties) (void)control->property(name);
+        for (const char* name : kProperties) (void)g_run.control->property(name);
         break;
     }
+    if (g_run.writeDue) fail("a Transmit text was neither written nor dropped");
   }
-  // Destroying the instance closes an open port: its calls still answer.
-  control.reset();
-  controls.deliverPosted();
+  destroyControl();
+  g_run.host->deliverPosted();
   g_run = Run{};
   return 0;
 }
