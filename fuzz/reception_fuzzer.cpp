@@ -9,12 +9,16 @@
 //   bytes 1, 2: the run time's year
 //   byte 3: the left Japan time's hour, minute and second (with bit 6)
 //
-// The block is decoded as an IPS-3000 record and as a $GPRMC sentence
-// whatever it starts with, twice in a row so that the Japan time one line
-// leaves reaches the next. Checked besides memory safety: the validity rules,
-// the shape of the clipboard command, the locator, the documented texts for
-// what cannot be told, and that every text for the windows is UTF-8.
+// Reception cuts the block's first line and hands it to the decisions of its
+// kind. Beyond that, the whole block is decoded as an IPS-3000 record and as
+// a $GPRMC sentence whatever it starts with, as a played-back file may hold
+// anything. Each line is decoded twice in a row, so that the Japan time one
+// line leaves reaches the next. Checked besides memory safety: the line cut
+// and its recognition, the validity rules, the shape of the clipboard
+// command, the locator, the documented texts for what cannot be told, and
+// that every text for the windows is UTF-8.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +29,7 @@
 
 #include "monitor/display/decode_context.h"
 #include "monitor/display/line_decisions.h"
+#include "monitor/receiver/line_cut.h"
 #include "monitor/state/settings.h"
 #include "monitor/tables/lookup_tables.h"
 #include "tests/hardening/safe_text.h"
@@ -179,6 +184,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       LineResult& r) { monitor::DecodeIpsLine(l, s, c, r); };
   const auto rmc = [](std::string_view l, const monitor::Settings& s, const monitor::DecodeContext& c,
                       LineResult& r) { monitor::DecodeRmcLine(l, s, c, r); };
+  const std::string_view line = monitor::FirstLine(block);
+  const std::size_t cr = block.find('\r');
+  const std::size_t length = cr == std::string_view::npos ? std::min<std::size_t>(block.size(), 1)
+                                                          : std::min(cr + 2, block.size());
+  if (line.data() != block.data() || line.size() != length) fail("reception", "the first line is cut wrongly");
+  const monitor::LineKind kind = monitor::RecogniseLine(line);
+  const bool ipsLine = line.starts_with("SONY") && line.size() == 110;
+  const bool rmcLine = line.starts_with("$GPRMC");
+  if ((kind == monitor::LineKind::Ips) != ipsLine || (kind == monitor::LineKind::Rmc) != rmcLine) {
+    fail("reception", "the line is taken for the wrong kind");
+  }
+  if (kind == monitor::LineKind::Ips) DecodeTwice(line, settings, context, ips, CheckIps);
+  if (kind == monitor::LineKind::Rmc) DecodeTwice(line, settings, context, rmc, CheckRmc);
+
   DecodeTwice(block, settings, context, ips, CheckIps);
   DecodeTwice(block, settings, context, rmc, CheckRmc);
   return 0;

@@ -15,6 +15,7 @@
 #include "monitor/display/colour.h"
 #include "monitor/display/line_decisions.h"
 #include "monitor/display/satellite_table.h"
+#include "monitor/receiver/line_cut.h"
 #include "monitor/tables/lookup_tables.h"
 #include "tests/hardening/safe_text.h"
 
@@ -103,6 +104,31 @@ TEST(IpsRecordBadInput, EveryLengthFrom0To300WithAndWithoutTheMark) {
         EXPECT_EQ(r.satellites[static_cast<std::size_t>(k)][monitor::kStatusRow], monitor::kUnknownText) << k;
         EXPECT_EQ(r.colours.channels[static_cast<std::size_t>(k)], monitor::kLightGrey) << "channel " << k;
       }
+    }
+  }
+}
+
+// Reception hands a line to the IPS-3000 decisions only when it is a whole
+// record: "SONY" and 108 characters before CR LF.
+TEST(IpsRecordBadInput, EveryRecordLengthThroughReception) {
+  std::string bodies;
+  while (bodies.size() < 300) bodies += kRecord;  // no CR inside
+  const LineResult whole = monitor::DecodeIpsLine(kRecord + "\r\n", Settings{}, DecodeContext(kYear));
+  for (const bool marked : {true, false}) {
+    for (std::size_t length = 0; length <= 300; ++length) {
+      SCOPED_TRACE((marked ? "with the mark, length " : "without the mark, length ") + std::to_string(length));
+      std::string body = bodies.substr(0, length);
+      if (!marked && length > 0) body[0] = 's';
+      const std::string block = body + "\r\n" + kRecord.substr(0, 40);
+      const std::string_view line = monitor::FirstLine(block);
+      EXPECT_EQ(line, body + "\r\n");
+      const bool record = marked && length == kRecord.size();
+      EXPECT_EQ(monitor::RecogniseLine(line), record ? monitor::LineKind::Ips : monitor::LineKind::Other);
+      if (!record) continue;
+      const LineResult r = monitor::DecodeIpsLine(line, Settings{}, DecodeContext(kYear));
+      ExpectSafe(std::string(line), Settings{}, r);
+      EXPECT_EQ(r.items, whole.items);
+      EXPECT_EQ(r.clipboard, whole.clipboard);
     }
   }
 }

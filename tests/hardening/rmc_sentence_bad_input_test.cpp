@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "monitor/display/line_decisions.h"
+#include "monitor/receiver/line_cut.h"
 #include "monitor/tables/lookup_tables.h"
 #include "tests/hardening/safe_text.h"
 
@@ -131,7 +132,11 @@ TEST(RmcSentenceBadInput, ValidOnlyFromTheTenthComma) {
   for (std::size_t commas = 0; commas <= 20; ++commas) {
     SCOPED_TRACE(std::to_string(commas) + " commas");
     const std::vector<std::string> cut(fields.begin(), fields.begin() + static_cast<long>(commas) + 1);
-    const LineResult r = monitor::DecodeRmcLine(Sentence(cut) + "*00", Settings{}, DecodeContext(kYear));
+    // As reception cuts it from a block that goes on with the next sentence.
+    const std::string block = Sentence(cut) + "*00\r\n" + Sentence(kFields).substr(0, 20);
+    const std::string_view line = monitor::FirstLine(block);
+    ASSERT_EQ(monitor::RecogniseLine(line), monitor::LineKind::Rmc);
+    const LineResult r = monitor::DecodeRmcLine(line, Settings{}, DecodeContext(kYear));
     ExpectSafe(Settings{}, r);
     EXPECT_EQ(r.valid, commas >= 10 ? 1 : 0);
     // Nothing after the tenth comma is read.
