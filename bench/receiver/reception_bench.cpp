@@ -3,13 +3,15 @@
 // platform, with the real control library, comm driver and a
 // pseudo-terminal; the clipboard is a stand-in that notes when it is set.
 //
-//   build/bin/reception_bench [RECORDS] [CPU_SECONDS] [ALIGN_RUNS]
+//   build/bin/reception_bench [RECORDS] [CPU_SECONDS] [ALIGN_RUNS] [ALIGN_LIMIT]
 //
 // Latency: from the moment the last byte of a record has been written to the
 // line until the clipboard holds its command (RECORDS of them, default 1000).
 // CPU: processor time of the whole process (monitor, driver thread) per
 // second of wall time while one record a second arrives (default 30 s).
-// Alignment (ALIGN_RUNS, default 0): see Align() below.
+// Falling into step (ALIGN_RUNS, default 0; each at most ALIGN_LIMIT s,
+// default 120): the simulator's records, the port first opened 40 ms into
+// one; see Align() below.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
