@@ -32,6 +32,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/services/clock.h"
 #include "tests/monitor/receiver/live_monitor.h"
+#include "tests/support/qt_test_environment.h"
 
 namespace {
 
@@ -172,18 +173,9 @@ int main(int argc, char** argv) {
   const int cpuSeconds = argc > 2 ? std::atoi(argv[2]) : 30;
   const int alignRuns = argc > 3 ? std::atoi(argv[3]) : 0;
   const int alignLimit = argc > 4 ? std::atoi(argv[4]) : 120;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  std::string runtime;
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-    runtime = (std::filesystem::temp_directory_path() / "rovantis-bench-XXXXXX").string();
-    if (mkdtemp(runtime.data())) qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime));
-  }
-  int result = 0;
-  {
-    forms::Application app(argc, argv);
-    result = Run(std::max(records, 1), std::max(cpuSeconds, 1));
-    if (result == 0 && alignRuns > 0) result = Align(alignRuns, alignLimit);
-  }
-  if (!runtime.empty()) std::filesystem::remove_all(runtime);
+  const testsupport::QtTestEnvironment environment;
+  forms::Application app(argc, argv);
+  int result = Run(std::max(records, 1), std::max(cpuSeconds, 1));
+  if (result == 0 && alignRuns > 0) result = Align(alignRuns, alignLimit);
   return result;
 }
