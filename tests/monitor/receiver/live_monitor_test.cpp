@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "monitor/display/line_decisions.h"
+#include "monitor/receiver/line_handlers.h"
 #include "monitor/receiver/requests.h"
 #include "monitor/receiver/run_state.h"
 #include "platform/forms/inspect.h"
@@ -249,6 +250,21 @@ TEST_F(LiveMonitorTest, RecordingStoresOneLineInSkipIntervalPlusOne) {
   EXPECT_EQ(stored, kRecord + "||" + std::string("z") + "|") << "the first and the third block's lines";
   reader.closeAll();
   std::filesystem::remove_all(folder);
+}
+
+TEST_F(LiveMonitorTest, AFixOnTheHourSetsTheClockAndTheJapanTimeIsKept) {
+  monitor::settings().JstDisplay = 1;
+  monitor::settings().SetPcClock = 1;
+  const std::string onTheHour = kRecord.substr(0, 6) + "950612b030000" + kRecord.substr(19) + "\r\n";
+  const monitor::LineResult want = Expected(onTheHour, false);
+  ASSERT_TRUE(want.clock_setting && want.LastJstTime);
+  ASSERT_TRUE(m.Receive(onTheHour));
+  EXPECT_EQ(m.services.clockSetter.calls(), (std::vector<forms::DateTime>{{1995, 6, 12, 12, 0, 0}}));
+  EXPECT_EQ(monitor::runState().LastJstTime, want.LastJstTime);
+
+  monitor::runState().PlaybackActive = 1;  // a played-back line never sets the clock
+  EXPECT_EQ(monitor::IpsLineHandler(onTheHour), 1);
+  EXPECT_EQ(m.services.clockSetter.calls().size(), 1u);
 }
 
 TEST_F(LiveMonitorTest, TransmitSendsTheInitialisationOnce) {
