@@ -45,12 +45,12 @@ void fillMainWindow(monitor::Form1& f) {
                           " 005km/h", " 054ﾟ"};
   for (int i = 0; i <= 5; ++i) {
     f.Label15(i).setCaption(values[i]);
-    f.Label15(i).setBackColor(monitor::kGreen);
+    f.Label15(i).setBackColor(monitor::shade::kGreen);
   }
   f.Label3.setCaption(" 1234");
-  f.Label3.setBackColor(monitor::kYellow);
+  f.Label3.setBackColor(monitor::shade::kYellow);
   f.Label6.setCaption(" 56");
-  f.Label6.setBackColor(monitor::kYellow);
+  f.Label6.setBackColor(monitor::shade::kYellow);
 }
 
 void fillSatelliteWindow(monitor::Form3& f) {
