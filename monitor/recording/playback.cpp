@@ -25,7 +25,7 @@ void EndPlayback(std::string_view message, int flags) {
   main.Timer1.setEnabled(false);
   forms::doEvents();
   main.Rs232c1.method(REQ_OPEN);
-  main.Label3.setBackColor(kYellow);
+  main.Label3.setBackColor(shade::kYellow);
 }
 
 }  // namespace
@@ -41,8 +41,8 @@ void Form1::loadfile_Click() {
 
 void Form1::Timer1_Timer() {
   Rs232c1.method(REQ_CLOSE);
-  Label3.setBackColor(kDarkOlive);
-  Label6.setBackColor(kDarkOlive);
+  Label3.setBackColor(shade::kDarkOlive);
+  Label6.setBackColor(shade::kDarkOlive);
 
   MonitorState& state = runState();
   forms::FileTable& files = *forms::services().files;

@@ -36,7 +36,7 @@ void OpenRecordFile() {
     // The window is hidden already; the old file is closed either way.
     if (!playback) {
       state.RecordingActive = 0;
-      main.Label6.setBackColor(kDarkOlive);
+      main.Label6.setBackColor(shade::kDarkOlive);
     }
     forms::services().messageBox->show(std::string(kOpenFailedText) + "\n\r" + state.RecordFilePath,
                                        kOpenFailedFlags);
@@ -55,7 +55,7 @@ void Form1::fileclose_Click() {
   forms::services().files->closeAll();
   state.RecordFileNumber.reset();
   state.RecordingActive = 0;
-  Label6.setBackColor(kDarkOlive);
+  Label6.setBackColor(shade::kDarkOlive);
 }
 
 }  // namespace monitor

@@ -58,8 +58,8 @@ void Form1::setope_Click() { form2().show(); }
 void Form2::Form_Load() {
   Form1& main = form1();
   main.Rs232c1.method(REQ_CLOSE);
-  main.Label3.setBackColor(kDarkOlive);
-  main.Label6.setBackColor(kDarkOlive);
+  main.Label3.setBackColor(shade::kDarkOlive);
+  main.Label6.setBackColor(shade::kDarkOlive);
 
   const Settings& s = settings();
   const SettingsPanel p = PanelFromSettings(s);
@@ -108,7 +108,7 @@ void Form2::Command1_Click() {
   s = ConfirmedSettings(ReadPanel(*this), s);
   if (s.IconizeOnRun == 1) main.setWindowState(forms::WindowState::Minimized);
   if (s.ShowErrorData == 1) {
-    for (int i = 0; i <= 5; ++i) main.Label15(i).setBackColor(kGreen);
+    for (int i = 0; i <= 5; ++i) main.Label15(i).setBackColor(shade::kGreen);
   }
   state.LineCounters[kLinesSkipped] = s.SkipInterval;
   main.Timer1.setInterval(PlaybackIntervalMs(s.PlaybackSpeed));
@@ -126,8 +126,8 @@ void Form2::Command1_Click() {
     }
     forms::doEvents();
     main.Rs232c1.method(REQ_OPEN);
-    main.Label3.setBackColor(kYellow);
-    if (state.RecordingActive == 1) main.Label6.setBackColor(kYellow);
+    main.Label3.setBackColor(shade::kYellow);
+    if (state.RecordingActive == 1) main.Label6.setBackColor(shade::kYellow);
     if (SendsInitialisation(s)) main.Rs232c1.method(REQ_TX_EVENT);
     if (const auto clock = ClockSettingOnConfirm(s, state.LastJstTime)) forms::services().clockSetter->set(*clock);
   }
@@ -139,10 +139,10 @@ void Form2::Command2_Click() {
   forms::doEvents();
   main.Rs232c1.method(REQ_OPEN);
   if (runState().RecordingActive == 1) {
-    main.Label3.setBackColor(kYellow);
-    main.Label6.setBackColor(kYellow);
+    main.Label3.setBackColor(shade::kYellow);
+    main.Label6.setBackColor(shade::kYellow);
   }
-  main.Label3.setBackColor(kYellow);
+  main.Label3.setBackColor(shade::kYellow);
   unload();
 }
 

@@ -15,6 +15,7 @@
 #include "monitor/windows/colours.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/custom_control.h"
+#include "platform/forms/services/file_table.h"
 #include "platform/forms/services/test_services.h"
 #include "playback_fixture.h"
 
@@ -31,8 +32,8 @@ void WriteRepeated(const std::string& path, const std::string& piece, std::size_
 
 using PlaybackMemory = PlaybackFixture;
 
-// A played line is kept to its first MiB, so no file can make a tick hold
-// more than that and the read-ahead.
+// A played line is kept to the file table's longest, so no file can make a
+// tick hold more than that and the read-ahead.
 TEST_F(PlaybackMemory, IsBoundedWhateverTheFile) {
   struct Row {
     const char* file;
@@ -41,7 +42,8 @@ TEST_F(PlaybackMemory, IsBoundedWhateverTheFile) {
     int skipInterval;
     long boundKiB;
   };
-  const long kLineBound = 2 * kMiB + 4 * kMiB;  // kept line, read-ahead, slack
+  // The kept line, the read-ahead as long, and slack.
+  const long kLineBound = 2 * static_cast<long>(forms::PosixFileTable::kMaxLineBytes / 1024) + 4 * kMiB;
   const Row rows[] = {
       {"one line of 50 MiB", std::string(1024 * 1024, 'x'), 50, 0, kLineBound},
       {"a 1 GiB disk image of zeros", "", std::size_t{1} << 30, 0, kLineBound},
@@ -137,9 +139,14 @@ TEST(Flood, AMillionLinesThroughTheLine) {
   long warmedUp = 0;
   {
     LineFeeder feeder(m.line, line, 0, line.size() * kLines);
-    ASSERT_TRUE(m.RunUntil([&] { return feeder.written() >= line.size() * kLines / 10; }, std::chrono::minutes(5)));
+    // The fixture's own log of requests and blocks is emptied as it goes.
+    auto forget = [&] {
+      m.log->requests.clear();
+      m.log->blocks.clear();
+    };
+    ASSERT_TRUE(m.RunUntil([&] { forget(); return feeder.written() >= line.size() * kLines / 10; }, std::chrono::minutes(5)));
     warmedUp = ResidentKiB();
-    ASSERT_TRUE(m.RunUntil([&] { return feeder.done(); }, std::chrono::minutes(5)));
+    ASSERT_TRUE(m.RunUntil([&] { forget(); return feeder.done(); }, std::chrono::minutes(5)));
   }
   m.RunUntil([] { return false; }, std::chrono::milliseconds(200));  // the last block
   m.form1().fileclose.click();

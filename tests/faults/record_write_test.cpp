@@ -49,7 +49,7 @@ class RecordWrite : public testing::Test {
     ASSERT_EQ(m.services.messageBox.shown().size(), 1u);
     EXPECT_EQ(m.services.messageBox.shown()[0].text, kWriteFailed);
     EXPECT_EQ(monitor::runState().RecordingActive, 0);
-    EXPECT_EQ(m.form1().Label6.backColor(), monitor::kDarkOlive);
+    EXPECT_EQ(m.form1().Label6.backColor(), monitor::shade::kDarkOlive);
     const std::int64_t stored = Stored();
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(m.Receive(kRecordLine)) << "reception goes on";
     EXPECT_EQ(Stored(), stored);

@@ -145,11 +145,11 @@ FileStatus PosixFileTable::lineInput(int number, std::string& line) {
   if (file == nullptr || file->mode != FileMode::Input) return FileStatus::BadFileNumber;
   if (const int error = settle(*file); error != 0) return fileStatusFromErrno(error);
   std::size_t scanned = file->start;
-  bool cut = false;  // `line` holds the kept part; the rest of the line is being skipped
+  bool cut = false;  // the line holds maxLineBytes_; the rest of it is being skipped
   for (;;) {
     const std::size_t end = file->buffer.find_first_of("\r\n", scanned);
     if (end != std::string::npos) {
-      if (!cut) line.assign(file->buffer, file->start, std::min(end - file->start, kMaxLineLength));
+      if (!cut) line.assign(file->buffer, file->start, std::min(end - file->start, maxLineBytes_));
       file->start = end + 1;
       if (file->buffer[end] == '\r') {
         if (file->start == file->buffer.size()) {
@@ -160,17 +160,18 @@ FileStatus PosixFileTable::lineInput(int number, std::string& line) {
       }
       return FileStatus::Ok;
     }
-    if (!cut && file->buffer.size() - file->start > kMaxLineLength) {
-      line.assign(file->buffer, file->start, kMaxLineLength);
+    if (!cut && file->buffer.size() - file->start >= maxLineBytes_) {
+      line.assign(file->buffer, file->start, maxLineBytes_);
       cut = true;
     }
-    if (cut) file->start = file->buffer.size();  // skipped, so the buffer stays small
+    if (cut) file->start = file->buffer.size();  // skipped bytes need no room
     const std::size_t unread = file->buffer.size() - file->start;
     const long n = fill(*file);
     if (n < 0) return fileStatusFromErrno(errno);
     if (n == 0) {
-      if (unread == 0 && !cut) return FileStatus::EndOfFile;
-      if (!cut) line.assign(file->buffer, file->start, std::string::npos);
+      if (cut) return FileStatus::Ok;
+      if (unread == 0) return FileStatus::EndOfFile;
+      line.assign(file->buffer, file->start, std::string::npos);
       file->start = file->buffer.size();
       return FileStatus::Ok;
     }

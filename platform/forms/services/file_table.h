@@ -4,8 +4,10 @@
 // Lines are written with one write(2) each, straight to the descriptor: a
 // crash of the program loses nothing already printed. Reading goes through a
 // small buffer per file, filled in chunks, so memory follows the longest
-// line (at most kMaxLineLength) rather than the file, and a pipe or a
-// growing file is read as it comes.
+// line rather than the file, and a pipe or a growing file is read as it comes.
+// A line keeps at most maxLineBytes: the rest of a longer one, up to its end,
+// is skipped, so a file without line ends (a picture picked for playback)
+// does not take its own size in memory.
 
 #include <array>
 #include <cstddef>
@@ -24,9 +26,10 @@ FileStatus fileStatusFromErrno(int error);
 class PosixFileTable final : public FileTable {
  public:
   static constexpr int kMaxFileNumber = 255;
-  static constexpr std::size_t kMaxLineLength = std::size_t{1} << 20;
+  static constexpr std::size_t kMaxLineBytes = 4 * 1024 * 1024;
 
-  PosixFileTable() = default;
+  explicit PosixFileTable(std::size_t maxLineBytes = kMaxLineBytes)
+      : maxLineBytes_(maxLineBytes > 0 ? maxLineBytes : 1) {}
   ~PosixFileTable() override;
   PosixFileTable(const PosixFileTable&) = delete;
   PosixFileTable& operator=(const PosixFileTable&) = delete;
@@ -42,10 +45,7 @@ class PosixFileTable final : public FileTable {
   // that fails part way is taken back, so the file ends with the last whole
   // line.
   FileStatus printLine(int number, std::string_view bytes) override;
-  // BadFileNumber for a number not open for Input. A line longer than
-  // kMaxLineLength comes back cut to that length and the rest of it is
-  // skipped: a file without line ends (a disk image) must not take all
-  // memory.
+  // BadFileNumber for a number not open for Input.
   FileStatus lineInput(int number, std::string& line) override;
   // True also for a number not open for Input, so a reading loop ends.
   bool endOfFile(int number) override;
@@ -69,6 +69,7 @@ class PosixFileTable final : public FileTable {
   // Drops the LF of a CR LF pair split across two reads; errno value or 0.
   static int settle(OpenFile& file);
 
+  std::size_t maxLineBytes_;
   std::array<std::optional<OpenFile>, kMaxFileNumber + 1> files_;
 };
 

@@ -47,8 +47,8 @@ TEST_F(Playback, OneRecordATickThenTheEnd) {
   EXPECT_EQ(main().Timer1.interval(), 1000);
   EXPECT_EQ(tick(), Record(1));
   EXPECT_EQ(requests(), Requests{"REQ_CLOSE"});
-  EXPECT_EQ(main().Label3.backColor(), monitor::kDarkOlive);
-  EXPECT_EQ(main().Label6.backColor(), monitor::kDarkOlive);
+  EXPECT_EQ(main().Label3.backColor(), monitor::shade::kDarkOlive);
+  EXPECT_EQ(main().Label6.backColor(), monitor::shade::kDarkOlive);
   EXPECT_EQ(tick(), Record(2));
   EXPECT_EQ(tick(), Record(3));
   EXPECT_FALSE(ended());
@@ -59,7 +59,7 @@ TEST_F(Playback, OneRecordATickThenTheEnd) {
   EXPECT_EQ(runState().PlaybackActive, 0);
   EXPECT_FALSE(main().Timer1.enabled());
   EXPECT_EQ(requests().back(), "REQ_OPEN");
-  EXPECT_EQ(main().Label3.backColor(), monitor::kYellow);
+  EXPECT_EQ(main().Label3.backColor(), monitor::shade::kYellow);
   EXPECT_EQ(services.files.freeFile(), 1) << "the file is closed";
   EXPECT_EQ(runState().LineCounters, (std::array<std::int64_t, 3>{0, 0, 0})) << "no counter moves";
 }
@@ -155,7 +155,7 @@ TEST_F(Playback, FilecloseStopsItWithoutTheEndMessage) {
   EXPECT_EQ(runState().PlaybackActive, 0);
   EXPECT_TRUE(shown().empty());
   EXPECT_EQ(requests(), Requests{"REQ_CLOSE"}) << "the port stays closed";
-  EXPECT_EQ(main().Label3.backColor(), monitor::kDarkOlive);
+  EXPECT_EQ(main().Label3.backColor(), monitor::shade::kDarkOlive);
   EXPECT_EQ(services.files.freeFile(), 1);
 }
 
@@ -220,7 +220,7 @@ TEST_F(Playback, LinesRecordedLivePlayBackTheSame) {
     if (s.text1.ends_with("\r\n")) s.text1.resize(s.text1.size() - 2);
     for (int i = 0; i <= 5; ++i) {
       const forms::Color c = main().Label15(i).backColor();
-      s.values.push_back(main().Label15(i).caption() + (c == monitor::kGreen ? " green" : " other"));
+      s.values.push_back(main().Label15(i).caption() + (c == monitor::shade::kGreen ? " green" : " other"));
     }
     for (int i = 6; i <= 12; ++i) s.values.push_back(windows.form5.Label15(i).caption());
     return s;

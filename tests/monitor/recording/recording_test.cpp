@@ -121,12 +121,12 @@ TEST_F(Recording, AnExistingFileIsContinuedAndTheCounterStartsAgain) {
 }
 
 TEST_F(Recording, FilecloseWithNothingOpen) {
-  main().Label6.setBackColor(monitor::kYellow);
+  main().Label6.setBackColor(monitor::shade::kYellow);
   main().fileclose.click();
   EXPECT_FALSE(main().Timer1.enabled());
   EXPECT_EQ(runState().RecordingActive, 0);
   EXPECT_EQ(runState().PlaybackActive, 0);
-  EXPECT_EQ(main().Label6.backColor(), monitor::kDarkOlive);
+  EXPECT_EQ(main().Label6.backColor(), monitor::shade::kDarkOlive);
   EXPECT_TRUE(shown().empty());
   EXPECT_TRUE(requests().empty());
 }
@@ -138,13 +138,13 @@ TEST_F(Recording, FilecloseEndsTheRecording) {
   monitor::StoreReceivedLine("b\r\n");
   EXPECT_EQ(readBytes(dir.file("TRIP.IPS")), "a\r\n\r\n");
   EXPECT_EQ(runState().RecordingActive, 0);
-  EXPECT_EQ(main().Label6.backColor(), monitor::kDarkOlive);
+  EXPECT_EQ(main().Label6.backColor(), monitor::shade::kDarkOlive);
 }
 
 // A file size limit stands in for a full disk: the third entry does not fit.
 TEST_F(Recording, AFailingWriteStopsTheRecordingAndKeepsEveryEarlierEntry) {
   record("TRIP.IPS");
-  main().Label6.setBackColor(monitor::kYellow);
+  main().Label6.setBackColor(monitor::shade::kYellow);
   const std::string entry(20, 'x');  // 24 bytes in the file
   rlimit before{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
@@ -161,7 +161,7 @@ TEST_F(Recording, AFailingWriteStopsTheRecordingAndKeepsEveryEarlierEntry) {
   EXPECT_EQ(readBytes(dir.file("TRIP.IPS")), entry + "\r\n\r\n" + entry + "\r\n\r\n");
   EXPECT_EQ(runState().RecordingActive, 0);
   EXPECT_EQ(main().Label6.caption(), " 2") << "counts only what is in the file";
-  EXPECT_EQ(main().Label6.backColor(), monitor::kDarkOlive);
+  EXPECT_EQ(main().Label6.backColor(), monitor::shade::kDarkOlive);
   monitor::StoreReceivedLine("after\r\n");
   EXPECT_EQ(shown().size(), 1u) << "the program goes on without trying again";
 }
@@ -323,14 +323,14 @@ TEST_F(Recording, AMissingFileCannotBePlayed) {
 TEST_F(Recording, AFileThatCannotBeOpenedIsToldAndRecordingStops) {
   record("TRIP.IPS");
   monitor::StoreReceivedLine("kept\r\n");
-  main().Label6.setBackColor(monitor::kYellow);
+  main().Label6.setBackColor(monitor::shade::kYellow);
   std::filesystem::create_directory(dir.file("FOLDER.IPS"));
   choose(main().newfile, dir.path(), "FOLDER.IPS");
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_EQ(shown()[0].text, "指定されたファイルを開けません\n\r" + dir.file("FOLDER.IPS"));
   EXPECT_EQ(shown()[0].flags, 16);
   EXPECT_EQ(runState().RecordingActive, 0);
-  EXPECT_EQ(main().Label6.backColor(), monitor::kDarkOlive);
+  EXPECT_EQ(main().Label6.backColor(), monitor::shade::kDarkOlive);
   EXPECT_FALSE(windows.form7.loaded());
   monitor::StoreReceivedLine("not stored\r\n");
   EXPECT_EQ(readBytes(dir.file("TRIP.IPS")), "kept\r\n\r\n");

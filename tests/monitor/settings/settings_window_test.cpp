@@ -34,11 +34,11 @@ class SettingsWindow : public MonitorFixture {
 };
 
 TEST_F(SettingsWindow, AFreshStartShowsTheDefaults) {
-  main().Label3.setBackColor(monitor::kYellow);
+  main().Label3.setBackColor(monitor::shade::kYellow);
   Form2& f = open();
   EXPECT_EQ(requests(), Requests{"REQ_CLOSE"});
-  EXPECT_EQ(main().Label3.backColor(), monitor::kDarkOlive);
-  EXPECT_EQ(main().Label6.backColor(), monitor::kDarkOlive);
+  EXPECT_EQ(main().Label3.backColor(), monitor::shade::kDarkOlive);
+  EXPECT_EQ(main().Label6.backColor(), monitor::shade::kDarkOlive);
   EXPECT_TRUE(f.Option3.value() && f.Option9.value() && f.Option2.value() && f.Option10.value());
   EXPECT_FALSE(f.Option4.value() || f.Option5.value() || f.Option8.value() || f.Option1.value() || f.Option11.value());
   EXPECT_EQ(f.Check2.value() + f.Check3.value(), 0);
@@ -133,7 +133,7 @@ TEST_F(SettingsWindow, ConfirmOutsidePlaybackReachesTheControlAndTheMainWindow) 
   EXPECT_EQ(s.PlotTimeLabels, 1);
   EXPECT_EQ(s.SetPcClock, 0);
   EXPECT_EQ(main().windowState(), forms::WindowState::Minimized);
-  for (int i = 0; i <= 5; ++i) EXPECT_EQ(main().Label15(i).backColor(), monitor::kGreen) << i;
+  for (int i = 0; i <= 5; ++i) EXPECT_EQ(main().Label15(i).backColor(), monitor::shade::kGreen) << i;
   EXPECT_EQ(runState().LineCounters[monitor::kLinesSkipped], 4);
   EXPECT_EQ(main().Timer1.interval(), 333);
   EXPECT_EQ(serialProperty("PortName"), 1);
@@ -143,8 +143,8 @@ TEST_F(SettingsWindow, ConfirmOutsidePlaybackReachesTheControlAndTheMainWindow) 
   EXPECT_FALSE(main().ips3000disp.enabled());
   EXPECT_FALSE(main().satdisp.enabled());
   EXPECT_EQ(requests(), (Requests{"REQ_CLOSE", "REQ_OPEN"}));
-  EXPECT_EQ(main().Label3.backColor(), monitor::kYellow);
-  EXPECT_EQ(main().Label6.backColor(), monitor::kDarkOlive) << "nothing is recorded";
+  EXPECT_EQ(main().Label3.backColor(), monitor::shade::kYellow);
+  EXPECT_EQ(main().Label6.backColor(), monitor::shade::kDarkOlive) << "nothing is recorded";
   EXPECT_FALSE(windows.form2.loaded());
 
   // 9600 again, with the initialisation: the items come back, the windows do not.
@@ -161,7 +161,7 @@ TEST_F(SettingsWindow, ConfirmOutsidePlaybackReachesTheControlAndTheMainWindow) 
 TEST_F(SettingsWindow, ConfirmWhileRecordingLightsTheStoreCounter) {
   runState().RecordingActive = 1;
   open().Command1.click();
-  EXPECT_EQ(main().Label6.backColor(), monitor::kYellow);
+  EXPECT_EQ(main().Label6.backColor(), monitor::shade::kYellow);
 }
 
 TEST_F(SettingsWindow, ConfirmDuringPlaybackStoresTheSettingsAndLeavesThePortClosed) {
@@ -180,7 +180,7 @@ TEST_F(SettingsWindow, ConfirmDuringPlaybackStoresTheSettingsAndLeavesThePortClo
   EXPECT_EQ(serialProperty("BaudRate"), 3);
   EXPECT_EQ(requests(), Requests{"REQ_CLOSE"});
   EXPECT_TRUE(main().ips3000disp.enabled());
-  EXPECT_EQ(main().Label3.backColor(), monitor::kDarkOlive);
+  EXPECT_EQ(main().Label3.backColor(), monitor::shade::kDarkOlive);
   EXPECT_TRUE(services.clockSetter.calls().empty());
 
   // They reach the control at the next confirm outside playback.
@@ -200,7 +200,7 @@ TEST_F(SettingsWindow, CancelReopensThePortAlsoDuringPlayback) {
     f.Command2.click();
     EXPECT_EQ(requests(), (Requests{"REQ_CLOSE", "REQ_OPEN"}));
     EXPECT_EQ(settings().SelectedSpeed, "9600") << "no setting changes";
-    EXPECT_EQ(main().Label3.backColor(), monitor::kYellow);
+    EXPECT_EQ(main().Label3.backColor(), monitor::shade::kYellow);
     EXPECT_FALSE(windows.form2.loaded());
   }
 }
@@ -215,7 +215,7 @@ TEST_F(SettingsWindow, ScrollBarsStayChangedAfterCancelButTheTimerWaitsForAConfi
   EXPECT_EQ(settings().PlaybackSpeed, 2);
   EXPECT_EQ(main().Timer1.interval(), 50) << "the design's interval until a confirm";
   EXPECT_EQ(runState().LineCounters[monitor::kLinesSkipped], 0);
-  EXPECT_EQ(main().Label6.backColor(), monitor::kYellow);
+  EXPECT_EQ(main().Label6.backColor(), monitor::shade::kYellow);
   EXPECT_EQ(open().Label2.caption(), " 7");
 }
 
@@ -225,8 +225,8 @@ TEST_F(SettingsWindow, ClosingFromTheSystemMenuRunsNoStep) {
   f.closeRequested();
   EXPECT_FALSE(f.loaded());
   EXPECT_EQ(requests(), Requests{"REQ_CLOSE"}) << "the port stays closed";
-  EXPECT_EQ(main().Label3.backColor(), monitor::kDarkOlive);
-  EXPECT_EQ(main().Label6.backColor(), monitor::kDarkOlive);
+  EXPECT_EQ(main().Label3.backColor(), monitor::shade::kDarkOlive);
+  EXPECT_EQ(main().Label6.backColor(), monitor::shade::kDarkOlive);
   EXPECT_EQ(settings().SelectedSpeed, "9600");
 }
 
