@@ -8,18 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 
 namespace faults {
 namespace {
 
-std::string ProcFile(pid_t pid, const char* name) {
-  return (pid == 0 ? std::string("/proc/self/") : "/proc/" + std::to_string(pid) + "/") + name;
-}
-
-long StatusKiB(pid_t pid, const std::string& key) {
-  std::ifstream in(ProcFile(pid, "status"));
+long StatusKiB(const std::string& key) {
+  std::ifstream in("/proc/self/status");
   std::string line;
   while (std::getline(in, line)) {
     if (line.compare(0, key.size(), key) == 0 && line.size() > key.size() && line[key.size()] == ':')
@@ -30,26 +25,14 @@ long StatusKiB(pid_t pid, const std::string& key) {
 
 }  // namespace
 
-double CpuSeconds(pid_t pid) {
-  if (pid == 0) {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-  }
-  const std::string stat = ReadWholeFile(ProcFile(pid, "stat"));
-  // The command name may hold blanks and parentheses: fields follow the last ')'.
-  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-  std::string field;
-  unsigned long long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::stoull(field);
-    if (i == 15) stime = std::stoull(field);
-  }
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-long ResidentKiB(pid_t pid) { return StatusKiB(pid, "VmRSS"); }
-long PeakResidentKiB(pid_t pid) { return StatusKiB(pid, "VmHWM"); }
+long ResidentKiB() { return StatusKiB("VmRSS"); }
+long PeakResidentKiB() { return StatusKiB("VmHWM"); }
 
 bool ResetPeakResident() {
   std::ofstream out("/proc/self/clear_refs");

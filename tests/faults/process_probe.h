@@ -1,19 +1,17 @@
 #pragma once
-// What a process costs: processor time and resident memory, read from /proc.
-
-#include <sys/types.h>
+// What this process costs: processor time and resident memory; and scratch
+// files.
 
 #include <string>
 
 namespace faults {
 
-// User and system time the process has used, in seconds (0: this process,
-// to the nanosecond; another one to the clock tick).
-double CpuSeconds(pid_t pid = 0);
+// User and system time used so far, in seconds.
+double CpuSeconds();
 // Resident memory now (VmRSS) and the peak since the last reset (VmHWM), KiB.
-long ResidentKiB(pid_t pid = 0);
-long PeakResidentKiB(pid_t pid = 0);
-// Starts a new peak at the present resident size (this process).
+long ResidentKiB();
+long PeakResidentKiB();
+// Starts a new peak at the present resident size.
 bool ResetPeakResident();
 
 // A folder under /tmp removed with its contents at the end; `mode` applied.
