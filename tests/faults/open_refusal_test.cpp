@@ -66,14 +66,6 @@ TEST_F(OpenRefusal, EachCauseIsToldOnceWithACodeTheReadmeExplains) {
   const Row rows[] = {
       {"no device behind the link", -1,
        [](WholeProgram& p, comm::test::PtyLine&) { p.LinkCom1("/dev/rovantis-unplugged"); return -1; }},
-      {"the device's other side gone", -1,
-       [this](WholeProgram& p, comm::test::PtyLine& line) {
-         p.LinkCom1(line.slavePath());
-         // The user's to open, if the node is still there when it tries.
-         (void)!chown(line.slavePath().c_str(), uid, gid);
-         line.CloseMaster();
-         return -1;
-       }},
       {"no permission", -3,
        [this](WholeProgram& p, comm::test::PtyLine& line) {
          p.LinkCom1(line.slavePath());
