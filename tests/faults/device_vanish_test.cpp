@@ -97,6 +97,7 @@ TEST(DeviceVanishes, AfterwardsTheProgramIsIdleAndItsTimersRun) {
   }
   const std::int64_t counted = Received();
   const IdleSecond idle = RunOneSecond();
+  std::printf("after the loss: %.4f s of processor in one second, %d timer ticks\n", idle.cpuSeconds, idle.timerTicks);
   EXPECT_LT(idle.cpuSeconds, 0.01) << "under 1 % of one processor";
   EXPECT_GE(idle.timerTicks, 15) << "the event loop runs timers";
   EXPECT_EQ(Received(), counted);
