@@ -42,8 +42,8 @@ TEST_F(PlaybackMemory, IsBoundedWhateverTheFile) {
     int skipInterval;
     long boundKiB;
   };
-  // The kept line, the read-ahead as long, and slack.
-  const long kLineBound = 2 * static_cast<long>(forms::PosixFileTable::kMaxLineBytes / 1024) + 4 * kMiB;
+  // The kept line, the read-ahead (its capacity up to twice as long), slack.
+  const long kLineBound = 3 * static_cast<long>(forms::PosixFileTable::kMaxLineBytes / 1024) + 4 * kMiB;
   const Row rows[] = {
       {"one line of 50 MiB", std::string(1024 * 1024, 'x'), 50, 0, kLineBound},
       {"a 1 GiB disk image of zeros", "", std::size_t{1} << 30, 0, kLineBound},
