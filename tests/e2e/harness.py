@@ -106,17 +106,31 @@ class Window:
         self.session.x("import", "-window", self.wid, str(path))
         return path
 
+    def pixels(self):
+        """The window's pixels as raw RGB bytes, to tell when it has changed."""
+        return self.session.x("import", "-window", self.wid, "-depth", "8", "rgb:-", binary=True).stdout
+
+    def wait_repainted(self, before, what, timeout=DEADLINE):
+        wait_for(lambda: self.pixels() != before, f"{self!r} to show {what}", timeout, interval=0.05)
+
+
+def colour_count(png):
+    """How many colours a picture has: a window that was never drawn has one."""
+    result = subprocess.run(["convert", str(png), "-format", "%k", "info:"], capture_output=True, text=True,
+                            check=True, timeout=DEADLINE)
+    return int(result.stdout.strip())
+
 
 class Program:
     """A program started under the session's display; its output goes to a log."""
 
-    def __init__(self, session, argv, name, cwd):
+    def __init__(self, session, argv, name, cwd, env):
         self.session = session
         self.name = name
         self.log_path = session.artifacts / f"{name}.log"
         self.log = open(self.log_path, "wb")
         self.started = time.monotonic()
-        self.process = subprocess.Popen(argv, cwd=cwd, env=session.env, stdin=subprocess.DEVNULL,
+        self.process = subprocess.Popen(argv, cwd=cwd, env=env, stdin=subprocess.DEVNULL,
                                         stdout=self.log, stderr=subprocess.STDOUT,
                                         start_new_session=True)
         self.pid = self.process.pid
@@ -193,6 +207,10 @@ class FakeReceiver:
                 os.close(fd)
             except OSError:
                 pass
+
+    def line_speed(self):
+        """The speed set on the terminal (termios ospeed)."""
+        return termios.tcgetattr(self.slave)[5]
 
     def opened_by(self, program):
         return self.device in program.open_files()
@@ -298,9 +316,8 @@ class Session:
         self.close()
 
     # --- X tools -----------------------------------------------------------
-    def x(self, *argv, check=True, data=None):
-        result = subprocess.run(argv, env=self.env, capture_output=True, input=data,
-                                timeout=DEADLINE, text=data is None or isinstance(data, str))
+    def x(self, *argv, check=True, binary=False):
+        result = subprocess.run(argv, env=self.env, capture_output=True, timeout=DEADLINE, text=not binary)
         if check and result.returncode != 0:
             raise AssertionError(f"{' '.join(argv)} failed ({result.returncode}): {result.stderr}")
         return result
@@ -361,13 +378,14 @@ class Session:
                         timeout)[0]
 
     # --- programs ----------------------------------------------------------
-    def start(self, argv, name, cwd=None):
-        program = Program(self, [str(a) for a in argv], name, cwd or self.work)
+    def start(self, argv, name, cwd=None, env=None):
+        program = Program(self, [str(a) for a in argv], name, cwd or self.work, dict(self.env, **(env or {})))
         self.programs.append(program)
         return program
 
-    def receiver(self, port=1):
-        fake = FakeReceiver(self.devices / f"com{port}")
+    def receiver(self, port=1, config=None):
+        devices = Path(config) / "rovantis" / "devices" if config else self.devices
+        fake = FakeReceiver(devices / f"com{port}")
         self.receivers.append(fake)
         return fake
 
@@ -398,3 +416,93 @@ def main():
     # X server and the programs are stopped.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     unittest.main(module="__main__", argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
+
+
+# --- the monitor ------------------------------------------------------------
+# Client areas of the windows in twips (left, top, width, height).
+CLIENT_AREAS = {
+    "Form1": (45, 675, 7575, 4095),
+    "Form2": (990, 1020, 6645, 5715),
+    "Form3": (45, 660, 8535, 3840),
+    "Form4": (7470, 4140, 4800, 3585),
+    "Form5": (45, 4905, 8535, 2535),
+    "Form6": (5655, 390, 2940, 390),
+    "Form7": (90, 1020, 8280, 4560),
+}
+CAPTIONS = {
+    "Form2": "ROVANTIS [設定画面]",
+    "Form3": "ROVANTIS [衛星状態]",
+    "Form5": "ROVANTIS [IPS-3000状態]",
+    "Form6": "ROVANTIS [ｸﾞﾘｯﾄﾞﾛｹｰﾀ]",
+    "Form7 playback": "ROVANTIS [読込みﾌｧｲﾙ設定]",
+    "Form7 recording": "ROVANTIS [記録先ﾌｧｲﾙ設定]",
+}
+
+
+def client_area_pixels(form):
+    return tuple(pixels(v) for v in CLIENT_AREAS[form])
+
+
+class Monitor:
+    """build/bin/rovantis with a receiver on COM1."""
+
+    def __init__(self, session, receiver=None, name="rovantis", env=None):
+        self.session = session
+        self.receiver = receiver
+        self.program = session.start([session.bin / "rovantis"], name, env=env)
+        self.main = None
+
+    def wait_started(self):
+        """Waits for the main window (after the title picture) and the open port."""
+        self.main = self.session.window(MAIN_TITLE, pid=self.program.pid)
+        if isinstance(self.receiver, FakeReceiver):
+            self.receiver.wait_opened_by(self.program)
+        return self
+
+    def window(self, caption, timeout=DEADLINE):
+        return self.session.window(caption, pid=self.program.pid, timeout=timeout)
+
+    def visible(self, caption):
+        return bool(self.session.windows(pid=self.program.pid, title=caption))
+
+    def send(self, block, attempts=3):
+        """Writes one block once the port is open, and waits until the main
+        window shows that a line was handled (its text and counter change).
+        The port drops what arrives while it opens, so a block that shows
+        nothing is sent again."""
+        for attempt in range(attempts):
+            self.receiver.wait_opened_by(self.program)
+            before = self.main.pixels()
+            self.receiver.send(block)
+            try:
+                self.main.wait_repainted(before, "a handled line", timeout=DEADLINE / 3)
+                return
+            except Timeout:
+                if attempt + 1 == attempts:
+                    raise
+
+    def send_expecting(self, block, command):
+        """Sends a block and waits for its command on the clipboard."""
+        self.receiver.wait_opened_by(self.program)
+        self.receiver.send(block)
+        try:
+            self.session.wait_clipboard(command, timeout=DEADLINE / 3)
+        except Timeout:
+            self.send(block)  # dropped while the port opened: once more
+            self.session.wait_clipboard(command)
+
+    def check_client_area(self, test, window, form, menu_bar=False):
+        """The window's client area (below the menu bar) against its design."""
+        info = window.info()
+        left, top, width, height = client_area_pixels(form)
+        bar = top - info["y"] if menu_bar else 0
+        test.assertEqual((info["x"], info["y"] + bar, info["width"], info["height"] - bar),
+                         (left, top, width, height), f"{form} client area (x, y, width, height) in pixels")
+        if menu_bar:
+            test.assertTrue(10 < bar < 60, f"{form} menu bar of {bar} pixels")
+
+    def quit(self):
+        """Ends the monitor through its File menu, 終了(&X)."""
+        self.main.key("alt+f")
+        self.main.key("x")
+        return self.program.wait_exit()
