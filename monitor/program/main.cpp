@@ -1,0 +1,43 @@
+// The monitor program: the widget application, the real platform services,
+// the serial control library through the control host, the seven windows,
+// and Form1 as the start-up window.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "monitor/windows/windows.h"
+#include "platform/forms/custom_control.h"
+#include "platform/forms/form.h"
+#include "platform/forms/host/control_host.h"
+#include "platform/forms/hosted_controls.h"
+#include "platform/forms/services/system_services.h"
+
+namespace {
+
+int cannotStart(forms::SystemServices& services, const std::string& reason) {
+  std::fprintf(stderr, "rovantis: %s\n", reason.c_str());
+  services.messageBox.show("ROVANTIS を起動できません。\n\r" + reason, forms::kMbIconStop);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  forms::Application app(argc, argv, "ROVANTIS");
+  forms::SystemServices services;
+  services.install();
+
+  forms::host::ControlHost host;  // lib/librs232c.so beside bin/
+  std::string error;
+  if (!host.load(&error)) return cannotStart(services, error);
+  forms::HostedControls controls(host);
+  forms::installCustomControls(&controls);
+
+  monitor::Windows windows;
+  try {
+    return forms::run(windows.form1);
+  } catch (const std::exception& e) {
+    // Only the start-up window's load gets here.
+    return cannotStart(services, e.what());
+  }
+}

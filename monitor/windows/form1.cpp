@@ -1,0 +1,40 @@
+#include "monitor/windows/form1.h"
+
+#include "monitor/windows/windows.h"
+#include "platform/forms/services/services.h"
+
+namespace monitor {
+
+const char* const kVersionText =
+    "   ROVANTIS (LGXGPS) β Version 0.46\n\r"
+    "このﾊﾞｰｼﾞｮﾝではLGX(無線送信付加)機能は\n\r"
+    "まだ未ｻﾎﾟｰﾄの、ｶｰﾅﾋﾞ機能限定版です。\n\r"
+    "\n\r"
+    "   Linux 版 (Qt 6)";
+
+Form1::Form1() : Form(form1Design()) {
+  gldisp.onClick([this] { gldisp_Click(); });
+  ips3000disp.onClick([this] { ips3000disp_Click(); });
+  satdisp.onClick([this] { satdisp_Click(); });
+  dsphelp.onClick([this] { dsphelp_Click(); });
+  dispmsg.onClick([this] { dispmsg_Click(); });
+  version.onClick([this] { version_Click(); });
+}
+
+void Form1::gldisp_Click() { form6().show(); }
+
+void Form1::ips3000disp_Click() { form5().show(); }
+
+void Form1::satdisp_Click() { form3().show(); }
+
+void Form1::dispmsg_Click() { form4().show(); }
+
+// The help viewer lives next to the program; the help file is the one in the
+// current directory. The start is not waited for and its result not examined.
+void Form1::dsphelp_Click() {
+  forms::services().programs->start(forms::programDirectory() + "/rovantis-help", {"./ROVANTIS.HLP"});
+}
+
+void Form1::version_Click() { forms::services().messageBox->show(kVersionText, forms::kMbIconInformation); }
+
+}  // namespace monitor

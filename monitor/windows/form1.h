@@ -1,0 +1,63 @@
+#pragma once
+// The main window: last line, counters, the fix display, the serial control
+// Rs232c1, the playback timer Timer1 and the menu bar.
+//
+// Handlers of other subsystems are declared below in the section of their
+// folder, wired in the constructor (form1.cpp) and defined in that folder.
+
+#include "platform/forms/controls.h"
+#include "platform/forms/custom_control.h"
+#include "platform/forms/form.h"
+
+namespace monitor {
+
+const forms::FormDesign& form1Design();
+
+class Form1 : public forms::Form {
+ public:
+  Form1();
+
+  forms::Label Label1{*this, "Label1"};
+  forms::Label Label2{*this, "Label2"};
+  forms::Label Label3{*this, "Label3"};
+  forms::Label Label5{*this, "Label5"};
+  forms::Label Label6{*this, "Label6"};
+  forms::TextBox Text1{*this, "Text1"};
+  forms::Frame Frame1{*this, "Frame1"};
+  forms::ControlArray<forms::Label> Label4{*this, "Label4"};
+  forms::ControlArray<forms::Label> Label15{*this, "Label15"};
+  forms::Timer Timer1{*this, "Timer1"};
+  forms::CustomControl Rs232c1{*this, "Rs232c1"};
+
+  forms::MenuItem fileope{*this, "fileope"};
+  forms::MenuItem loadfile{*this, "loadfile"};
+  forms::MenuItem newfile{*this, "newfile"};
+  forms::MenuItem fileclose{*this, "fileclose"};
+  forms::MenuItem sline2{*this, "sline2"};
+  forms::MenuItem endope{*this, "endope"};
+  forms::MenuItem setope{*this, "setope"};
+  forms::MenuItem dispei{*this, "dispei"};
+  forms::MenuItem gldisp{*this, "gldisp"};
+  forms::MenuItem line{*this, "line"};
+  forms::MenuItem ips3000disp{*this, "ips3000disp"};
+  forms::MenuItem satdisp{*this, "satdisp"};
+  forms::MenuItem help{*this, "help"};
+  forms::MenuItem dsphelp{*this, "dsphelp"};
+  forms::MenuItem sline3{*this, "sline3"};
+  forms::MenuItem dispmsg{*this, "dispmsg"};
+  forms::MenuItem sline4{*this, "sline4"};
+  forms::MenuItem version{*this, "version"};
+
+  // monitor/windows: the View and Help menus.
+  void gldisp_Click();
+  void ips3000disp_Click();
+  void satdisp_Click();
+  void dsphelp_Click();
+  void dispmsg_Click();
+  void version_Click();
+};
+
+// The text of the version box.
+extern const char* const kVersionText;
+
+}  // namespace monitor

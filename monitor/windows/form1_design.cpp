@@ -1,0 +1,133 @@
+// Form1, the main window: layout, initial values and menu tree. Twips;
+// positions in Frame1 are relative to the frame.
+#include "monitor/windows/colours.h"
+#include "monitor/windows/design_style.h"
+#include "monitor/windows/form1.h"
+#include "monitor/windows/pictures.h"
+
+namespace monitor {
+namespace {
+
+using design::gothic;
+using forms::Alignment;
+using forms::ControlKind;
+
+// The fix display in Frame1: caption label, caption, value label.
+struct FixField {
+  forms::TwipsRect caption;
+  std::string_view text;
+  forms::TwipsRect value;
+};
+const FixField kFixFields[] = {
+    {{120, 480, 735, 375}, "緯度", {840, 480, 2775, 390}},
+    {{3720, 480, 735, 375}, "経度", {4440, 480, 2760, 375}},
+    {{120, 1080, 735, 375}, "時間", {840, 1080, 6375, 390}},
+    {{5040, 1680, 735, 375}, "高度", {5760, 1680, 1455, 375}},
+    {{120, 1680, 735, 375}, "速度", {840, 1680, 1935, 375}},
+    {{3000, 1680, 735, 375}, "方位", {3720, 1680, 1095, 375}},
+};
+
+std::vector<forms::ControlDesign> controls() {
+  std::vector<forms::ControlDesign> rows = {
+      {.kind = ControlKind::Label, .name = "Label1", .at = {120, 120, 1215, 375}, .caption = "受信ﾃﾞｰﾀ",
+       .font = gothic(13.5, true), .back = kLightGrey},
+      {.kind = ControlKind::Label, .name = "Label2", .at = {2400, 120, 1455, 375}, .caption = "受信ｶｳﾝﾄ",
+       .font = gothic(13.5, true)},
+      {.kind = ControlKind::Label, .name = "Label3", .at = {3840, 120, 1095, 375}, .caption = "0",
+       .font = gothic(18), .back = kDarkOlive, .fore = forms::rgb(0, 0, 0), .align = Alignment::Right},
+      {.kind = ControlKind::Label, .name = "Label5", .at = {5160, 120, 1215, 375}, .caption = "ｽﾄｱｶｳﾝﾄ",
+       .font = gothic(13.5, true)},
+      {.kind = ControlKind::Label, .name = "Label6", .at = {6360, 120, 1095, 375}, .caption = "0",
+       .font = gothic(18), .back = kDarkOlive, .align = Alignment::Right},
+      {.kind = ControlKind::TextBox, .name = "Text1", .at = {120, 600, 7335, 975}, .font = gothic(13.5, true),
+       .back = kYellow, .fore = forms::rgb(0, 0, 0), .multiLine = true, .enabled = false},
+      {.kind = ControlKind::Frame, .name = "Frame1", .at = {120, 1680, 7335, 2295}, .caption = "GPSﾃﾞｰﾀ",
+       .font = gothic(13.5, true), .back = kLightGrey},
+  };
+  for (int i = 0; i < 6; ++i) {
+    rows.push_back({.kind = ControlKind::Label, .name = "Label4", .index = i, .in = {"Frame1"},
+                    .at = kFixFields[i].caption, .caption = kFixFields[i].text, .font = gothic(13.5),
+                    .back = kLightGrey});
+  }
+  for (int i = 0; i < 6; ++i) {
+    rows.push_back({.kind = ControlKind::Label, .name = "Label15", .index = i, .in = {"Frame1"},
+                    .at = kFixFields[i].value, .font = gothic(18), .back = kDarkGreen});
+  }
+  rows.push_back({.kind = ControlKind::Timer, .name = "Timer1", .enabled = false, .interval = 50});
+  rows.push_back({.kind = ControlKind::Custom,
+                  .name = "Rs232c1",
+                  .at = {1920, 120, 420, 420},
+                  .className = "RS232C",
+                  .saved = {{"PortName", 0},
+                            {"BaudRate", 3},
+                            {"ByteSize", 1},
+                            {"Parity", 0},
+                            {"StopBits", 0},
+                            {"DtrDsr", 0},
+                            {"RtsCts", 1},
+                            {"XonXoff", 0},
+                            {"ErrEvent", 1},
+                            {"RxEvent", 1},
+                            {"RxEvtSize", 110},
+                            {"RxBuffSize", 1024},
+                            {"TxBuffSize", 256}}});
+
+  // Bevels: Line1..Line4 around Label3, Line9..Line12 around Label6, the
+  // thicker Line5..Line8 around Text1, and in Frame1 Line17 (top n, bottom
+  // n + 7) and Line18 (left n, right n + 7) around each value n.
+  using design::bevel;
+  using design::cornersOf;
+  design::append(rows, bevel({{"Line1"}, {"Line2"}, {"Line3"}, {"Line4"}}, cornersOf({3840, 120, 1095, 375})));
+  design::append(rows, bevel({{"Line9"}, {"Line10"}, {"Line11"}, {"Line12"}}, cornersOf({6360, 120, 1095, 375})));
+  design::append(rows, bevel({{"Line5"}, {"Line6"}, {"Line7"}, {"Line8"}}, {120, 600, 7440, 1560}, {},
+                             {.top = 6, .left = 8, .bottom = 10, .right = 10}));
+  for (int n = 0; n < 6; ++n) {
+    design::append(rows, bevel({{"Line17", n}, {"Line17", n + 7}, {"Line18", n}, {"Line18", n + 7}},
+                               cornersOf(kFixFields[n].value), {"Frame1"}));
+  }
+  return rows;
+}
+
+std::vector<forms::MenuDesign> menu() {
+  return {
+      {.name = "fileope", .caption = "ﾌｧｲﾙ(&F)"},
+      {.name = "loadfile", .caption = "記録ﾌｧｲﾙ再生(&L)...", .level = 1},
+      {.name = "newfile", .caption = "記録ﾌｧｲﾙ作成(&N)...", .level = 1},
+      {.name = "fileclose", .caption = "記録ﾌｧｲﾙ終了(&C)", .level = 1},
+      {.name = "sline2", .caption = "-", .level = 1},
+      {.name = "endope", .caption = "終了(&X)", .level = 1},
+      {.name = "setope", .caption = "設定(&S)"},
+      {.name = "dispei", .caption = "表示(&V)"},
+      {.name = "gldisp", .caption = "ｸﾞﾘｯﾄﾞﾛｹｰﾀ(&G)...", .level = 1, .shortcut = "Ctrl+G"},
+      {.name = "line", .caption = "-", .level = 1},
+      {.name = "ips3000disp", .caption = "IPS-3000(&I)...", .level = 1, .shortcut = "Ctrl+I"},
+      {.name = "satdisp", .caption = "衛星状態(&S)...", .level = 1, .shortcut = "Ctrl+S"},
+      {.name = "help", .caption = "ﾍﾙﾌﾟ(&H)"},
+      {.name = "dsphelp", .caption = "ﾍﾙﾌﾟ(&H)...", .level = 1},
+      {.name = "sline3", .caption = "-", .level = 1},
+      {.name = "dispmsg", .caption = "ROVANTIS(&A)...", .level = 1},
+      {.name = "sline4", .caption = "-", .level = 1},
+      {.name = "version", .caption = "ﾊﾞｰｼﾞｮﾝ情報(&V)...", .level = 1},
+  };
+}
+
+}  // namespace
+
+const forms::FormDesign& form1Design() {
+  static const forms::FormDesign d{
+      .name = "Form1",
+      .caption = "ROVANTIS β Ver. 0.46",
+      .client = {45, 675, 7575, 4095},
+      .border = forms::Border::Sizable,
+      .minButton = true,
+      .maxButton = false,
+      .icon = programIcon(),
+      .back = kLightGrey,
+      .font = gothic(13.5),
+      .controls = controls(),
+      .menu = menu(),
+  };
+  return d;
+}
+
+}  // namespace monitor

@@ -1,0 +1,45 @@
+#pragma once
+// The settings window (its behaviour lives with the settings).
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+
+namespace monitor {
+
+const forms::FormDesign& form2Design();
+
+class Form2 : public forms::Form {
+ public:
+  Form2();
+
+  forms::Frame Frame3{*this, "Frame3"};
+  forms::OptionButton Option3{*this, "Option3"};
+  forms::OptionButton Option4{*this, "Option4"};
+  forms::OptionButton Option5{*this, "Option5"};
+  forms::OptionButton Option6{*this, "Option6"};
+  forms::CommandButton Command2{*this, "Command2"};
+  forms::CommandButton Command1{*this, "Command1"};
+  forms::Frame Frame4{*this, "Frame4"};
+  forms::OptionButton Option8{*this, "Option8"};
+  forms::OptionButton Option9{*this, "Option9"};
+  forms::Frame Frame1{*this, "Frame1"};
+  forms::CheckBox Check1{*this, "Check1"};
+  forms::CheckBox Check2{*this, "Check2"};
+  forms::CheckBox Check3{*this, "Check3"};
+  forms::CheckBox Check4{*this, "Check4"};
+  forms::CheckBox Check5{*this, "Check5"};
+  forms::Frame Frame2{*this, "Frame2"};
+  forms::OptionButton Option1{*this, "Option1"};
+  forms::OptionButton Option2{*this, "Option2"};
+  forms::Frame Frame5{*this, "Frame5"};
+  forms::OptionButton Option10{*this, "Option10"};
+  forms::OptionButton Option11{*this, "Option11"};
+  forms::Label Label1{*this, "Label1"};
+  forms::Label Label2{*this, "Label2"};
+  forms::HScrollBar HScroll1{*this, "HScroll1"};
+  forms::Label Label3{*this, "Label3"};
+  forms::Label Label4{*this, "Label4"};
+  forms::HScrollBar HScroll2{*this, "HScroll2"};
+};
+
+}  // namespace monitor

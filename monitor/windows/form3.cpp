@@ -1,0 +1,10 @@
+#include "monitor/windows/form3.h"
+
+namespace monitor {
+
+Form3::Form3() : Form(form3Design()) { Command1.onClick([this] { Command1_Click(); }); }
+
+// Hidden, not unloaded: the fields keep being updated.
+void Form3::Command1_Click() { hide(); }
+
+}  // namespace monitor

@@ -1,0 +1,23 @@
+// Form4, the picture window: no border, the title picture. Twips.
+#include "monitor/windows/colours.h"
+#include "monitor/windows/form4.h"
+#include "monitor/windows/pictures.h"
+
+namespace monitor {
+
+const forms::FormDesign& form4Design() {
+  static const forms::FormDesign d{
+      .name = "Form4",
+      .client = {7470, 4140, 4800, 3585},
+      .border = forms::Border::None,
+      .minButton = false,
+      .maxButton = false,
+      .back = kLightGrey,
+      .font = forms::FontSpec{"System", 13.5},
+      .controls = {{.kind = forms::ControlKind::PictureBox, .name = "Picture1", .at = {0, 0, 4815, 3615},
+                    .picture = titlePicture()}},
+  };
+  return d;
+}
+
+}  // namespace monitor

@@ -1,0 +1,41 @@
+// Form6, the grid locator window: one line high. Twips.
+#include "monitor/windows/colours.h"
+#include "monitor/windows/design_style.h"
+#include "monitor/windows/form6.h"
+
+namespace monitor {
+namespace {
+
+using design::gothic;
+using forms::ControlKind;
+
+std::vector<forms::ControlDesign> controls() {
+  std::vector<forms::ControlDesign> rows = {
+      {.kind = ControlKind::Label, .name = "Label7", .at = {0, 0, 735, 375}, .caption = "ＧＬ", .font = gothic(18),
+       .fore = kWhite, .transparent = true},
+      {.kind = ControlKind::Label, .name = "Label8", .at = {720, 0, 1455, 375}, .font = gothic(18), .back = kYellow},
+      {.kind = ControlKind::CommandButton, .name = "Command1", .at = {2280, 0, 615, 375}, .caption = "OFF",
+       .font = gothic(12), .isCancel = true},
+  };
+  design::append(rows, design::bevel({{"Line13"}, {"Line14"}, {"Line15"}, {"Line16"}}, {720, 0, 2160, 360}));
+  return rows;
+}
+
+}  // namespace
+
+const forms::FormDesign& form6Design() {
+  static const forms::FormDesign d{
+      .name = "Form6",
+      .caption = "ROVANTIS [ｸﾞﾘｯﾄﾞﾛｹｰﾀ]",
+      .client = {5655, 390, 2940, 390},
+      .border = forms::Border::Sizable,
+      .minButton = false,
+      .maxButton = false,
+      .back = kDarkGrey,
+      .font = gothic(13.5),
+      .controls = controls(),
+  };
+  return d;
+}
+
+}  // namespace monitor

@@ -1,0 +1,29 @@
+#pragma once
+// The file selection window (its behaviour lives with recording).
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+
+namespace monitor {
+
+const forms::FormDesign& form7Design();
+
+class Form7 : public forms::Form {
+ public:
+  Form7();
+
+  forms::Label Label1{*this, "Label1"};
+  forms::TextBox txtFileName{*this, "txtFileName"};
+  forms::FileList filF{*this, "filF"};
+  forms::Label Label3{*this, "Label3"};
+  forms::ComboList cboFileType{*this, "cboFileType"};
+  forms::Label Label2{*this, "Label2"};
+  forms::Label lblDirName{*this, "lblDirName"};
+  forms::DirList dirF{*this, "dirF"};
+  forms::Label Label4{*this, "Label4"};
+  forms::DriveList drvF{*this, "drvF"};
+  forms::CommandButton cmdOK{*this, "cmdOK"};
+  forms::CommandButton cmdCancel{*this, "cmdCancel"};
+};
+
+}  // namespace monitor

@@ -1,0 +1,48 @@
+// Form7, the file selection window. Twips. Neither the window nor a control
+// has a font of its own.
+#include "monitor/windows/colours.h"
+#include "monitor/windows/form7.h"
+
+namespace monitor {
+namespace {
+
+using forms::ControlKind;
+
+std::vector<forms::ControlDesign> controls() {
+  return {
+      {.kind = ControlKind::Label, .name = "Label1", .at = {240, 240, 2175, 375}, .caption = "ファイル名(&N):"},
+      {.kind = ControlKind::TextBox, .name = "txtFileName", .at = {240, 600, 2775, 405}},
+      {.kind = ControlKind::FileList, .name = "filF", .at = {240, 1080, 2775, 2190}},
+      {.kind = ControlKind::Label, .name = "Label3", .at = {240, 3480, 2775, 375}, .caption = "ファイルの種類(&T):"},
+      {.kind = ControlKind::ComboList, .name = "cboFileType", .at = {240, 3840, 2775, 390}},
+      {.kind = ControlKind::Label, .name = "Label2", .at = {3360, 240, 2535, 375}, .caption = "ディレクトリ(&D):"},
+      {.kind = ControlKind::Label, .name = "lblDirName", .at = {3360, 720, 2655, 375}},
+      {.kind = ControlKind::DirList, .name = "dirF", .at = {3360, 1080, 2775, 2130}},
+      {.kind = ControlKind::Label, .name = "Label4", .at = {3360, 3480, 2535, 375}, .caption = "ドライブ(&V):"},
+      {.kind = ControlKind::DriveList, .name = "drvF", .at = {3360, 3840, 2775, 390}},
+      {.kind = ControlKind::CommandButton, .name = "cmdOK", .at = {6600, 240, 1455, 495}, .caption = "OK",
+       .isDefault = true},
+      {.kind = ControlKind::CommandButton, .name = "cmdCancel", .at = {6600, 840, 1455, 495}, .caption = "ｷｬﾝｾﾙ",
+       .isCancel = true},
+  };
+}
+
+}  // namespace
+
+const forms::FormDesign& form7Design() {
+  static const forms::FormDesign d{
+      .name = "Form7",
+      .caption = "ROVANTIS [ﾌｧｲﾙｼｽﾃﾑｺﾝﾄﾛｰﾙ]",
+      .client = {90, 1020, 8280, 4560},
+      .border = forms::Border::FixedDialog,
+      .minButton = false,
+      .maxButton = false,
+      .back = kLightGrey,
+      .controls = controls(),
+      .tabOrder = {"Label1", "txtFileName", "filF", "Label2", "lblDirName", "dirF", "Label3", "cboFileType", "Label4",
+                   "drvF", "cmdOK", "cmdCancel"},
+  };
+  return d;
+}
+
+}  // namespace monitor

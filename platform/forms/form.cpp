@@ -1,0 +1,222 @@
+#include "platform/forms/form.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStyleFactory>
+#include <stdexcept>
+
+#include "platform/forms/form_window.h"
+#include "platform/forms/twips.h"
+
+namespace forms {
+namespace {
+
+// What the whole program shares: how many forms are loaded and whether the
+// event loop runs or the program has been ended.
+struct ProgramState {
+  int loadedForms = 0;
+  bool running = false;
+  bool ended = false;
+};
+ProgramState program;
+
+void stopEventLoop() {
+  program.ended = true;
+  if (program.running) QCoreApplication::exit(0);
+}
+
+// The substitutions that make the designs' font names available, and the
+// window system's default font.
+constexpr const char* kGothicName = "ＭＳ ゴシック";
+constexpr const char* kDefaultFamily = "System";
+constexpr const char* kJapaneseFamily = "IPAGothic";
+constexpr double kDefaultPoints = 10.5;
+
+QPalette lightGreyPalette() {
+  const QColor lightGrey(192, 192, 192), grey(128, 128, 128), black(0, 0, 0), white(255, 255, 255);
+  QPalette pal;
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    bool off = group == QPalette::Disabled;
+    pal.setColor(group, QPalette::Window, lightGrey);
+    pal.setColor(group, QPalette::Button, lightGrey);
+    pal.setColor(group, QPalette::Base, white);
+    pal.setColor(group, QPalette::AlternateBase, white);
+    pal.setColor(group, QPalette::WindowText, off ? grey : black);
+    pal.setColor(group, QPalette::ButtonText, off ? grey : black);
+    pal.setColor(group, QPalette::Text, off ? grey : black);
+    pal.setColor(group, QPalette::Light, white);
+    pal.setColor(group, QPalette::Midlight, QColor(223, 223, 223));
+    pal.setColor(group, QPalette::Mid, QColor(160, 160, 160));
+    pal.setColor(group, QPalette::Dark, grey);
+    pal.setColor(group, QPalette::Shadow, black);
+    pal.setColor(group, QPalette::Highlight, QColor(0, 0, 128));
+    pal.setColor(group, QPalette::HighlightedText, white);
+    pal.setColor(group, QPalette::ToolTipBase, QColor(255, 255, 225));
+    pal.setColor(group, QPalette::ToolTipText, black);
+  }
+  return pal;
+}
+
+}  // namespace
+
+Form::Form(const FormDesign& design) : design_(design) {}
+
+Form::~Form() {
+  if (!window_) return;
+  detail::FormWindow* w = window_;
+  window_ = nullptr;
+  --program.loadedForms;
+  w->detachAndDelete();
+}
+
+void Form::load() {
+  if (window_) return;
+  window_ = new detail::FormWindow(*this);
+  ++program.loadedForms;
+  if (load_) {
+    auto handler = load_;
+    handler();
+  }
+}
+
+detail::FormWindow& Form::window() {
+  load();
+  if (!window_) throw std::logic_error(std::string(name()) + " was unloaded while it loaded");
+  return *window_;
+}
+
+void Form::show() {
+  load();
+  if (!window_) return;
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
+}
+
+void Form::hide() {
+  if (window_) window_->hide();
+}
+
+bool Form::visible() const { return window_ && window_->isVisible(); }
+
+bool Form::unload() { return unloadWith(kUnloadByCode); }
+
+bool Form::closeRequested() { return unloadWith(kUnloadByUser); }
+
+bool Form::unloadWith(int mode) {
+  if (!window_) return true;
+  if (!unloading_) {
+    // A handler that unloads its own form again ends the sequence at once.
+    unloading_ = true;
+    int cancel = 0;
+    if (queryUnload_) {
+      auto handler = queryUnload_;
+      handler(cancel, mode);
+    }
+    if (window_ && cancel == 0 && unload_) {
+      auto handler = unload_;
+      handler(cancel);
+    }
+    unloading_ = false;
+    if (!window_) return true;
+    if (cancel != 0) return false;
+  }
+  detail::FormWindow* w = window_;
+  window_ = nullptr;
+  w->detach();
+  if (--program.loadedForms == 0 && program.running) stopEventLoop();
+  return true;
+}
+
+const detail::ControlEvents* Form::findEvents(const detail::ControlKey& key) const {
+  auto it = events_.find(key);
+  return it == events_.end() ? nullptr : &it->second;
+}
+
+std::string Form::caption() { return window().windowTitle().toStdString(); }
+
+void Form::setCaption(std::string_view text) {
+  window().setWindowTitle(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+TwipsRect Form::geometry() {
+  detail::FormWindow& w = window();
+  QWidget* client = w.client();
+  return w.toTwips(QRect(client->mapToGlobal(QPoint(0, 0)), client->size()));
+}
+
+void Form::move(int leftTwips, int topTwips) {
+  detail::FormWindow& w = window();
+  QRect target = w.toPixels({leftTwips, topTwips, 0, 0});
+  QRect now = w.geometry();
+  w.setGeometry(target.x(), target.y() - w.menuBarHeight(), now.width(), now.height());
+}
+
+WindowState Form::windowState() {
+  Qt::WindowStates state = window().windowState();
+  if (state & Qt::WindowMinimized) return WindowState::Minimized;
+  if (state & Qt::WindowMaximized) return WindowState::Maximized;
+  return WindowState::Normal;
+}
+
+void Form::setWindowState(WindowState state) {
+  detail::FormWindow& w = window();
+  Qt::WindowStates flags = w.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+  if (state == WindowState::Minimized) flags |= Qt::WindowMinimized;
+  if (state == WindowState::Maximized) flags |= Qt::WindowMaximized;
+  w.setWindowState(flags);
+}
+
+struct Application::Impl {
+  Impl(int& argc, char** argv) : app(argc, argv) {}
+  QApplication app;
+};
+
+Application::Application(int& argc, char** argv, std::string_view title) : impl_(new Impl(argc, argv)) {
+  program = ProgramState{};
+  if (!title.empty()) QGuiApplication::setApplicationDisplayName(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setPalette(lightGreyPalette());
+  QApplication::setQuitOnLastWindowClosed(false);
+  QFont::insertSubstitution(QString::fromUtf8(kGothicName), QString::fromUtf8(kJapaneseFamily));
+  QFont::insertSubstitution(QString::fromUtf8(kDefaultFamily), QString::fromUtf8(kJapaneseFamily));
+  QFont standard(QString::fromUtf8(kDefaultFamily));
+  standard.setPointSizeF(kDefaultPoints);
+  QApplication::setFont(standard);
+}
+
+Application::~Application() {
+  // Windows of unloaded forms wait for the event loop to delete them.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  delete impl_;
+}
+
+int run(Form& startup) {
+  program.ended = false;
+  startup.load();
+  if (!program.ended) startup.show();
+  if (program.ended) return 0;
+  program.running = true;
+  int code = QCoreApplication::exec();
+  program.running = false;
+  program.ended = true;
+  return code;
+}
+
+void doEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void endProgram() { stopEventLoop(); }
+
+bool programEnded() { return program.ended; }
+
+TwipsSize screenSize() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  double dpi = screen->logicalDotsPerInchX();
+  QSize size = screen->geometry().size();
+  return {pixelsToTwips(size.width(), dpi), pixelsToTwips(size.height(), dpi)};
+}
+
+std::string programDirectory() { return QCoreApplication::applicationDirPath().toStdString(); }
+
+}  // namespace forms

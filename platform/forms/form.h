@@ -1,0 +1,142 @@
+#pragma once
+// A form: one window built from its design data, loaded on first use and
+// destroyed by unloading. A program's form is a class derived from Form whose
+// members are the handles of its controls (controls.h) and whose member
+// functions are its event handlers, wired in its constructor.
+//
+//   class Form6 : public forms::Form {
+//    public:
+//     Form6();                                   // Form(design), wires handlers
+//     forms::Label Label8{*this, "Label8"};
+//     forms::CommandButton Command1{*this, "Command1"};
+//     void Command1_Click();
+//   };
+//
+// Loading: show(), load(), or any use of a control handle (reading or writing
+// a property) loads the form; a form loaded by a control access stays hidden.
+// Unloading destroys every widget; the next load starts from the design again.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/forms/design.h"
+
+namespace forms {
+
+namespace detail {
+class FormWindow;
+using ControlKey = std::pair<std::string_view, int>;  // name, array index (-1: none)
+
+// The handlers wired to one control; they outlive the control's widgets.
+struct ControlEvents {
+  std::function<void()> click, dblClick, change, gotFocus, lostFocus, timer;
+  std::function<void(int keyCode, int shift)> keyDown;
+  // Custom controls' events by name.
+  std::map<std::string, std::function<void(std::string&)>, std::less<>> textEvents;
+  std::map<std::string, std::function<void(std::int16_t&)>, std::less<>> integerEvents;
+};
+}  // namespace detail
+
+enum class WindowState { Normal, Minimized, Maximized };
+
+// The UnloadMode passed to QueryUnload handlers.
+enum UnloadMode : int {
+  kUnloadByUser = 0,  // the user closed the window (close box, window menu)
+  kUnloadByCode = 1,  // the program unloaded the form
+};
+
+class Form {
+ public:
+  explicit Form(const FormDesign& design);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  const FormDesign& design() const { return design_; }
+  std::string_view name() const { return design_.name; }
+
+  // Builds the window from the design (hidden) and raises Load; nothing when
+  // already loaded.
+  void load();
+  bool loaded() const { return window_ != nullptr; }
+  // Shows the window modeless and brings it to the front; loads it first.
+  void show();
+  // Hides the window; it stays loaded. Nothing when the form is not loaded.
+  void hide();
+  bool visible() const;  // does not load
+  // Raises QueryUnload (kUnloadByCode) and Unload, then destroys the window.
+  // False when a handler cancelled; true also when it was not loaded.
+  bool unload();
+
+  std::string caption();
+  void setCaption(std::string_view text);
+  // The client area on the screen, in twips (the design's four numbers).
+  TwipsRect geometry();
+  void move(int leftTwips, int topTwips);
+  WindowState windowState();
+  void setWindowState(WindowState state);
+
+  void onLoad(std::function<void()> handler) { load_ = std::move(handler); }
+  void onQueryUnload(std::function<void(int& cancel, int unloadMode)> handler) { queryUnload_ = std::move(handler); }
+  void onUnload(std::function<void(int& cancel)> handler) { unload_ = std::move(handler); }
+
+  // For the run time's own parts.
+  detail::FormWindow& window();  // loads the form
+  detail::ControlEvents& events(const detail::ControlKey& key) { return events_[key]; }
+  const detail::ControlEvents* findEvents(const detail::ControlKey& key) const;
+  // The user asked the window to close; returns whether it was unloaded.
+  bool closeRequested();
+
+ private:
+  bool unloadWith(int mode);
+
+  const FormDesign& design_;
+  detail::FormWindow* window_ = nullptr;
+  bool unloading_ = false;
+  std::function<void()> load_;
+  std::function<void(int&, int)> queryUnload_;
+  std::function<void(int&)> unload_;
+  std::map<detail::ControlKey, detail::ControlEvents> events_;
+};
+
+// The widget application of the program: style, colours, font substitutions.
+// One per process, created before any form is loaded. `title` names the
+// program where a window has no title of its own (message boxes).
+class Application {
+ public:
+  Application(int& argc, char** argv, std::string_view title = {});
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+ private:
+  struct Impl;
+  Impl* impl_;
+};
+
+// Loads the start-up form, shows it and runs the event loop until the program
+// ends: endProgram(), or the last loaded form unloaded. Nothing is shown when
+// the form's Load handler already ended the program. Returns the exit code.
+int run(Form& startup);
+
+// Lets pending window messages run (events, timers, posted work), then returns.
+void doEvents();
+// Ends the program: the event loop stops once the current handler returns.
+// Forms still loaded are destroyed without events when the program exits.
+void endProgram();
+bool programEnded();
+
+struct TwipsSize {
+  int width = 0, height = 0;
+};
+// The screen's size in twips.
+TwipsSize screenSize();
+
+// The folder that holds the running program.
+std::string programDirectory();
+
+}  // namespace forms

@@ -1,0 +1,21 @@
+#include "platform/forms/inspect.h"
+
+#include <QCoreApplication>
+
+#include "platform/forms/form_window.h"
+
+namespace forms::inspect {
+
+QWidget* windowOf(Form& form) { return &form.window(); }
+
+QWidget* clientOf(Form& form) { return form.window().client(); }
+
+QWidget* widgetOf(Form& form, std::string_view name, int index) { return form.window().widget({name, index}); }
+
+QAction* actionOf(Form& form, std::string_view menuName) { return form.window().action(menuName); }
+
+QImage grab(Form& form) { return form.window().grab().toImage(); }
+
+void deleteUnloadedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+}  // namespace forms::inspect

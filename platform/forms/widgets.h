@@ -1,0 +1,169 @@
+#pragma once
+// The widgets behind the control kinds that Qt has no close match for. They
+// report user actions through plain callbacks set by the form window.
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/controls.h"
+
+namespace forms::detail {
+
+// A label: text drawn top-aligned and wrapped, optional fill and border. An
+// access key in the caption calls onAccessKey.
+class LabelWidget : public QWidget {
+ public:
+  explicit LabelWidget(QWidget* parent);
+  void setCaption(const QString& caption);
+  QString caption() const { return caption_; }
+  void setFill(const QColor& color);  // invalid: transparent
+  QColor fill() const { return fill_; }
+  void setTextColor(const QColor& color);
+  QColor textColor() const { return textColor_; }
+  void setTextAlignment(Qt::Alignment alignment);
+  void setBorder(bool border);
+  std::function<void()> onAccessKey;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  bool event(QEvent* e) override;
+
+ private:
+  QString caption_;
+  QColor fill_;
+  QColor textColor_ = Qt::black;
+  Qt::Alignment alignment_ = Qt::AlignLeft;
+  bool border_ = false;
+  int shortcutId_ = 0;
+};
+
+// A frame: an etched rectangle with its caption on the top edge.
+class FrameWidget : public QWidget {
+ public:
+  explicit FrameWidget(QWidget* parent);
+  void setCaption(const QString& caption);
+  QString caption() const { return caption_; }
+  void setFill(const QColor& color);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QString caption_;
+  QColor fill_;
+};
+
+// A straight line between two points of its container, `width` pixels wide.
+class LineWidget : public QWidget {
+ public:
+  LineWidget(QWidget* parent, QPoint from, QPoint to, int width, const QColor& color);
+  void setColor(const QColor& color);
+  QColor color() const { return color_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QPoint from_, to_;  // in the widget's own coordinates
+  int width_;
+  QColor color_;
+};
+
+// A picture box: a bitmap at its top-left corner on a white ground; takes the
+// keyboard focus.
+class PictureWidget : public QWidget {
+ public:
+  explicit PictureWidget(QWidget* parent);
+  void setPicture(const QPixmap& picture);
+  std::function<void()> onClick;
+  std::function<void(QKeyEvent*)> onKey;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  QPixmap picture_;
+};
+
+// A horizontal scroll bar that also steps by its arrow step on the arrow keys
+// and goes to its ends on Home and End.
+class ScrollBarWidget : public QScrollBar {
+ public:
+  explicit ScrollBarWidget(QWidget* parent);
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+};
+
+// The drive list: re-reads the drives whenever it drops down.
+class DriveListWidget : public QComboBox {
+ public:
+  explicit DriveListWidget(QWidget* parent);
+  void reloadDrives();
+  std::string drive() const;
+  void setDrive(const std::string& path);  // selects the drive holding path
+
+ protected:
+  void showPopup() override;
+};
+
+// The directory list: open folders from the root to the current one, each
+// indented under the one before, then its subfolders. A double click opens
+// the clicked folder. Rows count from the top, the root being row 0.
+class DirListWidget : public QTreeWidget {
+ public:
+  explicit DirListWidget(QWidget* parent);
+  const std::string& path() const { return path_; }
+  // Opens `folder`; calls onChange when the current folder changed.
+  DirList::Result setPath(const std::string& folder);
+  int currentFolderRow() const { return currentRow_; }
+  int rowCount() const { return static_cast<int>(rows_.size()); }
+  int highlightedRow() const;
+  void highlightRow(int row);
+  std::string folderAt(int row) const;
+  std::function<void()> onChange;
+
+ protected:
+  // Folders are always open: no expand and collapse marks.
+  void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
+
+ private:
+  std::string path_;
+  std::vector<QTreeWidgetItem*> rows_;
+  int currentRow_ = -1;
+};
+
+// The file list of one folder and pattern list.
+class FileListWidget : public QListWidget {
+ public:
+  explicit FileListWidget(QWidget* parent);
+  const std::string& path() const { return path_; }
+  const std::string& pattern() const { return pattern_; }
+  void setPath(const std::string& folder);
+  void setPattern(const std::string& pattern);
+  void refresh();
+  // A mouse click, a keyboard move or a program's choice of an entry.
+  std::function<void()> onClick;
+  std::function<void()> onDblClick;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+
+ private:
+  std::string path_;
+  std::string pattern_ = "*.*";
+  bool refreshing_ = false;
+  bool pressing_ = false;
+  bool reportedByPress_ = false;
+};
+
+}  // namespace forms::detail

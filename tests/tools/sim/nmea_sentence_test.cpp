@@ -1,0 +1,143 @@
+#include "tools/sim/nmea_sentence.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+namespace sim::nmea {
+namespace {
+
+// Checked here without the code under test: XOR of the characters between
+// "$" and "*", against the two hex digits after "*".
+bool checksumRight(const std::string& s) {
+  const std::size_t star = s.rfind('*');
+  if (s.empty() || s[0] != '$' || star == std::string::npos || star + 5 != s.size()) return false;
+  unsigned x = 0;
+  for (std::size_t i = 1; i < star; ++i) x ^= static_cast<unsigned char>(s[i]);
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02X", x);
+  return s.compare(star + 1, 2, hex) == 0 && s.compare(star + 3, 2, "\r\n") == 0;
+}
+
+std::vector<std::string> fields(const std::string& s) {
+  std::vector<std::string> out;
+  std::string body = s.substr(1, s.rfind('*') - 1);
+  std::stringstream in(body);
+  std::string f;
+  while (std::getline(in, f, ',')) out.push_back(f);
+  if (!body.empty() && body.back() == ',') out.emplace_back();
+  return out;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  for (std::size_t p = 0; p < text.size();) {
+    const std::size_t e = text.find("\r\n", p);
+    out.push_back(text.substr(p, e + 2 - p));
+    p = e + 2;
+  }
+  return out;
+}
+
+Fix fixAt(double lat, double lon, bool valid, TimeSource source) {
+  Fix f;
+  f.time = utcFromEpoch(802926245);  // 1995-06-12 03:04:05
+  f.timeSource = source;
+  f.valid = valid;
+  f.latDeg = lat;
+  f.lonDeg = lon;
+  f.altitudeM = 45.2;
+  f.speedKmh = 22.78;
+  f.headingDeg = 54.66;
+  f.satellitesUsed = 6;
+  f.dop = 2.4;
+  for (int k = 0; k < kChannelCount; ++k) {
+    f.channels[static_cast<std::size_t>(k)] =
+        ChannelReport{k + 3, 10 * k - 5, 40 * k, k < 6 ? ChannelStatus::InUse : ChannelStatus::Searching, 30 + k};
+  }
+  return f;
+}
+
+TEST(NmeaSentence, KnownChecksum) {
+  // The usual textbook sentence and its checksum.
+  EXPECT_EQ(checksum("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"), "6A");
+  EXPECT_EQ(sentence("GPVTG,,T,,M,,N,,K,N"), "$GPVTG,,T,,M,,N,,K,N*" + checksum("GPVTG,,T,,M,,N,,K,N") + "\r\n");
+}
+
+TEST(NmeaSentence, RmcFields) {
+  struct Row {
+    const char* what;
+    Fix fix;
+    std::vector<std::string> expected;
+  };
+  const double lat = 35 + 39.491 / 60;
+  const double lon = 139 + 44.47 / 60;
+  const Row rows[] = {
+      {"valid north east", fixAt(lat, lon, true, TimeSource::Gps),
+       {"GPRMC", "030405.00", "A", "3539.4910", "N", "13944.4700", "E", "012.3", "054.7", "120695", "", "", "A"}},
+      {"valid south west", fixAt(-lat, -lon, true, TimeSource::Gps),
+       {"GPRMC", "030405.00", "A", "3539.4910", "S", "13944.4700", "W", "012.3", "054.7", "120695", "", "", "A"}},
+      {"fix lost: last position kept", fixAt(lat, lon, false, TimeSource::Gps),
+       {"GPRMC", "030405.00", "V", "3539.4910", "N", "13944.4700", "E", "012.3", "054.7", "120695", "", "", "N"}},
+      {"no fix yet: no position", fixAt(lat, lon, false, TimeSource::Manual),
+       {"GPRMC", "030405.00", "V", "", "", "", "", "", "", "120695", "", "", "N"}},
+      {"small degrees", fixAt(0.5, 7.25, true, TimeSource::Gps),
+       {"GPRMC", "030405.00", "A", "0030.0000", "N", "00715.0000", "E", "012.3", "054.7", "120695", "", "", "A"}},
+  };
+  for (const Row& r : rows) {
+    const std::string s = rmc(r.fix);
+    EXPECT_TRUE(checksumRight(s)) << s;
+    EXPECT_EQ(fields(s), r.expected) << r.what << ": " << s;
+    // The monitor takes a sentence with at least eleven commas as complete.
+    EXPECT_GE(std::count(s.begin(), s.end(), ','), 11) << s;
+  }
+}
+
+TEST(NmeaSentence, EverySentenceOfManySecondsIsWellFormed) {
+  for (const double lat : {35.658, -33.87}) {
+    Receiver rx(ReceiverConfig{lat, lat > 0 ? 139.74 : -70.65, 802926245, 3, 3, 7, 'A'});
+    for (int i = 0; i < 300; ++i) {
+      const Fix fix = rx.next();
+      const std::vector<std::string> ls = lines(group(fix));
+      ASSERT_GE(ls.size(), 5u);
+      EXPECT_EQ(ls.front().substr(0, 6), "$GPRMC") << "$GPRMC first, where the monitor finds it after a pause";
+      EXPECT_EQ(ls.back().substr(0, 6), "$GPVTG");
+      for (const std::string& s : ls) {
+        ASSERT_TRUE(checksumRight(s)) << s;
+        ASSERT_EQ(s.find_first_of("$*", 1), s.rfind('*')) << s;
+        const auto commas = std::count(s.begin(), s.end(), ',');
+        const std::string name = s.substr(1, 5);
+        if (name == "GPGSV") {
+          EXPECT_EQ((commas - 3) % 4, 0) << s;
+        } else {
+          const std::map<std::string, long> expected = {{"GPRMC", 12}, {"GPGGA", 14}, {"GPGSA", 17}, {"GPVTG", 9}};
+          ASSERT_TRUE(expected.count(name)) << s;
+          EXPECT_EQ(commas, expected.at(name)) << s;
+        }
+        if (fix.valid && (name == "GPRMC" || name == "GPGGA")) {
+          EXPECT_NE(s.find(lat < 0 ? ",S," : ",N,"), std::string::npos) << s;
+          EXPECT_NE(s.find(lat < 0 ? ",W," : ",E,"), std::string::npos) << s;
+        }
+      }
+      EXPECT_EQ(fields(ls.front())[2], fix.valid ? "A" : "V");
+    }
+  }
+}
+
+TEST(NmeaSentence, SatellitesInViewAndInUse) {
+  const Fix f = fixAt(35, 139, true, TimeSource::Gps);
+  // Channels 0 (below the horizon) and 6, 7 (searching) are not reported in view.
+  const std::vector<std::string> v = gsv(f);
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_EQ(fields(v[0]), (std::vector<std::string>{"GPGSV", "2", "1", "05", "04", "05", "040", "31", "05", "15",
+                                                    "080", "32", "06", "25", "120", "33", "07", "35", "160", "34"}));
+  EXPECT_EQ(fields(v[1]), (std::vector<std::string>{"GPGSV", "2", "2", "05", "08", "45", "200", "35"}));
+  EXPECT_EQ(fields(gsa(f)), (std::vector<std::string>{"GPGSA", "A", "3", "03", "04", "05", "06", "07", "08", "", "",
+                                                      "", "", "", "", "2.4", "1.2", "1.9"}));
+}
+
+}  // namespace
+}  // namespace sim::nmea

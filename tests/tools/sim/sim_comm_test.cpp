@@ -1,0 +1,132 @@
+// The simulator read through the monitor's comm driver, port COM1, the way
+// the monitor reads a receiver: open, wait for the 110-byte notification,
+// read, cut the first line, close, open again.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+#include "platform/abi/abi_types.h"
+#include "monitor/state/ips_record.h"
+#include "platform/comm/comm.h"
+#include "sim_process.h"
+
+namespace {
+
+using sim::test::Clock;
+using sim::test::SimProcess;
+using namespace std::chrono_literals;
+
+// Collects the driver's receive notifications, posted from its thread.
+struct NotifyWindow : abi::Window {
+  NotifyWindow() {
+    post = [](abi::Window* self, abi::UInt16 message, abi::WParam, abi::LParam lParam) {
+      auto* w = static_cast<NotifyWindow*>(self);
+      if (message != abi::kMsgCommNotify || (lParam & abi::kCommNotifyReceive) == 0) return;
+      const std::lock_guard lock(w->mu);
+      ++w->posts;
+      w->cv.notify_all();
+    };
+  }
+  bool wait(Clock::duration within) {
+    std::unique_lock lock(mu);
+    const bool posted = cv.wait_for(lock, within, [this] { return posts > 0; });
+    posts = 0;
+    return posted;
+  }
+  std::mutex mu;
+  std::condition_variable cv;
+  int posts = 0;
+};
+
+class ConfigHome {
+ public:
+  explicit ConfigHome(const std::string& dir) {
+    if (const char* v = ::getenv("XDG_CONFIG_HOME")) saved_ = v;
+    ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  }
+  ~ConfigHome() {
+    if (saved_.empty()) {
+      ::unsetenv("XDG_CONFIG_HOME");
+    } else {
+      ::setenv("XDG_CONFIG_HOME", saved_.c_str(), 1);
+    }
+  }
+
+ private:
+  std::string saved_;
+};
+
+// One reception: the first line of the first delivery after opening, cut as
+// the monitor cuts it (up to and including the character after the first CR).
+// `send` goes out while the port waits for the line, as the settings window
+// sends the initialisation between two lines.
+std::string receiveLine(abi::UInt16 speed, const std::string& send = "") {
+  NotifyWindow window;
+  const abi::Int16 id = OpenComm("COM1", 1024, 256);
+  EXPECT_GE(id, 0) << "OpenComm " << id;
+  if (id < 0) return "";
+  CommDeviceControl dcb{};
+  GetCommState(id, &dcb);
+  dcb.BaudRate = speed;
+  dcb.ByteSize = 8;
+  dcb.Parity = 0;
+  dcb.StopBits = 0;
+  dcb.Flags |= kDcbOutxCtsFlow | kDcbRtsFlow;
+  EXPECT_EQ(SetCommState(&dcb), 0);
+  EnableCommNotification(id, &window, 110, -1);
+  if (!send.empty()) WriteComm(id, send.data(), static_cast<abi::Int16>(send.size()));
+  std::string block;
+  if (window.wait(5s)) {
+    char buf[1024];
+    const abi::Int16 n = ReadComm(id, buf, sizeof buf);
+    block.assign(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+  }
+  EnableCommNotification(id, nullptr, -1, -1);
+  CloseComm(id);
+  const std::size_t cr = block.find('\r');
+  return cr == std::string::npos ? block.substr(0, 1) : block.substr(0, cr + 2);
+}
+
+constexpr std::size_t kModeIndex = monitor::ips::kDisplayMode.pos - 1;
+
+bool isIpsLine(const std::string& l) { return l.size() == monitor::ips::kRecordLength + 2 && l.rfind("SONY", 0) == 0; }
+
+TEST(SimThroughCommDriver, RecordsArriveWholeWhenThePortReopensBetweenThem) {
+  // A record takes 115 ms at 9600 bit/s: at four a second the line rests
+  // between records, when the monitor opens again after handling one.
+  SimProcess sim({"--rate", "4"});
+  ASSERT_FALSE(sim.slavePath().empty());
+  const ConfigHome home(sim.dir());
+  int whole = 0;
+  int wholeLater = 0;  // after the command and the record in flight with it
+  int dms = 0;
+  for (int cycle = 0; cycle < 10; ++cycle) {
+    const std::string l = receiveLine(kCommSpeed9600, cycle == 2 ? "@DMS\n\r" : "");
+    if (!isIpsLine(l)) continue;
+    ++whole;
+    if (cycle > 3) {
+      ++wholeLater;
+      dms += l[kModeIndex] == 'A';
+    }
+  }
+  EXPECT_GE(whole, 8);
+  EXPECT_EQ(dms, wholeLater) << "the command did not reach the receiver\n" << sim.errors();
+  EXPECT_TRUE(sim.running());
+}
+
+TEST(SimThroughCommDriver, RmcFirstAfterTheRestOfEachSecond) {
+  SimProcess sim({});
+  ASSERT_FALSE(sim.slavePath().empty());
+  const ConfigHome home(sim.dir());
+  bool rmc = false;
+  for (const auto end = Clock::now() + 6s; !rmc && Clock::now() < end;) {
+    rmc = receiveLine(kCommSpeed4800).rfind("$GPRMC,", 0) == 0;
+  }
+  EXPECT_TRUE(rmc);
+}
+
+}  // namespace

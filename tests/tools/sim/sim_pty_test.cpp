@@ -1,0 +1,273 @@
+// The simulator program on its pseudo-terminal, opened through its link the
+// way the monitor's comm driver opens a port: raw, at a speed, flushed.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sim_process.h"
+#include "tools/sim/ips_record.h"
+
+namespace {
+
+using sim::test::Clock;
+using sim::test::kDeadline;
+using sim::test::SimProcess;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+speed_t speedCode(int bps) { return bps == 4800 ? B4800 : B9600; }
+
+void setSpeed(int fd, int bps) {
+  termios t{};
+  ASSERT_EQ(::tcgetattr(fd, &t), 0);
+  ::cfmakeraw(&t);
+  ::cfsetspeed(&t, speedCode(bps));
+  ASSERT_EQ(::tcsetattr(fd, TCSANOW, &t), 0);
+}
+
+// Opens the port as the monitor's driver does; -1 on failure.
+int openPort(const std::string& path, int bps) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  setSpeed(fd, bps);
+  ::tcflush(fd, TCIOFLUSH);
+  return fd;
+}
+
+// What arrived, with the time each read brought it.
+struct Received {
+  std::string bytes;
+  std::vector<std::pair<Clock::time_point, std::size_t>> reads;  // time, total size after the read
+
+  Clock::time_point arrival(std::size_t index) const {
+    for (const auto& [t, size] : reads) {
+      if (size > index) return t;
+    }
+    return Clock::time_point::max();
+  }
+};
+
+// Reads until `done` holds or the deadline passes.
+bool readUntil(int fd, Received& r, const std::function<bool(const std::string&)>& done,
+               Clock::duration within = kDeadline) {
+  const auto end = Clock::now() + within;
+  while (!done(r.bytes)) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+    char buf[512];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      r.bytes.append(buf, static_cast<std::size_t>(n));
+      r.reads.emplace_back(Clock::now(), r.bytes.size());
+    }
+  }
+  return true;
+}
+
+// Offsets of the complete IPS-3000 records in `s`.
+std::vector<std::size_t> records(const std::string& s) {
+  std::vector<std::size_t> at;
+  for (std::size_t p = s.find("SONY"); p != std::string::npos; p = s.find("SONY", p + 1)) {
+    const std::size_t end = s.find("\r\n", p);
+    if (end == p + sim::ips::kRecordLength) at.push_back(p);
+  }
+  return at;
+}
+
+std::vector<std::string> nmeaLines(const std::string& s) {
+  std::vector<std::string> out;
+  for (std::size_t p = s.find('$'); p != std::string::npos; p = s.find('$', p + 1)) {
+    const std::size_t end = s.find("\r\n", p);
+    if (end == std::string::npos) break;
+    out.push_back(s.substr(p, end + 2 - p));
+  }
+  return out;
+}
+
+bool hasRecord(const std::string& s) { return !records(s).empty(); }
+
+bool checksumRight(const std::string& s) {
+  const std::size_t star = s.rfind('*');
+  if (star == std::string::npos || star + 5 != s.size()) return false;
+  unsigned x = 0;
+  for (std::size_t i = 1; i < star; ++i) x ^= static_cast<unsigned char>(s[i]);
+  return std::stoul(s.substr(star + 1, 2), nullptr, 16) == x;
+}
+
+char modeOf(const std::string& s, std::size_t record) {
+  return s[record + monitor::ips::kDisplayMode.pos - 1];
+}
+
+TEST(SimOnPty, SendsPacedIpsRecordsAt9600) {
+  SimProcess sim({"--start-time", "1995-06-12T03:04:05Z", "--rate", "20"});
+  ASSERT_EQ(sim.slavePath().rfind("/dev/pts/", 0), 0u);
+  const int fd = openPort(sim.link(), 9600);
+  ASSERT_GE(fd, 0);
+  Received r;
+  ASSERT_TRUE(readUntil(fd, r, hasRecord)) << r.bytes;
+  const std::size_t at = records(r.bytes).front();
+  EXPECT_EQ(r.bytes.substr(at + 6, 6), "950612");
+  // 110 bytes at 9600 bit/s take 115 ms on the wire.
+  const auto wire = r.arrival(at + 109) - r.arrival(at);
+  EXPECT_GE(wire, 80ms) << "record delivered at once, not at the line speed";
+  ::close(fd);
+}
+
+TEST(SimOnPty, FollowsTheLineSpeedBetweenRecordsAndSentences) {
+  SimProcess sim({"--rate", "20"});
+  ASSERT_FALSE(sim.slavePath().empty());
+  const int fd = openPort(sim.link(), 9600);
+  ASSERT_GE(fd, 0);
+  Received ips;
+  ASSERT_TRUE(readUntil(fd, ips, hasRecord));
+
+  setSpeed(fd, 4800);
+  Received nmea;
+  const auto allKinds = [](const std::string& s) {
+    std::set<std::string> seen;
+    for (const auto& l : nmeaLines(s)) {
+      if (checksumRight(l)) seen.insert(l.substr(0, 6));
+    }
+    return seen == std::set<std::string>{"$GPRMC", "$GPGGA", "$GPGSA", "$GPGSV", "$GPVTG"};
+  };
+  ASSERT_TRUE(readUntil(fd, nmea, allKinds)) << nmea.bytes;
+  const std::size_t rmc = nmea.bytes.find("$GPRMC");
+  EXPECT_TRUE(records(nmea.bytes.substr(rmc)).empty()) << "no IPS-3000 record after the first $GPRMC";
+
+  setSpeed(fd, 9600);
+  ::tcflush(fd, TCIFLUSH);
+  Received back;
+  EXPECT_TRUE(readUntil(fd, back, hasRecord));
+  ::close(fd);
+}
+
+TEST(SimOnPty, DmsCommandSwitchesTheDisplayMode) {
+  SimProcess sim({"--rate", "20"});
+  ASSERT_FALSE(sim.slavePath().empty());
+  const int fd = openPort(sim.link(), 9600);
+  ASSERT_GE(fd, 0);
+  Received r;
+  ASSERT_TRUE(readUntil(fd, r, hasRecord));
+  EXPECT_EQ(modeOf(r.bytes, records(r.bytes).front()), sim::ips::kModeDecimalMinutes);
+
+  ASSERT_EQ(::write(fd, "@DMS\n\r", 6), 6);
+  const auto switched = [](const std::string& s) {
+    const auto at = records(s);
+    return !at.empty() && modeOf(s, at.back()) == sim::ips::kModeSeconds;
+  };
+  ASSERT_TRUE(readUntil(fd, r, switched)) << r.bytes;
+  // Later records stay switched.
+  const std::size_t seen = records(r.bytes).size();
+  ASSERT_TRUE(readUntil(fd, r, [&](const std::string& s) { return records(s).size() >= seen + 2; }));
+  for (std::size_t i = seen; i < records(r.bytes).size(); ++i) {
+    EXPECT_EQ(modeOf(r.bytes, records(r.bytes)[i]), sim::ips::kModeSeconds);
+  }
+  ::close(fd);
+}
+
+TEST(SimOnPty, KeepsGoingWhileThePortIsClosedAndReopened) {
+  SimProcess sim({"--rate", "20"});
+  ASSERT_FALSE(sim.slavePath().empty());
+  for (int cycle = 0; cycle < 100; ++cycle) {
+    const int fd = openPort(sim.link(), 9600);
+    ASSERT_GE(fd, 0) << "cycle " << cycle;
+    Received r;
+    ASSERT_TRUE(readUntil(fd, r, [](const std::string& s) { return !s.empty(); })) << "cycle " << cycle;
+    ::close(fd);
+  }
+  const int fd = openPort(sim.link(), 9600);
+  ASSERT_GE(fd, 0);
+  Received r;
+  EXPECT_TRUE(readUntil(fd, r, hasRecord));
+  ::close(fd);
+  EXPECT_TRUE(sim.running());
+  EXPECT_LT(sim.cpuShare(), 0.3) << "the simulator spins";
+  EXPECT_EQ(sim.errors().find("cannot"), std::string::npos) << sim.errors();
+  EXPECT_EQ(sim.stop(SIGTERM), 0);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(sim.link()))) << "link left behind";
+}
+
+TEST(SimOnPty, MonitorStyleReopenAroundEveryRecord) {
+  // The monitor closes the port for every line it handles and opens it again.
+  SimProcess sim({"--rate", "100", "--no-pace"});
+  ASSERT_FALSE(sim.slavePath().empty());
+  for (int cycle = 0; cycle < 100; ++cycle) {
+    const int fd = openPort(sim.link(), 9600);
+    ASSERT_GE(fd, 0);
+    Received r;
+    ASSERT_TRUE(readUntil(fd, r, hasRecord)) << "cycle " << cycle;
+    ::close(fd);
+  }
+  EXPECT_TRUE(sim.running());
+  EXPECT_EQ(sim.errors().find("cannot"), std::string::npos) << sim.errors();
+}
+
+TEST(SimOnPty, SplitRecordPausesInsideTheRecord) {
+  SimProcess sim({"--rate", "20", "--split-every", "1", "--split-pause", "400"});
+  ASSERT_FALSE(sim.slavePath().empty());
+  const int fd = openPort(sim.link(), 9600);
+  ASSERT_GE(fd, 0);
+  Received r;
+  ASSERT_TRUE(readUntil(fd, r, [](const std::string& s) { return records(s).size() >= 2; })) << r.bytes;
+  // The second complete record began after the port was open: its longest gap is the pause.
+  const std::size_t at = records(r.bytes)[1];
+  Clock::duration longest{};
+  for (std::size_t i = at + 1; i < at + 110; ++i) longest = std::max(longest, r.arrival(i) - r.arrival(i - 1));
+  EXPECT_GE(longest, 350ms);
+  ::close(fd);
+}
+
+TEST(SimOnPty, CountEndsTheRunQuietlyWithoutReader) {
+  SimProcess sim({"--rate", "20", "--count", "20"});
+  ASSERT_FALSE(sim.slavePath().empty());
+  rusage usage{};
+  EXPECT_EQ(sim.stop(0, &usage), 0);
+  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  // 20 records take 2.3 s at 9600 bit/s, paced even with no one listening.
+  EXPECT_LT(cpu, 0.4);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(sim.link())));
+}
+
+TEST(SimOnPty, LinkReplacesAStaleLinkButNoFile) {
+  {
+    char tmpl[] = "/tmp/rovantis-sim-link.XXXXXX";
+    const std::string dir = ::mkdtemp(tmpl);
+    const std::string link = dir + "/com1";
+    fs::create_symlink("/dev/pts/no-such-terminal", link);
+    SimProcess sim({"--link", link}, false);
+    const std::string slave = sim.slavePath();
+    ASSERT_FALSE(slave.empty());
+    EXPECT_EQ(fs::read_symlink(link), slave);
+    EXPECT_EQ(sim.stop(SIGINT), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+
+    std::ofstream(link) << "not a link";
+    SimProcess refused({"--link", link}, false);
+    EXPECT_EQ(refused.slavePath(), "");
+    EXPECT_EQ(refused.stop(0), 1);
+    std::ifstream in(link);
+    std::string content;
+    std::getline(in, content);
+    EXPECT_EQ(content, "not a link");
+    fs::remove_all(dir);
+  }
+}
+
+}  // namespace

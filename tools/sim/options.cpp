@@ -1,0 +1,151 @@
+#include "tools/sim/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "tools/sim/utc_time.h"
+
+namespace sim {
+namespace {
+
+template <typename T>
+std::optional<T> integer(std::string_view text, T lo, T hi) {
+  T v{};
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+std::optional<double> parseDegrees(std::string_view text, char positive, char negative, double limit) {
+  double sign = 1;
+  if (!text.empty() && (text.back() == positive || text.back() == negative)) {
+    if (text.back() == negative) sign = -1;
+    text.remove_suffix(1);
+    if (!text.empty() && text.front() == '-') return std::nullopt;  // "-35S" is no position
+  }
+  double v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+  v *= sign;
+  if (std::abs(v) > limit) return std::nullopt;
+  return v;
+}
+
+std::string usageText() {
+  return R"(usage: rovantis-sim [options]
+A GPS receiver on a pseudo-terminal. Prints the terminal's path on stdout and
+sends one fix a second: IPS-3000 records while the line is at 9600 bit/s,
+NMEA 0183 sentences at 4800 bit/s. "@DMS" and "@DMD" commands switch the
+IPS-3000 position output to seconds / decimal minutes.
+
+  --link PATH          symbolic link to the terminal (replaced if it is a link;
+                       removed at exit)
+  --lat DEG, --lon DEG start position, signed degrees or with N/S, E/W
+                       (default 35.658194 139.741194)
+  --start-time TIME    UTC time of the first fix: YYYY-MM-DDTHH:MM:SS[Z] or
+                       @SECONDS (default: the computer's clock)
+  --rate N             fixes per second, 1..100 (default 1); the fix times still
+                       step one second. Paced lines carry at most what the line
+                       speed allows (8 records a second at 9600 bit/s, about one
+                       NMEA second at 4800): use --no-pace for more
+  --count N            stop after N fixes
+  --seed N             track, sky and faults (default 1)
+  --kind auto|ips|nmea what to send (default auto: follow the line speed)
+  --no-pace            write each line at once instead of at the line speed
+  --display-mode dmd|dms
+                       position output at start (default dmd, as after power-up)
+  --datum LETTER       datum code A..Z (default A, WGS-84)
+  --invalid-start N    fixes before the first valid one (default 3)
+  --invalid-every N    after that, every N-th fix not valid
+  --garbage-every N    noise bytes before every N-th line
+  --partial-every N    every N-th line cut short, without line end
+  --split-every N      every N-th line in two parts with a pause between
+  --split-pause MS     that pause (default 500)
+  --burst-every N      every N-th line comes together with the ones held back
+  --burst-size K       lines in one burst, 2..N (default 3)
+  --help
+)";
+}
+
+ParsedOptions parseOptions(std::span<const std::string_view> args) {
+  ParsedOptions result;
+  Options o;
+  const auto fail = [&](std::string message) {
+    result.error = std::move(message);
+    return result;
+  };
+
+  using Setter = std::function<bool(std::string_view)>;
+  const auto count = [](int& field, int lo, int hi) {
+    return Setter([&field, lo, hi](std::string_view v) {
+      const auto n = integer<int>(v, lo, hi);
+      if (n) field = *n;
+      return n.has_value();
+    });
+  };
+  const std::map<std::string_view, Setter> valued = {
+      {"--link", [&](std::string_view v) { o.linkPath = v; return !v.empty(); }},
+      {"--lat", [&](std::string_view v) { const auto d = parseDegrees(v, 'N', 'S', 90); if (d) o.latDeg = *d; return d.has_value(); }},
+      {"--lon", [&](std::string_view v) { const auto d = parseDegrees(v, 'E', 'W', 180); if (d) o.lonDeg = *d; return d.has_value(); }},
+      {"--start-time", [&](std::string_view v) { o.startEpoch = parseUtcTime(v); return o.startEpoch.has_value(); }},
+      {"--rate", count(o.rate, 1, 100)},
+      {"--count", [&](std::string_view v) { o.count = integer<std::int64_t>(v, 1, INT64_MAX); return o.count.has_value(); }},
+      {"--seed", [&](std::string_view v) { const auto s = integer<std::uint64_t>(v, 0, UINT64_MAX); if (s) o.seed = *s; return s.has_value(); }},
+      {"--kind", [&](std::string_view v) {
+         if (v == "auto") o.kind = OutputKind::FollowSpeed;
+         else if (v == "ips") o.kind = OutputKind::Ips;
+         else if (v == "nmea") o.kind = OutputKind::Nmea;
+         else return false;
+         return true; }},
+      {"--display-mode", [&](std::string_view v) {
+         if (v == "dmd") o.displayMode = ips::DisplayMode::DegreesDecimalMinutes;
+         else if (v == "dms") o.displayMode = ips::DisplayMode::DegreesMinutesSeconds;
+         else return false;
+         return true; }},
+      {"--datum", [&](std::string_view v) { if (v.size() != 1 || v[0] < 'A' || v[0] > 'Z') return false; o.datum = v[0]; return true; }},
+      {"--invalid-start", count(o.invalidStart, 0, 1000000)},
+      {"--invalid-every", count(o.invalidEvery, 1, 1000000)},
+      {"--garbage-every", count(o.faults.garbageEvery, 1, 1000000)},
+      {"--partial-every", count(o.faults.partialEvery, 1, 1000000)},
+      {"--split-every", count(o.faults.splitEvery, 1, 1000000)},
+      {"--split-pause", count(o.faults.splitPauseMs, 0, 60000)},
+      {"--burst-every", count(o.faults.burstEvery, 1, 1000000)},
+      {"--burst-size", count(o.faults.burstSize, 2, 1000)},
+  };
+
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      result.help = true;
+      return result;
+    }
+    if (arg == "--no-pace") {
+      o.pace = false;
+      continue;
+    }
+    std::string_view name = arg;
+    std::optional<std::string_view> value;
+    if (const auto eq = arg.find('='); eq != std::string_view::npos && arg.starts_with("--")) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+    }
+    const auto it = valued.find(name);
+    if (it == valued.end()) return fail("unknown option " + std::string(arg));
+    if (!value) {
+      if (i + 1 >= args.size()) return fail(std::string(name) + " needs a value");
+      value = args[++i];
+    }
+    if (!it->second(*value)) return fail("bad value for " + std::string(name) + ": " + std::string(*value));
+  }
+  if (o.faults.burstEvery > 0 && o.faults.burstSize > o.faults.burstEvery) {
+    return fail("--burst-size must not exceed --burst-every");
+  }
+  result.options = std::move(o);
+  return result;
+}
+
+}  // namespace sim

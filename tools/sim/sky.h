@@ -1,0 +1,46 @@
+#pragma once
+// The receiver's eight tracking channels. Satellites rise and set quicker
+// than real ones (a pass takes minutes, not hours), so that elevations,
+// azimuths and channel changes show within a short session.
+
+#include <array>
+
+#include "tools/sim/rng.h"
+
+namespace sim {
+
+enum class ChannelStatus : int {
+  Searching = 0,
+  Synchronising = 1,
+  Measurable = 2,
+  Blocked = 3,
+  Unhealthy = 4,
+  InUse = 5,
+};
+
+struct Channel {
+  int prn = 1;  // 1..32
+  double elevationDeg = 0;
+  double azimuthDeg = 0;  // [0, 360)
+  ChannelStatus status = ChannelStatus::Searching;
+  int snrDbHz = 0;        // 0..50
+  // Motion and state timing.
+  double phase = 0;       // 0..pi over the pass; elevation = peak * sin(phase)
+  double phaseRate = 0;   // per second
+  double peakDeg = 0;
+  double azimuthRate = 0; // degrees per second
+  int secondsLeft = 0;    // in the current status, for the timed ones
+};
+
+inline constexpr int kChannelCount = 8;
+
+struct Sky {
+  std::array<Channel, kChannelCount> channels;
+  int unhealthyPrn = 0;  // this satellite is reported unhealthy whenever tracked
+};
+
+Sky skyStart(Rng& rng);
+Sky skyStep(const Sky& from, Rng& rng);
+int satellitesInUse(const Sky& sky);
+
+}  // namespace sim

@@ -1,0 +1,28 @@
+#pragma once
+// The simulated vehicle: a town drive of one step per second, speeding up,
+// slowing down, stopping now and then and turning gently.
+
+#include "tools/sim/rng.h"
+
+namespace sim {
+
+struct TrackPoint {
+  double latDeg = 0;      // north positive
+  double lonDeg = 0;      // east positive, in (-180, 180]
+  double altitudeM = 0;
+  double speedKmh = 0;
+  double headingDeg = 0;  // course over ground, [0, 360), 0 = north
+};
+
+inline constexpr double kTrackTopSpeedKmh = 60;
+
+TrackPoint trackStart(double latDeg, double lonDeg, Rng& rng);
+// The point one second later: moves by the mean of the old and new speed
+// along the mean heading.
+TrackPoint trackStep(const TrackPoint& from, Rng& rng);
+
+// Great-circle distance and initial bearing between two points.
+double distanceM(const TrackPoint& a, const TrackPoint& b);
+double bearingDeg(const TrackPoint& a, const TrackPoint& b);
+
+}  // namespace sim

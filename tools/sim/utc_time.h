@@ -1,0 +1,22 @@
+#pragma once
+// Civil UTC date and time from seconds since 1970, without the C library's
+// time zone state, so that fixes are the same wherever the simulator runs.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "monitor/state/date_time.h"
+
+namespace sim {
+
+// The monitor's date-and-time; monitor::Weekday gives its day of the week.
+using UtcTime = monitor::DateTime;
+
+UtcTime utcFromEpoch(std::int64_t seconds);
+
+// "YYYY-MM-DDTHH:MM:SS" (a trailing "Z" and a blank instead of "T" allowed)
+// or "@SECONDS" since 1970. Nothing for any other text or an impossible date.
+std::optional<std::int64_t> parseUtcTime(std::string_view text);
+
+}  // namespace sim
