@@ -6,19 +6,12 @@ import time
 import harness
 from harness import CAPTIONS
 
-KNOWN_TITLES = {harness.MAIN_TITLE, *CAPTIONS.values()}
+# Message boxes have no caption of their own: they show the program's name.
+MESSAGE_BOX_TITLE = "ROVANTIS"
 
 
 def message_box(monitor, timeout=harness.DEADLINE):
-    """The monitor's message box (they carry no caption of their own)."""
-    picture = harness.client_area_pixels("Form4")[2:]
-
-    def box():
-        for window in monitor.session.windows(pid=monitor.program.pid):
-            if window.title() not in KNOWN_TITLES and window.size() != picture:
-                return window
-        return None
-    return harness.wait_for(box, "a message box", timeout)
+    return monitor.session.window(MESSAGE_BOX_TITLE, pid=monitor.program.pid, timeout=timeout)
 
 
 def end_message(monitor, timeout):

@@ -4,6 +4,7 @@ the command that rovantis-decode (the same decoding core) gives for it, and
 the IPS-3000 windows follow the kind of receiver."""
 
 import harness
+import monitor_ui
 import receiver_lines as lines
 
 
@@ -71,6 +72,8 @@ class LiveData(harness.SessionTest):
                 window.screenshot(form)
                 shown[form] = window
         self.assertGreater(harness.colour_count(self.session.screenshot("all-windows")), 4)
+        self.assertEqual({form: w.title() for form, w in shown.items()},
+                         {form: harness.CAPTIONS[form] for form in shown}, "window titles")
 
         # The grid locator's OFF button is its cancel button: Esc hides it.
         shown["Form6"].key("Escape")
@@ -86,6 +89,27 @@ class LiveData(harness.SessionTest):
         monitor.window(harness.CAPTIONS["Form6"])
         self.assertFalse(monitor.visible(harness.CAPTIONS["Form5"]), "Ctrl+I after $GPRMC")
         self.assertFalse(monitor.visible(harness.CAPTIONS["Form3"]), "Ctrl+S after $GPRMC")
+
+    def test_help_menu_shows_the_title_picture_and_the_version(self):
+        monitor, main = self.monitor, self.monitor.main
+        before = self.session.windows(pid=monitor.program.pid)
+        main.key("alt+h")
+        main.key("a")  # ROVANTIS(&A)...: the title picture, centred, until a key
+        picture = self.session.new_window(before, pid=monitor.program.pid)
+        width, height = harness.client_area_pixels("Form4")[2:]
+        info = picture.info()
+        self.assertEqual((info["width"], info["height"]), (width, height), "title picture size")
+        self.assertEqual((info["x"], info["y"]), ((1280 - width) // 2, (1024 - height) // 2), "centred")
+        self.assertGreater(harness.colour_count(picture.screenshot("Form4")), 4)
+        picture.key("space")
+        self.session.wait_window_gone(picture)
+
+        main.key("alt+h")
+        main.key("v")  # ﾊﾞｰｼﾞｮﾝ情報(&V)...
+        box = monitor_ui.message_box(monitor)
+        box.screenshot("version")
+        box.key("Return")
+        self.session.wait_window_gone(box)
 
 
 if __name__ == "__main__":

@@ -27,6 +27,7 @@ class StartUp(harness.SessionTest):
         self.assertGreater(time.monotonic() - shown, 1.0, "the title picture stays for the start-up wait")
         monitor.check_client_area(self, main, "Form1", menu_bar=True)
         main.screenshot("main-window")
+        self.assertEqual(main.title(), harness.MAIN_TITLE, "window title")
 
         # The port is open at 9600 bit/s and a record goes straight to the clipboard.
         self.assertEqual(receiver.line_speed(), termios.B9600)
