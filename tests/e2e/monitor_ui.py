@@ -53,3 +53,15 @@ def start_playback(monitor, name, inspect=None):
 def close_record_file(monitor):
     monitor.main.key("alt+f")
     monitor.main.key("c")
+
+
+def choose_nmea_japan_time_with_labels(settings):
+    raise NotImplementedError  # the keys follow the settings window's tab chain
+
+
+def confirm_settings(settings):
+    raise NotImplementedError
+
+
+def set_skip_and_speed(monitor, skip, speed):
+    raise NotImplementedError
