@@ -89,7 +89,7 @@ def latency(build, kind, count):
             firsts = [lines.rmc(time="%02d%02d%02d" % (12, i // 60 % 60, i % 60), lat="3539.%03d" % (i % 1000))
                       for i in range(count)]
             blocks = [lines.nmea_block(f) for f in firsts]
-            wire = wire_ms(len(blocks[0]), 4800)
+            wire = wire_ms(len(firsts[0]), 4800)  # the sentence itself
         expected = [row["clipboard"].encode() for row in decoder.decode(firsts)]
         expect_file = s.root / "expected.bin"
         expect_file.write_bytes(b"\0".join(expected))
@@ -266,7 +266,7 @@ def main():
                 f"{r['median']:.2f} / {r['p99']:.2f} ms (text read: {r['read_median']:.2f} ms)",
                 f"wire time {r['wire']:.1f} ms", f"median < {0.02 * r['wire']:.2f} ms (2 %)")
     if wanted("cpu"):
-        seconds, runs = (10, 3) if quick else (30, 3)
+        seconds, runs = (20, 3) if quick else (60, 3)
         idle = monitor_cpu(build, 0, seconds, runs)
         one = monitor_cpu(build, 1, seconds, runs)
         ten = monitor_cpu(build, 10, seconds, runs)

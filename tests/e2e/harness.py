@@ -93,7 +93,7 @@ class Window:
 
     def size(self):
         info = self.info()
-        return (info["width"], info["height"])
+        return (info["width"], info["height"]) if info else None
 
     def viewable(self):
         info = self.info()
@@ -336,10 +336,11 @@ class Session:
 
     def windows(self, pid=None, title=None):
         """Viewable top-level windows, optionally of one process or one exact title."""
-        argv = ["xdotool", "search", "--onlyvisible"]
+        argv = ["xdotool", "search", "--all", "--onlyvisible"]  # --all: every condition, not any
         if pid is not None:
             argv += ["--pid", str(pid)]
-        argv += ["--name", "^" + ere_escape(title) if title is not None else ""]
+        if title is not None or pid is None:
+            argv += ["--name", "^" + ere_escape(title) if title is not None else ""]
         result = self.x(*argv, check=False)
         found = [Window(self, wid) for wid in result.stdout.split() if wid != self.root_window]
         if title is not None:
@@ -502,10 +503,13 @@ class Monitor:
     def send_expecting(self, block, command):
         """Sends a block and waits for its command on the clipboard."""
         self.receiver.wait_opened_by(self.program)
+        before = self.session.clipboard()
         self.receiver.send(block)
         try:
             self.session.wait_clipboard(command, timeout=DEADLINE / 3)
         except Timeout:
+            if self.session.clipboard() != before:
+                raise  # a wrong command, not a dropped block
             self.send(block)  # dropped while the port opened: once more
             self.session.wait_clipboard(command)
 

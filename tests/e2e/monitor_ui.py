@@ -10,8 +10,19 @@ from harness import CAPTIONS
 MESSAGE_BOX_TITLE = "ROVANTIS"
 
 
+def message_boxes(monitor):
+    # The title picture has no caption either; it is told by its size.
+    picture = harness.client_area_pixels("Form4")[2:]
+    return [w for w in monitor.session.windows(pid=monitor.program.pid, title=MESSAGE_BOX_TITLE)
+            if w.size() != picture]
+
+
 def message_box(monitor, timeout=harness.DEADLINE):
-    return monitor.session.window(MESSAGE_BOX_TITLE, pid=monitor.program.pid, timeout=timeout)
+    """The one message box of the monitor."""
+    def one():
+        boxes = message_boxes(monitor)
+        return boxes[0] if len(boxes) == 1 else None
+    return harness.wait_for(one, "a message box", timeout)
 
 
 def end_message(monitor, timeout):

@@ -72,8 +72,7 @@ class LiveData(harness.SessionTest):
                 window.screenshot(form)
                 shown[form] = window
         self.assertGreater(harness.colour_count(self.session.screenshot("all-windows")), 4)
-        self.assertEqual({form: w.title() for form, w in shown.items()},
-                         {form: harness.CAPTIONS[form] for form in shown}, "window titles")
+        titles = {form: w.title() for form, w in shown.items()}
 
         # The grid locator's OFF button is its cancel button: Esc hides it.
         shown["Form6"].key("Escape")
@@ -89,6 +88,7 @@ class LiveData(harness.SessionTest):
         monitor.window(harness.CAPTIONS["Form6"])
         self.assertFalse(monitor.visible(harness.CAPTIONS["Form5"]), "Ctrl+I after $GPRMC")
         self.assertFalse(monitor.visible(harness.CAPTIONS["Form3"]), "Ctrl+S after $GPRMC")
+        self.assertEqual(titles, {form: harness.CAPTIONS[form] for form in shown}, "window titles")
 
     def test_help_menu_shows_the_title_picture_and_the_version(self):
         monitor, main = self.monitor, self.monitor.main

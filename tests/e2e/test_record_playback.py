@@ -44,7 +44,7 @@ class RecordAndPlayback(harness.SessionTest):
             command = self.session.clipboard()
             if command != seen[-1]:
                 seen.append(command)
-            return monitor.visible(monitor_ui.MESSAGE_BOX_TITLE)
+            return monitor_ui.message_boxes(monitor)
         harness.wait_for(ended, "the end of the playback", interval=0.005)
         self.assertEqual(seen[1:], live, "the commands played back")
 
@@ -53,7 +53,7 @@ class RecordAndPlayback(harness.SessionTest):
         box.key("Return")
         self.session.wait_window_gone(box)
         receiver.wait_opened_by(monitor.program)
-        self.assertFalse(monitor.visible(monitor_ui.MESSAGE_BOX_TITLE), "one end message")
+        self.assertEqual(monitor_ui.message_boxes(monitor), [], "one end message")
 
         # Live reception goes on after the playback.
         again = lines.ips_record(lat="3540000")

@@ -6,6 +6,7 @@ import termios
 import time
 
 import harness
+import monitor_ui
 import receiver_lines
 
 
@@ -27,7 +28,7 @@ class StartUp(harness.SessionTest):
         self.assertGreater(time.monotonic() - shown, 1.0, "the title picture stays for the start-up wait")
         monitor.check_client_area(self, main, "Form1", menu_bar=True)
         main.screenshot("main-window")
-        self.assertEqual(main.title(), harness.MAIN_TITLE, "window title")
+        title = main.title()
 
         # The port is open at 9600 bit/s and a record goes straight to the clipboard.
         self.assertEqual(receiver.line_speed(), termios.B9600)
@@ -37,6 +38,7 @@ class StartUp(harness.SessionTest):
 
         self.assertEqual(monitor.quit(), 0)
         self.assertFalse(receiver.opened_by(program))
+        self.assertEqual(title, harness.MAIN_TITLE, "window title")
 
     def test_second_copy_refuses_and_leaves_its_port_alone(self):
         receiver = self.session.receiver()
@@ -57,10 +59,9 @@ class StartUp(harness.SessionTest):
             boxes = [w for w in windows if w.size() != harness.client_area_pixels("Form4")[2:]]
             return boxes[0] if boxes else None
         box = harness.wait_for(refusal_shown, "the second copy's message")
-        self.assertNotEqual(box.title(), harness.MAIN_TITLE, "the second copy shows no main window")
-        width, height = box.size()
-        self.assertLess(width * height, 400 * 200, "a message box")
         box.screenshot("second-copy-message")
+        self.assertEqual(box.title(), monitor_ui.MESSAGE_BOX_TITLE)
+        self.assertEqual(len(self.session.windows(pid=second.pid)), 1, "the message alone, no main window")
 
         box.key("Return")
         second.wait_exit()
