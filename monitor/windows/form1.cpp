@@ -19,6 +19,13 @@ Form1::Form1() : Form(form1Design()) {
   dsphelp.onClick([this] { dsphelp_Click(); });
   dispmsg.onClick([this] { dispmsg_Click(); });
   version.onClick([this] { version_Click(); });
+
+  onLoad([this] { Form_Load(); });
+  onQueryUnload([this](int& cancel, int unloadMode) { Form_QueryUnload(cancel, unloadMode); });
+  Rs232c1.onText("Receive", [this](std::string& rxString) { Rs232c1_Receive(rxString); });
+  Rs232c1.onInteger("Error", [this](std::int16_t& errorCode) { Rs232c1_Error(errorCode); });
+  Rs232c1.onText("Transmit", [this](std::string& txString) { Rs232c1_Transmit(txString); });
+  endope.onClick([this] { endope_Click(); });
 }
 
 void Form1::gldisp_Click() { form6().show(); }

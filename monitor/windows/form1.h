@@ -5,6 +5,9 @@
 // Handlers of other subsystems are declared below in the section of their
 // folder, wired in the constructor (form1.cpp) and defined in that folder.
 
+#include <cstdint>
+#include <string>
+
 #include "platform/forms/controls.h"
 #include "platform/forms/custom_control.h"
 #include "platform/forms/form.h"
@@ -55,6 +58,15 @@ class Form1 : public forms::Form {
   void dsphelp_Click();
   void dispmsg_Click();
   void version_Click();
+
+  // monitor/receiver: start-up, reception, port errors, the receiver
+  // command and shut-down.
+  void Form_Load();
+  void Form_QueryUnload(int& Cancel, int UnloadMode);
+  void Rs232c1_Receive(std::string& RxString);
+  void Rs232c1_Error(std::int16_t& ErrorCode);
+  void Rs232c1_Transmit(std::string& TxString);
+  void endope_Click();
 };
 
 // The text of the version box.

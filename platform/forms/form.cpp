@@ -1,9 +1,12 @@
 #include "platform/forms/form.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QThread>
+#include <QWindow>
 #include <stdexcept>
 
 #include "platform/forms/form_window.h"
@@ -99,6 +102,24 @@ void Form::hide() {
 }
 
 bool Form::visible() const { return window_ && window_->isVisible(); }
+
+void Form::refresh() {
+  if (!window_ || !window_->isVisible()) return;
+  // The window system exposes a newly shown window a round trip later; a
+  // paint before that reaches no screen.
+  constexpr int kExposeWaitMs = 1000;
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!window_) return;  // a handler unloaded the form meanwhile
+    const QWindow* handle = window_->windowHandle();
+    if (!handle || handle->isExposed() || waited.elapsed() >= kExposeWaitMs) break;
+    QThread::msleep(5);
+  }
+  window_->repaint();
+  QGuiApplication::sync();
+}
 
 bool Form::unload() { return unloadWith(kUnloadByCode); }
 

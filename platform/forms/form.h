@@ -68,6 +68,10 @@ class Form {
   // Hides the window; it stays loaded. Nothing when the form is not loaded.
   void hide();
   bool visible() const;  // does not load
+  // Puts a shown window on the screen now: lets window messages run until
+  // the window system has it (at most about a second), then paints it and
+  // waits for the window system to take the pixels. Nothing when hidden.
+  void refresh();
   // Raises QueryUnload (kUnloadByCode) and Unload, then destroys the window.
   // False when a handler cancelled; true also when it was not loaded.
   bool unload();

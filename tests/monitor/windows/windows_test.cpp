@@ -38,7 +38,7 @@ TEST_F(MonitorWindows, MainWindowStartsWithItsDesignValues) {
   monitor::Form1& f = windows.form1;
   EXPECT_EQ(f.caption(), "ROVANTIS β Ver. 0.46");
   EXPECT_EQ(f.Label3.caption(), "0");
-  EXPECT_EQ(f.Label3.backColor(), monitor::kDarkOlive);
+  EXPECT_EQ(f.Label3.backColor(), monitor::kYellow) << "dark olive in the design; the start-up opens the port";
   EXPECT_EQ(f.Label6.backColor(), monitor::kDarkOlive);
   for (int i = 0; i <= 5; ++i) {
     EXPECT_EQ(f.Label15(i).caption(), "") << i;

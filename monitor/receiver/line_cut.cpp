@@ -1,0 +1,17 @@
+#include "monitor/receiver/line_cut.h"
+
+namespace monitor {
+
+std::string_view FirstLine(std::string_view block) {
+  const std::size_t cr = block.find('\r');
+  if (cr == std::string_view::npos) return block.substr(0, 1);
+  return block.substr(0, cr + 2);  // substr stops at the end of a block that ends with the CR
+}
+
+LineKind RecogniseLine(std::string_view line) {
+  if (line.starts_with("SONY") && line.size() == kIpsLineLength) return LineKind::Ips;
+  if (line.starts_with("$GPRMC")) return LineKind::Rmc;
+  return LineKind::Other;
+}
+
+}  // namespace monitor

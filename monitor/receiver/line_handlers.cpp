@@ -1,0 +1,81 @@
+#include "monitor/receiver/line_handlers.h"
+
+#include "monitor/display/line_decisions.h"
+#include "monitor/receiver/run_state.h"
+#include "monitor/windows/windows.h"
+#include "platform/forms/services/services.h"
+
+namespace monitor {
+namespace {
+
+forms::Color ToForms(Rgb colour) { return {colour.red, colour.green, colour.blue}; }
+Rgb FromForms(forms::Color colour) { return {colour.red, colour.green, colour.blue}; }
+
+// The labels a line recolours, as they are now: the settings window and
+// the unloading of Form3 change them behind the handlers' backs.
+LabelColours CurrentColours() {
+  LabelColours colours;
+  for (int i = 0; i < kFixLabelCount; ++i) colours.fix[i] = FromForms(form1().Label15(i).backColor());
+  for (int k = 0; k < kChannelCount; ++k) colours.channels[k] = FromForms(form3().Label6(k).backColor());
+  return colours;
+}
+
+DecodeContext CurrentContext() {
+  DecodeContext context(forms::services().clock->now().year);
+  context.LastJstTime = runState().LastJstTime;
+  context.colours = CurrentColours();
+  context.PlaybackActive = runState().PlaybackActive;
+  return context;
+}
+
+void SetColour(forms::Label& label, Rgb colour) {
+  const forms::Color wanted = ToForms(colour);
+  if (label.backColor() != wanted) label.setBackColor(wanted);
+}
+
+// In the order of the handlers' steps: the line, the locator, the fix
+// colours, the clipboard, the items, the satellite table.
+void Apply(const LineResult& result) {
+  Form1& main = form1();
+  main.Text1.setText(result.line_text);
+  if (result.locator) form6().Label8.setCaption(*result.locator);
+  for (int i = 0; i < kFixLabelCount; ++i) SetColour(main.Label15(i), result.colours.fix[i]);
+  if (result.clipboard) forms::services().clipboard->setText(*result.clipboard);
+
+  for (int i = 0; i < kFixLabelCount; ++i) main.Label15(i).setCaption(result.items[i]);
+  Form5& status = form5();
+  for (int i = kFixLabelCount; i < kDisplayItemCount; ++i) status.Label15(i).setCaption(result.items[i]);
+
+  Form3& satellites = form3();
+  forms::ControlArray<forms::Label>* rows[kSatelliteRowCount] = {&satellites.Label6, &satellites.Label7,
+                                                                 &satellites.Label8, &satellites.Label9,
+                                                                 &satellites.Label10};
+  for (int k = 0; k < kChannelCount; ++k) {
+    for (auto* row : rows) SetColour((*row)(k), result.colours.channels[k]);
+  }
+  for (int k = 0; k < kChannelCount; ++k) {
+    for (int row = 0; row < kSatelliteRowCount; ++row) (*rows[row])(k).setCaption(result.satellites[k][row]);
+  }
+
+  runState().LastJstTime = result.LastJstTime;
+  if (result.clock_setting) {
+    const DateTime& t = *result.clock_setting;
+    forms::services().clockSetter->set({t.year, t.month, t.day, t.hour, t.minute, t.second});
+  }
+}
+
+}  // namespace
+
+int IpsLineHandler(std::string_view line) {
+  const LineResult result = DecodeIpsLine(line, settings(), CurrentContext());
+  Apply(result);
+  return result.valid;
+}
+
+int RmcLineHandler(std::string_view line) {
+  const LineResult result = DecodeRmcLine(line, settings(), CurrentContext());
+  Apply(result);
+  return result.valid;
+}
+
+}  // namespace monitor

@@ -1,0 +1,45 @@
+#include "monitor/receiver/line_store.h"
+
+#include "monitor/receiver/run_state.h"
+#include "monitor/state/number_text.h"
+#include "monitor/windows/windows.h"
+#include "platform/forms/services/services.h"
+
+namespace monitor {
+namespace {
+
+constexpr std::string_view kWriteFailedMessage = "記録ﾌｧｲﾙに書き込めません。記録を終了します。";
+constexpr forms::Color kStopped = forms::rgb(64, 64, 0);  // dark olive
+
+}  // namespace
+
+std::string CounterCaption(std::int64_t value) {
+  std::string text;
+  AppendSignedNumber(text, value);
+  return text;
+}
+
+void StoreReceivedLine(std::string_view line) {
+  MonitorState& state = runState();
+  if (state.RecordingActive != 1) return;
+  std::int64_t& skipped = state.LineCounters[kLinesSkipped];
+  // "Reached" rather than "equal": the interval may be lowered below a
+  // count already made, and recording must go on then.
+  if (skipped < settings().SkipInterval) {
+    ++skipped;
+    return;
+  }
+  forms::FileTable& files = *forms::services().files;
+  if (!state.RecordFileNumber || files.printLine(*state.RecordFileNumber, line) != forms::FileStatus::Ok) {
+    if (state.RecordFileNumber) files.close(*state.RecordFileNumber);
+    state.RecordingActive = 0;
+    form1().Label6.setBackColor(kStopped);
+    forms::services().messageBox->show(kWriteFailedMessage, forms::kMbIconStop);
+    return;
+  }
+  skipped = 0;
+  ++state.LineCounters[kLinesStored];
+  form1().Label6.setCaption(CounterCaption(state.LineCounters[kLinesStored]));
+}
+
+}  // namespace monitor

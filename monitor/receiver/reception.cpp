@@ -1,0 +1,73 @@
+// Form1's serial events: one line taken from every delivered block, the
+// port's errors, and the receiver command.
+#include <string>
+
+#include "monitor/receiver/line_cut.h"
+#include "monitor/receiver/line_handlers.h"
+#include "monitor/receiver/line_store.h"
+#include "monitor/receiver/port_errors.h"
+#include "monitor/receiver/receiver_command.h"
+#include "monitor/receiver/requests.h"
+#include "monitor/receiver/run_state.h"
+#include "monitor/windows/windows.h"
+#include "platform/forms/services/services.h"
+
+namespace monitor {
+namespace {
+
+constexpr forms::Color kRunning = forms::rgb(255, 255, 0);  // yellow
+
+}  // namespace
+
+// The port is closed while the line is handled, so no further block can
+// arrive meanwhile; what the receiver sends then is lost.
+void Form1::Rs232c1_Receive(std::string& RxString) {
+  Rs232c1.method(REQ_CLOSE);
+  const std::string received(FirstLine(RxString));
+  switch (RecogniseLine(received)) {
+    case LineKind::Ips:
+      if (IpsLineHandler(received) != 0) {
+        ips3000disp.setEnabled(true);
+        satdisp.setEnabled(true);
+      }
+      break;
+    case LineKind::Rmc:
+      // The IPS-3000 windows go before the handler writes them again, so
+      // they come back from their design, hidden.
+      form5().unload();
+      form3().unload();
+      ips3000disp.setEnabled(false);
+      satdisp.setEnabled(false);
+      RmcLineHandler(received);
+      break;
+    case LineKind::Other:
+      break;
+  }
+  StoreReceivedLine(received);
+  MonitorState& state = runState();
+  ++state.LineCounters[kLinesReceived];
+  Label3.setCaption(CounterCaption(state.LineCounters[kLinesReceived]));
+  forms::doEvents();
+  Rs232c1.method(REQ_OPEN);
+  if (runState().RecordingActive == 1) {
+    Label3.setBackColor(kRunning);
+    Label6.setBackColor(kRunning);
+  }
+  Label3.setBackColor(kRunning);
+}
+
+// The control's own ErrorCode is read, not the argument.
+void Form1::Rs232c1_Error(std::int16_t&) {
+  const PortErrorResponse response = RespondToPortError(Rs232c1.property("ErrorCode"));
+  forms::services().messageBox->show(response.message, kPortErrorFlags);
+  for (std::string_view request : response.requests) Rs232c1.method(request);
+}
+
+// Without a command pending nothing is sent: the control would otherwise
+// write its whole work area, 1024 NUL bytes, to the receiver.
+void Form1::Rs232c1_Transmit(std::string& TxString) {
+  TxString = settings().InitPending == 1 ? InitialisationCommand() : std::string();
+  settings().InitPending = 0;
+}
+
+}  // namespace monitor

@@ -1,0 +1,20 @@
+#pragma once
+// The request texts the serial control answers, as the program passes them
+// to the control's request method. The names are the texts themselves.
+
+#include <string_view>
+
+namespace monitor {
+
+inline constexpr std::string_view REQ_OPEN = "REQ_OPEN";
+inline constexpr std::string_view REQ_CLOSE = "REQ_CLOSE";
+inline constexpr std::string_view REQ_BREAK_ON = "REQ_BREAK_ON";
+inline constexpr std::string_view REQ_BREAK_OFF = "REQ_BREAK_OFF";
+inline constexpr std::string_view REQ_ERR_CLEAR = "REQ_ERR_CLEAR";
+inline constexpr std::string_view REQ_RX_CLEAR = "REQ_RX_CLEAR";
+inline constexpr std::string_view REQ_TX_CLEAR = "REQ_TX_CLEAR";
+inline constexpr std::string_view REQ_ERR_EVENT = "REQ_ERR_EVENT";
+inline constexpr std::string_view REQ_RX_EVENT = "REQ_RX_EVENT";
+inline constexpr std::string_view REQ_TX_EVENT = "REQ_TX_EVENT";
+
+}  // namespace monitor

@@ -1,0 +1,15 @@
+#include "monitor/receiver/run_state.h"
+
+namespace monitor {
+
+Settings& settings() {
+  static Settings values;
+  return values;
+}
+
+MonitorState& runState() {
+  static MonitorState values;
+  return values;
+}
+
+}  // namespace monitor

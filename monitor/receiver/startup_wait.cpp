@@ -1,0 +1,23 @@
+#include "monitor/receiver/startup_wait.h"
+
+#include <algorithm>
+
+namespace monitor {
+namespace {
+
+constexpr double kSecondsPerDay = 86400;
+constexpr double kPollSeconds = 0.02;  // short enough not to show, long enough not to spin
+
+}  // namespace
+
+void WaitOnClock(forms::Clock& clock, double seconds) {
+  const double start = clock.secondsSinceMidnight();
+  for (;;) {
+    double passed = clock.secondsSinceMidnight() - start;
+    if (passed < 0) passed += kSecondsPerDay;
+    if (passed >= seconds) return;
+    clock.pause(std::min(kPollSeconds, seconds - passed));
+  }
+}
+
+}  // namespace monitor

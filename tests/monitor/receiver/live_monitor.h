@@ -1,0 +1,83 @@
+#pragma once
+// The monitor running in this process as the program runs it: the real
+// control library through the host, the real comm driver, COM1 a
+// pseudo-terminal that the caller feeds as the receiver would, and the test
+// fakes as platform services. Needs the offscreen Application.
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "monitor/windows/windows.h"
+#include "platform/forms/custom_control.h"
+#include "platform/forms/host/control_host.h"
+#include "platform/forms/hosted_controls.h"
+#include "platform/forms/services/test_services.h"
+#include "tests/platform/comm/test_line.h"
+
+namespace monitor_test {
+
+// Every request the monitor sends to its serial controls, in order.
+class RequestLog final : public forms::CustomControlProvider {
+ public:
+  explicit RequestLog(forms::CustomControlProvider& inner) : inner_(inner) {}
+  std::unique_ptr<forms::CustomControlInstance> create(std::string_view className, std::string_view instanceName,
+                                                       std::span<const forms::SavedProperty> saved) override;
+  std::vector<std::string> requests;
+
+ private:
+  forms::CustomControlProvider& inner_;
+};
+
+class LiveMonitor {
+ public:
+  LiveMonitor();
+  ~LiveMonitor();
+  LiveMonitor(const LiveMonitor&) = delete;
+  LiveMonitor& operator=(const LiveMonitor&) = delete;
+
+  // Empty when the control library loaded.
+  const std::string& loadError() const { return loadError_; }
+
+  // Loads Form1, which runs the start-up.
+  void Start() { windows->form1.load(); }
+  monitor::Form1& form1() { return windows->form1; }
+
+  // Runs the event loop until `done` holds or the limit passes.
+  template <class Done>
+  bool RunUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Writes bytes to the line and runs until the monitor has counted one
+  // more received line (it has then also reopened the port).
+  bool Receive(const std::string& bytes);
+
+  comm::test::ConfigHome config;
+  comm::test::PtyLine line;
+  forms::TestServices services;
+  forms::host::ControlHost host;
+  std::optional<forms::HostedControls> hosted;
+  std::optional<RequestLog> log;
+  std::optional<monitor::Windows> windows;
+
+ private:
+  std::string loadError_;
+};
+
+template <class Done>
+bool LiveMonitor::RunUntil(Done done, std::chrono::milliseconds limit) {
+  // The timer wakes the wait below when nothing else does.
+  QTimer tick;
+  tick.start(10);
+  QDeadlineTimer deadline(limit);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
+
+}  // namespace monitor_test

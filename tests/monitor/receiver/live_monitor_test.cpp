@@ -1,0 +1,476 @@
+// The monitor running live on a pseudo-terminal: start-up, one line taken
+// from every block, both line handlers applied to every window, port
+// errors, the receiver command and shut-down.
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QWidget>
+#include <algorithm>
+#include <QWindow>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "monitor/display/line_decisions.h"
+#include "monitor/receiver/requests.h"
+#include "monitor/receiver/run_state.h"
+#include "platform/forms/inspect.h"
+#include "tests/monitor/receiver/live_monitor.h"
+
+namespace {
+
+using monitor_test::LiveMonitor;
+
+// A record as a receiver sends it, with eight different channel states.
+const std::string kRecord =
+    "SONY01950612b030405N3539295E1394428300123045090950612b030406E5BAAAFAhjrEZJBBABXbaBCaJRCDAKSDEYksAAiAAAAC00A0";
+const std::string kRecordLine = kRecord + "\r\n";
+// The same fix without a valid position.
+const std::string kInvalidLine = kRecord.substr(0, 19) + "n" + kRecord.substr(20) + "\r\n";
+const std::string kRmc = "$GPRMC,123519,A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A";
+constexpr int kTestClockYear = 1995;  // the TestClock's date
+
+forms::Color Form(monitor::Rgb c) { return forms::rgb(c.red, c.green, c.blue); }
+
+// What the decoding core makes of the line for a monitor that starts with
+// the windows' design colours (or `colours`).
+monitor::LineResult Expected(const std::string& line, bool rmc,
+                             monitor::LabelColours colours = monitor::kDesignLabelColours) {
+  monitor::DecodeContext context(kTestClockYear);
+  context.colours = colours;
+  return rmc ? monitor::DecodeRmcLine(line, monitor::settings(), context)
+             : monitor::DecodeIpsLine(line, monitor::settings(), context);
+}
+
+class LiveMonitorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+    m.Start();
+    ASSERT_EQ(Control().property("Status"), 0) << "ErrorCode " << Control().property("ErrorCode");
+  }
+
+  forms::CustomControl& Control() { return m.form1().Rs232c1; }
+  monitor::Form1& f1() { return m.windows->form1; }
+  monitor::Form3& f3() { return m.windows->form3; }
+  monitor::Form5& f5() { return m.windows->form5; }
+
+  // Every caption and colour that a line writes, against the core's result.
+  void ExpectShown(const monitor::LineResult& want, const std::string& context) {
+    SCOPED_TRACE(context);
+    EXPECT_EQ(f1().Text1.text(), want.line_text);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(f1().Label15(i).caption(), want.items[i]) << "Label15(" << i << ")";
+      EXPECT_EQ(f1().Label15(i).backColor(), Form(want.colours.fix[i])) << "Label15(" << i << ")";
+    }
+    for (int i = 6; i <= 12; ++i) EXPECT_EQ(f5().Label15(i).caption(), want.items[i]) << "Form5 Label15(" << i << ")";
+    forms::ControlArray<forms::Label>* rows[] = {&f3().Label6, &f3().Label7, &f3().Label8, &f3().Label9,
+                                                 &f3().Label10};
+    for (int k = 0; k < 8; ++k) {
+      for (int row = 0; row < 5; ++row) {
+        EXPECT_EQ((*rows[row])(k).caption(), want.satellites[k][row]) << "channel " << k << " row " << row;
+        EXPECT_EQ((*rows[row])(k).backColor(), Form(want.colours.channels[k])) << "channel " << k << " row " << row;
+      }
+    }
+  }
+
+  std::int64_t Received() { return monitor::runState().LineCounters[monitor::kLinesReceived]; }
+
+  LiveMonitor m;
+};
+
+TEST_F(LiveMonitorTest, StartUpOpensThePortAfterThePictureAndTheWait) {
+  EXPECT_NEAR(m.services.clock.paused(), 2.0, 1e-6) << "the title picture's wait, on the run time's clock";
+  EXPECT_FALSE(m.windows->form4.loaded()) << "the picture is unloaded after the wait";
+  EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_OPEN"}));
+  EXPECT_EQ(f1().Label3.backColor(), Form(monitor::kYellow));
+  EXPECT_EQ(f1().Label3.caption(), "0");
+  EXPECT_TRUE(m.services.messageBox.shown().empty());
+  EXPECT_EQ(m.services.secondCopy.asked, 1);
+}
+
+TEST_F(LiveMonitorTest, AnIpsRecordReachesEveryWindowTheClipboardAndTheCounter) {
+  f1().ips3000disp.setEnabled(false);
+  f1().satdisp.setEnabled(false);
+  ASSERT_TRUE(m.Receive(kRecordLine));
+
+  const monitor::LineResult want = Expected(kRecordLine, false);
+  ASSERT_EQ(want.valid, 1);
+  ExpectShown(want, "one record");
+  // A few texts as a person reads them off the record.
+  EXPECT_EQ(f1().Label15(0).caption(), " N 035ﾟ39'29.5\"");
+  EXPECT_EQ(f1().Label15(3).caption(), " 00123m");
+  EXPECT_EQ(f5().Label15(9).caption(), " TOKYO");
+  EXPECT_EQ(f3().Label6(0).caption(), "SV  1");
+  EXPECT_EQ(f3().Label6(1).caption(), "SV 32");
+  EXPECT_EQ(f3().Label9(0).caption(), "衛星使用中");
+  EXPECT_EQ(f3().Label9(1).caption(), "衛星不健康");
+  EXPECT_EQ(f3().Label6(1).backColor(), forms::rgb(255, 0, 0));
+  EXPECT_EQ(f1().Label15(5).backColor(), Form(monitor::kGreen));
+  EXPECT_EQ(m.windows->form6.Label8.caption(), " PM95UP");
+  EXPECT_EQ(m.services.clipboard.text(), "ORD=CLS\r\nORD=POI/ido=35'39'29'5/kei=139'44'28'3/col=14\r\n");
+  EXPECT_EQ(m.services.clipboard.history().size(), 1u);
+  EXPECT_TRUE(f1().ips3000disp.enabled() && f1().satdisp.enabled()) << "a valid record enables them";
+  EXPECT_FALSE(f3().visible() || f5().visible()) << "written hidden";
+  EXPECT_EQ(f1().Label3.caption(), " 1");
+  EXPECT_EQ(f1().Label3.backColor(), Form(monitor::kYellow));
+  EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_OPEN", "REQ_CLOSE", "REQ_OPEN"}));
+
+  // The next record's first 40 characters in the same block are dropped.
+  ASSERT_TRUE(m.Receive(kRecordLine + kRecord.substr(0, 40)));
+  EXPECT_EQ(f1().Text1.text(), kRecordLine);
+  EXPECT_EQ(m.services.clipboard.history().size(), 2u);
+  EXPECT_EQ(f1().Label3.caption(), " 2");
+  EXPECT_TRUE(m.services.messageBox.shown().empty());
+}
+
+TEST_F(LiveMonitorTest, AnInvalidRecordKeepsOrDarkensTheValuesByShowErrorData) {
+  ASSERT_TRUE(m.Receive(kRecordLine));
+  const monitor::LabelColours afterValid = Expected(kRecordLine, false).colours;
+
+  monitor::settings().ShowErrorData = 1;
+  ASSERT_TRUE(m.Receive(kInvalidLine));
+  monitor::LineResult want = Expected(kInvalidLine, false, afterValid);
+  ASSERT_EQ(want.valid, 0);
+  ExpectShown(want, "ShowErrorData 1");
+  EXPECT_EQ(f1().Label15(0).backColor(), Form(monitor::kGreen)) << "kept from the valid fix";
+  EXPECT_EQ(m.services.clipboard.text(), "ORD=CLS\r\nORD=POI/ido=35'39'29'5/kei=139'44'28'3/col=12\r\n");
+
+  monitor::settings().ShowErrorData = 0;
+  ASSERT_TRUE(m.Receive(kInvalidLine));
+  want = Expected(kInvalidLine, false, afterValid);
+  ExpectShown(want, "ShowErrorData 0");
+  EXPECT_EQ(f1().Label15(0).backColor(), Form(monitor::kDarkGreen));
+  EXPECT_EQ(m.services.clipboard.text(), "ORD=CLS\r\n/col=12\r\n");
+  EXPECT_EQ(m.windows->form6.Label8.caption(), " PM95UP") << "the locator stays";
+  EXPECT_EQ(m.services.clipboard.history().size(), 3u) << "an invalid record still sends a command";
+}
+
+TEST_F(LiveMonitorTest, AnRmcSentenceAfterRecordsUnloadsTheIpsWindowsAndEmptiesThem) {
+  ASSERT_TRUE(m.Receive(kRecordLine));
+  f1().satdisp.click();
+  f1().ips3000disp.click();
+  ASSERT_TRUE(f3().visible() && f5().visible());
+
+  // A complete sentence and the start of the next one.
+  const std::string block = kRmc + "\r\n$GPGGA,123519,3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,*00\r\n$GPGSA";
+  ASSERT_TRUE(m.Receive(block));
+  const monitor::LineResult want = Expected(kRmc + "\r\n", true, Expected(kRecordLine, false).colours);
+  ASSERT_EQ(want.valid, 1);
+  EXPECT_EQ(f1().Text1.text(), kRmc + "\r\n");
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(f1().Label15(i).caption(), want.items[i]) << i;
+  EXPECT_EQ(f1().Label15(4).caption(), " 000.5N");
+  EXPECT_EQ(f1().Label15(3).backColor(), Form(monitor::kDarkGreen)) << "NMEA gives no altitude";
+  EXPECT_EQ(f1().Label15(0).backColor(), Form(monitor::kGreen));
+  EXPECT_FALSE(f3().visible() || f5().visible()) << "unloaded, then loaded hidden by the writes";
+  EXPECT_TRUE(f3().loaded() && f5().loaded());
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_EQ(f3().Label6(k).caption(), "") << k;
+    EXPECT_EQ(f3().Label10(k).caption(), "") << k;
+    EXPECT_EQ(f3().Label9(k).backColor(), Form(monitor::kDesignLabelColours.channels[k])) << "from the design again";
+  }
+  for (int i = 6; i <= 12; ++i) EXPECT_EQ(f5().Label15(i).caption(), "") << i;
+  EXPECT_FALSE(f1().ips3000disp.enabled() || f1().satdisp.enabled());
+  EXPECT_EQ(m.services.clipboard.text(), "ORD=CLS\r\nORD=POI/ido=35'39'29'0/kei=139'44'28'0/col=14\r\n");
+  EXPECT_EQ(m.windows->form6.Label8.caption(), " PM95UP");
+
+  // A valid record enables the IPS-3000 items again.
+  ASSERT_TRUE(m.Receive(kRecordLine));
+  EXPECT_TRUE(f1().ips3000disp.enabled() && f1().satdisp.enabled());
+}
+
+TEST_F(LiveMonitorTest, BlocksWithoutARecognisedFirstLineOnlyCount) {
+  ASSERT_TRUE(m.Receive(kRecordLine));
+  const std::string shown = f1().Text1.text();
+  struct Case {
+    const char* name;
+    std::string block;
+  };
+  const Case cases[] = {
+      {"the tail of a sentence, then a whole one", "4.7,120695,003.1,W*6A\r\n" + kRmc + "\r\n" + kRmc + "\r\n"},
+      {"no carriage return", std::string(120, 'x')},
+      {"a record split across two blocks", kRecord.substr(50) + "\r\n" + kRecord.substr(0, 60)},
+  };
+  for (const Case& c : cases) {
+    const auto before = Received();
+    ASSERT_TRUE(m.Receive(c.block)) << c.name;
+    EXPECT_EQ(Received(), before + 1) << c.name;
+    EXPECT_EQ(f1().Label3.caption(), " " + std::to_string(before + 1)) << c.name;
+    EXPECT_EQ(f1().Text1.text(), shown) << c.name;
+    EXPECT_EQ(m.services.clipboard.history().size(), 1u) << c.name;
+    EXPECT_TRUE(f1().ips3000disp.enabled()) << c.name;
+  }
+}
+
+TEST_F(LiveMonitorTest, RecordingStoresOneLineInSkipIntervalPlusOne) {
+  char folder[] = "/tmp/rovantis-record-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/TRACK.IPS";
+  monitor::MonitorState& state = monitor::runState();
+  state.RecordFileNumber = m.services.files.freeFile();
+  ASSERT_EQ(m.services.files.open(path, forms::FileMode::Append, *state.RecordFileNumber), forms::FileStatus::Ok);
+  state.RecordingActive = 1;
+  monitor::settings().SkipInterval = 1;
+  state.LineCounters[monitor::kLinesSkipped] = 1;  // as confirming the settings leaves it
+
+  const std::string noCr(110, 'z');
+  for (const std::string& block : {kRecordLine, kRmc + "\r\n" + kRmc, noCr, kRecordLine + "SONY"}) {
+    ASSERT_TRUE(m.Receive(block));
+  }
+  EXPECT_EQ(f1().Label6.caption(), " 2");
+  EXPECT_EQ(f1().Label6.backColor(), Form(monitor::kYellow));
+  EXPECT_EQ(f1().Label3.caption(), " 4");
+
+  // A write that fails ends the recording rather than counting lost lines.
+  m.services.files.close(*state.RecordFileNumber);
+  ASSERT_EQ(m.services.files.open("/dev/full", forms::FileMode::Append, *state.RecordFileNumber),
+            forms::FileStatus::Ok);
+  state.LineCounters[monitor::kLinesSkipped] = 1;
+  ASSERT_TRUE(m.Receive(kRecordLine));
+  EXPECT_EQ(state.RecordingActive, 0);
+  EXPECT_EQ(f1().Label6.caption(), " 2");
+  EXPECT_EQ(f1().Label6.backColor(), Form(monitor::kDarkOlive));
+  ASSERT_EQ(m.services.messageBox.shown().size(), 1u);
+  EXPECT_EQ(m.services.messageBox.shown()[0].flags, 16);
+
+  std::string stored;
+  forms::PosixFileTable reader;
+  ASSERT_EQ(reader.open(path, forms::FileMode::Input, 1), forms::FileStatus::Ok);
+  for (std::string line; reader.lineInput(1, line) == forms::FileStatus::Ok;) stored += line + "|";
+  EXPECT_EQ(stored, kRecord + "||" + std::string("z") + "|") << "the first and the third block's lines";
+  reader.closeAll();
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(LiveMonitorTest, TransmitSendsTheInitialisationOnce) {
+  monitor::settings().InitPending = 1;
+  Control().method(monitor::REQ_TX_EVENT);
+  EXPECT_EQ(monitor::settings().InitPending, 0);
+  const comm::test::Bytes command = {'@', 'D', 'M', 'S', '\n', '\r'};
+  EXPECT_EQ(m.line.Read(6), command) << "LF before CR";
+
+  Control().method(monitor::REQ_TX_EVENT);
+  EXPECT_EQ(monitor::settings().InitPending, 0);
+  EXPECT_TRUE(m.line.Read(1, std::chrono::milliseconds(300)).empty()) << "nothing more, and nothing without a command";
+}
+
+TEST_F(LiveMonitorTest, ALineErrorIsShownAndTheBuffersCleared) {
+  // A pseudo-terminal makes no framing errors: the error word is set as the
+  // driver would, and the control asked to report it.
+  m.log->requests.clear();
+  Control().setProperty("ErrorCode", 8);
+  Control().method(monitor::REQ_ERR_EVENT);
+  ASSERT_EQ(m.services.messageBox.shown().size(), 1u);
+  EXPECT_EQ(m.services.messageBox.shown()[0].text, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 8");
+  EXPECT_EQ(m.services.messageBox.shown()[0].flags, 16);
+  EXPECT_EQ(m.log->requests,
+            (std::vector<std::string>{"REQ_ERR_EVENT", "REQ_RX_CLEAR", "REQ_TX_CLEAR", "REQ_ERR_CLEAR"}));
+  EXPECT_EQ(Control().property("ErrorCode"), 0);
+  ASSERT_TRUE(m.Receive(kRecordLine)) << "reception goes on";
+}
+
+TEST_F(LiveMonitorTest, AVanishedDeviceIsToldOnceAndTheProgramGoesOn) {
+  ASSERT_TRUE(m.Receive(kRecordLine));
+  m.line.CloseMaster();
+  ASSERT_TRUE(m.RunUntil([&] { return !m.services.messageBox.shown().empty(); }));
+  // Nothing more may come of it: give late notifications their chance.
+  m.RunUntil([] { return false; }, std::chrono::milliseconds(300));
+  ASSERT_EQ(m.services.messageBox.shown().size(), 1u);
+  EXPECT_EQ(m.services.messageBox.shown()[0].text, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16384");
+  f1().gldisp.click();
+  EXPECT_TRUE(m.windows->form6.visible()) << "the menus still work";
+}
+
+// The device goes while a line is handled, with the port closed: reopening
+// fails, and the port stays closed rather than failing again at every line.
+class VanishingClipboard final : public forms::Clipboard {
+ public:
+  explicit VanishingClipboard(comm::test::PtyLine& line) : line_(line) {}
+  void setText(std::string_view utf8) override {
+    text_ = utf8;
+    line_.CloseMaster();
+  }
+  std::string text() override { return text_; }
+
+ private:
+  comm::test::PtyLine& line_;
+  std::string text_;
+};
+
+TEST_F(LiveMonitorTest, ADeviceThatVanishesDuringALineIsToldOnce) {
+  VanishingClipboard clipboard(m.line);
+  forms::services().clipboard = &clipboard;
+  m.log->requests.clear();
+  ASSERT_TRUE(m.Receive(kRecordLine));
+  m.RunUntil([] { return false; }, std::chrono::milliseconds(300));
+  ASSERT_EQ(m.services.messageBox.shown().size(), 1u);
+  EXPECT_EQ(m.services.messageBox.shown()[0].text, "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -1");
+  EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_CLOSE", "REQ_OPEN", "REQ_ERR_CLEAR", "REQ_RX_CLEAR",
+                                                       "REQ_TX_CLEAR", "REQ_ERR_CLEAR"}));
+  EXPECT_EQ(Control().property("Status"), 1) << "closed until the user opens it again";
+}
+
+// Whether another opener could take the line now: the driver locks it while open.
+bool PortFree(const LiveMonitor& m) {
+  const int fd = open(m.line.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  const bool free = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if (fd >= 0) close(fd);
+  return free;
+}
+
+void ExpectAllUnloaded(monitor::Windows& w) {
+  const forms::Form* all[] = {&w.form1, &w.form2, &w.form3, &w.form4, &w.form5, &w.form6, &w.form7};
+  for (const forms::Form* form : all) EXPECT_FALSE(form->loaded()) << form->name();
+}
+
+TEST_F(LiveMonitorTest, ExitFromTheMenuClosesPortAndRecordFileAndUnloadsEveryWindow) {
+  char folder[] = "/tmp/rovantis-exit-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  monitor::MonitorState& state = monitor::runState();
+  state.RecordFileNumber = m.services.files.freeFile();
+  ASSERT_EQ(m.services.files.open(std::string(folder) + "/A.IPS", forms::FileMode::Append, *state.RecordFileNumber),
+            forms::FileStatus::Ok);
+  state.RecordingActive = 1;
+  ASSERT_TRUE(m.Receive(kRecordLine));
+  f1().satdisp.click();
+  ASSERT_FALSE(PortFree(m));
+  m.log->requests.clear();
+
+  f1().endope.click();
+  EXPECT_EQ(m.log->requests, std::vector<std::string>{"REQ_CLOSE"}) << "once: unloading Form1 passes";
+  EXPECT_EQ(m.services.files.printLine(*state.RecordFileNumber, "x"), forms::FileStatus::BadFileNumber)
+      << "the record file is closed";
+  ExpectAllUnloaded(*m.windows);
+  EXPECT_TRUE(forms::programEnded());
+  EXPECT_TRUE(PortFree(m));
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(LiveMonitorTest, TheCloseBoxDuringPlaybackEndsThePlaybackAndTheProgram) {
+  char folder[] = "/tmp/rovantis-close-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/B.IPS";
+  ASSERT_EQ(m.services.files.open(path, forms::FileMode::Output, 9), forms::FileStatus::Ok);
+  m.services.files.close(9);
+  monitor::MonitorState& state = monitor::runState();
+  state.RecordFileNumber = m.services.files.freeFile();
+  ASSERT_EQ(m.services.files.open(path, forms::FileMode::Input, *state.RecordFileNumber), forms::FileStatus::Ok);
+  state.PlaybackActive = 1;
+  m.log->requests.clear();
+
+  forms::inspect::windowOf(f1())->close();
+  EXPECT_EQ(m.log->requests, std::vector<std::string>{"REQ_CLOSE"});
+  EXPECT_EQ(state.PlaybackActive, 0);
+  std::string line;
+  EXPECT_EQ(m.services.files.lineInput(*state.RecordFileNumber, line), forms::FileStatus::BadFileNumber)
+      << "the playback file is closed";
+  ExpectAllUnloaded(*m.windows);
+  EXPECT_TRUE(forms::programEnded());
+  EXPECT_TRUE(PortFree(m));
+  std::filesystem::remove_all(folder);
+}
+
+// Another program holds COM1 when the monitor starts.
+TEST(HeldPortTest, ARefusedOpenIsToldWithItsCodeAndTheFourRequests) {
+  LiveMonitor m;
+  ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+  const int holder = open(m.line.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+  m.Start();
+  ASSERT_EQ(m.services.messageBox.shown().size(), 1u);
+  EXPECT_EQ(m.services.messageBox.shown()[0].text, "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -2");
+  EXPECT_EQ(m.services.messageBox.shown()[0].flags, 16);
+  EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_OPEN", "REQ_ERR_CLEAR", "REQ_RX_CLEAR", "REQ_TX_CLEAR",
+                                                       "REQ_ERR_CLEAR"}));
+  EXPECT_EQ(m.form1().Rs232c1.property("Status"), 1);
+  close(holder);
+}
+
+// Notes what the screen holds when the start-up wait first reads the clock.
+class PictureSpyClock final : public forms::Clock {
+ public:
+  PictureSpyClock(forms::Clock& inner, monitor::Form4& picture) : inner_(inner), picture_(picture) {}
+  double secondsSinceMidnight() override {
+    if (readings++ == 0) {
+      const QWidget* window = picture_.loaded() ? forms::inspect::windowOf(picture_) : nullptr;
+      shownAtWait = window && window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
+    }
+    return inner_.secondsSinceMidnight();
+  }
+  forms::DateTime now() override { return inner_.now(); }
+  void pause(double seconds) override { inner_.pause(seconds); }
+  int readings = 0;
+  bool shownAtWait = false;
+
+ private:
+  forms::Clock& inner_;
+  monitor::Form4& picture_;
+};
+
+TEST(StartUpTest, ThePictureIsOnTheScreenWhenTheWaitBegins) {
+  LiveMonitor m;
+  ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+  PictureSpyClock clock(m.services.clock, m.windows->form4);
+  forms::services().clock = &clock;
+  m.Start();
+  EXPECT_GT(clock.readings, 1);
+  EXPECT_TRUE(clock.shownAtWait);
+  EXPECT_FALSE(m.windows->form4.loaded());
+}
+
+TEST(SecondCopyTest, IsRefusedAfterThePictureWithoutOpeningThePort) {
+  LiveMonitor m;
+  ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+  m.services.secondCopy.another = true;
+  m.Start();
+  ASSERT_EQ(m.services.messageBox.shown().size(), 1u);
+  EXPECT_EQ(m.services.messageBox.shown()[0].text, "このプログラムは既にロードされています。");
+  EXPECT_EQ(m.services.messageBox.shown()[0].flags, 16);
+  EXPECT_TRUE(forms::programEnded());
+  EXPECT_NEAR(m.services.clock.paused(), 2.0, 1e-6) << "the picture came first";
+  EXPECT_EQ(m.log->requests, std::vector<std::string>{}) << "no port opened";
+}
+
+// The receiver simulator on its own pseudo-terminal, linked as COM1.
+TEST(SimulatorTest, FeedsTheMonitorLive) {
+  LiveMonitor m;
+  ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+  const std::string link = m.config.devices() + "/com1";
+  std::string program = SIM_PROGRAM;
+  std::vector<std::string> args = {program, "--link", link, "--rate", "5", "--invalid-start", "1", "--seed", "7"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t sim = -1;
+  ASSERT_EQ(posix_spawn(&sim, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+  const auto linked = [&] {
+    std::error_code ec;
+    const auto target = std::filesystem::read_symlink(link, ec);
+    return !ec && target != m.line.slavePath();
+  };
+  EXPECT_TRUE(m.RunUntil(linked));
+
+  m.Start();
+  const auto& sent = m.services.clipboard.history();
+  const auto valid = [&] {
+    return std::any_of(sent.begin(), sent.end(), [](const std::string& c) { return c.ends_with("/col=14\r\n"); });
+  };
+  EXPECT_TRUE(m.RunUntil([&] { return valid() && sent.size() >= 3; }, std::chrono::seconds(20)));
+  kill(sim, SIGTERM);
+  waitpid(sim, nullptr, 0);
+
+  monitor::Form1& f1 = m.windows->form1;
+  EXPECT_TRUE(f1.Text1.text().starts_with("SONY")) << f1.Text1.text();
+  EXPECT_TRUE(f1.Label15(0).caption().starts_with(" N 035ﾟ")) << f1.Label15(0).caption();
+  EXPECT_FALSE(m.windows->form5.Label15(12).caption().empty());
+  EXPECT_FALSE(m.windows->form3.Label9(0).caption().empty());
+  EXPECT_TRUE(m.services.messageBox.shown().empty());
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "monitor/receiver/line_cut.h"
+#include "monitor/receiver/port_errors.h"
+#include "monitor/receiver/receiver_command.h"
+#include "monitor/receiver/requests.h"
+#include "monitor/receiver/startup_wait.h"
+#include "platform/forms/services/test_services.h"
+
+namespace monitor {
+namespace {
+
+const std::string kRecord = "SONY" + std::string(104, '0');  // 108 characters
+
+TEST(LineCutTest, FirstLineAndItsKind) {
+  struct Case {
+    const char* name;
+    std::string block;
+    std::string line;
+    LineKind kind;
+  };
+  const std::string rmc = "$GPRMC,123519,A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A";
+  const Case cases[] = {
+      {"record", kRecord + "\r\n", kRecord + "\r\n", LineKind::Ips},
+      {"record and 40 of the next", kRecord + "\r\n" + kRecord.substr(0, 40), kRecord + "\r\n", LineKind::Ips},
+      {"record one short", kRecord.substr(1) + "\r\n", kRecord.substr(1) + "\r\n", LineKind::Other},
+      {"record with CR only", kRecord + "\r", kRecord + "\r", LineKind::Other},
+      {"record ended by CR CR", kRecord + "\r\r\n", kRecord + "\r\r", LineKind::Ips},
+      {"sentence and the start of another", rmc + "\r\n$GPGGA,1", rmc + "\r\n", LineKind::Rmc},
+      {"sentence without LF", rmc + "\r", rmc + "\r", LineKind::Rmc},
+      {"bare $GPRMC", "$GPRMC\r\n", "$GPRMC\r\n", LineKind::Rmc},
+      {"tail of a sentence first", ",W*6A\r\n" + rmc + "\r\n", ",W*6A\r\n", LineKind::Other},
+      {"no CR at all", rmc, "$", LineKind::Other},
+      {"lone CR", "\r", "\r", LineKind::Other},
+      {"CR first", "\r\nSONY", "\r\n", LineKind::Other},
+      {"NUL before the CR", std::string("$GPRMC\0,\r\n", 10), std::string("$GPRMC\0,\r\n", 10), LineKind::Rmc},
+      {"other sentence", "$GPGGA,1\r\n", "$GPGGA,1\r\n", LineKind::Other},
+      {"lower-case mark", "sony" + kRecord.substr(4) + "\r\n", "sony" + kRecord.substr(4) + "\r\n", LineKind::Other},
+  };
+  for (const Case& c : cases) {
+    const std::string_view line = FirstLine(c.block);
+    EXPECT_EQ(line, c.line) << c.name;
+    EXPECT_EQ(RecogniseLine(line), c.kind) << c.name;
+  }
+}
+
+// A clock put back by the user while the wait runs.
+class SteppedClock final : public forms::Clock {
+ public:
+  explicit SteppedClock(std::vector<double> readings) : readings_(std::move(readings)) {}
+  double secondsSinceMidnight() override { return readings_.at(next_ < readings_.size() ? next_++ : next_ - 1); }
+  forms::DateTime now() override { return {}; }
+  void pause(double) override { ++pauses; }
+  int pauses = 0;
+
+ private:
+  std::vector<double> readings_;
+  std::size_t next_ = 0;
+};
+
+TEST(StartupWaitTest, EndsAfterTheWaitAlsoAcrossMidnight) {
+  struct Case {
+    const char* name;
+    forms::DateTime start;
+    double fraction;
+  };
+  const Case cases[] = {
+      {"midday", {1995, 6, 12, 12, 0, 0}, 0.0},
+      {"half a second before midnight", {1995, 6, 12, 23, 59, 59}, 0.5},
+      {"the last instant of the day", {1995, 6, 12, 23, 59, 59}, 0.999},
+  };
+  for (const Case& c : cases) {
+    forms::TestClock clock;
+    clock.set(c.start, c.fraction);
+    WaitOnClock(clock, kStartupWaitSeconds);
+    EXPECT_NEAR(clock.paused(), kStartupWaitSeconds, 1e-6) << c.name;
+    EXPECT_GT(clock.pauses(), 10) << c.name << ": polled in short pauses";
+  }
+}
+
+TEST(StartupWaitTest, AClockPutBackEndsTheWait) {
+  SteppedClock clock({43200.0, 43200.5, 40000.0});
+  WaitOnClock(clock, kStartupWaitSeconds);
+  EXPECT_EQ(clock.pauses, 1);
+}
+
+TEST(PortErrorTest, MessageAndRequestsByErrorCode) {
+  struct Case {
+    int code;
+    std::string message;
+    std::vector<std::string_view> requests;
+  };
+  const Case cases[] = {
+      {-2, "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -2", {REQ_ERR_CLEAR, REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}},
+      {8, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 8", {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}},
+      {16384, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16384", {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}},
+      {0, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 0", {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}},
+  };
+  for (const Case& c : cases) {
+    const PortErrorResponse response = RespondToPortError(c.code);
+    EXPECT_EQ(response.message, c.message) << c.code;
+    EXPECT_EQ(response.requests, c.requests) << c.code;
+  }
+  EXPECT_EQ(kPortErrorFlags, 16);
+}
+
+TEST(ReceiverCommandTest, DmsThenLfCr) {
+  EXPECT_EQ(InitialisationCommand(), std::string("@DMS\n\r"));
+}
+
+}  // namespace
+}  // namespace monitor
