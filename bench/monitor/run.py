@@ -181,7 +181,7 @@ def bare_window(build, runs):
     for run in range(runs):
         with session(build, f"bare-{run}") as s:
             program = s.start([s.bin / "bench-bare-window"], "bare")
-            s.window("bench bare window", pid=program.pid)
+            s.window("bench bare window", pid=program.pid, interval=0.002)
             times.append(time.monotonic() - program.started)
             time.sleep(1)  # let it settle before reading its peak
             hwm.append(program.memory_kib()["VmHWM"])
@@ -201,7 +201,7 @@ def monitor_startup(build, runs):
     for run in range(runs):
         with session(build, f"startup-{run}") as s:
             monitor = harness.Monitor(s, s.receiver())
-            s.window(harness.MAIN_TITLE, pid=monitor.program.pid)
+            s.window(harness.MAIN_TITLE, pid=monitor.program.pid, interval=0.002)
             times.append(time.monotonic() - monitor.program.started - wait)
     return dict(startup=statistics.median(times), wait=wait)
 

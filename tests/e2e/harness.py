@@ -348,13 +348,13 @@ class Session:
         # Qt keeps 1x1 helper windows; a window a user sees is larger.
         return [w for w in found if (info := w.info()) and info["viewable"] and info["width"] > 1]
 
-    def window(self, title, pid=None, timeout=DEADLINE):
+    def window(self, title, pid=None, timeout=DEADLINE, interval=POLL):
         """The one viewable window with this caption."""
         def one():
             found = self.windows(pid=pid, title=title)
             return found[0] if len(found) == 1 else None
         try:
-            return wait_for(one, f"the window {title!r}", timeout)
+            return wait_for(one, f"the window {title!r}", timeout, interval)
         except Timeout as e:
             shown = [w.title() for w in self.windows(pid=pid)]
             raise Timeout(f"{e}; windows shown: {shown}") from None

@@ -66,13 +66,30 @@ def close_record_file(monitor):
     monitor.main.key("c")
 
 
+# The settings window's tab chain follows its design rows; an option group
+# is one stop (its first button), arrow keys choose within a group, and
+# disabled check boxes are passed over. It opens with the port group focused:
+#   port group, ｷｬﾝｾﾙ, 設定, speed group, Check1..Check5, map mode group,
+#   time group, skip scroll bar, speed scroll bar.
+# "GPS時間をPCへ設定する" (Check5) is never checked: tests run as root and
+# would set this machine's clock.
+
+
 def choose_nmea_japan_time_with_labels(settings):
-    raise NotImplementedError  # the keys follow the settings window's tab chain
+    settings.key("Tab", "Tab", "Tab", "space")  # speed group: 4800bps (NMEA FORMAT); Check1 turns off
+    settings.key("Tab", "Tab", "Tab", "Tab", "Right")  # Check2, Check3, map mode group, time group: JST換算
+    settings.key("shift+Tab", "shift+Tab", "shift+Tab", "space")  # back over the map group and Check5 to Check4
 
 
 def confirm_settings(settings):
-    raise NotImplementedError
+    """From Check4: back over Check3, Check2 and the speed group to 設定 (Check1 is off at 4800)."""
+    settings.key("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "Return")
 
 
 def set_skip_and_speed(monitor, skip, speed):
-    raise NotImplementedError
+    """Sets the two scroll bars from the keyboard and confirms."""
+    settings = open_settings(monitor)
+    settings.key("shift+Tab", "Home", *["Right"] * (speed - 1))  # back round to the speed scroll bar
+    settings.key("shift+Tab", "End" if skip == 499 else "Home", *["Right"] * (skip if skip < 499 else 0))
+    settings.key("Tab", "Tab", "Tab", "Tab", "Return")  # speed bar, port group, ｷｬﾝｾﾙ, 設定
+    monitor.session.wait_window_gone(settings)

@@ -18,6 +18,8 @@ class Settings(harness.SessionTest):
         settings.screenshot("Form2")
         monitor_ui.choose_nmea_japan_time_with_labels(settings)
         settings.screenshot("Form2-chosen")
+        self.assertFalse(monitor.receiver and monitor.receiver.opened_by(monitor.program),
+                         "the port is closed while the settings window is open")
         monitor_ui.confirm_settings(settings)
         self.session.wait_window_gone(settings)
 
@@ -50,11 +52,17 @@ class Settings(harness.SessionTest):
         self.assertFalse(monitor.visible(harness.CAPTIONS["Form5"]))
 
     def test_the_simulator_follows_with_nmea_sentences(self):
+        # The simulator writes each line at once (--no-pace): a port that
+        # opens while a paced line is half sent takes its tail as the first
+        # line of the next block, and since only that line counts and the
+        # port drops what comes while a line is handled, the blocks can stay
+        # out of step for a long time. Its first fix is 15 s before a whole
+        # minute, UTC.
         link = self.session.devices / "com1"
         link.parent.mkdir(parents=True)
-        # The first fix is shortly before a whole minute.
-        self.session.start([self.session.bin / "rovantis-sim", "--link", link, "--start-time",
-                            "1995-06-12T03:04:40Z", "--invalid-start", "0"], "rovantis-sim")
+        simulator = self.session.start([self.session.bin / "rovantis-sim", "--link", link, "--no-pace",
+                                        "--start-time", "1995-06-12T03:04:45Z", "--invalid-start", "0"],
+                                       "rovantis-sim")
         harness.wait_for(link.exists, "the simulator's terminal")
         monitor = harness.Monitor(self.session, None).wait_started()
         ips = re.compile(rb"^ORD=CLS\r\nORD=POI/ido=\d\d'\d\d'\d\d'\d/kei=\d{3}'\d\d'\d\d'\d/col=1[24]\r\n$")
@@ -62,19 +70,26 @@ class Settings(harness.SessionTest):
         self.assertRegex(first, ips)
 
         self.open_and_choose_nmea_japan_time_labels(monitor)
-        # $GPRMC positions are whole seconds; the label is a Japan time.
-        nmea = re.compile(rb"^ORD=CLS\r\nORD=POI/ido=\d\d'\d\d'\d\d'0/kei=\d{3}'\d\d'\d\d'0(/tex=12:\d\d)?/col=14\r\n$")
-        seen = []
+        harness.wait_for(lambda: "sending NMEA" in simulator.output(), "the simulator to follow the line speed")
+        # $GPRMC positions are whole seconds (tenths 0); the label is the
+        # Japan time of the whole minute, 03:05 UTC.
+        nmea = re.compile(rb"^ORD=CLS\r\nORD=POI/ido=\d\d'\d\d'\d\d'0/kei=\d{3}'\d\d'\d\d'0(/tex=12:05)?/col=14\r\n$")
+        seen = [first]
 
         def labelled():
             command = self.session.clipboard()
-            if not seen or seen[-1] != command:
+            if command != seen[-1]:
                 seen.append(command)
-            return command and b"/tex=" in command
-        harness.wait_for(labelled, "a command with a time label", timeout=150)
+            return b"/tex=" in command
+        harness.wait_for(labelled, "a command with a time label", timeout=90)
         for command in seen:
             self.assertTrue(ips.match(command) or nmea.match(command), command)
         self.assertRegex(seen[-1], nmea)
+        self.assertEqual(sum(b"/tex=" in c for c in seen), 1)
+        # The next fix has no label.
+        after = self.session.wait_clipboard_change(seen[-1])
+        self.assertRegex(after, nmea)
+        self.assertNotIn(b"/tex=", after)
 
 
 if __name__ == "__main__":
