@@ -11,6 +11,7 @@ import argparse
 import os
 import re
 import shutil
+import signal
 import socket
 import statistics
 import subprocess
@@ -216,6 +217,7 @@ def playback(build, line_count):
             for i in range(line_count):
                 f.write(track[i % len(track)])
         monitor_ui.set_skip_and_speed(monitor, skip=499, speed=10)
+        cpu0 = monitor.program.cpu_seconds()
         started = monitor_ui.start_playback(monitor, "LONG.IPS")
         samples = []
         box = None
@@ -223,9 +225,10 @@ def playback(build, line_count):
             samples.append(monitor.program.memory_kib()["VmRSS"])
             box = monitor_ui.end_message(monitor, timeout=1.0)
         elapsed = time.monotonic() - started
+        cpu = (monitor.program.cpu_seconds() - cpu0) / elapsed
         box.key("Return")
         third = max(1, len(samples) // 3)
-        return dict(rate=line_count / elapsed, seconds=elapsed, first=statistics.median(samples[:third]),
+        return dict(rate=line_count / elapsed, seconds=elapsed, cpu=cpu, first=statistics.median(samples[:third]),
                     last=statistics.median(samples[-third:]))
 
 
@@ -243,6 +246,10 @@ def decode_throughput(quick):
 
 # --- table --------------------------------------------------------------------
 def main():
+    # Leave through the normal path on either signal, so that every session
+    # stops its X server and programs.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    signal.signal(signal.SIGINT, signal.default_int_handler)
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build")
     parser.add_argument("--quick", action="store_true", help="fewer records and a 1-minute memory run")
@@ -253,6 +260,7 @@ def main():
     wanted = lambda name: not only or name in only  # noqa: E731
     quick = args.quick
     rows = []
+    xgps_hwm = None
 
     def row(figure, value, reference, goal):
         rows.append((figure, value, reference, goal))
@@ -271,6 +279,7 @@ def main():
         one = monitor_cpu(build, 1, seconds, runs)
         ten = monitor_cpu(build, 10, seconds, runs)
         ref = xgps_cpu(build, seconds, runs)
+        xgps_hwm = ref["hwm"] if ref else None
         ref_text = f"xgps 1 fix/s: {100 * ref['cpu']:.3f} %" if ref else "xgps/gpsfake not installed"
         row("CPU, idle", f"{100 * idle:.3f} %", ref_text, "~0")
         row("CPU, 1 record/s", f"{100 * one:.3f} %", ref_text, "< 0.1 %")
@@ -282,7 +291,8 @@ def main():
         m = memory(build, seconds)
         row(f"memory, peak RSS over {seconds} s at 10 records/s ({m['records']} records)",
             f"{m['hwm'] / 1024:.1f} MiB (RSS {m['first'] / 1024:.1f} -> {m['last'] / 1024:.1f} MiB)",
-            f"bare Qt window {bare['hwm'] / 1024:.1f} MiB", "not growing")
+            f"bare Qt window {bare['hwm'] / 1024:.1f} MiB"
+            + (f"; xgps {xgps_hwm / 1024:.1f} MiB" if xgps_hwm else ""), "not growing")
     if wanted("startup"):
         st = monitor_startup(build, 5)
         row(f"start-up, exec to main window less the {st['wait']:g} s title wait",
@@ -299,7 +309,8 @@ def main():
         count = 100000
         p = playback(build, count)
         row(f"playback, {count:,}-line file at speed 10, skip 499",
-            f"{p['rate']:,.0f} lines/s ({p['seconds']:.1f} s; RSS {p['first'] / 1024:.1f} -> {p['last'] / 1024:.1f} MiB)",
+            f"{p['rate']:,.0f} lines/s ({p['seconds']:.1f} s, CPU {100 * p['cpu']:.1f} %; "
+            f"RSS {p['first'] / 1024:.1f} -> {p['last'] / 1024:.1f} MiB)",
             "timer bound: 500 lines x 10 ticks = 5,000 lines/s", "memory flat")
 
     print("| Figure | Value | Reference | Goal |")

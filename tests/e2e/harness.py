@@ -271,6 +271,7 @@ class Session:
         self.devices = self.config / "rovantis" / "devices"
         self.programs = []
         self.receivers = []
+        self.clock_offset = time.time() - time.monotonic()
         self.display = None
         self.xvfb = None
         self._start_x()
@@ -320,6 +321,11 @@ class Session:
                 self.xvfb.kill()
                 self.xvfb.wait()
         shutil.rmtree(self.root, ignore_errors=True)
+        # Tests run as root: a program that set the computer's clock would
+        # really have changed it. Say so loudly.
+        moved = time.time() - time.monotonic() - self.clock_offset
+        if abs(moved) > 30:
+            raise AssertionError(f"the computer's clock moved by {moved:.0f} s during the test")
 
     def __enter__(self):
         return self
