@@ -130,7 +130,9 @@ void refreshStatus(abi::ControlHandle control, abi::WindowHandle /*window*/) {
 }
 
 void releasePort(abi::ControlHandle control) {
-  if (host::instance(control).Status == kStatusClosed) return;
+  // CommId, not Status: the program may have written any Status, and a port
+  // left notifying a window that goes away would post to freed memory.
+  if (host::instance(control).CommId < 0) return;
   stopAndClose(control);
 }
 

@@ -17,15 +17,24 @@ void AppendTimeLabel(std::string& out, const Settings& settings,
   AppendFixedDigits(out, last_jst_time->minute, 2);
 }
 
+// A record's bytes as received, control bytes as "?", which no reader of
+// the command takes for a number any more than the byte itself.
+void AppendRecordField(std::string& out, std::string_view record, ips::FieldPos field) {
+  for (const char c : ips::Field(record, field)) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += byte < 0x20 || byte == 0x7F ? '?' : c;
+  }
+}
+
 void AppendRecordAngle(std::string& out, std::string_view record, ips::FieldPos degrees,
                        ips::FieldPos minutes, ips::FieldPos seconds, ips::FieldPos tenths) {
-  out += ips::Field(record, degrees);
+  AppendRecordField(out, record, degrees);
   out += '\'';
-  out += ips::Field(record, minutes);
+  AppendRecordField(out, record, minutes);
   out += '\'';
-  out += ips::Field(record, seconds);
+  AppendRecordField(out, record, seconds);
   out += '\'';
-  out += ips::Field(record, tenths);
+  AppendRecordField(out, record, tenths);
 }
 
 void AppendSentenceAngle(std::string& out, std::int64_t total_seconds, int degree_digits) {

@@ -9,7 +9,9 @@
 // "/col=12" for a fix that is not valid. Latitudes count as north and
 // longitudes as east: no hemisphere is sent.
 //
-// Commands are bytes: an IPS-3000 record's digits are copied as received.
+// Commands are bytes: an IPS-3000 record's digits are copied as received,
+// except that a control byte (below 0x20, or 0x7F) becomes "?": a line
+// break or NUL from a damaged record would split or cut the command.
 
 #include <optional>
 #include <string>

@@ -2,6 +2,7 @@
 // port's errors, and the receiver command.
 #include <string>
 
+#include "monitor/receiver/clock_wait.h"
 #include "monitor/receiver/line_cut.h"
 #include "monitor/receiver/line_handlers.h"
 #include "monitor/receiver/line_store.h"
@@ -17,6 +18,15 @@ namespace {
 
 constexpr forms::Color kRunning = forms::rgb(255, 255, 0);  // yellow
 
+// A block whose first line is none of ours was cut from the middle of the
+// receiver's output. Reopening at once would cut the next one at the same
+// place: a line that delivers in bursts (a pseudo-terminal, a USB adapter)
+// loses nothing while the port is closed for a moment, and the monitor would
+// never see a whole record again. Kept closed this much longer, with window
+// messages running, the reopening moves into the pause between two records
+// within a few of them (about 48 bytes a time at 9600 bit/s).
+constexpr double kOutOfStepSeconds = 0.05;
+
 }  // namespace
 
 // The port is closed while the line is handled, so no further block can
@@ -24,7 +34,8 @@ constexpr forms::Color kRunning = forms::rgb(255, 255, 0);  // yellow
 void Form1::Rs232c1_Receive(std::string& RxString) {
   Rs232c1.method(REQ_CLOSE);
   const std::string received(FirstLine(RxString));
-  switch (RecogniseLine(received)) {
+  const LineKind kind = RecogniseLine(received);
+  switch (kind) {
     case LineKind::Ips:
       if (IpsLineHandler(received) != 0) {
         ips3000disp.setEnabled(true);
@@ -48,6 +59,10 @@ void Form1::Rs232c1_Receive(std::string& RxString) {
   ++state.LineCounters[kLinesReceived];
   Label3.setCaption(CounterCaption(state.LineCounters[kLinesReceived]));
   forms::doEvents();
+  if (kind == LineKind::Other) WaitOnClock(*forms::services().clock, kOutOfStepSeconds, forms::doEvents);
+  // The messages may have been the user's exit: the port stays closed, and
+  // touching Form1 again would load it anew.
+  if (!loaded()) return;
   Rs232c1.method(REQ_OPEN);
   if (runState().RecordingActive == 1) {
     Label3.setBackColor(kRunning);

@@ -4,7 +4,7 @@
 #include "monitor/receiver/port_errors.h"
 #include "monitor/receiver/requests.h"
 #include "monitor/receiver/run_state.h"
-#include "monitor/receiver/startup_wait.h"
+#include "monitor/receiver/clock_wait.h"
 #include "monitor/tables/lookup_tables.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"

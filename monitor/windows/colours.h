@@ -1,9 +1,11 @@
 #pragma once
-// The shades the windows and their handlers use.
+// The shades the windows and their handlers use, as the form run time takes
+// them. A namespace of their own: the decoding core has colours of the same
+// names in its own type (monitor/display/colour.h).
 
 #include "platform/forms/design.h"
 
-namespace monitor {
+namespace monitor::shade {
 
 inline constexpr forms::Color kLightGrey = forms::rgb(192, 192, 192);  // windows
 inline constexpr forms::Color kGrey = forms::rgb(128, 128, 128);       // bevels' shadow side
@@ -14,4 +16,4 @@ inline constexpr forms::Color kDarkOlive = forms::rgb(64, 64, 0);      // stoppe
 inline constexpr forms::Color kGreen = forms::rgb(0, 255, 0);          // values of a valid fix
 inline constexpr forms::Color kDarkGreen = forms::rgb(0, 64, 0);       // values of an invalid fix
 
-}  // namespace monitor
+}  // namespace monitor::shade

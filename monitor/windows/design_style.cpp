@@ -16,10 +16,10 @@ std::vector<forms::ControlDesign> bevel(const BevelLines& lines, forms::LineEnds
                                 .lineWidth = width};
   };
   return {
-      line(lines.top, {c.x1, c.y1, c.x2, c.y1}, kGrey, widths.top),
-      line(lines.left, {c.x1, c.y1, c.x1, c.y2}, kGrey, widths.left),
-      line(lines.bottom, {c.x1, c.y2, c.x2, c.y2}, kWhite, widths.bottom),
-      line(lines.right, {c.x2, c.y1, c.x2, c.y2}, kWhite, widths.right),
+      line(lines.top, {c.x1, c.y1, c.x2, c.y1}, shade::kGrey, widths.top),
+      line(lines.left, {c.x1, c.y1, c.x1, c.y2}, shade::kGrey, widths.left),
+      line(lines.bottom, {c.x1, c.y2, c.x2, c.y2}, shade::kWhite, widths.bottom),
+      line(lines.right, {c.x2, c.y1, c.x2, c.y2}, shade::kWhite, widths.right),
   };
 }
 

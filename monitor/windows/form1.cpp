@@ -26,6 +26,12 @@ Form1::Form1() : Form(form1Design()) {
   Rs232c1.onInteger("Error", [this](std::int16_t& errorCode) { Rs232c1_Error(errorCode); });
   Rs232c1.onText("Transmit", [this](std::string& txString) { Rs232c1_Transmit(txString); });
   endope.onClick([this] { endope_Click(); });
+
+  loadfile.onClick([this] { loadfile_Click(); });
+  newfile.onClick([this] { newfile_Click(); });
+  fileclose.onClick([this] { fileclose_Click(); });
+  Timer1.onTimer([this] { Timer1_Timer(); });
+  setope.onClick([this] { setope_Click(); });
 }
 
 void Form1::gldisp_Click() { form6().show(); }

@@ -67,6 +67,15 @@ class Form1 : public forms::Form {
   void Rs232c1_Error(std::int16_t& ErrorCode);
   void Rs232c1_Transmit(std::string& TxString);
   void endope_Click();
+
+  // monitor/recording: the record file, its playback and the File menu.
+  void loadfile_Click();
+  void newfile_Click();
+  void fileclose_Click();
+  void Timer1_Timer();
+
+  // monitor/settings: the settings window.
+  void setope_Click();
 };
 
 // The text of the version box.

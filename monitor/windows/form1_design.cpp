@@ -30,28 +30,28 @@ const FixField kFixFields[] = {
 std::vector<forms::ControlDesign> controls() {
   std::vector<forms::ControlDesign> rows = {
       {.kind = ControlKind::Label, .name = "Label1", .at = {120, 120, 1215, 375}, .caption = "受信ﾃﾞｰﾀ",
-       .font = gothic(13.5, true), .back = kLightGrey},
+       .font = gothic(13.5, true), .back = shade::kLightGrey},
       {.kind = ControlKind::Label, .name = "Label2", .at = {2400, 120, 1455, 375}, .caption = "受信ｶｳﾝﾄ",
        .font = gothic(13.5, true)},
       {.kind = ControlKind::Label, .name = "Label3", .at = {3840, 120, 1095, 375}, .caption = "0",
-       .font = gothic(18), .back = kDarkOlive, .fore = forms::rgb(0, 0, 0), .align = Alignment::Right},
+       .font = gothic(18), .back = shade::kDarkOlive, .fore = forms::rgb(0, 0, 0), .align = Alignment::Right},
       {.kind = ControlKind::Label, .name = "Label5", .at = {5160, 120, 1215, 375}, .caption = "ｽﾄｱｶｳﾝﾄ",
        .font = gothic(13.5, true)},
       {.kind = ControlKind::Label, .name = "Label6", .at = {6360, 120, 1095, 375}, .caption = "0",
-       .font = gothic(18), .back = kDarkOlive, .align = Alignment::Right},
+       .font = gothic(18), .back = shade::kDarkOlive, .align = Alignment::Right},
       {.kind = ControlKind::TextBox, .name = "Text1", .at = {120, 600, 7335, 975}, .font = gothic(13.5, true),
-       .back = kYellow, .fore = forms::rgb(0, 0, 0), .multiLine = true, .enabled = false},
+       .back = shade::kYellow, .fore = forms::rgb(0, 0, 0), .multiLine = true, .enabled = false},
       {.kind = ControlKind::Frame, .name = "Frame1", .at = {120, 1680, 7335, 2295}, .caption = "GPSﾃﾞｰﾀ",
-       .font = gothic(13.5, true), .back = kLightGrey},
+       .font = gothic(13.5, true), .back = shade::kLightGrey},
   };
   for (int i = 0; i < 6; ++i) {
     rows.push_back({.kind = ControlKind::Label, .name = "Label4", .index = i, .in = {"Frame1"},
                     .at = kFixFields[i].caption, .caption = kFixFields[i].text, .font = gothic(13.5),
-                    .back = kLightGrey});
+                    .back = shade::kLightGrey});
   }
   for (int i = 0; i < 6; ++i) {
     rows.push_back({.kind = ControlKind::Label, .name = "Label15", .index = i, .in = {"Frame1"},
-                    .at = kFixFields[i].value, .font = gothic(18), .back = kDarkGreen});
+                    .at = kFixFields[i].value, .font = gothic(18), .back = shade::kDarkGreen});
   }
   rows.push_back({.kind = ControlKind::Timer, .name = "Timer1", .enabled = false, .interval = 50});
   rows.push_back({.kind = ControlKind::Custom,
@@ -122,7 +122,7 @@ const forms::FormDesign& form1Design() {
       .minButton = true,
       .maxButton = false,
       .icon = programIcon(),
-      .back = kLightGrey,
+      .back = shade::kLightGrey,
       .font = gothic(13.5),
       .controls = controls(),
       .menu = menu(),

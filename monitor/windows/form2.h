@@ -40,6 +40,20 @@ class Form2 : public forms::Form {
   forms::Label Label3{*this, "Label3"};
   forms::Label Label4{*this, "Label4"};
   forms::HScrollBar HScroll2{*this, "HScroll2"};
+
+  // monitor/settings: the settings window's behaviour.
+  void Form_Load();
+  void Option8_Click();
+  void Option9_Click();
+  void Check1_Click();
+  void Option10_Click();
+  void Option11_Click();
+  void Check4_Click();
+  void Check5_Click();
+  void HScroll1_Change();
+  void HScroll2_Change();
+  void Command1_Click();
+  void Command2_Click();
 };
 
 }  // namespace monitor

@@ -54,7 +54,7 @@ const forms::FormDesign& form2Design() {
       .border = forms::Border::Sizable,
       .minButton = false,
       .maxButton = false,
-      .back = kLightGrey,
+      .back = shade::kLightGrey,
       .controlFont = gothic(13.5),
       .controls = controls(),
   };

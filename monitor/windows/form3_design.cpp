@@ -47,7 +47,7 @@ std::vector<forms::ControlDesign> controls() {
     rows.push_back({.kind = ControlKind::Label, .name = kLowerCaptionLabels[row], .at = {120, 2400 + 240 * row, 615, 255},
                     .caption = kRowCaptions[row], .font = gothic(12), .transparent = true});
   }
-  rows.push_back({.kind = ControlKind::Line, .name = "Line2", .ends = {0, 1920, 8520, 1920}, .lineColor = kGrey,
+  rows.push_back({.kind = ControlKind::Line, .name = "Line2", .ends = {0, 1920, 8520, 1920}, .lineColor = shade::kGrey,
                   .lineWidth = 2});
   for (int k = 0; k < 8; ++k) {
     std::string_view line = kBevelLines[k];
@@ -68,7 +68,7 @@ const forms::FormDesign& form3Design() {
       .minButton = true,
       .maxButton = false,
       .icon = programIcon(),
-      .back = kLightGrey,
+      .back = shade::kLightGrey,
       .controlFont = gothic(13.5),
       .controls = controls(),
   };

@@ -12,7 +12,7 @@ const forms::FormDesign& form4Design() {
       .border = forms::Border::None,
       .minButton = false,
       .maxButton = false,
-      .back = kLightGrey,
+      .back = shade::kLightGrey,
       .font = forms::FontSpec{"System", 13.5},
       .controls = {{.kind = forms::ControlKind::PictureBox, .name = "Picture1", .at = {0, 0, 4815, 3615},
                     .picture = titlePicture()}},

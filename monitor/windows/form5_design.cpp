@@ -38,9 +38,9 @@ std::vector<forms::ControlDesign> controls() {
   };
   for (const StatusItem& item : kItems) {
     rows.push_back({.kind = ControlKind::Label, .name = "Label4", .index = item.index, .in = {"Frame2"},
-                    .at = item.caption, .caption = item.text, .font = gothic(13.5), .back = kLightGrey});
+                    .at = item.caption, .caption = item.text, .font = gothic(13.5), .back = shade::kLightGrey});
     rows.push_back({.kind = ControlKind::Label, .name = "Label15", .index = item.index, .in = {"Frame2"},
-                    .at = item.value, .font = gothic(18), .back = kGreen, .align = item.align,
+                    .at = item.value, .font = gothic(18), .back = shade::kGreen, .align = item.align,
                     .border = item.border});
   }
   rows.push_back({.kind = ControlKind::CommandButton, .name = "Command1", .in = {"Frame2"},
@@ -71,7 +71,7 @@ const forms::FormDesign& form5Design() {
       .minButton = true,
       .maxButton = false,
       .icon = programIcon(),
-      .back = kLightGrey,
+      .back = shade::kLightGrey,
       .controlFont = gothic(13.5),
       .controls = controls(),
   };

@@ -12,8 +12,8 @@ using forms::ControlKind;
 std::vector<forms::ControlDesign> controls() {
   std::vector<forms::ControlDesign> rows = {
       {.kind = ControlKind::Label, .name = "Label7", .at = {0, 0, 735, 375}, .caption = "ＧＬ", .font = gothic(18),
-       .fore = kWhite, .transparent = true},
-      {.kind = ControlKind::Label, .name = "Label8", .at = {720, 0, 1455, 375}, .font = gothic(18), .back = kYellow},
+       .fore = shade::kWhite, .transparent = true},
+      {.kind = ControlKind::Label, .name = "Label8", .at = {720, 0, 1455, 375}, .font = gothic(18), .back = shade::kYellow},
       {.kind = ControlKind::CommandButton, .name = "Command1", .at = {2280, 0, 615, 375}, .caption = "OFF",
        .font = gothic(12), .isCancel = true},
   };
@@ -31,7 +31,7 @@ const forms::FormDesign& form6Design() {
       .border = forms::Border::Sizable,
       .minButton = false,
       .maxButton = false,
-      .back = kDarkGrey,
+      .back = shade::kDarkGrey,
       .font = gothic(13.5),
       .controls = controls(),
   };

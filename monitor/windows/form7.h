@@ -24,6 +24,18 @@ class Form7 : public forms::Form {
   forms::DriveList drvF{*this, "drvF"};
   forms::CommandButton cmdOK{*this, "cmdOK"};
   forms::CommandButton cmdCancel{*this, "cmdCancel"};
+
+  // monitor/recording: choosing the record file.
+  void Form_Load();
+  void cboFileType_Click();
+  void dirF_Change();
+  void drvF_Change();
+  void filF_Click();
+  void filF_DblClick();
+  void txtFileName_GotFocus();
+  void txtFileName_LostFocus();
+  void cmdOK_Click();
+  void cmdCancel_Click();
 };
 
 }  // namespace monitor

@@ -37,7 +37,7 @@ const forms::FormDesign& form7Design() {
       .border = forms::Border::FixedDialog,
       .minButton = false,
       .maxButton = false,
-      .back = kLightGrey,
+      .back = shade::kLightGrey,
       .controls = controls(),
       .tabOrder = {"Label1", "txtFileName", "filF", "Label2", "lblDirName", "dirF", "Label3", "cboFileType", "Label4",
                    "drvF", "cmdOK", "cmdCancel"},

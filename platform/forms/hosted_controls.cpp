@@ -11,6 +11,9 @@ namespace {
 class HostedInstance : public CustomControlInstance {
  public:
   explicit HostedInstance(std::unique_ptr<host::ControlInstance> instance) : instance_(std::move(instance)) {}
+  // A form may unload inside its control's own event: the control's call
+  // goes on with its instance until it returns.
+  ~HostedInstance() override { host::ControlInstance::release(std::move(instance_)); }
   int property(std::string_view name) override { return instance_->property(name); }
   void setProperty(std::string_view name, int value) override { instance_->setProperty(name, value); }
   int method(std::string_view text) override { return instance_->method(text); }

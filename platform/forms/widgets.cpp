@@ -289,6 +289,17 @@ void FileListWidget::mousePressEvent(QMouseEvent* e) {
   pressing_ = false;
 }
 
+// Qt makes the first row current when a list without one takes the focus;
+// that is no choice of the user's, so it must not raise Click (which would
+// overwrite the name the user typed next to the list).
+void FileListWidget::focusInEvent(QFocusEvent* e) {
+  const bool noneChosen = currentRow() < 0;
+  refreshing_ = true;
+  QListWidget::focusInEvent(e);
+  if (noneChosen) setCurrentRow(-1);
+  refreshing_ = false;
+}
+
 void FileListWidget::setPath(const std::string& folder) {
   path_ = normalFolder(folder);
   refresh();

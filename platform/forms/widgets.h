@@ -157,11 +157,12 @@ class FileListWidget : public QListWidget {
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
 
  private:
   std::string path_;
   std::string pattern_ = "*.*";
-  bool refreshing_ = false;
+  bool refreshing_ = false;  // also set while taking the focus
   bool pressing_ = false;
   bool reportedByPress_ = false;
 };

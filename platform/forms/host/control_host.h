@@ -94,6 +94,11 @@ class ControlInstance {
   ControlInstance(const ControlInstance&) = delete;
   ControlInstance& operator=(const ControlInstance&) = delete;
 
+  // Destroys the instance now or, when a call into the control is still
+  // running (a handler of the instance's own event let go of it), as soon
+  // as that call returns; its events reach no handler meanwhile.
+  static void release(std::unique_ptr<ControlInstance> instance);
+
   const std::string& name() const { return name_; }
   const ControlModel& model() const { return model_; }
 
@@ -144,6 +149,8 @@ class ControlInstance {
   std::vector<std::int16_t> data_;  // the host-owned instance record
   HostWindow window_;
   std::map<std::string, Handler, std::less<>> handlers_;  // by "<instance>_<event>"
+  int calls_ = 0;          // calls into the control running now
+  bool released_ = false;  // let go of during a call: deleted when the last one returns
 };
 
 class ControlHost {

@@ -20,8 +20,20 @@ ControlInstance::~ControlInstance() {
   host_.forget(*this);
 }
 
+void ControlInstance::release(std::unique_ptr<ControlInstance> instance) {
+  if (!instance || instance->calls_ == 0) return;  // destroyed here
+  instance->released_ = true;
+  instance.release();  // sendMessage deletes it
+}
+
 abi::LResult ControlInstance::sendMessage(abi::UInt16 message, abi::WParam wParam, abi::LParam lParam) {
-  return model_.procedure(handle(), window(), message, wParam, lParam);
+  ++calls_;
+  const abi::LResult result = model_.procedure(handle(), window(), message, wParam, lParam);
+  if (--calls_ == 0 && released_) {
+    released_ = false;  // the destructor's own message must not come back here
+    delete this;
+  }
+  return result;
 }
 
 const PropertyInfo& ControlInstance::ownProperty(std::string_view name) const {
@@ -74,7 +86,7 @@ void ControlInstance::onInteger(std::string_view eventName, IntegerHandler handl
 }
 
 void ControlInstance::raise(abi::UInt16 eventNumber, abi::ArgumentEntry* arguments) {
-  if (eventNumber >= model_.events.size() || arguments == nullptr) return;
+  if (released_ || eventNumber >= model_.events.size() || arguments == nullptr) return;
   const auto found = handlers_.find(name_ + "_" + model_.events[eventNumber].name);
   if (found == handlers_.end()) return;
   // A copy: the handler may replace itself while it runs.

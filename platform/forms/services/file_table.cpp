@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace forms {
@@ -139,10 +140,11 @@ FileStatus PosixFileTable::lineInput(int number, std::string& line) {
   if (file == nullptr || file->mode != FileMode::Input) return FileStatus::BadFileNumber;
   if (const int error = settle(*file); error != 0) return fileStatusFromErrno(error);
   std::size_t scanned = file->start;
+  bool cut = false;  // the line holds maxLineBytes_; the rest of it is being skipped
   for (;;) {
     const std::size_t end = file->buffer.find_first_of("\r\n", scanned);
     if (end != std::string::npos) {
-      line.assign(file->buffer, file->start, end - file->start);
+      if (!cut) line.assign(file->buffer, file->start, std::min(end - file->start, maxLineBytes_));
       file->start = end + 1;
       if (file->buffer[end] == '\r') {
         if (file->start == file->buffer.size()) {
@@ -153,10 +155,16 @@ FileStatus PosixFileTable::lineInput(int number, std::string& line) {
       }
       return FileStatus::Ok;
     }
+    if (!cut && file->buffer.size() - file->start >= maxLineBytes_) {
+      line.assign(file->buffer, file->start, maxLineBytes_);
+      cut = true;
+    }
+    if (cut) file->start = file->buffer.size();  // skipped bytes need no room
     const std::size_t unread = file->buffer.size() - file->start;
     const long n = fill(*file);
     if (n < 0) return fileStatusFromErrno(errno);
     if (n == 0) {
+      if (cut) return FileStatus::Ok;
       if (unread == 0) return FileStatus::EndOfFile;
       line.assign(file->buffer, file->start, std::string::npos);
       file->start = file->buffer.size();

@@ -5,6 +5,9 @@
 // crash of the program loses nothing already printed. Reading goes through a
 // small buffer per file, filled in chunks, so memory follows the longest
 // line rather than the file, and a pipe or a growing file is read as it comes.
+// A line keeps at most maxLineBytes: the rest of a longer one, up to its end,
+// is skipped, so a file without line ends (a picture picked for playback)
+// does not take its own size in memory.
 
 #include <array>
 #include <cstddef>
@@ -23,8 +26,10 @@ FileStatus fileStatusFromErrno(int error);
 class PosixFileTable final : public FileTable {
  public:
   static constexpr int kMaxFileNumber = 255;
+  static constexpr std::size_t kMaxLineBytes = 4 * 1024 * 1024;
 
-  PosixFileTable() = default;
+  explicit PosixFileTable(std::size_t maxLineBytes = kMaxLineBytes)
+      : maxLineBytes_(maxLineBytes > 0 ? maxLineBytes : 1) {}
   ~PosixFileTable() override;
   PosixFileTable(const PosixFileTable&) = delete;
   PosixFileTable& operator=(const PosixFileTable&) = delete;
@@ -62,6 +67,7 @@ class PosixFileTable final : public FileTable {
   // Drops the LF of a CR LF pair split across two reads; errno value or 0.
   static int settle(OpenFile& file);
 
+  std::size_t maxLineBytes_;
   std::array<std::optional<OpenFile>, kMaxFileNumber + 1> files_;
 };
 

@@ -7,15 +7,22 @@ namespace {
 
 class LoggedInstance final : public forms::CustomControlInstance {
  public:
-  LoggedInstance(std::unique_ptr<forms::CustomControlInstance> inner, std::vector<std::string>& log)
+  LoggedInstance(std::unique_ptr<forms::CustomControlInstance> inner, RequestLog& log)
       : inner_(std::move(inner)), log_(log) {}
   int property(std::string_view name) override { return inner_->property(name); }
   void setProperty(std::string_view name, int value) override { inner_->setProperty(name, value); }
   int method(std::string_view text) override {
-    log_.emplace_back(text);
+    log_.requests.emplace_back(text);
     return inner_->method(text);
   }
   void onText(std::string_view event, std::function<void(std::string&)> handler) override {
+    if (event == "Receive") {
+      inner_->onText(event, [this, handler = std::move(handler)](std::string& bytes) {
+        log_.blocks.push_back(bytes);
+        handler(bytes);
+      });
+      return;
+    }
     inner_->onText(event, std::move(handler));
   }
   void onInteger(std::string_view event, std::function<void(std::int16_t&)> handler) override {
@@ -24,7 +31,7 @@ class LoggedInstance final : public forms::CustomControlInstance {
 
  private:
   std::unique_ptr<forms::CustomControlInstance> inner_;
-  std::vector<std::string>& log_;
+  RequestLog& log_;
 };
 
 }  // namespace
@@ -32,7 +39,7 @@ class LoggedInstance final : public forms::CustomControlInstance {
 std::unique_ptr<forms::CustomControlInstance> RequestLog::create(std::string_view className,
                                                                   std::string_view instanceName,
                                                                   std::span<const forms::SavedProperty> saved) {
-  return std::make_unique<LoggedInstance>(inner_.create(className, instanceName, saved), requests);
+  return std::make_unique<LoggedInstance>(inner_.create(className, instanceName, saved), *this);
 }
 
 LiveMonitor::LiveMonitor() : host(RS232C_LIBRARY) {

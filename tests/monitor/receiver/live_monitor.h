@@ -22,13 +22,15 @@
 
 namespace monitor_test {
 
-// Every request the monitor sends to its serial controls, in order.
+// Every request the monitor sends to its serial controls, and every block
+// they deliver, in order.
 class RequestLog final : public forms::CustomControlProvider {
  public:
   explicit RequestLog(forms::CustomControlProvider& inner) : inner_(inner) {}
   std::unique_ptr<forms::CustomControlInstance> create(std::string_view className, std::string_view instanceName,
                                                        std::span<const forms::SavedProperty> saved) override;
   std::vector<std::string> requests;
+  std::vector<std::string> blocks;
 
  private:
   forms::CustomControlProvider& inner_;

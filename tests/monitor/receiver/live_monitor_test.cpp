@@ -9,17 +9,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <atomic>
 #include <QWindow>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "monitor/display/line_decisions.h"
+#include "monitor/receiver/line_handlers.h"
 #include "monitor/receiver/requests.h"
 #include "monitor/receiver/run_state.h"
 #include "platform/forms/inspect.h"
+#include "platform/forms/services/clock.h"
 #include "tests/monitor/receiver/live_monitor.h"
 
 namespace {
@@ -247,6 +252,21 @@ TEST_F(LiveMonitorTest, RecordingStoresOneLineInSkipIntervalPlusOne) {
   std::filesystem::remove_all(folder);
 }
 
+TEST_F(LiveMonitorTest, AFixOnTheHourSetsTheClockAndTheJapanTimeIsKept) {
+  monitor::settings().JstDisplay = 1;
+  monitor::settings().SetPcClock = 1;
+  const std::string onTheHour = kRecord.substr(0, 6) + "950612b030000" + kRecord.substr(19) + "\r\n";
+  const monitor::LineResult want = Expected(onTheHour, false);
+  ASSERT_TRUE(want.clock_setting && want.LastJstTime);
+  ASSERT_TRUE(m.Receive(onTheHour));
+  EXPECT_EQ(m.services.clockSetter.calls(), (std::vector<forms::DateTime>{{1995, 6, 12, 12, 0, 0}}));
+  EXPECT_EQ(monitor::runState().LastJstTime, want.LastJstTime);
+
+  monitor::runState().PlaybackActive = 1;  // a played-back line never sets the clock
+  EXPECT_EQ(monitor::IpsLineHandler(onTheHour), 1);
+  EXPECT_EQ(m.services.clockSetter.calls().size(), 1u);
+}
+
 TEST_F(LiveMonitorTest, TransmitSendsTheInitialisationOnce) {
   monitor::settings().InitPending = 1;
   Control().method(monitor::REQ_TX_EVENT);
@@ -326,6 +346,72 @@ bool PortFree(const LiveMonitor& m) {
 void ExpectAllUnloaded(monitor::Windows& w) {
   const forms::Form* all[] = {&w.form1, &w.form2, &w.form3, &w.form4, &w.form5, &w.form6, &w.form7};
   for (const forms::Form* form : all) EXPECT_FALSE(form->loaded()) << form->name();
+}
+
+// Sends as an IPS-3000 behind a line that delivers in bursts: 9 bytes every
+// 9.4 ms (9600 bit/s), a record every 200 ms; first the end of a record, as
+// when the port opens while one is on the line.
+class BurstingReceiver {
+ public:
+  BurstingReceiver(const comm::test::PtyLine& line, std::size_t firstTail) : thread_([this, &line, firstTail] {
+    using namespace std::chrono;
+    auto next = steady_clock::now();
+    std::string pending = kRecordLine.substr(kRecordLine.size() - firstTail);
+    while (!stop_) {
+      for (std::size_t at = 0; at < pending.size() && !stop_; at += 9) {
+        line.Write(pending.substr(at, 9));
+        std::this_thread::sleep_until(next += microseconds(9375));
+      }
+      std::this_thread::sleep_until(next += milliseconds(85));
+      pending = kRecordLine;
+    }
+  }) {}
+  ~BurstingReceiver() {
+    stop_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+TEST_F(LiveMonitorTest, AStartInsideARecordFallsIntoStepWithinAFewRecords) {
+  forms::SystemClock realClock;  // the out-of-step wait must take real time
+  forms::services().clock = &realClock;
+  {
+    BurstingReceiver receiver(m.line, 65);
+    EXPECT_TRUE(m.RunUntil([&] { return !m.services.clipboard.history().empty(); }, std::chrono::seconds(5)))
+        << "blocks received: " << Received();
+  }
+  ASSERT_FALSE(m.log->blocks.empty());
+  EXPECT_EQ(m.log->blocks.front().find('\r') + 2, 65u) << "the first block began inside a record";
+  EXPECT_EQ(f1().Text1.text(), kRecordLine);
+}
+
+// The user ends the program while reception lets window messages run.
+class ExitingClipboard final : public forms::Clipboard {
+ public:
+  explicit ExitingClipboard(monitor::Form1& main) : main_(main) {}
+  void setText(std::string_view) override {
+    QTimer::singleShot(0, [this] { main_.endope.click(); });
+  }
+  std::string text() override { return {}; }
+
+ private:
+  monitor::Form1& main_;
+};
+
+TEST_F(LiveMonitorTest, ExitDuringALineLeavesThePortClosedAndTheWindowsUnloaded) {
+  ExitingClipboard clipboard(f1());
+  forms::services().clipboard = &clipboard;
+  m.log->requests.clear();
+  ASSERT_TRUE(m.Receive(kRecordLine));
+  EXPECT_TRUE(forms::programEnded());
+  EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_CLOSE", "REQ_CLOSE"}))
+      << "closed for the line, closed again by the exit, never reopened";
+  ExpectAllUnloaded(*m.windows);
+  EXPECT_TRUE(PortFree(m));
 }
 
 TEST_F(LiveMonitorTest, ExitFromTheMenuClosesPortAndRecordFileAndUnloadsEveryWindow) {

@@ -7,7 +7,7 @@
 #include "monitor/receiver/port_errors.h"
 #include "monitor/receiver/receiver_command.h"
 #include "monitor/receiver/requests.h"
-#include "monitor/receiver/startup_wait.h"
+#include "monitor/receiver/clock_wait.h"
 #include "platform/forms/services/test_services.h"
 
 namespace monitor {
@@ -79,6 +79,17 @@ TEST(StartupWaitTest, EndsAfterTheWaitAlsoAcrossMidnight) {
     EXPECT_NEAR(clock.paused(), kStartupWaitSeconds, 1e-6) << c.name;
     EXPECT_GT(clock.pauses(), 10) << c.name << ": polled in short pauses";
   }
+}
+
+TEST(StartupWaitTest, RunsTheGivenWorkBetweenPollsOnly) {
+  forms::TestClock clock;
+  int runs = 0;
+  WaitOnClock(clock, 0.05, [&] { ++runs; });
+  EXPECT_EQ(runs, clock.pauses());
+  EXPECT_GT(runs, 1);
+  runs = 0;
+  WaitOnClock(clock, 0, [&] { ++runs; });
+  EXPECT_EQ(runs, 0) << "nothing when the time is already up";
 }
 
 TEST(StartupWaitTest, AClockPutBackEndsTheWait) {

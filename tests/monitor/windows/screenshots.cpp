@@ -17,6 +17,7 @@
 #include "platform/forms/inspect.h"
 #include "platform/forms/services/test_services.h"
 #include "tests/monitor/windows/fake_serial_control.h"
+#include "tests/support/qt_test_environment.h"
 
 namespace {
 
@@ -44,12 +45,12 @@ void fillMainWindow(monitor::Form1& f) {
                           " 005km/h", " 054ﾟ"};
   for (int i = 0; i <= 5; ++i) {
     f.Label15(i).setCaption(values[i]);
-    f.Label15(i).setBackColor(monitor::kGreen);
+    f.Label15(i).setBackColor(monitor::shade::kGreen);
   }
   f.Label3.setCaption(" 1234");
-  f.Label3.setBackColor(monitor::kYellow);
+  f.Label3.setBackColor(monitor::shade::kYellow);
   f.Label6.setCaption(" 56");
-  f.Label6.setBackColor(monitor::kYellow);
+  f.Label6.setBackColor(monitor::shade::kYellow);
 }
 
 void fillSatelliteWindow(monitor::Form3& f) {
@@ -80,15 +81,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: windows_screenshots OUTPUT_FOLDER\n");
     return 2;
   }
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  fs::path runtime;
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-    std::string pattern = (fs::temp_directory_path() / "rovantis-shots-XXXXXX").string();
-    if (mkdtemp(pattern.data())) {
-      runtime = pattern;
-      qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(pattern));
-    }
-  }
+  testsupport::QtTestEnvironment environment;
   fs::path out = argv[1];
   fs::create_directories(out);
   bool ok = true;
@@ -119,6 +112,5 @@ int main(int argc, char** argv) {
       ok = save(top->menu()->grab().toImage(), out / ("Form1-menu" + std::to_string(++n) + ".png")) && ok;
     }
   }
-  if (!runtime.empty()) fs::remove_all(runtime);
   return ok ? 0 : 1;
 }

@@ -38,11 +38,11 @@ TEST_F(MonitorWindows, MainWindowStartsWithItsDesignValues) {
   monitor::Form1& f = windows.form1;
   EXPECT_EQ(f.caption(), "ROVANTIS β Ver. 0.46");
   EXPECT_EQ(f.Label3.caption(), "0");
-  EXPECT_EQ(f.Label3.backColor(), monitor::kYellow) << "dark olive in the design; the start-up opens the port";
-  EXPECT_EQ(f.Label6.backColor(), monitor::kDarkOlive);
+  EXPECT_EQ(f.Label3.backColor(), monitor::shade::kYellow) << "dark olive in the design; the start-up opens the port";
+  EXPECT_EQ(f.Label6.backColor(), monitor::shade::kDarkOlive);
   for (int i = 0; i <= 5; ++i) {
     EXPECT_EQ(f.Label15(i).caption(), "") << i;
-    EXPECT_EQ(f.Label15(i).backColor(), monitor::kDarkGreen) << i;
+    EXPECT_EQ(f.Label15(i).backColor(), monitor::shade::kDarkGreen) << i;
   }
   EXPECT_EQ(f.Label4(2).caption(), "時間");
   EXPECT_FALSE(f.Text1.enabled()) << "takes no typing";
@@ -82,7 +82,7 @@ TEST_F(MonitorWindows, WritingAnUnloadedWindowLoadsItHiddenAndUnloadingRestoresT
   EXPECT_EQ(f.Label15(6).caption(), "");
   EXPECT_EQ(f.Label4(6).caption(), "計算時間");
   EXPECT_EQ(f.Label4(12).caption(), "ROM Ver.");
-  EXPECT_EQ(f.Label15(9).backColor(), monitor::kGreen);
+  EXPECT_EQ(f.Label15(9).backColor(), monitor::shade::kGreen);
   EXPECT_FALSE(f.visible());
 }
 

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QTest>
+#include <QWidget>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +12,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/folder_listing.h"
+#include "platform/forms/inspect.h"
 
 namespace {
 
@@ -79,6 +83,23 @@ TEST_F(Lists, FileListShowsTheMatchingFilesOfItsFolder) {
   form.files.setPattern("*.LGX");
   EXPECT_EQ(clicks, 1) << "a refresh is no click";
   EXPECT_EQ(form.files.listIndex(), -1);
+}
+
+TEST_F(Lists, TakingTheFocusChoosesNoFile) {
+  ListsForm form;
+  int clicks = 0;
+  form.files.onClick([&] { ++clicks; });
+  form.show();
+  QWidget* window = forms::inspect::windowOf(form);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  form.files.setFocus();
+  ASSERT_TRUE(forms::inspect::widgetOf(form, "files")->hasFocus());
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(form.files.fileName(), "");
+
+  QTest::keyClick(forms::inspect::widgetOf(form, "files"), Qt::Key_Down);
+  EXPECT_EQ(clicks, 1) << "a keyboard move is a choice";
 }
 
 TEST_F(Lists, DirListHighlightsWithoutOpeningAndOpensWithChange) {

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <random>
@@ -13,6 +12,7 @@
 
 #include "tools/art/bitmap.h"
 #include "tools/art/pictures.h"
+#include "tests/support/qt_test_environment.h"
 
 namespace {
 
@@ -211,12 +211,7 @@ TEST(Assets, PalettePicturesKeepToTheirColours) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir runtime;
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-  }
+  testsupport::QtTestEnvironment environment;
   QGuiApplication app(argc, argv);  // image format plugins (the icon reader) need an application
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

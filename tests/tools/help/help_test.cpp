@@ -11,6 +11,7 @@
 
 #include "tools/help/help_book.h"
 #include "tools/help/help_window.h"
+#include "tests/support/qt_test_environment.h"
 
 namespace {
 
@@ -326,12 +327,7 @@ TEST(HelpWindow, NavigatesByLinksContentsAndHistoryButOpensNothingElse) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir runtime;
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-  }
+  testsupport::QtTestEnvironment environment;
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -201,6 +201,27 @@ TEST_F(Host, PalettePicturesAreTheEmbeddedBitmapsByNumber) {
   EXPECT_TRUE(host.resource(8002).empty());
 }
 
+// A form that unloads inside its control's event lets go of the instance
+// while the control still runs: the control finishes with it, then it goes.
+// (Under the address sanitizer a use after the free, or a leak, fails here.)
+TEST_F(Host, AnInstanceLetGoOfInItsOwnEventLastsUntilTheControlReturns) {
+  std::unique_ptr<forms::host::ControlInstance> rs = host.create("RS232C", "Rs232c1", kMainWindowLayout);
+  forms::host::ControlInstance* raw = rs.get();
+  int transmits = 0;
+  rs->onText("Transmit", [&](std::string& text) {
+    ++transmits;
+    text = "@DMS";
+    forms::host::ControlInstance::release(std::move(rs));
+  });
+  EXPECT_EQ(raw->method("REQ_TX_EVENT"), 0) << "writes, refreshes, then the instance goes";
+  EXPECT_EQ(transmits, 1);
+  EXPECT_EQ(rs, nullptr);
+
+  auto idle = host.create("RS232C", "Rs232c2", kMainWindowLayout);
+  forms::host::ControlInstance::release(std::move(idle));  // no call running: destroyed at once
+  EXPECT_EQ(idle, nullptr);
+}
+
 // COM1 as a pseudo-terminal, through a private configuration folder.
 class PseudoTerminalCom1 {
  public:

@@ -1,4 +1,4 @@
-#include "monitor/receiver/startup_wait.h"
+#include "monitor/receiver/clock_wait.h"
 
 #include <algorithm>
 
@@ -6,16 +6,17 @@ namespace monitor {
 namespace {
 
 constexpr double kSecondsPerDay = 86400;
-constexpr double kPollSeconds = 0.02;  // short enough not to show, long enough not to spin
+constexpr double kPollSeconds = 0.005;  // short enough not to show, long enough not to spin
 
 }  // namespace
 
-void WaitOnClock(forms::Clock& clock, double seconds) {
+void WaitOnClock(forms::Clock& clock, double seconds, const std::function<void()>& between) {
   const double start = clock.secondsSinceMidnight();
   for (;;) {
     double passed = clock.secondsSinceMidnight() - start;
     if (passed < 0) passed += kSecondsPerDay;
     if (passed >= seconds) return;
+    if (between) between();
     clock.pause(std::min(kPollSeconds, seconds - passed));
   }
 }

@@ -1,0 +1,84 @@
+// Playback: the lines of a record file fed through the line handlers at the
+// pace of Timer1, with live reception stopped.
+#include <string>
+
+#include "monitor/receiver/line_handlers.h"
+#include "monitor/receiver/requests.h"
+#include "monitor/receiver/run_state.h"
+#include "monitor/recording/playback_decisions.h"
+#include "monitor/windows/colours.h"
+#include "monitor/windows/windows.h"
+#include "platform/forms/services/services.h"
+
+namespace monitor {
+namespace {
+
+// The end of the file, or a file that cannot be read on: the message, then
+// live reception resumes.
+void EndPlayback(std::string_view message, int flags) {
+  Form1& main = form1();
+  MonitorState& state = runState();
+  forms::services().messageBox->show(message, flags);
+  if (state.RecordFileNumber) forms::services().files->close(*state.RecordFileNumber);
+  state.RecordFileNumber.reset();
+  state.PlaybackActive = 0;
+  main.Timer1.setEnabled(false);
+  forms::doEvents();
+  main.Rs232c1.method(REQ_OPEN);
+  main.Label3.setBackColor(shade::kYellow);
+}
+
+}  // namespace
+
+// Recording stops at once; its file stays open until the next file is
+// opened, fileclose, or the end of the program.
+void Form1::loadfile_Click() {
+  MonitorState& state = runState();
+  state.RecordingActive = 0;
+  state.PlaybackActive = 1;
+  form7().show();
+}
+
+void Form1::Timer1_Timer() {
+  Rs232c1.method(REQ_CLOSE);
+  Label3.setBackColor(shade::kDarkOlive);
+  Label6.setBackColor(shade::kDarkOlive);
+
+  MonitorState& state = runState();
+  forms::FileTable& files = *forms::services().files;
+  std::string played;
+  const int reads = LinesPerTick(settings().SkipInterval);
+  for (int i = 0; i < reads; ++i) {
+    const forms::FileStatus read =
+        state.RecordFileNumber ? files.lineInput(*state.RecordFileNumber, played) : forms::FileStatus::EndOfFile;
+    if (read == forms::FileStatus::EndOfFile) {
+      EndPlayback(kPlaybackEndedText, kPlaybackEndedFlags);
+      return;
+    }
+    if (read != forms::FileStatus::Ok) {
+      EndPlayback(kReadFailedText, kReadFailedFlags);
+      return;
+    }
+  }
+
+  switch (ClassifyPlayedLine(played)) {
+    case PlayedLineKind::Ips:
+      // Enabled before the handler, whether or not the record holds a fix.
+      ips3000disp.setEnabled(true);
+      satdisp.setEnabled(true);
+      IpsLineHandler(played);
+      break;
+    case PlayedLineKind::Rmc:
+      form5().unload();
+      form3().unload();
+      ips3000disp.setEnabled(false);
+      satdisp.setEnabled(false);
+      RmcLineHandler(played);
+      break;
+    case PlayedLineKind::Empty:
+    case PlayedLineKind::Other:
+      break;
+  }
+}
+
+}  // namespace monitor

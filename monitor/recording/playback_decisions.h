@@ -1,0 +1,35 @@
+#pragma once
+// What a playback tick does with the lines it reads, decided from the text
+// alone.
+
+#include <string_view>
+
+#include "platform/forms/services/services.h"
+
+namespace monitor {
+
+// Timer1's interval for `playbackSpeed` ticks a second, to the nearest
+// millisecond (333 at speed 3, 167 at 6). Speeds outside 1..10 are taken as
+// the nearest end of that range.
+int PlaybackIntervalMs(int playbackSpeed);
+
+// Lines read at each tick: the last of them is the one handled.
+int LinesPerTick(int skipInterval);
+
+enum class PlayedLineKind {
+  Empty,  // the tick ends without a change
+  Ips,    // an IPS-3000 record: 108 characters from "SONY"
+  Rmc,    // a "$GPRMC" sentence
+  Other,  // read and dropped
+};
+
+// A played line as the file table hands it over, without its line end.
+PlayedLineKind ClassifyPlayedLine(std::string_view line);
+
+inline constexpr std::string_view kPlaybackEndedText = "記録ﾌｧｲﾙ再生が終了しました";
+inline constexpr int kPlaybackEndedFlags = forms::kMbIconInformation;
+// The file could not be read on (a medium taken out, a read error).
+inline constexpr std::string_view kReadFailedText = "記録ﾌｧｲﾙを読み込めません。再生を終了します。";
+inline constexpr int kReadFailedFlags = forms::kMbIconStop;
+
+}  // namespace monitor

@@ -1,0 +1,61 @@
+// The record file: opening it, and the File menu's record-file items.
+#include "monitor/recording/record_file.h"
+
+#include <string>
+
+#include "monitor/receiver/run_state.h"
+#include "monitor/recording/file_window_decisions.h"
+#include "monitor/recording/playback_decisions.h"
+#include "monitor/windows/colours.h"
+#include "monitor/windows/windows.h"
+#include "platform/forms/services/services.h"
+
+namespace monitor {
+
+void OpenRecordFile() {
+  Form1& main = form1();
+  MonitorState& state = runState();
+  forms::FileTable& files = *forms::services().files;
+  main.Timer1.setEnabled(false);
+  files.closeAll();
+  state.RecordFileNumber.reset();
+
+  const bool playback = ModeFor(state.PlaybackActive, state.RecordingActive) == FileWindowMode::Playback;
+  const int number = files.freeFile();
+  const forms::FileStatus opened =
+      files.open(state.RecordFilePath, playback ? forms::FileMode::Input : forms::FileMode::Append, number);
+  if (opened == forms::FileStatus::Ok) {
+    state.RecordFileNumber = number;
+    if (playback) {
+      main.Timer1.setInterval(PlaybackIntervalMs(settings().PlaybackSpeed));
+      main.Timer1.setEnabled(true);
+    } else {
+      state.LineCounters[kLinesStored] = 0;
+    }
+  } else {
+    // The window is hidden already; the old file is closed either way.
+    if (!playback) {
+      state.RecordingActive = 0;
+      main.Label6.setBackColor(shade::kDarkOlive);
+    }
+    forms::services().messageBox->show(std::string(kOpenFailedText) + "\n\r" + state.RecordFilePath,
+                                       kOpenFailedFlags);
+  }
+  form7().unload();
+}
+
+void Form1::newfile_Click() { form7().show(); }
+
+void Form1::fileclose_Click() {
+  MonitorState& state = runState();
+  if (state.RecordingActive == 0) {
+    Timer1.setEnabled(false);
+    state.PlaybackActive = 0;
+  }
+  forms::services().files->closeAll();
+  state.RecordFileNumber.reset();
+  state.RecordingActive = 0;
+  Label6.setBackColor(shade::kDarkOlive);
+}
+
+}  // namespace monitor

@@ -1,0 +1,149 @@
+// The settings window: shows the settings, keeps the check boxes to what the
+// receiver and time options allow, and applies the settings on confirm. The
+// serial port stays closed from the window's load until confirm or cancel.
+#include "monitor/receiver/requests.h"
+#include "monitor/receiver/run_state.h"
+#include "monitor/recording/playback_decisions.h"
+#include "monitor/settings/enabling_rules.h"
+#include "monitor/settings/settings_panel.h"
+#include "monitor/windows/colours.h"
+#include "monitor/windows/windows.h"
+#include "platform/forms/services/services.h"
+
+namespace monitor {
+namespace {
+
+forms::OptionButton& PortOption(Form2& f, int index) {
+  forms::OptionButton* ports[] = {&f.Option3, &f.Option4, &f.Option5};
+  return *ports[index];
+}
+
+SettingsPanel ReadPanel(Form2& f) {
+  SettingsPanel p;
+  for (int i = 0; i < 3; ++i) {
+    if (PortOption(f, i).value()) p.port = i;
+  }
+  if (f.Option8.value()) p.nmea = true;
+  if (f.Option9.value()) p.nmea = false;
+  p.check1 = f.Check1.value();
+  p.check2 = f.Check2.value();
+  p.check3 = f.Check3.value();
+  p.check4 = f.Check4.value();
+  p.check5 = f.Check5.value();
+  p.option2 = f.Option2.value();
+  p.option10 = f.Option10.value();
+  return p;
+}
+
+// Clearing a box raises its Click, whose rule reads the enabled states:
+// those are written first.
+void ApplyRule(Form2& f, SettingsEvent event) {
+  const SettingsChecks now{f.Option8.value(), f.Option10.value(), f.Check1.value(), f.Check4.value(),
+                           f.Check5.value(),  f.Check1.enabled(), f.Check4.enabled(), f.Check5.enabled()};
+  const SettingsChecks next = ApplyEnablingRule(event, now);
+  f.Check1.setEnabled(next.check1Enabled);
+  f.Check4.setEnabled(next.check4Enabled);
+  f.Check5.setEnabled(next.check5Enabled);
+  f.Check1.setValue(next.check1);
+  f.Check4.setValue(next.check4);
+  f.Check5.setValue(next.check5);
+}
+
+}  // namespace
+
+void Form1::setope_Click() { form2().show(); }
+
+// Every value set here raises the control's event, so the enabling rules
+// and the scroll bars' labels follow the steps in their order.
+void Form2::Form_Load() {
+  Form1& main = form1();
+  main.Rs232c1.method(REQ_CLOSE);
+  main.Label3.setBackColor(shade::kDarkOlive);
+  main.Label6.setBackColor(shade::kDarkOlive);
+
+  const Settings& s = settings();
+  const SettingsPanel p = PanelFromSettings(s);
+  const int skip = s.SkipInterval;
+  const int speed = s.PlaybackSpeed;
+  Label2.setCaption(ScrollValueText(skip));
+  HScroll1.setValue(skip);
+  Label4.setCaption(ScrollValueText(speed));
+  HScroll2.setValue(speed);
+
+  if (p.port) PortOption(*this, *p.port).setValue(true);
+  if (p.nmea) (*p.nmea ? Option8 : Option9).setValue(true);
+  (p.option2 ? Option2 : Option1).setValue(true);
+  Check1.setValue(p.check1);
+  Check2.setValue(p.check2);
+  Check3.setValue(p.check3);
+  (p.option10 ? Option10 : Option11).setValue(true);
+  Check4.setValue(p.check4);
+  Check5.setValue(p.check5);
+}
+
+void Form2::Option8_Click() { ApplyRule(*this, SettingsEvent::NmeaSelected); }
+void Form2::Option9_Click() { ApplyRule(*this, SettingsEvent::IpsSelected); }
+void Form2::Check1_Click() { ApplyRule(*this, SettingsEvent::Check1Clicked); }
+void Form2::Option10_Click() { ApplyRule(*this, SettingsEvent::UtcSelected); }
+void Form2::Option11_Click() { ApplyRule(*this, SettingsEvent::JstSelected); }
+void Form2::Check4_Click() { ApplyRule(*this, SettingsEvent::Check4Clicked); }
+void Form2::Check5_Click() { ApplyRule(*this, SettingsEvent::Check5Clicked); }
+
+// The two scroll bars change their settings at once, even if the window is
+// then cancelled.
+void Form2::HScroll1_Change() {
+  settings().SkipInterval = HScroll1.value();
+  Label2.setCaption(ScrollValueText(settings().SkipInterval));
+}
+
+void Form2::HScroll2_Change() {
+  settings().PlaybackSpeed = HScroll2.value();
+  Label4.setCaption(ScrollValueText(settings().PlaybackSpeed));
+}
+
+void Form2::Command1_Click() {
+  Settings& s = settings();
+  MonitorState& state = runState();
+  Form1& main = form1();
+  s = ConfirmedSettings(ReadPanel(*this), s);
+  if (s.IconizeOnRun == 1) main.setWindowState(forms::WindowState::Minimized);
+  if (s.ShowErrorData == 1) {
+    for (int i = 0; i <= 5; ++i) main.Label15(i).setBackColor(shade::kGreen);
+  }
+  state.LineCounters[kLinesSkipped] = s.SkipInterval;
+  main.Timer1.setInterval(PlaybackIntervalMs(s.PlaybackSpeed));
+
+  if (state.PlaybackActive == 0) {
+    if (const auto port = PortIndex(s.SelectedPort)) main.Rs232c1.setProperty("PortName", *port);
+    if (const auto nmea = IsNmeaSpeed(s.SelectedSpeed)) {
+      main.Rs232c1.setProperty("BaudRate", *BaudRateFor(s.SelectedSpeed));
+      if (*nmea) {
+        form5().unload();
+        form3().unload();
+      }
+      main.ips3000disp.setEnabled(!*nmea);
+      main.satdisp.setEnabled(!*nmea);
+    }
+    forms::doEvents();
+    main.Rs232c1.method(REQ_OPEN);
+    main.Label3.setBackColor(shade::kYellow);
+    if (state.RecordingActive == 1) main.Label6.setBackColor(shade::kYellow);
+    if (SendsInitialisation(s)) main.Rs232c1.method(REQ_TX_EVENT);
+    if (const auto clock = ClockSettingOnConfirm(s, state.LastJstTime)) forms::services().clockSetter->set(*clock);
+  }
+  unload();
+}
+
+void Form2::Command2_Click() {
+  Form1& main = form1();
+  forms::doEvents();
+  main.Rs232c1.method(REQ_OPEN);
+  if (runState().RecordingActive == 1) {
+    main.Label3.setBackColor(shade::kYellow);
+    main.Label6.setBackColor(shade::kYellow);
+  }
+  main.Label3.setBackColor(shade::kYellow);
+  unload();
+}
+
+}  // namespace monitor

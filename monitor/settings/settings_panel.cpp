@@ -1,0 +1,85 @@
+#include "monitor/settings/settings_panel.h"
+
+#include <array>
+
+#include "monitor/state/number_text.h"
+
+namespace monitor {
+namespace {
+
+constexpr std::array<std::string_view, 3> kPorts{"COM1:", "COM2:", "COM3:"};
+constexpr std::string_view kNmeaSpeed = "4800";
+constexpr std::string_view kIpsSpeed = "9600";
+constexpr int kBaud4800 = 2;
+constexpr int kBaud9600 = 3;
+
+int Flag(int value) { return value != 0 ? 1 : 0; }
+
+}  // namespace
+
+std::optional<int> PortIndex(std::string_view selectedPort) {
+  for (std::size_t i = 0; i < kPorts.size(); ++i) {
+    if (kPorts[i] == selectedPort) return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
+std::string_view PortText(int index) {
+  return index >= 0 && index < static_cast<int>(kPorts.size()) ? kPorts[static_cast<std::size_t>(index)]
+                                                               : std::string_view();
+}
+
+std::optional<bool> IsNmeaSpeed(std::string_view selectedSpeed) {
+  if (selectedSpeed == kNmeaSpeed) return true;
+  if (selectedSpeed == kIpsSpeed) return false;
+  return std::nullopt;
+}
+
+std::optional<int> BaudRateFor(std::string_view selectedSpeed) {
+  const std::optional<bool> nmea = IsNmeaSpeed(selectedSpeed);
+  if (!nmea) return std::nullopt;
+  return *nmea ? kBaud4800 : kBaud9600;
+}
+
+SettingsPanel PanelFromSettings(const Settings& s) {
+  SettingsPanel p;
+  p.port = PortIndex(s.SelectedPort);
+  p.nmea = IsNmeaSpeed(s.SelectedSpeed);
+  p.option2 = s.MapClearEachFix != 0;
+  p.check1 = Flag(s.InitPending);
+  p.check2 = Flag(s.IconizeOnRun);
+  p.check3 = Flag(s.ShowErrorData);
+  p.option10 = s.JstDisplay == 0;
+  p.check4 = Flag(s.PlotTimeLabels);
+  p.check5 = Flag(s.SetPcClock);
+  return p;
+}
+
+Settings ConfirmedSettings(const SettingsPanel& p, Settings s) {
+  if (p.port) s.SelectedPort = std::string(PortText(*p.port));
+  if (p.nmea) s.SelectedSpeed = std::string(*p.nmea ? kNmeaSpeed : kIpsSpeed);
+  s.InitPending = p.check1 == 1 ? 1 : 0;
+  s.IconizeOnRun = p.check2 == 1 ? 1 : 0;
+  s.ShowErrorData = p.check3 == 1 ? 1 : 0;
+  s.MapClearEachFix = p.option2 ? 1 : 0;
+  s.JstDisplay = p.option10 ? 0 : 1;
+  s.PlotTimeLabels = p.check4 == 1 ? 1 : 0;
+  s.SetPcClock = p.check5 == 1 ? 1 : 0;
+  return s;
+}
+
+std::string ScrollValueText(int value) {
+  std::string text;
+  AppendSignedNumber(text, value);
+  return text;
+}
+
+bool SendsInitialisation(const Settings& s) { return s.InitPending == 1 && s.SelectedSpeed == kIpsSpeed; }
+
+std::optional<forms::DateTime> ClockSettingOnConfirm(const Settings& s, const std::optional<DateTime>& lastJstTime) {
+  if (s.SetPcClock != 1 || s.JstDisplay != 1 || !lastJstTime) return std::nullopt;
+  const DateTime& t = *lastJstTime;
+  return forms::DateTime{t.year, t.month, t.day, t.hour, t.minute, t.second};
+}
+
+}  // namespace monitor

@@ -1,0 +1,154 @@
+// $GPRMC sentences with each field empty, 10,000 bytes long, not a number or
+// holding NUL bytes, and with 0 to 20 commas: no read outside the sentence,
+// the validity rule holds, and what cannot be told reads "??????".
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "monitor/display/line_decisions.h"
+#include "monitor/receiver/line_cut.h"
+#include "monitor/tables/lookup_tables.h"
+#include "tests/hardening/safe_text.h"
+
+namespace {
+
+using monitor::DecodeContext;
+using monitor::LineResult;
+using monitor::Settings;
+
+constexpr int kYear = 1999;
+const std::string kUnknown(monitor::kUnknownText);
+
+// Fields 1 to 12 of a sentence that the monitor takes as valid; the 12th is
+// the variation's letter with the checksum, after the last comma.
+const std::vector<std::string> kFields = {"$GPRMC", "030405", "A",     "3539.491", "N",    "13944.470",
+                                          "E",      "000.5",  "54.7",  "120695",   "3.1", "W*2D"};
+
+std::string Sentence(const std::vector<std::string>& fields) {
+  std::string text;
+  for (std::size_t i = 0; i < fields.size(); ++i) text += (i == 0 ? "" : ",") + fields[i];
+  return text;
+}
+
+// The rules that hold for any line handed to the $GPRMC decisions.
+void ExpectSafe(const Settings& settings, const LineResult& r) {
+  EXPECT_EQ(r.clipboard.has_value(), r.valid == 1);
+  if (r.clipboard) {
+    EXPECT_EQ(hardening::MapCommandFault(*r.clipboard, settings.MapClearEachFix == 1, 1), "");
+    EXPECT_TRUE(hardening::IsUtf8(*r.clipboard));
+  }
+  EXPECT_EQ(r.locator.has_value(), r.valid == 1);
+  EXPECT_TRUE(hardening::IsUtf8(r.line_text));
+  for (const std::string& item : r.items) EXPECT_TRUE(hardening::IsUtf8(item));
+  for (int i : {3, 6, 7, 8, 9, 10, 11, 12}) EXPECT_EQ(r.items[static_cast<std::size_t>(i)], "") << "item " << i;
+  if (r.valid == 0) {
+    for (int i : {0, 1, 2, 4, 5}) EXPECT_EQ(r.items[static_cast<std::size_t>(i)], kUnknown) << "item " << i;
+  }
+  for (const auto& channel : r.satellites) {
+    for (const std::string& text : channel) EXPECT_EQ(text, "");
+  }
+}
+
+// " <hemisphere> 0DDﾟMM'SS"" or " <hemisphere> DDDﾟMM'SS"": whatever the
+// fields held, the angle is digits.
+bool IsAngleText(std::string_view item, std::size_t degree_digits) {
+  const std::string_view tail = "ﾟ00'00\"";
+  const std::size_t size = degree_digits + tail.size();
+  if (item.size() < size + 2 || item[0] != ' ' || item[item.size() - size - 1] != ' ') return false;
+  const std::string_view angle = item.substr(item.size() - size);
+  for (std::size_t i = 0; i < angle.size(); ++i) {
+    const bool digit = angle[i] >= '0' && angle[i] <= '9';
+    const std::size_t t = i < degree_digits ? std::string_view::npos : i - degree_digits;
+    if (t == std::string_view::npos ? !digit : (tail[t] == '0' ? !digit : angle[i] != tail[t])) return false;
+  }
+  return true;
+}
+
+TEST(RmcSentenceBadInput, EveryFieldEmptyOverlongNotANumberOrWithNul) {
+  struct Damage {
+    std::string name;
+    std::string text;
+    std::string latitude;  // item 0 with this latitude field; empty: not told here
+  };
+  // A latitude is the value of its leading digits: none count as 0.
+  const std::vector<Damage> damages = {
+      {"empty", "", " N 000ﾟ00'00\""},
+      {"10,000 digits", std::string(10000, '9'), ""},
+      {"10,000 letters", std::string(10000, 'A'), " N 000ﾟ00'00\""},
+      {"not a number", "abc", " N 000ﾟ00'00\""},
+      {"signed", "-12.5", " N 000ﾟ00'00\""},
+      {"exponent", "1e9", " N 000ﾟ01'00\""},
+      {"blank first", " 35", " N 000ﾟ00'00\""},
+      {"NUL alone", std::string(1, '\0'), " N 000ﾟ00'00\""},
+      {"NUL inside", std::string("35\0" "39.4", 7), " N 000ﾟ35'00\""},
+      {"high bytes", "\x81\xDF\xFF", " N 000ﾟ00'00\""},
+  };
+  Settings japan;
+  japan.JstDisplay = 1;
+  for (std::size_t field = 1; field < kFields.size(); ++field) {
+    for (const auto& [name, text, latitude] : damages) {
+      for (const Settings& settings : {Settings{}, japan}) {
+        SCOPED_TRACE("field " + std::to_string(field + 1) + " " + name + (settings.JstDisplay ? ", JST" : ", UTC"));
+        std::vector<std::string> fields = kFields;
+        fields[field] = text;
+        const LineResult r = monitor::DecodeRmcLine(Sentence(fields) + "\r\n", settings, DecodeContext(kYear));
+        ExpectSafe(settings, r);
+        // Only the status decides: no damage adds or removes a comma.
+        EXPECT_EQ(r.valid, fields[2] == "A" ? 1 : 0);
+        if (r.valid == 0) continue;
+        EXPECT_TRUE(IsAngleText(r.items[0], 3)) << r.items[0];
+        EXPECT_TRUE(IsAngleText(r.items[1], 3)) << r.items[1];
+        if (field == 3 && !latitude.empty()) {
+          EXPECT_EQ(r.items[0], latitude);
+        }
+        // No damaged time or date is a real one to convert.
+        if (settings.JstDisplay == 1 && (field == 1 || field == 9)) {
+          EXPECT_EQ(r.items[2], " JST: " + kUnknown);
+        }
+        const bool ascii = name != "high bytes";
+        if (field == 7 && ascii) {
+          EXPECT_EQ(r.items[4], " " + text + "N");
+        }
+        if (field == 8 && ascii) {
+          EXPECT_EQ(r.items[5], " " + text.substr(0, 3) + "ﾟ");
+        }
+      }
+    }
+  }
+}
+
+TEST(RmcSentenceBadInput, ValidOnlyFromTheTenthComma) {
+  const std::vector<std::string> more = {"A", "x", "", "y", "", "", "z", "", "9"};
+  std::vector<std::string> fields = kFields;
+  fields.back() = "W";
+  fields.insert(fields.end(), more.begin(), more.end());  // 20 commas in all
+  const LineResult complete = monitor::DecodeRmcLine(Sentence({fields.begin(), fields.begin() + 11}), Settings{},
+                                                     DecodeContext(kYear));
+  ASSERT_EQ(complete.valid, 1);
+  EXPECT_EQ(complete.items[0], " N 035ﾟ39'29\"");
+  for (std::size_t commas = 0; commas <= 20; ++commas) {
+    SCOPED_TRACE(std::to_string(commas) + " commas");
+    const std::vector<std::string> cut(fields.begin(), fields.begin() + static_cast<long>(commas) + 1);
+    // As reception cuts it from a block that goes on with the next sentence.
+    const std::string block = Sentence(cut) + "*00\r\n" + Sentence(kFields).substr(0, 20);
+    const std::string_view line = monitor::FirstLine(block);
+    ASSERT_EQ(monitor::RecogniseLine(line), monitor::LineKind::Rmc);
+    const LineResult r = monitor::DecodeRmcLine(line, Settings{}, DecodeContext(kYear));
+    ExpectSafe(Settings{}, r);
+    EXPECT_EQ(r.valid, commas >= 10 ? 1 : 0);
+    // Nothing after the tenth comma is read.
+    if (commas >= 10) {
+      EXPECT_EQ(r.items, complete.items);
+    }
+    // Bare commas: every field empty, the status too.
+    const LineResult bare =
+        monitor::DecodeRmcLine("$GPRMC" + std::string(commas, ','), Settings{}, DecodeContext(kYear));
+    ExpectSafe(Settings{}, bare);
+    EXPECT_EQ(bare.valid, 0);
+  }
+}
+
+}  // namespace
