@@ -196,7 +196,9 @@ struct Application::Impl {
 
 Application::Application(int& argc, char** argv, std::string_view title) : impl_(new Impl(argc, argv)) {
   program = ProgramState{};
-  if (!title.empty()) QGuiApplication::setApplicationDisplayName(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+  // The application name, not the display name: Qt on X11 appends a display
+  // name to every window title, and the captions must stand as designed.
+  if (!title.empty()) QCoreApplication::setApplicationName(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setPalette(lightGreyPalette());
   QApplication::setQuitOnLastWindowClosed(false);
