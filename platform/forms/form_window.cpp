@@ -72,13 +72,13 @@ QColor toQColor(Color color) { return QColor(color.red, color.green, color.blue)
 
 Color fromQColor(const QColor& color) { return rgb(color.red(), color.green(), color.blue()); }
 
-QFont toQFont(const FontSpec& spec) {
+QFont toQFont(const FontSpec& wanted) {
   QFont font = QApplication::font();
   // Every attribute set explicitly, so that nothing is inherited from the
   // container: each control has its own font.
-  font.setFamily(spec.family.empty() ? font.family() : text(spec.family));
-  font.setPointSizeF(spec.family.empty() ? font.pointSizeF() : spec.points);
-  font.setBold(!spec.family.empty() && spec.bold);
+  font.setFamily(wanted.family.empty() ? font.family() : text(wanted.family));
+  font.setPointSizeF(wanted.family.empty() ? font.pointSizeF() : wanted.points);
+  font.setBold(!wanted.family.empty() && wanted.bold);
   font.setItalic(false);
   return font;
 }

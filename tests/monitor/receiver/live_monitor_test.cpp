@@ -23,7 +23,7 @@
 #include "monitor/receiver/line_handlers.h"
 #include "monitor/receiver/requests.h"
 #include "monitor/receiver/run_state.h"
-#include "platform/forms/inspect.h"
+#include "platform/forms/widget_access.h"
 #include "platform/forms/services/clock.h"
 #include "tests/monitor/receiver/live_monitor.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "monitor/receiver/line_store.h"
-#include "platform/forms/inspect.h"
+#include "platform/forms/widget_access.h"
 #include "tests/monitor/recording/monitor_fixture.h"
 #include "tests/monitor/state/ips_test_record.h"
 

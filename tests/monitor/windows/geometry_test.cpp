@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "monitor/windows/windows.h"
-#include "platform/forms/inspect.h"
+#include "platform/forms/widget_access.h"
 #include "platform/forms/services/test_services.h"
 #include "tests/monitor/windows/fake_serial_control.h"
 

@@ -10,7 +10,7 @@
 
 #include "monitor/windows/colours.h"
 #include "monitor/windows/windows.h"
-#include "platform/forms/inspect.h"
+#include "platform/forms/widget_access.h"
 #include "platform/forms/services/test_services.h"
 #include "tests/monitor/windows/fake_serial_control.h"
 

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "platform/forms/inspect.h"
+#include "platform/forms/widget_access.h"
 #include "tests/platform/forms/sample_form.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <vector>
 
-#include "platform/forms/inspect.h"
+#include "platform/forms/widget_access.h"
 #include "tests/platform/forms/sample_form.h"
 
 namespace {

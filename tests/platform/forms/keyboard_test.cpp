@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QTest>
 
-#include "platform/forms/inspect.h"
+#include "platform/forms/widget_access.h"
 #include "tests/platform/forms/sample_form.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/folder_listing.h"
-#include "platform/forms/inspect.h"
+#include "platform/forms/widget_access.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/forms/inspect.h"
+#include "platform/forms/widget_access.h"
 
 #include <QCoreApplication>
 
