@@ -10,6 +10,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/host/control_host.h"
 #include "platform/forms/hosted_controls.h"
+#include "platform/forms/services/clipboard.h"
 #include "platform/forms/services/system_services.h"
 
 namespace {
@@ -23,6 +24,9 @@ int cannotStart(forms::SystemServices& services, const std::string& reason) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Map commands must reach the clipboard while another program is in front,
+  // which a native Wayland session refuses; XWayland allows it.
+  forms::preferX11UnderWayland();
   forms::Application app(argc, argv, "ROVANTIS");
   forms::SystemServices services;
   services.install();

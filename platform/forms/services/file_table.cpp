@@ -85,6 +85,11 @@ FileStatus PosixFileTable::open(const std::string& path, FileMode mode, int numb
 FileStatus PosixFileTable::printLine(int number, std::string_view bytes) {
   OpenFile* file = find(number);
   if (file == nullptr || file->mode == FileMode::Input) return FileStatus::BadFileNumber;
+  // Writes to a file that was removed (with its folder, say) still succeed,
+  // into a file that no longer exists and is lost when it is closed.
+  struct stat st {};
+  if (fstat(file->fd, &st) != 0) return fileStatusFromErrno(errno);
+  if (S_ISREG(st.st_mode) && st.st_nlink == 0) return FileStatus::NotFound;
   std::string line;
   line.reserve(bytes.size() + 2);
   line.append(bytes);

@@ -40,8 +40,10 @@ class PosixFileTable final : public FileTable {
   // creates it when missing and writes after its last byte. A directory is
   // AccessDenied. A number outside 1..255 is BadFileNumber.
   FileStatus open(const std::string& path, FileMode mode, int number) override;
-  // BadFileNumber for a number not open for Output or Append. A write that
-  // fails part way is taken back, so the file ends with the last whole line.
+  // BadFileNumber for a number not open for Output or Append; NotFound once
+  // the file has been removed, since what is written then is lost. A write
+  // that fails part way is taken back, so the file ends with the last whole
+  // line.
   FileStatus printLine(int number, std::string_view bytes) override;
   // BadFileNumber for a number not open for Input.
   FileStatus lineInput(int number, std::string& line) override;

@@ -1,0 +1,249 @@
+// Memory and counters under volume: playback memory is bounded whatever the
+// file, even one without line ends; a million received lines leave the
+// counters exact and the memory where it was. Measured in the plain build only
+// (label no-sanitize): the sanitizers keep freed memory on purpose.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "line_feeder.h"
+#include "monitor/windows/colours.h"
+#include "monitor/windows/windows.h"
+#include "platform/forms/custom_control.h"
+#include "platform/forms/services/file_table.h"
+#include "platform/forms/services/test_services.h"
+#include "playback_fixture.h"
+
+namespace faults {
+namespace {
+
+constexpr long kMiB = 1024;  // in KiB
+
+// Writes `count` copies of `piece`, so that the test never holds the file.
+void WriteRepeated(const std::string& path, const std::string& piece, std::size_t count) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  for (std::size_t i = 0; i < count; ++i) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+}
+
+using PlaybackMemory = PlaybackFixture;
+
+// A played line is kept to the file table's longest, so no file can make a
+// tick hold more than that and the read-ahead.
+TEST_F(PlaybackMemory, IsBoundedWhateverTheFile) {
+  struct Row {
+    const char* file;
+    std::string piece;  // written `count` times; none: a sparse file of `count` bytes
+    std::size_t count;
+    int skipInterval;
+    long boundKiB;
+  };
+  // The kept line, the read-ahead (its capacity up to twice as long), slack.
+  const long kLineBound = 3 * static_cast<long>(forms::PosixFileTable::kMaxLineBytes / 1024) + 4 * kMiB;
+  const Row rows[] = {
+      {"one line of 50 MiB", std::string(1024 * 1024, 'x'), 50, 0, kLineBound},
+      {"a 1 GiB disk image of zeros", "", std::size_t{1} << 30, 0, kLineBound},
+      {"477000 records, 500 a tick", kRecord + "\r\n", 477000, 499, 4 * kMiB},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    m.services.messageBox.clear();
+    monitor::settings().SkipInterval = row.skipInterval;
+    if (row.piece.empty()) {
+      WriteWholeFile(dir.file("BIG.LGX"), "");
+      ASSERT_EQ(truncate(dir.file("BIG.LGX").c_str(), static_cast<off_t>(row.count)), 0);
+    } else {
+      WriteRepeated(dir.file("BIG.LGX"), row.piece, row.count);
+    }
+    Play("BIG.LGX");
+    ASSERT_TRUE(ResetPeakResident());
+    const long before = ResidentKiB();
+    TickToTheEnd(2000);
+    const long growth = PeakResidentKiB() - before;
+    ExpectEndedWith(kPlaybackEnded);
+    std::printf("%s: peak growth %ld KiB\n", row.file, growth);
+    EXPECT_LT(growth, row.boundKiB);
+    unlink(dir.file("BIG.LGX").c_str());
+  }
+}
+
+// Counts the Receive events the control raises, around the control that
+// the live monitor installs.
+class ReceiveCounter final : public forms::CustomControlProvider {
+ public:
+  explicit ReceiveCounter(forms::CustomControlProvider& inner) : inner_(inner) {}
+  std::unique_ptr<forms::CustomControlInstance> create(std::string_view className, std::string_view instanceName,
+                                                       std::span<const forms::SavedProperty> saved) override {
+    return std::make_unique<Counted>(inner_.create(className, instanceName, saved), events);
+  }
+  long events = 0;
+
+ private:
+  struct Counted final : forms::CustomControlInstance {
+    Counted(std::unique_ptr<forms::CustomControlInstance> inner, long& events) : inner_(std::move(inner)), events_(events) {}
+    int property(std::string_view name) override { return inner_->property(name); }
+    void setProperty(std::string_view name, int value) override { inner_->setProperty(name, value); }
+    int method(std::string_view text) override { return inner_->method(text); }
+    void onText(std::string_view event, std::function<void(std::string&)> handler) override {
+      if (event != "Receive") return inner_->onText(event, std::move(handler));
+      inner_->onText(event, [this, handler = std::move(handler)](std::string& text) {
+        ++events_;
+        handler(text);
+      });
+    }
+    void onInteger(std::string_view event, std::function<void(std::int16_t&)> handler) override {
+      inner_->onInteger(event, std::move(handler));
+    }
+    std::unique_ptr<forms::CustomControlInstance> inner_;
+    long& events_;
+  };
+  forms::CustomControlProvider& inner_;
+};
+
+// Keeps only the last text: the test clipboard's history would grow.
+class LastTextClipboard final : public forms::Clipboard {
+ public:
+  void setText(std::string_view utf8) override { text_ = utf8; }
+  std::string text() override { return text_; }
+
+ private:
+  std::string text_;
+};
+
+std::int64_t Counter(int index) { return monitor::runState().LineCounters[static_cast<std::size_t>(index)]; }
+
+// A million records at the terminal's full speed, recorded with SkipInterval
+// 0. The monitor closes the port around every line, so most bytes are
+// dropped by design; whatever is delivered is counted and stored exactly.
+TEST(Flood, AMillionLinesThroughTheLine) {
+  monitor_test::LiveMonitor m;
+  ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+  ReceiveCounter counter(*m.log);
+  forms::installCustomControls(&counter);
+  LastTextClipboard clipboard;
+  forms::services().clipboard = &clipboard;
+  m.Start();
+  ScratchDir dir;
+  m.form1().newfile.click();
+  ASSERT_EQ(m.windows->form7.dirF.setPath(dir.path()), forms::DirList::Result::Ok);
+  m.windows->form7.txtFileName.setText("FLOOD.IPS");
+  m.windows->form7.cmdOK.click();
+  ASSERT_EQ(monitor::runState().RecordingActive, 1);
+
+  const std::string line = kRecord + "\r\n";
+  constexpr std::size_t kLines = 1000000;
+  long warmedUp = 0;
+  {
+    LineFeeder feeder(m.line, line, 0, line.size() * kLines);
+    // The fixture's own log of requests and blocks is emptied as it goes.
+    auto forget = [&] {
+      m.log->requests.clear();
+      m.log->blocks.clear();
+    };
+    ASSERT_TRUE(m.RunUntil([&] { forget(); return feeder.written() >= line.size() * kLines / 10; }, std::chrono::minutes(5)));
+    warmedUp = ResidentKiB();
+    ASSERT_TRUE(m.RunUntil([&] { forget(); return feeder.done(); }, std::chrono::minutes(5)));
+  }
+  m.RunUntil([] { return false; }, std::chrono::milliseconds(200));  // the last block
+  m.form1().fileclose.click();
+
+  std::size_t overflows = 0;
+  for (const auto& box : m.services.messageBox.shown()) {
+    EXPECT_EQ(box.text, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 1") << "only the receive queue's overflow";
+    ++overflows;
+  }
+  std::printf("%zu lines sent, %ld delivered, %zu overflows told, resident %+ld KiB after the first tenth\n", kLines,
+              counter.events, overflows, ResidentKiB() - warmedUp);
+  ASSERT_GT(counter.events, 100);
+  EXPECT_EQ(Counter(monitor::kLinesReceived), counter.events);
+  EXPECT_EQ(m.form1().Label3.caption(), " " + std::to_string(counter.events));
+  EXPECT_EQ(Counter(monitor::kLinesStored), counter.events);
+  EXPECT_EQ(m.form1().Label6.caption(), " " + std::to_string(counter.events));
+  const std::string file = ReadWholeFile(dir.file("FLOOD.IPS"));
+  std::size_t entries = 0;
+  for (std::size_t at = 0; (at = file.find("\r\n\r\n", at)) != std::string::npos; at += 4) ++entries;
+  EXPECT_EQ(static_cast<long>(entries), counter.events) << "every counted line is in the file";
+  EXPECT_LT(ResidentKiB() - warmedUp, 4 * kMiB) << "memory stays flat";
+}
+
+// A serial control that answers every request and keeps nothing.
+struct QuietControl final : forms::CustomControlInstance {
+  int property(std::string_view) override { return 0; }
+  void setProperty(std::string_view, int) override {}
+  int method(std::string_view) override { return 0; }
+  void onText(std::string_view, std::function<void(std::string&)>) override {}
+  void onInteger(std::string_view, std::function<void(std::int16_t&)>) override {}
+};
+struct QuietControls final : forms::CustomControlProvider {
+  std::unique_ptr<forms::CustomControlInstance> create(std::string_view, std::string_view,
+                                                       std::span<const forms::SavedProperty>) override {
+    return std::make_unique<QuietControl>();
+  }
+};
+
+// A million blocks straight into the reception handler, each call from the
+// event loop as the control makes it, recorded with SkipInterval 4: every
+// block counted, one in five stored.
+TEST(Flood, AMillionLinesStraightIntoTheHandler) {
+  constexpr long kBlocks = 1000000;
+  QuietControls controls;
+  forms::installCustomControls(&controls);
+  forms::TestServices services;
+  LastTextClipboard clipboard;
+  forms::services().clipboard = &clipboard;
+  monitor::settings() = {};
+  monitor::runState() = {};
+  ScratchDir dir;
+  // What a block brings and what reception cuts from it.
+  struct Kind {
+    std::string block, line;
+  };
+  const std::string rmc = "$GPRMC,123519,A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A\r\n";
+  const Kind record{kRecord + "\r\n" + kRecord.substr(0, 40), kRecord + "\r\n"};
+  const Kind sentence{rmc + "$GP", rmc};
+  const Kind noise{"noise without a line end", "n"};
+  auto kindOf = [&](long i) -> const Kind& { return i % 1000 == 999 ? sentence : i % 2 == 0 ? record : noise; };
+  {
+    monitor::Windows windows;
+    windows.form1.load();
+    windows.form1.newfile.click();
+    ASSERT_EQ(windows.form7.dirF.setPath(dir.path()), forms::DirList::Result::Ok);
+    windows.form7.txtFileName.setText("FLOOD.IPS");
+    windows.form7.cmdOK.click();
+    ASSERT_EQ(monitor::runState().RecordingActive, 1);
+    monitor::settings().SkipInterval = 4;
+
+    long i = 0, warmedUp = 0;
+    std::function<void()> step = [&] {
+      std::string block = kindOf(i).block;
+      windows.form1.Rs232c1_Receive(block);
+      if (i == kBlocks / 10) warmedUp = ResidentKiB();
+      if (++i < kBlocks)
+        QMetaObject::invokeMethod(qApp, step, Qt::QueuedConnection);
+      else
+        QCoreApplication::quit();
+    };
+    QMetaObject::invokeMethod(qApp, step, Qt::QueuedConnection);
+    QCoreApplication::exec();
+    const long growth = ResidentKiB() - warmedUp;
+    std::printf("resident %+ld KiB over the last %ld blocks\n", growth, kBlocks - kBlocks / 10);
+    EXPECT_EQ(Counter(monitor::kLinesReceived), kBlocks);
+    EXPECT_EQ(windows.form1.Label3.caption(), " 1000000");
+    EXPECT_EQ(Counter(monitor::kLinesStored), kBlocks / 5);
+    EXPECT_EQ(windows.form1.Label6.caption(), " 200000");
+    EXPECT_LT(growth, 4 * kMiB) << "memory stays flat";
+    EXPECT_TRUE(services.messageBox.shown().empty());
+    windows.form1.fileclose.click();
+  }
+  forms::installCustomControls(nullptr);
+  std::string expected;
+  for (long i = 4; i < kBlocks; i += 5) expected += kindOf(i).line + "\r\n";
+  EXPECT_TRUE(ReadWholeFile(dir.file("FLOOD.IPS")) == expected) << "every stored line, as cut, then CR LF";
+}
+
+}  // namespace
+}  // namespace faults

@@ -1,0 +1,120 @@
+// The monitor in a process of its own, for faults a test process cannot
+// take itself: run as an ordinary user, or killed. The control library, the
+// comm driver and the files are the real ones; COM1 is whatever
+// $XDG_CONFIG_HOME links it to. Message boxes are answered by the script and
+// written to standard output, one line each: "box <flags> <text>" with LF
+// and CR written as \n and \r.
+//
+//   monitor_probe start
+//       starts the monitor (picture, wait, REQ_OPEN), prints its boxes and
+//       "status <Status of Rs232c1>", and ends.
+//   monitor_probe record FOLDER NAME
+//       with the real second-copy lock: starts the monitor, records into
+//       FOLDER/NAME through the file window, and runs; after every stored
+//       line it prints "stored <count>". It ends only when killed.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <QCoreApplication>
+
+#include "monitor/receiver/run_state.h"
+#include "monitor/windows/windows.h"
+#include "platform/forms/custom_control.h"
+#include "platform/forms/form.h"
+#include "platform/forms/host/control_host.h"
+#include "platform/forms/hosted_controls.h"
+#include "platform/forms/services/second_copy.h"
+#include "platform/forms/services/test_services.h"
+
+namespace {
+
+// Unbuffered: a line printed is out even if the process is killed next.
+void Say(const std::string& text) {
+  const std::string line = text + "\n";
+  (void)!write(1, line.data(), line.size());
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
+  }
+  return out;
+}
+
+void SayBoxes(const forms::ScriptedMessageBoxService& boxes) {
+  for (const auto& box : boxes.shown()) Say("box " + std::to_string(box.flags) + " " + Escaped(box.text));
+}
+
+// The program's files, saying every line that went into a file.
+class SayingFiles final : public forms::FileTable {
+ public:
+  explicit SayingFiles(forms::FileTable& inner) : inner_(inner) {}
+  int freeFile() override { return inner_.freeFile(); }
+  forms::FileStatus open(const std::string& p, forms::FileMode mode, int n) override { return inner_.open(p, mode, n); }
+  forms::FileStatus printLine(int n, std::string_view bytes) override {
+    const forms::FileStatus status = inner_.printLine(n, bytes);
+    if (status == forms::FileStatus::Ok) Say("stored " + std::to_string(++stored_));
+    return status;
+  }
+  forms::FileStatus lineInput(int n, std::string& line) override { return inner_.lineInput(n, line); }
+  bool endOfFile(int n) override { return inner_.endOfFile(n); }
+  forms::FileStatus close(int n) override { return inner_.close(n); }
+  void closeAll() override { inner_.closeAll(); }
+  forms::FileStatus length(const std::string& p, std::int64_t& b) override { return inner_.length(p, b); }
+
+ private:
+  forms::FileTable& inner_;
+  long stored_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  forms::Application app(argc, argv, "ROVANTIS");
+  forms::TestServices services;
+  forms::host::ControlHost host(RS232C_LIBRARY);
+  std::string error;
+  if (!host.load(&error)) {
+    Say("cannot load " + error);
+    return 3;
+  }
+  forms::HostedControls controls(host);
+  forms::installCustomControls(&controls);
+  int result = 2;
+  {
+    monitor::Windows windows;
+    if (std::strcmp(argv[1], "start") == 0) {
+      windows.form1.load();
+      SayBoxes(services.messageBox);
+      Say("status " + std::to_string(windows.form1.Rs232c1.property("Status")));
+      result = 0;
+    } else if (std::strcmp(argv[1], "record") == 0 && argc == 4) {
+      forms::LockFileSecondCopyQuery lock;
+      forms::services().secondCopy = &lock;
+      windows.form1.load();
+      windows.form1.newfile.click();
+      if (windows.form7.dirF.setPath(argv[2]) != forms::DirList::Result::Ok) return 4;
+      windows.form7.txtFileName.setText(argv[3]);
+      windows.form7.cmdOK.click();
+      SayBoxes(services.messageBox);
+      if (monitor::runState().RecordingActive != 1) return 5;
+      SayingFiles saying(services.files);
+      forms::services().files = &saying;
+      Say("recording");
+      QCoreApplication::exec();
+    }
+  }
+  forms::installCustomControls(nullptr);
+  return result;
+}

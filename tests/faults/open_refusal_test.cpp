@@ -1,0 +1,119 @@
+// A port that cannot be opened, met by the monitor at start-up: one stop box
+// with the driver's code, and a README row that explains that code. Each case
+// runs the monitor in its own process as an ordinary user (root passes the
+// permission and exclusive-mode checks).
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <sys/wait.h>
+#include <string>
+
+#include "tests/platform/comm/test_line.h"
+#include "whole_program.h"
+
+namespace faults {
+namespace {
+
+// The monitor's lines: "box <flags> <text>" ..., then "status <n>".
+struct ProbeSaid {
+  std::vector<std::string> boxes;
+  std::optional<int> status;
+};
+
+ProbeSaid Parse(const std::string& output) {
+  ProbeSaid said;
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("box ", 0) == 0) said.boxes.push_back(line.substr(4));
+    if (line.rfind("status ", 0) == 0) said.status = std::stoi(line.substr(7));
+  }
+  return said;
+}
+
+// The README's troubleshooting row for an open error code.
+bool ReadmeExplains(int code) {
+  const std::string readme = ReadWholeFile(ROVANTIS_README);
+  return std::regex_search(readme, std::regex("\n\\| " + std::to_string(code) + " \\| [^|\n]{10,}\\|"));
+}
+
+class OpenRefusal : public testing::Test {
+ protected:
+  // As nobody under root; as ourselves otherwise.
+  std::optional<RunAs> user = geteuid() == 0 ? std::optional<RunAs>(kNobody) : std::nullopt;
+  uid_t uid = user ? user->uid : geteuid();
+  gid_t gid = user ? user->gid : getegid();
+};
+
+TEST_F(OpenRefusal, EachCauseIsToldOnceWithACodeTheReadmeExplains) {
+  struct Row {
+    const char* cause;
+    int code;
+    // Sets the line up for the monitor; returns a descriptor the test holds
+    // during the run (or -1).
+    std::function<int(WholeProgram&, comm::test::PtyLine&)> setUp;
+  };
+  const Row rows[] = {
+      {"no device behind the link", -1,
+       [](WholeProgram& p, comm::test::PtyLine&) { p.LinkCom1("/dev/rovantis-unplugged"); return -1; }},
+      {"no permission", -3,
+       [this](WholeProgram& p, comm::test::PtyLine& line) {
+         p.LinkCom1(line.slavePath());
+         // A serial port outside the user's groups.
+         if (geteuid() == 0) (void)!chown(line.slavePath().c_str(), 0, 0);
+         chmod(line.slavePath().c_str(), geteuid() == 0 ? 0600 : 0);
+         return -1;
+       }},
+      {"held exclusively by another program", -4,
+       [this](WholeProgram& p, comm::test::PtyLine& line) {
+         p.LinkCom1(line.slavePath());
+         (void)!chown(line.slavePath().c_str(), uid, gid);
+         const int fd = open(line.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+         if (fd >= 0) ioctl(fd, TIOCEXCL);
+         return fd;
+       }},
+      {"locked by another program", -2,
+       [this](WholeProgram& p, comm::test::PtyLine& line) {
+         p.LinkCom1(line.slavePath());
+         (void)!chown(line.slavePath().c_str(), uid, gid);
+         const int fd = open(line.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+         if (fd >= 0) flock(fd, LOCK_EX | LOCK_NB);
+         return fd;
+       }},
+      {"not a serial device", -5, [](WholeProgram& p, comm::test::PtyLine&) { p.LinkCom1("/dev/null"); return -1; }},
+      {"a link another user could have placed", -9,
+       [](WholeProgram& p, comm::test::PtyLine& line) {
+         p.LinkCom1(line.slavePath());
+         chmod(p.devicesDir().c_str(), 0777);
+         return -1;
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.cause);
+    comm::test::PtyLine line;
+    WholeProgram program(MONITOR_PROBE, user, {"start"});
+    const int held = row.setUp(program, line);
+    program.Start();
+    const std::optional<int> status = program.run().Wait(20s);
+    if (held >= 0) close(held);
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << program.run().Errors();
+    const ProbeSaid said = Parse(program.run().Output());
+    ASSERT_EQ(said.boxes.size(), 1u) << program.run().Output();
+    EXPECT_EQ(said.boxes[0], "16 設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\\n\\rｴﾗｰｺｰﾄﾞ: " + std::to_string(row.code));
+    EXPECT_EQ(said.status, 1) << "the port stays closed";
+    EXPECT_TRUE(ReadmeExplains(row.code)) << "README has no row for " << row.code;
+  }
+}
+
+}  // namespace
+}  // namespace faults

@@ -1,0 +1,89 @@
+// Recording live from the line into a file whose writes fail or whose
+// folder is removed: told once, recording stops, reception goes on, and the
+// file holds every entry stored before.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "monitor/receiver/run_state.h"
+#include "monitor/windows/colours.h"
+#include "process_probe.h"
+#include "tests/monitor/receiver/live_monitor.h"
+
+namespace faults {
+namespace {
+
+using monitor_test::LiveMonitor;
+
+const std::string kRecordLine =
+    "SONY01950612b030405N3539295E1394428300123045090950612b030406E5BAAAFAhjrEZJBBABXbaBCaJRCDAKSDEYksAAiAAAAC00A0\r\n";
+const std::string kWriteFailed = "記録ﾌｧｲﾙに書き込めません。記録を終了します。";
+
+class RecordWrite : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+    m.Start();
+  }
+  // Starts recording through the file window.
+  void Record(const std::string& folder, const std::string& name) {
+    m.form1().newfile.click();
+    monitor::Form7& f = m.windows->form7;
+    ASSERT_EQ(f.dirF.setPath(folder), forms::DirList::Result::Ok);
+    f.txtFileName.setText(name);
+    f.cmdOK.click();
+    ASSERT_EQ(monitor::runState().RecordingActive, 1) << (m.services.messageBox.shown().empty() ? "" : m.services.messageBox.shown()[0].text);
+  }
+  std::int64_t Stored() { return monitor::runState().LineCounters[monitor::kLinesStored]; }
+  std::string Entries(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += kRecordLine + "\r\n";
+    return text;
+  }
+  // After the failure: one message, no recording, and lines still counted.
+  void ExpectStoppedAndGoingOn() {
+    ASSERT_EQ(m.services.messageBox.shown().size(), 1u);
+    EXPECT_EQ(m.services.messageBox.shown()[0].text, kWriteFailed);
+    EXPECT_EQ(monitor::runState().RecordingActive, 0);
+    EXPECT_EQ(m.form1().Label6.backColor(), monitor::shade::kDarkOlive);
+    const std::int64_t stored = Stored();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(m.Receive(kRecordLine)) << "reception goes on";
+    EXPECT_EQ(Stored(), stored);
+    EXPECT_EQ(m.services.messageBox.shown().size(), 1u) << "told once";
+  }
+
+  LiveMonitor m;
+  ScratchDir dir;
+};
+
+TEST_F(RecordWrite, AFullDeviceBehindALink) {
+  ASSERT_EQ(symlink("/dev/full", dir.file("TRIP.IPS").c_str()), 0);
+  Record(dir.path(), "TRIP.IPS");
+  ASSERT_TRUE(m.Receive(kRecordLine));
+  EXPECT_EQ(Stored(), 0);
+  EXPECT_EQ(m.form1().Label6.caption(), "0") << "nothing counted that is not in the file";
+  ExpectStoppedAndGoingOn();
+}
+
+// Writes into a removed folder succeed on a file that no longer exists:
+// they must not count as stored.
+TEST_F(RecordWrite, TheFoldersRemovalStopsTheRecording) {
+  const std::string folder = dir.file("trip");
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  Record(folder, "TRIP.IPS");
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(m.Receive(kRecordLine));
+  ASSERT_EQ(Stored(), 3);
+  EXPECT_EQ(ReadWholeFile(folder + "/TRIP.IPS"), Entries(3)) << "every entry is in the file as it is stored";
+
+  std::filesystem::remove_all(folder);
+  ASSERT_TRUE(m.Receive(kRecordLine));
+  EXPECT_EQ(Stored(), 3);
+  ExpectStoppedAndGoingOn();
+}
+
+}  // namespace
+}  // namespace faults

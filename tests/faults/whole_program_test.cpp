@@ -1,0 +1,88 @@
+// The built program as an ordinary user runs it: no root, the serial device
+// reachable through the user's link, the clock right only as a capability of
+// the program file.
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/platform/comm/test_line.h"
+#include "whole_program.h"
+
+namespace faults {
+namespace {
+
+// Effective capabilities of a process, from /proc/<pid>/status.
+unsigned long long EffectiveCapabilities(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("CapEff:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16);
+  }
+  return 0;
+}
+
+uid_t OwnerOf(pid_t pid) {
+  struct stat st {};
+  return stat(("/proc/" + std::to_string(pid)).c_str(), &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
+}
+
+TEST(WholeProgram, RunsAsAnOrdinaryUserOnItsLinkedPort) {
+  if (geteuid() != 0) GTEST_SKIP() << "runs the program as another user, which needs root";
+  comm::test::PtyLine line;
+  ASSERT_EQ(chown(line.slavePath().c_str(), kNobody.uid, kNobody.gid), 0);  // as dialout gives it
+  WholeProgram program(ROVANTIS_PROGRAM, kNobody);
+  program.LinkCom1(line.slavePath());
+  program.Start();
+  const pid_t pid = program.run().pid();
+  EXPECT_TRUE(PollUntil([&] { return program.HasOpen(line.slavePath()) || !program.run().running(); }, 20s))
+      << "the port is opened\n" << program.run().Errors();
+  ASSERT_TRUE(program.run().running()) << program.run().Errors();
+  EXPECT_TRUE(program.HasOpen(line.slavePath()));
+  EXPECT_TRUE(program.LockHeldBy(pid)) << "it claims its second-copy lock";
+  EXPECT_EQ(OwnerOf(pid), kNobody.uid);
+  EXPECT_EQ(EffectiveCapabilities(pid), 0u) << "nothing beyond an ordinary user's rights";
+}
+
+// What `setcap cap_sys_time+ep FILE` writes.
+bool GrantClockRight(const std::string& file) {
+  vfs_cap_data data{};
+  data.magic_etc = VFS_CAP_REVISION_2 | VFS_CAP_FLAGS_EFFECTIVE;
+  data.data[0].permitted = 1u << CAP_SYS_TIME;
+  return setxattr(file.c_str(), "security.capability", &data, XATTR_CAPS_SZ_2, 0) == 0;
+}
+
+TEST(WholeProgram, TheClockRightAsAFileCapabilityIsAllItGets) {
+  if (geteuid() != 0) GTEST_SKIP() << "setting a file capability needs root";
+  // A copy of the program with its library beside it as in the build.
+  ScratchDir install(0755);
+  for (const std::string& d : {install.file("bin"), install.file("lib")}) {
+    ASSERT_TRUE(std::filesystem::create_directory(d));
+    chmod(d.c_str(), 0755);
+  }
+  const std::string copy = install.file("bin/rovantis");
+  std::filesystem::copy_file(ROVANTIS_PROGRAM, copy);
+  std::filesystem::copy_file(std::filesystem::path(ROVANTIS_PROGRAM).parent_path() / "../lib/librs232c.so",
+                             install.file("lib/librs232c.so"));
+  chmod(copy.c_str(), 0755);
+  if (!GrantClockRight(copy)) GTEST_SKIP() << "this file system keeps no capabilities";
+
+  comm::test::PtyLine line;
+  WholeProgram program(copy, kNobody);
+  program.Start();
+  const pid_t pid = program.run().pid();
+  ASSERT_TRUE(PollUntil([&] { return program.LockHeldBy(pid) || !program.run().running(); }, 20s))
+      << program.run().Errors();
+  ASSERT_TRUE(program.run().running()) << "it starts with the capability\n" << program.run().Errors();
+  EXPECT_EQ(OwnerOf(pid), kNobody.uid);
+  EXPECT_EQ(EffectiveCapabilities(pid), 1ull << CAP_SYS_TIME) << "the one right, and no other";
+}
+
+}  // namespace
+}  // namespace faults
