@@ -8,7 +8,6 @@ stderr as soon as it is measured.
 """
 
 import argparse
-import os
 import re
 import shutil
 import signal
@@ -16,7 +15,6 @@ import socket
 import statistics
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 from pathlib import Path

@@ -236,19 +236,6 @@ class FakeReceiver:
             except BlockingIOError:
                 time.sleep(POLL)
 
-    def received(self):
-        """What the program wrote to the port so far (non-blocking)."""
-        chunks = []
-        while True:
-            try:
-                chunk = os.read(self.master, 4096)
-            except (BlockingIOError, OSError):
-                break
-            if not chunk:
-                break
-            chunks.append(chunk)
-        return b"".join(chunks)
-
 
 class Session:
     """One private X server, configuration, runtime and working directory."""
