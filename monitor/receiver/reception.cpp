@@ -29,6 +29,15 @@ constexpr double kOutOfStepSeconds = 0.05;
 
 }  // namespace
 
+void Form1::FollowReceiverKind(bool nmea) {
+  if (nmea) {
+    form5().unload();
+    form3().unload();
+  }
+  ips3000disp.setEnabled(!nmea);
+  satdisp.setEnabled(!nmea);
+}
+
 // The port is closed while the line is handled, so no further block can
 // arrive meanwhile; what the receiver sends then is lost.
 void Form1::Rs232c1_Receive(std::string& RxString) {
@@ -37,18 +46,12 @@ void Form1::Rs232c1_Receive(std::string& RxString) {
   const LineKind kind = RecogniseLine(received);
   switch (kind) {
     case LineKind::Ips:
-      if (IpsLineHandler(received) != 0) {
-        ips3000disp.setEnabled(true);
-        satdisp.setEnabled(true);
-      }
+      if (IpsLineHandler(received) != 0) FollowReceiverKind(false);
       break;
     case LineKind::Rmc:
       // The IPS-3000 windows go before the handler writes them again, so
       // they come back from their design, hidden.
-      form5().unload();
-      form3().unload();
-      ips3000disp.setEnabled(false);
-      satdisp.setEnabled(false);
+      FollowReceiverKind(true);
       RmcLineHandler(received);
       break;
     case LineKind::Other:

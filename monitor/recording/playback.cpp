@@ -64,15 +64,11 @@ void Form1::Timer1_Timer() {
   switch (ClassifyPlayedLine(played)) {
     case PlayedLineKind::Ips:
       // Enabled before the handler, whether or not the record holds a fix.
-      ips3000disp.setEnabled(true);
-      satdisp.setEnabled(true);
+      FollowReceiverKind(false);
       IpsLineHandler(played);
       break;
     case PlayedLineKind::Rmc:
-      form5().unload();
-      form3().unload();
-      ips3000disp.setEnabled(false);
-      satdisp.setEnabled(false);
+      FollowReceiverKind(true);
       RmcLineHandler(played);
       break;
     case PlayedLineKind::Empty:

@@ -117,12 +117,7 @@ void Form2::Command1_Click() {
     if (const auto port = PortIndex(s.SelectedPort)) main.Rs232c1.setProperty("PortName", *port);
     if (const auto nmea = IsNmeaSpeed(s.SelectedSpeed)) {
       main.Rs232c1.setProperty("BaudRate", *BaudRateFor(s.SelectedSpeed));
-      if (*nmea) {
-        form5().unload();
-        form3().unload();
-      }
-      main.ips3000disp.setEnabled(!*nmea);
-      main.satdisp.setEnabled(!*nmea);
+      main.FollowReceiverKind(*nmea);
     }
     forms::doEvents();
     main.Rs232c1.method(REQ_OPEN);

@@ -66,6 +66,10 @@ class Form1 : public forms::Form {
   void Rs232c1_Receive(std::string& RxString);
   void Rs232c1_Error(std::int16_t& ErrorCode);
   void Rs232c1_Transmit(std::string& TxString);
+  // The receiver kind follows the data and the settings: an NMEA receiver
+  // unloads the two IPS-3000 windows and disables their menu items; an
+  // IPS-3000 enables the items.
+  void FollowReceiverKind(bool nmea);
   void endope_Click();
 
   // monitor/recording: the record file, its playback and the File menu.
