@@ -191,7 +191,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (line.data() != block.data() || line.size() != length) fail("reception", "the first line is cut wrongly");
   const monitor::LineKind kind = monitor::RecogniseLine(line);
   const bool ipsLine = line.starts_with("SONY") && line.size() == 110;
-  const bool rmcLine = line.starts_with("$GPRMC");
+  const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+  const bool rmcLine = line.size() >= 6 && line[0] == '$' && upper(line[1]) && upper(line[2]) &&
+                       line.substr(3, 3) == "RMC";
   if ((kind == monitor::LineKind::Ips) != ipsLine || (kind == monitor::LineKind::Rmc) != rmcLine) {
     fail("reception", "the line is taken for the wrong kind");
   }

@@ -8,10 +8,4 @@ std::string_view FirstLine(std::string_view block) {
   return block.substr(0, cr + 2);  // substr stops at the end of a block that ends with the CR
 }
 
-LineKind RecogniseLine(std::string_view line) {
-  if (line.starts_with("SONY") && line.size() == kIpsLineLength) return LineKind::Ips;
-  if (line.starts_with("$GPRMC")) return LineKind::Rmc;
-  return LineKind::Other;
-}
-
 }  // namespace monitor

@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <string_view>
 
+#include "monitor/state/receiver_kind.h"
+
 namespace monitor {
 
 // An IPS-3000 record with its line end.
-inline constexpr std::size_t kIpsLineLength = 110;
+inline constexpr std::size_t kIpsLineLength = InfoOf(ReceiverKind::Ips3000).lineLength;
 
 // The block from its start up to and including the character after the
 // first CR (normally the LF); the first character alone when the block holds
@@ -16,11 +18,7 @@ inline constexpr std::size_t kIpsLineLength = 110;
 //   "SONY...\r\nSONY..." -> "SONY...\r\n"      "$GP" -> "$"
 std::string_view FirstLine(std::string_view block);
 
-enum class LineKind {
-  Ips,    // "SONY" and exactly kIpsLineLength characters
-  Rmc,    // "$GPRMC", any length
-  Other,  // only counted (and stored when recording)
-};
-LineKind RecogniseLine(std::string_view line);
+// The receiver-kind table's decision for a line with its line end.
+inline LineKind RecogniseLine(std::string_view line) { return ClassifyReceivedLine(line); }
 
 }  // namespace monitor

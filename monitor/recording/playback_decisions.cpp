@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
+#include "monitor/state/receiver_kind.h"
+
 namespace monitor {
-namespace {
-
-// An IPS-3000 record without its CR LF.
-constexpr std::size_t kIpsRecordLength = 108;
-
-}  // namespace
 
 int PlaybackIntervalMs(int playbackSpeed) {
   const int speed = std::clamp(playbackSpeed, 1, 10);
@@ -19,8 +15,14 @@ int LinesPerTick(int skipInterval) { return std::max(skipInterval, 0) + 1; }
 
 PlayedLineKind ClassifyPlayedLine(std::string_view line) {
   if (line.empty()) return PlayedLineKind::Empty;
-  if (line.starts_with("SONY") && line.size() == kIpsRecordLength) return PlayedLineKind::Ips;
-  if (line.starts_with("$GPRMC")) return PlayedLineKind::Rmc;
+  switch (ClassifyLine(line)) {
+    case LineKind::Ips:
+      return PlayedLineKind::Ips;
+    case LineKind::Rmc:
+      return PlayedLineKind::Rmc;
+    case LineKind::Other:
+      break;
+  }
   return PlayedLineKind::Other;
 }
 

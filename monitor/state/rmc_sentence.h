@@ -13,8 +13,6 @@
 
 namespace monitor::rmc {
 
-inline constexpr std::string_view kSentenceMark = "$GPRMC";
-
 inline constexpr int kTimeField = 2;       // hhmmss, fraction allowed
 inline constexpr int kStatusField = 3;     // "A" valid, "V" warning
 inline constexpr int kLatitudeField = 4;   // ddmm.mmmm

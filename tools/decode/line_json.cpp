@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "monitor/state/ips_record.h"
+#include "monitor/state/receiver_kind.h"
 #include "monitor/state/rmc_sentence.h"
 
 namespace decode {
@@ -66,10 +67,14 @@ std::size_t ResultBound(const monitor::LineResult& result) {
 }  // namespace
 
 LineKind Classify(std::string_view line) {
-  if (line.size() == monitor::ips::kRecordLength && line.starts_with(monitor::ips::kRecordMark)) {
-    return LineKind::kIps;
+  switch (monitor::ClassifyLine(line)) {
+    case monitor::LineKind::Ips:
+      return LineKind::kIps;
+    case monitor::LineKind::Rmc:
+      return LineKind::kRmc;
+    case monitor::LineKind::Other:
+      break;
   }
-  if (line.starts_with(monitor::rmc::kSentenceMark)) return LineKind::kRmc;
   return LineKind::kOther;
 }
 

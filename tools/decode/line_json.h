@@ -15,8 +15,8 @@ namespace decode {
 
 enum class LineKind { kIps, kRmc, kOther };
 
-// As playback tells lines apart: "SONY" and 108 bytes is an IPS-3000
-// record, "$GPRMC" at the start a sentence.
+// The receiver-kind table's decision, as playback takes it: "SONY" and 108
+// bytes is an IPS-3000 record, "$", a talker and "RMC" a sentence.
 LineKind Classify(std::string_view line);
 
 // Output bytes, grown as needed and written by raw pointer: the per-line

@@ -1,0 +1,54 @@
+#pragma once
+// The two kinds of receiver the monitor serves, in one table: what a line of
+// each looks like, the speed it talks at, and whether the IPS-3000 windows
+// apply. Reception, playback, rovantis-decode and the settings window all
+// tell lines and receivers apart here and nowhere else.
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace monitor {
+
+enum class ReceiverKind { Ips3000, Nmea };
+
+struct ReceiverKindInfo {
+  ReceiverKind kind;
+  std::string_view mark;      // what a line of this receiver starts with
+  std::size_t recordLength;   // characters before the line end; 0: any length
+  std::size_t lineLength;     // with the two characters of the line end; 0: any
+  int bitsPerSecond;          // the speed the settings window's option stands for
+  int baudRateCode;           // the serial control's BaudRate for that speed
+  bool ipsWindows;            // the receiver status and satellite windows apply
+};
+
+// An NMEA sentence's mark is "$", a two-letter talker and "RMC"; the table
+// holds the talker the original receivers used.
+inline constexpr std::array<ReceiverKindInfo, 2> kReceiverKinds{{
+    {ReceiverKind::Ips3000, "SONY", 108, 110, 9600, 3, true},
+    {ReceiverKind::Nmea, "$GPRMC", 0, 0, 4800, 2, false},
+}};
+
+constexpr const ReceiverKindInfo& InfoOf(ReceiverKind kind) {
+  return kReceiverKinds[kind == ReceiverKind::Ips3000 ? 0 : 1];
+}
+
+enum class LineKind {
+  Ips,    // an IPS-3000 record
+  Rmc,    // an RMC sentence of any talker
+  Other,  // only counted (and stored when recording)
+};
+
+// "$", two upper-case letters (any GNSS talker: GP, GN, GL, GA, GB, BD,
+// GQ, QZ, ...) and "RMC" at the start of the text.
+bool HasRmcMark(std::string_view text);
+
+// A line without its line end, as playback and rovantis-decode read them:
+// an IPS-3000 record is "SONY" and exactly 108 characters.
+LineKind ClassifyLine(std::string_view text);
+
+// A line as received, with its line end: an IPS-3000 record is "SONY" and
+// exactly 110 characters in all.
+LineKind ClassifyReceivedLine(std::string_view line);
+
+}  // namespace monitor
