@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "monitor/receiver/run_state.h"
+#include "monitor/shared/run_state.h"
 #include "platform/forms/services/clock_setter.h"
 #include "tests/monitor/receiver/live_monitor.h"
 
