@@ -58,10 +58,7 @@ void Apply(const LineResult& result) {
   }
 
   runState().LastJstTime = result.LastJstTime;
-  if (result.clock_setting) {
-    const DateTime& t = *result.clock_setting;
-    forms::services().clockSetter->set({t.year, t.month, t.day, t.hour, t.minute, t.second});
-  }
+  if (result.clock_setting) forms::services().clockSetter->set(*result.clock_setting);
 }
 
 }  // namespace

@@ -259,7 +259,8 @@ TEST_F(LiveMonitorTest, AFixOnTheHourSetsTheClockAndTheJapanTimeIsKept) {
   const monitor::LineResult want = Expected(onTheHour, false);
   ASSERT_TRUE(want.clock_setting && want.LastJstTime);
   ASSERT_TRUE(m.Receive(onTheHour));
-  EXPECT_EQ(m.services.clockSetter.calls(), (std::vector<forms::DateTime>{{1995, 6, 12, 12, 0, 0}}));
+  // 12:00 Japan time is 03:00 UTC.
+  EXPECT_EQ(m.services.clockSetter.calls(), (std::vector<forms::DateTime>{{1995, 6, 12, 3, 0, 0}}));
   EXPECT_EQ(monitor::runState().LastJstTime, want.LastJstTime);
 
   monitor::runState().PlaybackActive = 1;  // a played-back line never sets the clock
