@@ -4,6 +4,8 @@
 Rules:
   - no library cycle in the link graph (build/link_graph.tsv);
   - serial/ links nothing of ours but the comm driver (and the ABI it shares);
+  - no program links test support (tests/, the test services);
+  - the pure rules and the service interfaces reach no Qt library;
   - no Qt header under monitor/;
   - every CMakeLists.txt is added by its parent (build/cmake_folders.txt).
 Exit status 1 when any rule is broken.
@@ -15,6 +17,14 @@ import sys
 
 # What the serial control library may link among our own targets.
 SERIAL_MAY_LINK = {"rovantis_comm", "rovantis_abi", "rs232c_control"}
+
+# Test support, by name; besides these, every library defined under tests/.
+TEST_SUPPORT = {"rovantis_test_services"}
+# The decisions without windows and the services' interfaces: a test of them
+# needs no Qt.
+QT_FREE = {"rovantis_services", "rovantis_date_time", "rovantis_state", "rovantis_run_state", "rovantis_tables",
+           "rovantis_display", "rovantis_maplink", "rovantis_receiver_rules", "rovantis_recording_rules",
+           "rovantis_settings_rules", "rovantis_file_table"}
 
 QT_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"](Q[A-Za-z]+|Qt[A-Za-z]*/[^>"]*)[>"]', re.M)
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
@@ -54,8 +64,34 @@ def find_cycles(graph):
     return cycles
 
 
+def reached(graph, name):
+    """Every name that `name` links, directly or through our own targets."""
+    seen, todo = set(), list(graph[name][2])
+    while todo:
+        other = todo.pop()
+        if other in seen:
+            continue
+        seen.add(other)
+        if other in graph:
+            todo.extend(graph[other][2])
+    return seen
+
+
+def is_test_folder(folder):
+    return folder.split("/")[0] in ("tests", "bench", "fuzz")
+
+
 def link_breaches(graph):
     breaches = []
+    for name, (kind, folder, linked) in sorted(graph.items()):
+        if kind == "EXECUTABLE" and not is_test_folder(folder):
+            for other in sorted(reached(graph, name)):
+                if other in TEST_SUPPORT or (other in graph and graph[other][1].startswith("tests/")):
+                    breaches.append(f"{folder}/CMakeLists.txt: program {name} links test support {other}")
+        if name in QT_FREE:
+            for other in sorted(reached(graph, name)):
+                if other.startswith("Qt6::") or other.startswith("Qt::"):
+                    breaches.append(f"{folder}/CMakeLists.txt: {name} reaches {other}; it is to stay free of Qt")
     for cycle in find_cycles(graph):
         breaches.append(f"{graph[cycle[0]][1]}/CMakeLists.txt: library cycle {' -> '.join(cycle)}")
     for name, (kind, folder, linked) in sorted(graph.items()):

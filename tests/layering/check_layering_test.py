@@ -43,6 +43,28 @@ class LinkRules(unittest.TestCase):
                          ["serial/CMakeLists.txt: serial/ target rs232c links rovantis_forms, not the comm driver"])
 
 
+    def test_programs_link_no_test_support(self):
+        g = graph(("rovantis", "EXECUTABLE", "monitor/program", ["monitor_app"]),
+                  ("monitor_app", "STATIC_LIBRARY", "monitor/app", ["rovantis_test_services"]),
+                  ("rovantis_test_services", "STATIC_LIBRARY", "platform/forms/services", []),
+                  ("playback_test", "EXECUTABLE", "tests/monitor/recording", ["rovantis_test_services", "support"]),
+                  ("support", "STATIC_LIBRARY", "tests/support", []),
+                  ("rovantis-sim", "EXECUTABLE", "tools/sim", ["support"]))
+        self.assertEqual(layering.link_breaches(g), [
+            "monitor/program/CMakeLists.txt: program rovantis links test support rovantis_test_services",
+            "tools/sim/CMakeLists.txt: program rovantis-sim links test support support",
+        ])
+
+    def test_pure_rules_reach_no_qt(self):
+        g = graph(("rovantis_settings_rules", "STATIC_LIBRARY", "monitor/settings", ["rovantis_services"]),
+                  ("rovantis_services", "STATIC_LIBRARY", "platform/forms/services", ["Qt6::Widgets"]),
+                  ("monitor_windows", "STATIC_LIBRARY", "monitor/windows", ["Qt6::Widgets"]))
+        self.assertEqual(layering.link_breaches(g), [
+            "platform/forms/services/CMakeLists.txt: rovantis_services reaches Qt6::Widgets; it is to stay free of Qt",
+            "monitor/settings/CMakeLists.txt: rovantis_settings_rules reaches Qt6::Widgets; it is to stay free of Qt",
+        ])
+
+
 class FolderRules(unittest.TestCase):
     def test_every_cmake_lists_is_read(self):
         P = pathlib.PurePosixPath
