@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "monitor/display/line_decisions.h"
-#include "monitor/receiver/line_handlers.h"
-#include "monitor/receiver/requests.h"
-#include "monitor/receiver/run_state.h"
+#include "monitor/shared/line_handlers.h"
+#include "monitor/shared/requests.h"
+#include "monitor/shared/run_state.h"
 #include "platform/forms/widget_access.h"
 #include "platform/forms/services/clock.h"
 #include "tests/monitor/receiver/live_monitor.h"

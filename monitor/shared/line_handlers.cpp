@@ -1,7 +1,7 @@
-#include "monitor/receiver/line_handlers.h"
+#include "monitor/shared/line_handlers.h"
 
 #include "monitor/display/line_decisions.h"
-#include "monitor/receiver/run_state.h"
+#include "monitor/shared/run_state.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 
