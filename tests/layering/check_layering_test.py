@@ -85,10 +85,36 @@ class IncludeRules(unittest.TestCase):
     def test_qt_headers(self):
         rows = [
             ("monitor/windows/form1.cpp", '#include <QWidget>\n', ["monitor/windows/form1.cpp:1: Qt header QWidget under monitor/"]),
-            ("monitor/a.h", '#include "x.h"\n  #  include <QtCore/qglobal.h>\n',
-             ["monitor/a.h:2: Qt header QtCore/qglobal.h under monitor/"]),
-            ("monitor/a.h", '// QWidget is not used here\n#include <queue>\n', []),
+            ("monitor/windows/a.h", '#include "x.h"\n  #  include <QtCore/qglobal.h>\n',
+             ["monitor/windows/a.h:2: Qt header QtCore/qglobal.h under monitor/"]),
+            ("monitor/windows/a.h", '// QWidget is not used here\n#include <queue>\n', []),
             ("platform/forms/form.cpp", '#include <QWidget>\n', []),
+        ]
+        for path, text, want in rows:
+            with self.subTest(path=path, text=text):
+                self.assertEqual(layering.include_breaches(pathlib.PurePosixPath(path), text), want)
+
+    def test_layers(self):
+        rows = [
+            ("monitor/receiver/reception.cpp", '#include "monitor/shared/run_state.h"\n', []),
+            ("monitor/receiver/reception.cpp", '#include "monitor/receiver/line_cut.h"\n', []),
+            ("monitor/windows/form1.cpp", '#include "monitor/receiver/reception_part.h"\n',
+             ["monitor/windows/form1.cpp:1: monitor/windows (layer 7) includes monitor/receiver/reception_part.h "
+              "of monitor/receiver above it (layer 9)"]),
+            ("monitor/recording/playback.cpp", '\n#include "monitor/receiver/line_store.h"\n',
+             ["monitor/recording/playback.cpp:2: monitor/recording includes monitor/receiver/line_store.h "
+              "of its peer monitor/receiver"]),
+            ("monitor/settings/form2_handlers.cpp", '#include "monitor/recording/playback_decisions.h"\n', []),
+            ("serial/events.cpp", '#include "platform/forms/form.h"\n',
+             ["serial/events.cpp:1: serial includes platform/forms/form.h of its peer platform/forms"]),
+            ("tools/decode/main.cpp", '#include "monitor/display/line_decisions.h"\n', []),
+            ("tools/decode/main.cpp", '#include "tools/sim/track.h"\n',
+             ["tools/decode/main.cpp:1: tools/decode includes tools/sim/track.h of its peer tools/sim"]),
+            ("monitor/state/x.cpp", '#include "tests/support/temp_dir.h"\n',
+             ["monitor/state/x.cpp:1: includes test code tests/support/temp_dir.h"]),
+            ("monitor/new/x.cpp", '#include <string>\n',
+             ["monitor/new: folder not in the layer map (LAYERS in tests/layering/check_layering.py)"]),
+            ("monitor/receiver/sub/x.cpp", '#include "monitor/receiver/line_cut.h"\n', []),
         ]
         for path, text, want in rows:
             with self.subTest(path=path, text=text):
