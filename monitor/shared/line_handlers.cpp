@@ -47,9 +47,8 @@ void Apply(const LineResult& result) {
   for (int i = kFixLabelCount; i < kDisplayItemCount; ++i) status.Label15(i).setCaption(result.items[i]);
 
   Form3& satellites = form3();
-  forms::ControlArray<forms::Label>* rows[kSatelliteRowCount] = {&satellites.Label6, &satellites.Label7,
-                                                                 &satellites.Label8, &satellites.Label9,
-                                                                 &satellites.Label10};
+  forms::ControlArray<forms::Label>* rows[kSatelliteRowCount] = {
+      &satellites.Label6, &satellites.Label7, &satellites.Label8, &satellites.Label9, &satellites.Label10};
   for (int k = 0; k < kChannelCount; ++k) {
     for (auto* row : rows) SetColour((*row)(k), result.colours.channels[k]);
   }
