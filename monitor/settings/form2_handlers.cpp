@@ -7,7 +7,7 @@
 #include "monitor/settings/enabling_rules.h"
 #include "monitor/settings/settings_panel.h"
 #include "monitor/settings/settings_part.h"
-#include "monitor/windows/colours.h"
+#include "monitor/state/shades.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 

@@ -1,5 +1,5 @@
 // Form4, the picture window: no border, the title picture. Twips.
-#include "monitor/windows/colours.h"
+#include "monitor/state/shades.h"
 #include "monitor/windows/form4.h"
 #include "monitor/windows/pictures.h"
 
