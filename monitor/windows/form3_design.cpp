@@ -3,7 +3,7 @@
 #include "monitor/state/shades.h"
 #include "monitor/windows/design_style.h"
 #include "monitor/windows/form3.h"
-#include "monitor/windows/pictures.h"
+#include "monitor/windows/embedded_pictures.h"
 
 namespace monitor {
 namespace {

@@ -21,7 +21,7 @@
 
 #include "monitor/display/line_decisions.h"
 #include "monitor/shared/line_handlers.h"
-#include "monitor/shared/requests.h"
+#include "monitor/shared/serial_requests.h"
 #include "monitor/shared/run_state.h"
 #include "platform/forms/widget_access.h"
 #include "platform/forms/services/clock.h"
