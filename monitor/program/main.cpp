@@ -1,6 +1,7 @@
 // The monitor program: the widget application, the real platform services,
 // the serial control library through the control host, the monitor (the
 // seven windows and their parts), and Form1 as the start-up window.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -24,6 +25,9 @@ int cannotStart(forms::SystemServices& services, const std::string& reason) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write to a pipe or socket whose reader has gone fails with EPIPE and is
+  // answered where it is made, instead of ending the monitor without a word.
+  std::signal(SIGPIPE, SIG_IGN);
   // Map commands must reach the clipboard while another program is in front,
   // which a native Wayland session refuses; XWayland allows it.
   forms::preferX11UnderWayland();
