@@ -7,6 +7,7 @@
 #include <string>
 
 #include "monitor/app/monitor.h"
+#include "monitor/program/start_failure.h"
 #include "platform/forms/custom_control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/host/control_host.h"
@@ -16,9 +17,10 @@
 
 namespace {
 
-int cannotStart(forms::SystemServices& services, const std::string& reason) {
-  std::fprintf(stderr, "rovantis: %s\n", reason.c_str());
-  services.messageBox.show("ROVANTIS を起動できません。\n\r" + reason, forms::kMbIconStop);
+// The user's sentence in the box, the system's text on standard error.
+int cannotStart(forms::SystemServices& services, const std::string& message, const std::string& systemText) {
+  std::fprintf(stderr, "rovantis: %s\n", systemText.c_str());
+  services.messageBox.show(message, forms::kMbIconStop);
   return 1;
 }
 
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
 
   forms::host::ControlHost host;  // lib/librs232c.so beside bin/
   std::string error;
-  if (!host.load(&error)) return cannotStart(services, error);
+  if (!host.load(&error)) return cannotStart(services, monitor::StartFailureText(host.loadFailure()), error);
   forms::HostedControls controls(host);
   forms::installCustomControls(&controls);
 
@@ -46,6 +48,6 @@ int main(int argc, char** argv) {
     return forms::run(monitor.form1);
   } catch (const std::exception& e) {
     // Only the start-up window's load gets here.
-    return cannotStart(services, e.what());
+    return cannotStart(services, std::string(monitor::kCannotStartText) + "\n\r" + monitor::kNoMainWindowText, e.what());
   }
 }

@@ -67,6 +67,25 @@ TEST(WholeProgram, IgnoresSigpipeFromItsStart) {
   EXPECT_NE(StatusMask(pid, "SigIgn:") & (1ull << (SIGPIPE - 1)), 0u);
 }
 
+// A copy of the program without its library: the box says so in the
+// user's words (tests/monitor/program), the system's text goes to
+// standard error, and the program waits for the box to be closed.
+TEST(WholeProgram, WithoutItsLibraryItSaysWhyOnStandardError) {
+  ScratchDir install(0755);
+  ASSERT_TRUE(std::filesystem::create_directory(install.file("bin")));
+  const std::string copy = install.file("bin/rovantis");
+  std::filesystem::copy_file(ROVANTIS_PROGRAM, copy);
+  chmod(copy.c_str(), 0755);
+  WholeProgram program(copy);
+  program.Start();
+  ASSERT_TRUE(PollUntil([&] { return !program.run().Errors().empty() || !program.run().running(); }, 20s));
+  const std::string errors = program.run().Errors();
+  EXPECT_EQ(errors.rfind("rovantis: cannot load the control library: ", 0), 0u) << errors;
+  EXPECT_NE(errors.find(install.file("bin/../lib/librs232c.so") + ": cannot open shared object file"), std::string::npos)
+      << errors;
+  EXPECT_TRUE(program.run().running()) << "the box waits to be read";
+}
+
 // What `setcap cap_sys_time+ep FILE` writes.
 bool GrantClockRight(const std::string& file) {
   vfs_cap_data data{};
