@@ -28,7 +28,7 @@
 #include "platform/forms/hosted_controls.h"
 #include "platform/forms/services/second_copy.h"
 #include "platform/forms/services/test_services.h"
-#include "tests/platform/forms/services/forwarding_files.h"
+#include "tests/support/forwarding_file_table.h"
 
 namespace {
 
@@ -56,9 +56,9 @@ void SayBoxes(const forms::ScriptedMessageBoxService& boxes) {
 }
 
 // The program's files, saying every line that went into a file.
-class SayingFiles final : public forms::testing::ForwardingFiles {
+class SayingFiles final : public forms::testing::ForwardingFileTable {
  public:
-  using ForwardingFiles::ForwardingFiles;
+  using ForwardingFileTable::ForwardingFileTable;
   forms::FileStatus printLine(int n, std::string_view bytes) override {
     const forms::FileStatus status = inner_.printLine(n, bytes);
     if (status == forms::FileStatus::Ok) Say("stored " + std::to_string(++stored_));

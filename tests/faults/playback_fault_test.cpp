@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "tests/platform/forms/services/forwarding_files.h"
 #include "monitor/recording/playback_decisions.h"
 #include "playback_fixture.h"
+#include "tests/support/forwarding_file_table.h"
 
 namespace faults {
 namespace {
@@ -29,9 +29,9 @@ TEST_F(Playback, BinaryFilesPlayToTheirEnd) {
 }
 
 // Counts what the playback reads from the file.
-class CountedReads final : public forms::testing::ForwardingFiles {
+class CountedReads final : public forms::testing::ForwardingFileTable {
  public:
-  using ForwardingFiles::ForwardingFiles;
+  using ForwardingFileTable::ForwardingFileTable;
   forms::FileStatus lineInputWithin(int n, std::string& line, std::size_t& budget) override {
     const std::size_t before = budget;
     const forms::FileStatus status = inner_.lineInputWithin(n, line, budget);
@@ -120,9 +120,9 @@ TEST_F(Playback, AFileThatChangesUnderThePlayback) {
 
 // A medium taken out cannot be had here: the file table fails its reads
 // after a few lines, as it does for EIO.
-class FailingReads final : public forms::testing::ForwardingFiles {
+class FailingReads final : public forms::testing::ForwardingFileTable {
  public:
-  FailingReads(forms::FileTable& inner, int goodLines) : ForwardingFiles(inner), left_(goodLines) {}
+  FailingReads(forms::FileTable& inner, int goodLines) : ForwardingFileTable(inner), left_(goodLines) {}
   forms::FileStatus lineInputWithin(int n, std::string& line, std::size_t& budget) override {
     if (left_-- <= 0) return forms::fileStatusFromErrno(EIO);
     return inner_.lineInputWithin(n, line, budget);

@@ -17,7 +17,7 @@
 #include "platform/forms/widget_access.h"
 #include "tests/monitor/recording/monitor_fixture.h"
 #include "tests/platform/forms/services/file_size_limit.h"
-#include "tests/platform/forms/services/forwarding_files.h"
+#include "tests/support/forwarding_file_table.h"
 #include "tests/monitor/state/ips_test_record.h"
 
 namespace monitor_test {
@@ -387,9 +387,9 @@ TEST_F(Recording, ANameThatCannotBeUsedIsTypedAgain) {
 // A look-up that fails for another reason than the name (here EIO, as from
 // a failing medium) still ends the program, with every file closed and an
 // exit status that says so.
-class FailingLookUp final : public forms::testing::ForwardingFiles {
+class FailingLookUp final : public forms::testing::ForwardingFileTable {
  public:
-  using ForwardingFiles::ForwardingFiles;
+  using ForwardingFileTable::ForwardingFileTable;
   forms::FileStatus lookUp(const std::string&, forms::FoundFile&) override { return forms::fileStatusFromErrno(EIO); }
 };
 
