@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "monitor/receiver/line_store.h"
 #include "platform/forms/widget_access.h"
@@ -324,6 +326,41 @@ TEST_F(Recording, TheAppendQuestionsThreeAnswers) {
   main().newfile.click();
   EXPECT_EQ(f.txtFileName.text(), "OLD.IPS") << "shown again without its load steps";
   EXPECT_EQ(readBytes(dir.file("OLD.IPS")), "old\r\n");
+}
+
+// The question takes the user's time: a link put at the name meanwhile
+// (to a file the user never chose) is not followed by the Yes.
+class SwapDuringQuestion final : public forms::MessageBoxService {
+ public:
+  explicit SwapDuringQuestion(std::function<void()> swap) : swap_(std::move(swap)) {}
+  forms::MessageBoxAnswer show(std::string_view text, int) override {
+    shown.emplace_back(text);
+    if (shown.size() == 1) swap_();
+    return forms::MessageBoxAnswer::Yes;
+  }
+  std::vector<std::string> shown;
+
+ private:
+  std::function<void()> swap_;
+};
+
+TEST_F(Recording, TheAppendAnswerHoldsOnlyForTheFileAskedAbout) {
+  writeBytes(dir.file("OLD.IPS"), "old\r\n");
+  writeBytes(dir.file("VICTIM"), "victim\r\n");
+  SwapDuringQuestion boxes([&] {
+    unlink(dir.file("OLD.IPS").c_str());
+    ASSERT_EQ(symlink(dir.file("VICTIM").c_str(), dir.file("OLD.IPS").c_str()), 0);
+  });
+  forms::services().messageBox = &boxes;
+  choose(main().newfile, dir.path(), "OLD.IPS");
+  monitor::StoreReceivedLine("new\r\n");
+  forms::services().messageBox = &services.messageBox;
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0], "指定されたファイルはすでに存在します。追加記録しますか？");
+  EXPECT_EQ(boxes.shown[1], "指定されたファイルを開けません\n\r" + dir.file("OLD.IPS") +
+                                "\n\r（確かめた後でファイルが置き換えられました）");
+  EXPECT_EQ(runState().RecordingActive, 0);
+  EXPECT_EQ(readBytes(dir.file("VICTIM")), "victim\r\n");
 }
 
 TEST_F(Recording, AMissingFileCannotBePlayed) {
