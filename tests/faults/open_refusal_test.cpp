@@ -19,8 +19,8 @@
 #include <string>
 
 #include "platform/comm/gpsd_link.h"
-#include "tests/platform/comm/private_gpsd.h"
-#include "tests/platform/comm/test_line.h"
+#include "tests/support/private_gpsd.h"
+#include "tests/support/test_line.h"
 #include "whole_program.h"
 
 namespace faults {

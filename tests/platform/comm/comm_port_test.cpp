@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/comm/comm.h"
-#include "test_line.h"
+#include "tests/support/test_line.h"
 
 namespace comm {
 namespace {

@@ -18,8 +18,8 @@
 
 #include "platform/comm/comm.h"
 #include "platform/comm/gpsd_link.h"
-#include "private_gpsd.h"
-#include "test_line.h"
+#include "tests/support/private_gpsd.h"
+#include "tests/support/test_line.h"
 
 namespace comm {
 namespace {

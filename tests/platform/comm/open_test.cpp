@@ -17,7 +17,7 @@
 #include "platform/comm/comm.h"
 #include "platform/comm/open_error.h"
 #include "platform/comm/port_path.h"
-#include "test_line.h"
+#include "tests/support/test_line.h"
 
 namespace comm {
 namespace {

@@ -1,4 +1,4 @@
-#include "private_gpsd.h"
+#include "tests/support/private_gpsd.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/comm/gpsd_link.h"
-#include "test_line.h"
+#include "tests/support/test_line.h"
 
 namespace comm::test {
 
