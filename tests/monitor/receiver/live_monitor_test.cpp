@@ -26,6 +26,7 @@
 #include "platform/forms/widget_access.h"
 #include "platform/forms/services/clock.h"
 #include "tests/monitor/receiver/live_monitor.h"
+#include "tests/platform/forms/services/file_size_limit.h"
 
 namespace {
 
@@ -232,11 +233,11 @@ TEST_F(LiveMonitorTest, RecordingStoresOneLineInSkipIntervalPlusOne) {
   EXPECT_EQ(f1().Label3.caption(), " 4");
 
   // A write that fails ends the recording rather than counting lost lines.
-  m.services.files.close(*state.RecordFileNumber);
-  ASSERT_EQ(m.services.files.open("/dev/full", forms::FileMode::Append, *state.RecordFileNumber),
-            forms::FileStatus::Ok);
   state.LineCounters[monitor::kLinesSkipped] = 1;
-  ASSERT_TRUE(m.Receive(kRecordLine));
+  {
+    const forms::testing::FileSizeLimit full(std::filesystem::file_size(path));
+    ASSERT_TRUE(m.Receive(kRecordLine));
+  }
   EXPECT_EQ(state.RecordingActive, 0);
   EXPECT_EQ(f1().Label6.caption(), " 2");
   EXPECT_EQ(f1().Label6.backColor(), Form(monitor::shade::kDarkOlive));
