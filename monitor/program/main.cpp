@@ -3,6 +3,7 @@
 // seven windows and their parts), and Form1 as the start-up window.
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "monitor/app/monitor.h"
@@ -28,6 +29,11 @@ int main(int argc, char** argv) {
   // which a native Wayland session refuses; XWayland allows it.
   forms::preferX11UnderWayland();
   forms::Application app(argc, argv, "ROVANTIS");
+  const std::optional<monitor::StartSettings> start = monitor::StartSettingsFromArguments(argc, argv);
+  if (!start) {
+    std::fputs(monitor::kUsage, stderr);
+    return 2;
+  }
   forms::SystemServices services;
   services.install();
 
@@ -37,7 +43,7 @@ int main(int argc, char** argv) {
   forms::HostedControls controls(host);
   forms::installCustomControls(&controls);
 
-  monitor::Monitor monitor;
+  monitor::Monitor monitor(*start);
   try {
     return forms::run(monitor.form1);
   } catch (const std::exception& e) {
