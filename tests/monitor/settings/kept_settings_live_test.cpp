@@ -105,6 +105,8 @@ TEST(KeptSettingsLive, WithDefaultsTheKeptSettingsAreNotRead) {
   EXPECT_EQ(monitor::StartSettingsFromArguments(2, other), std::nullopt);
 }
 
+constexpr char kDamaged[] = "\x00\xff[receiver\nspeed=\x01\x02\n";
+
 // The real store on real files: each fault gives the defaults, one line on
 // standard error, and a monitor that runs with its port open.
 TEST(KeptSettingsLive, AFileThatIsMissingUnreadableDamagedOrHostileGivesTheDefaults) {
@@ -123,7 +125,7 @@ TEST(KeptSettingsLive, AFileThatIsMissingUnreadableDamagedOrHostileGivesTheDefau
       {"missing", [] {}, false},
       {"a folder, not a file", [&] { fs::create_directories(file); }, true},
       {"too large", write(std::string(70 * 1024, ';')), true},
-      {"damaged", write(std::string("\x00\xff[receiver\nspeed=\x01\x02\n", 24)), true},
+      {"damaged", write(std::string(kDamaged, sizeof kDamaged - 1)), true},
       {"hostile port", write("[receiver]\nport=../../dev/sda\n"), true},
       {"hostile speed", write("[receiver]\nspeed=9600\nspeed=1\n[recording]\nskip_interval=-5\n"), true},
   };

@@ -61,6 +61,8 @@ TEST_F(SettingsStore, WhatIsWrittenIsReadBackAndReplacesTheFileWhole) {
   EXPECT_EQ(st.st_mode & 077, 0u) << "for this user only";
 }
 
+constexpr char kBinary[] = "\x00\x01[receiver]\nport=COM1:\n";
+
 TEST_F(SettingsStore, AFileThatCannotBeReadGivesAProblemAndNoValues) {
   struct Row {
     const char* what;
@@ -69,7 +71,7 @@ TEST_F(SettingsStore, AFileThatCannotBeReadGivesAProblemAndNoValues) {
   const Row rows[] = {
       {"larger than a settings file", "[receiver]\nport=COM1:\n" + std::string(100 * 1024, '#')},
       {"a list, not a text", "[receiver]\nport=COM1:, COM2:\n"},
-      {"binary bytes", std::string("\x00\x01[receiver]\nport=COM1:\n", 22)},
+      {"binary bytes", std::string(kBinary, sizeof kBinary - 1)},
       {"not UTF-8", "[receiver]\nport=COM1:\xff\xfe\n"},
   };
   for (const Row& r : rows) {
