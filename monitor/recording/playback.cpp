@@ -4,11 +4,11 @@
 #include <string>
 
 #include "monitor/shared/line_handlers.h"
-#include "monitor/shared/requests.h"
+#include "monitor/shared/serial_requests.h"
 #include "monitor/shared/run_state.h"
 #include "monitor/recording/playback_decisions.h"
 #include "monitor/recording/recording_part.h"
-#include "monitor/windows/colours.h"
+#include "monitor/state/shades.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "monitor/shared/run_state.h"
-#include "monitor/windows/colours.h"
+#include "monitor/state/shades.h"
 #include "process_probe.h"
 #include "tests/monitor/receiver/live_monitor.h"
 #include "tests/platform/forms/services/file_size_limit.h"
