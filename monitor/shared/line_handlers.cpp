@@ -58,6 +58,10 @@ void Apply(const LineResult& result) {
   }
 
   runState().LastJstTime = result.LastJstTime;
+  if (result.fix) {
+    runState().LastValidFix = result.fix;
+    if (!main.geodisp.enabled()) main.geodisp.setEnabled(true);
+  }
   if (result.clock_setting) forms::services().clockSetter->set(*result.clock_setting);
 }
 

@@ -1,5 +1,7 @@
 #include "monitor/windows/form1.h"
 
+#include "monitor/maplink/geo_uri.h"
+#include "monitor/shared/run_state.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 
@@ -16,6 +18,7 @@ Form1::Form1() : Form(form1Design()) {
   gldisp.onClick([this] { gldisp_Click(); });
   ips3000disp.onClick([this] { ips3000disp_Click(); });
   satdisp.onClick([this] { satdisp_Click(); });
+  geodisp.onClick([this] { geodisp_Click(); });
   dsphelp.onClick([this] { dsphelp_Click(); });
   dispmsg.onClick([this] { dispmsg_Click(); });
   version.onClick([this] { version_Click(); });
@@ -70,6 +73,18 @@ void Form1::ips3000disp_Click() { form5().show(); }
 void Form1::satdisp_Click() { form3().show(); }
 
 void Form1::dispmsg_Click() { form4().show(); }
+
+// The desktop's opener hands the geo URI to whichever map program claims it.
+// Started as the help viewer is; how it ended tells whether one did.
+void Form1::geodisp_Click() {
+  const std::optional<GeoPosition>& fix = runState().LastValidFix;
+  if (!fix) return;
+  forms::Services& services = forms::services();
+  const bool started = services.programs->start(std::string(kMapOpener), {GeoUri(*fix)}, [](int status) {
+    if (status != 0) forms::services().messageBox->show(kNoMapProgramText, kMapOpenFailedFlags);
+  });
+  if (!started) services.messageBox->show(kNoMapOpenerText, kMapOpenFailedFlags);
+}
 
 // The help viewer lives next to the program; the help file is the one in the
 // current directory. The start is not waited for and its result not examined.

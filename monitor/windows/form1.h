@@ -46,6 +46,8 @@ class Form1 : public forms::Form {
   forms::MenuItem line{*this, "line"};
   forms::MenuItem ips3000disp{*this, "ips3000disp"};
   forms::MenuItem satdisp{*this, "satdisp"};
+  forms::MenuItem sline5{*this, "sline5"};
+  forms::MenuItem geodisp{*this, "geodisp"};
   forms::MenuItem help{*this, "help"};
   forms::MenuItem dsphelp{*this, "dsphelp"};
   forms::MenuItem sline3{*this, "sline3"};
@@ -57,6 +59,7 @@ class Form1 : public forms::Form {
   void gldisp_Click();
   void ips3000disp_Click();
   void satdisp_Click();
+  void geodisp_Click();
   void dsphelp_Click();
   void dispmsg_Click();
   void version_Click();
