@@ -66,6 +66,65 @@ void setColours(QWidget* w, QPalette::ColorRole groundRole, const std::optional<
   w->setPalette(pal);
 }
 
+LabelWidget* makeLabel(const ControlDesign& row, QWidget* parent) {
+  auto* label = new LabelWidget(parent);
+  label->setCaption(text(row.caption));
+  label->setFill(row.transparent ? QColor() : toQColor(row.back.value_or(fromQColor(QApplication::palette().color(QPalette::Window)))));
+  label->setTextColor(toQColor(row.fore.value_or(rgb(0, 0, 0))));
+  label->setTextAlignment(row.align == Alignment::Right    ? Qt::AlignRight
+                          : row.align == Alignment::Center ? Qt::AlignHCenter
+                                                           : Qt::AlignLeft);
+  label->setBorder(row.border);
+  return label;
+}
+
+// Option buttons, check boxes and command buttons.
+QAbstractButton* makeButton(const ControlDesign& row, QWidget* parent) {
+  if (row.kind == ControlKind::CommandButton) {
+    auto* button = new QPushButton(text(row.caption), parent);
+    button->setAutoDefault(false);
+    button->setDefault(row.isDefault);
+    return button;
+  }
+  QAbstractButton* button = row.kind == ControlKind::OptionButton ? static_cast<QAbstractButton*>(new QRadioButton(text(row.caption), parent))
+                                                                  : new QCheckBox(text(row.caption), parent);
+  button->setChecked(row.value != 0);
+  setColours(button, QPalette::Window, row.back, QPalette::WindowText, row.fore);
+  button->setAutoFillBackground(row.back.has_value());
+  return button;
+}
+
+QWidget* makeTextBox(const ControlDesign& row, QWidget* parent) {
+  QWidget* w = nullptr;
+  if (row.multiLine) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setPlainText(text(row.caption));
+    box->setFrameStyle(QFrame::Box | QFrame::Plain);
+    box->setLineWidth(1);
+    w = box;
+  } else {
+    w = new QLineEdit(text(row.caption), parent);
+  }
+  setColours(w, QPalette::Base, row.back, QPalette::Text, row.fore.value_or(rgb(0, 0, 0)));
+  return w;
+}
+
+// The handler a custom control's event calls: the form's handler for it as
+// the form has it when the event comes, while the window belongs to a form.
+template <class Argument, class Table>
+std::function<void(Argument&)> forwardEvent(Form* const& form, const ControlKey& key, const std::string& event,
+                                            Table ControlEvents::*table) {
+  return [&form, key, event, table](Argument& argument) {
+    if (!form) return;
+    const ControlEvents* ev = form->findEvents(key);
+    if (!ev) return;
+    auto it = (ev->*table).find(event);
+    if (it == (ev->*table).end() || !it->second) return;
+    auto handler = it->second;
+    handler(argument);
+  };
+}
+
 }  // namespace
 
 QColor toQColor(Color color) { return QColor(color.red, color.green, color.blue); }
@@ -189,69 +248,58 @@ QWidget* FormWindow::containerOf(const ControlDesign& row) const {
 }
 
 void FormWindow::buildControl(const ControlDesign& row) {
-  ControlKey key{row.name, row.index};
+  const ControlKey key{row.name, row.index};
   QWidget* parent = containerOf(row);
-  QWidget* w = nullptr;
-  std::string here = std::filesystem::current_path().string();
+  switch (row.kind) {
+    case ControlKind::Line:
+      buildLine(row, key, parent);
+      return;
+    case ControlKind::Timer:
+      buildTimer(row, key);
+      return;
+    case ControlKind::Custom:
+      buildCustom(row, key);
+      return;
+    default:
+      break;
+  }
+  QWidget* w = makeWidget(row, key, parent);
+  w->setGeometry(toPixels(row.at));
+  w->setFont(toQFont(row.font.value_or(design_.controlFont.value_or(design_.font.value_or(kSystemFont)))));
+  w->setEnabled(row.enabled);
+  w->setVisible(row.visible);
+  widgets_[key] = w;
+}
+
+// The controls with a widget of their own rectangle, with their design
+// values; buildControl places them.
+QWidget* FormWindow::makeWidget(const ControlDesign& row, const ControlKey& key, QWidget* parent) {
+  const std::string here = std::filesystem::current_path().string();
   switch (row.kind) {
     case ControlKind::Label: {
-      auto* label = new LabelWidget(parent);
-      label->setCaption(text(row.caption));
-      label->setFill(row.transparent ? QColor() : toQColor(row.back.value_or(fromQColor(QApplication::palette().color(QPalette::Window)))));
-      label->setTextColor(toQColor(row.fore.value_or(rgb(0, 0, 0))));
-      label->setTextAlignment(row.align == Alignment::Right    ? Qt::AlignRight
-                              : row.align == Alignment::Center ? Qt::AlignHCenter
-                                                               : Qt::AlignLeft);
-      label->setBorder(row.border);
+      LabelWidget* label = makeLabel(row, parent);
       label->onAccessKey = [this, key] { focusAfter(key); };
-      w = label;
-      break;
+      return label;
     }
     case ControlKind::Frame: {
       auto* frame = new FrameWidget(parent);
       frame->setCaption(text(row.caption));
       if (row.back) frame->setFill(toQColor(*row.back));
-      w = frame;
-      break;
+      return frame;
     }
     case ControlKind::OptionButton:
-    case ControlKind::CheckBox: {
-      QAbstractButton* button = row.kind == ControlKind::OptionButton ? static_cast<QAbstractButton*>(new QRadioButton(text(row.caption), parent))
-                                                                      : new QCheckBox(text(row.caption), parent);
-      button->setChecked(row.value != 0);
-      setColours(button, QPalette::Window, row.back, QPalette::WindowText, row.fore);
-      button->setAutoFillBackground(row.back.has_value());
-      w = button;
-      break;
-    }
-    case ControlKind::CommandButton: {
-      auto* button = new QPushButton(text(row.caption), parent);
-      button->setAutoDefault(false);
-      button->setDefault(row.isDefault);
-      w = button;
-      break;
-    }
-    case ControlKind::TextBox: {
-      if (row.multiLine) {
-        auto* box = new QPlainTextEdit(parent);
-        box->setPlainText(text(row.caption));
-        box->setFrameStyle(QFrame::Box | QFrame::Plain);
-        box->setLineWidth(1);
-        w = box;
-      } else {
-        w = new QLineEdit(text(row.caption), parent);
-      }
-      setColours(w, QPalette::Base, row.back, QPalette::Text, row.fore.value_or(rgb(0, 0, 0)));
-      break;
-    }
+    case ControlKind::CheckBox:
+    case ControlKind::CommandButton:
+      return makeButton(row, parent);
+    case ControlKind::TextBox:
+      return makeTextBox(row, parent);
     case ControlKind::HScrollBar: {
       auto* bar = new ScrollBarWidget(parent);
       bar->setRange(row.min, row.max);
       bar->setSingleStep(row.smallChange);
       bar->setPageStep(row.largeChange);
       bar->setValue(row.value);
-      w = bar;
-      break;
+      return bar;
     }
     case ControlKind::PictureBox: {
       auto* picture = new PictureWidget(parent);
@@ -260,65 +308,61 @@ void FormWindow::buildControl(const ControlDesign& row) {
         throw std::runtime_error(std::string(design_.name) + "." + keyText(key) + ": picture data cannot be read");
       }
       picture->setPicture(pixmap);
-      w = picture;
-      break;
-    }
-    case ControlKind::Line: {
-      QRect a = toPixels({row.ends.x1, row.ends.y1, 0, 0});
-      QRect b = toPixels({row.ends.x2, row.ends.y2, 0, 0});
-      widgets_[key] = new LineWidget(parent, a.topLeft(), b.topLeft(), row.lineWidth,
-                                     toQColor(row.lineColor.value_or(rgb(0, 0, 0))));
-      widgets_[key]->setVisible(row.visible);
-      return;  // placed by its ends
+      return picture;
     }
     case ControlKind::DriveList: {
       auto* drives = new DriveListWidget(parent);
       drives->setDrive(here);
-      w = drives;
-      break;
+      return drives;
     }
     case ControlKind::DirList: {
       auto* dirs = new DirListWidget(parent);
       dirs->setPath(here);
-      w = dirs;
-      break;
+      return dirs;
     }
     case ControlKind::FileList: {
       auto* files = new FileListWidget(parent);
       files->setPath(here);
-      w = files;
-      break;
+      return files;
     }
     case ControlKind::ComboList:
-      w = new QComboBox(parent);
+      return new QComboBox(parent);
+    case ControlKind::Line:
+    case ControlKind::Timer:
+    case ControlKind::Custom:
       break;
-    case ControlKind::Timer: {
-      auto* t = new QTimer(this);
-      t->setProperty("formsEnabled", row.enabled);
-      t->setInterval(row.interval);
-      timers_[key] = t;
-      connect(t, &QTimer::timeout, this, [this, key] { tick(key); });
-      restartTimer(key);
-      return;
-    }
-    case ControlKind::Custom: {
-      if (!installedProvider) {
-        throw std::runtime_error(std::string(design_.name) + "." + keyText(key) + ": no control library provides " +
-                                 std::string(row.className));
-      }
-      customs_[key] = installedProvider->create(row.className, row.name, row.saved);
-      if (const ControlEvents* ev = form_->findEvents(key)) {
-        for (const auto& [event, handler] : ev->textEvents) hookTextEvent(key, event);
-        for (const auto& [event, handler] : ev->integerEvents) hookIntegerEvent(key, event);
-      }
-      return;
-    }
   }
-  w->setGeometry(toPixels(row.at));
-  w->setFont(toQFont(row.font.value_or(design_.controlFont.value_or(design_.font.value_or(kSystemFont)))));
-  w->setEnabled(row.enabled);
-  w->setVisible(row.visible);
-  widgets_[key] = w;
+  throw std::logic_error(std::string(design_.name) + "." + keyText(key) + ": no widget of its own");
+}
+
+// A line is placed by its ends.
+void FormWindow::buildLine(const ControlDesign& row, const ControlKey& key, QWidget* parent) {
+  QRect a = toPixels({row.ends.x1, row.ends.y1, 0, 0});
+  QRect b = toPixels({row.ends.x2, row.ends.y2, 0, 0});
+  widgets_[key] = new LineWidget(parent, a.topLeft(), b.topLeft(), row.lineWidth,
+                                 toQColor(row.lineColor.value_or(rgb(0, 0, 0))));
+  widgets_[key]->setVisible(row.visible);
+}
+
+void FormWindow::buildTimer(const ControlDesign& row, const ControlKey& key) {
+  auto* t = new QTimer(this);
+  t->setProperty("formsEnabled", row.enabled);
+  t->setInterval(row.interval);
+  timers_[key] = t;
+  connect(t, &QTimer::timeout, this, [this, key] { tick(key); });
+  restartTimer(key);
+}
+
+void FormWindow::buildCustom(const ControlDesign& row, const ControlKey& key) {
+  if (!installedProvider) {
+    throw std::runtime_error(std::string(design_.name) + "." + keyText(key) + ": no control library provides " +
+                             std::string(row.className));
+  }
+  customs_[key] = installedProvider->create(row.className, row.name, row.saved);
+  if (const ControlEvents* ev = form_->findEvents(key)) {
+    for (const auto& [event, handler] : ev->textEvents) hookTextEvent(key, event);
+    for (const auto& [event, handler] : ev->integerEvents) hookIntegerEvent(key, event);
+  }
 }
 
 void FormWindow::stackGraphicalControlsBelow() {
@@ -465,28 +509,12 @@ int FormWindow::menuBarHeight() const {
 
 void FormWindow::hookTextEvent(const ControlKey& key, const std::string& event) {
   if (!hooked_.insert({key, "text:" + event}).second) return;
-  custom(key).onText(event, [this, key, event](std::string& argument) {
-    if (!form_) return;
-    const ControlEvents* ev = form_->findEvents(key);
-    if (!ev) return;
-    auto it = ev->textEvents.find(event);
-    if (it == ev->textEvents.end() || !it->second) return;
-    auto handler = it->second;
-    handler(argument);
-  });
+  custom(key).onText(event, forwardEvent<std::string>(form_, key, event, &ControlEvents::textEvents));
 }
 
 void FormWindow::hookIntegerEvent(const ControlKey& key, const std::string& event) {
   if (!hooked_.insert({key, "integer:" + event}).second) return;
-  custom(key).onInteger(event, [this, key, event](std::int16_t& argument) {
-    if (!form_) return;
-    const ControlEvents* ev = form_->findEvents(key);
-    if (!ev) return;
-    auto it = ev->integerEvents.find(event);
-    if (it == ev->integerEvents.end() || !it->second) return;
-    auto handler = it->second;
-    handler(argument);
-  });
+  custom(key).onInteger(event, forwardEvent<std::int16_t>(form_, key, event, &ControlEvents::integerEvents));
 }
 
 void FormWindow::focusAfter(const ControlKey& key) {
@@ -547,18 +575,20 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
   return QMainWindow::eventFilter(watched, e);
 }
 
-void FormWindow::detach() {
+void FormWindow::release() {
   form_ = nullptr;
   for (auto& [key, t] : timers_) t->stop();
   customs_.clear();
+}
+
+void FormWindow::detach() {
+  release();
   hide();
   deleteLater();
 }
 
 void FormWindow::detachAndDelete() {
-  form_ = nullptr;
-  for (auto& [key, t] : timers_) t->stop();
-  customs_.clear();
+  release();
   delete this;
 }
 

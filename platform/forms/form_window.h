@@ -63,6 +63,12 @@ class FormWindow : public QMainWindow {
   void applyWindowDesign();
   void buildMenu();
   void buildControl(const ControlDesign& row);
+  QWidget* makeWidget(const ControlDesign& row, const ControlKey& key, QWidget* parent);
+  void buildLine(const ControlDesign& row, const ControlKey& key, QWidget* parent);
+  void buildTimer(const ControlDesign& row, const ControlKey& key);
+  void buildCustom(const ControlDesign& row, const ControlKey& key);
+  // What detach() and detachAndDelete() share: no more events reach the form.
+  void release();
   void stackGraphicalControlsBelow();
   void setTabChain();
   void connectEvents(const ControlDesign& row, QWidget* w);
