@@ -4,6 +4,7 @@ namespace monitor {
 
 Monitor::Monitor() {
   form1.forwardTo(&reception, &recording, &settings);
+  form1.forwardMapTo(&map);
   form2.forwardTo(&settings);
   form7.forwardTo(&recording);
 }
@@ -11,6 +12,7 @@ Monitor::Monitor() {
 // The parts go before the windows: nothing forwards to them meanwhile.
 Monitor::~Monitor() {
   form1.forwardTo(nullptr, nullptr, nullptr);
+  form1.forwardMapTo(nullptr);
   form2.forwardTo(nullptr);
   form7.forwardTo(nullptr);
 }

@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "monitor/maplink/geo_uri.h"
-#include "monitor/shared/run_state.h"
 #include "monitor/windows/help_file.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
@@ -78,17 +76,7 @@ void Form1::satdisp_Click() { form3().show(); }
 
 void Form1::dispmsg_Click() { form4().show(); }
 
-// The desktop's opener hands the geo URI to whichever map program claims it.
-// Started as the help viewer is; how it ended tells whether one did.
-void Form1::geodisp_Click() {
-  const std::optional<GeoPosition>& fix = runState().LastValidFix;
-  if (!fix) return;
-  forms::Services& services = forms::services();
-  const bool started = services.programs->start(std::string(kMapOpener), {GeoUri(*fix)}, [](int status) {
-    if (status != 0) forms::services().messageBox->show(kNoMapProgramText, kMapOpenFailedFlags);
-  });
-  if (!started) services.messageBox->show(kNoMapOpenerText, kMapOpenFailedFlags);
-}
+void Form1::geodisp_Click() { if (map_) map_->geodisp_Click(); }
 
 // The help viewer lives next to the program; the help file is the one in the
 // current directory, else the installed one. The start is not waited for and

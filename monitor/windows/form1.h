@@ -91,9 +91,11 @@ class Form1 : public forms::Form {
   // The parts the handlers above forward to; none given: the event does
   // nothing.
   void forwardTo(ReceptionEvents* reception, RecordingEvents* recording, SettingsEvents* settings);
+  void forwardMapTo(MapEvents* map) { map_ = map; }
 
  private:
   ReceptionEvents* reception_ = nullptr;
+  MapEvents* map_ = nullptr;
   RecordingEvents* recording_ = nullptr;
   SettingsEvents* settings_ = nullptr;
 };
