@@ -54,6 +54,8 @@ void Form1::FollowReceiverKind(bool nmea) {
   satdisp.setEnabled(!nmea);
 }
 
+// One line a handler, as a table.
+// clang-format off
 void Form1::Form_Load() { if (reception_) reception_->Form_Load(); }
 void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) { if (reception_) reception_->Form_QueryUnload(Cancel, UnloadMode); }
 void Form1::Rs232c1_Receive(std::string& RxString) { if (reception_) reception_->Rs232c1_Receive(RxString); }
@@ -67,6 +69,7 @@ void Form1::fileclose_Click() { if (recording_) recording_->fileclose_Click(); }
 void Form1::Timer1_Timer() { if (recording_) recording_->Timer1_Timer(); }
 
 void Form1::setope_Click() { if (settings_) settings_->setope_Click(); }
+// clang-format on
 
 void Form1::gldisp_Click() { form6().show(); }
 
@@ -76,7 +79,9 @@ void Form1::satdisp_Click() { form3().show(); }
 
 void Form1::dispmsg_Click() { form4().show(); }
 
-void Form1::geodisp_Click() { if (map_) map_->geodisp_Click(); }
+void Form1::geodisp_Click() {
+  if (map_) map_->geodisp_Click();
+}
 
 // The help viewer lives next to the program; the help file is the one in the
 // current directory, else the installed one. The start is not waited for and
