@@ -268,6 +268,7 @@ void FormWindow::buildControl(const ControlDesign& row) {
       QRect b = toPixels({row.ends.x2, row.ends.y2, 0, 0});
       widgets_[key] = new LineWidget(parent, a.topLeft(), b.topLeft(), row.lineWidth,
                                      toQColor(row.lineColor.value_or(rgb(0, 0, 0))));
+      widgets_[key]->setObjectName(text(keyText(key)));
       widgets_[key]->setVisible(row.visible);
       return;  // placed by its ends
     }
@@ -314,6 +315,7 @@ void FormWindow::buildControl(const ControlDesign& row) {
       return;
     }
   }
+  w->setObjectName(text(keyText(key)));
   w->setGeometry(toPixels(row.at));
   w->setFont(toQFont(row.font.value_or(design_.controlFont.value_or(design_.font.value_or(kSystemFont)))));
   w->setEnabled(row.enabled);

@@ -2,10 +2,13 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QShortcutEvent>
 #include <QStyle>
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <filesystem>
 #include <system_error>
 
@@ -41,22 +44,30 @@ void LabelWidget::setCaption(const QString& caption) {
   update();
 }
 
+// Writes that change nothing paint nothing: the handlers set the same colours
+// over and over.
 void LabelWidget::setFill(const QColor& color) {
+  if (color == fill_ && color.isValid() == fill_.isValid()) return;
   fill_ = color;
+  // A filled label covers its rectangle: what lies below need not be painted.
+  setAttribute(Qt::WA_OpaquePaintEvent, fill_.isValid());
   update();
 }
 
 void LabelWidget::setTextColor(const QColor& color) {
+  if (color == textColor_) return;
   textColor_ = color;
   update();
 }
 
 void LabelWidget::setTextAlignment(Qt::Alignment alignment) {
+  if (alignment == alignment_) return;
   alignment_ = alignment;
   update();
 }
 
 void LabelWidget::setBorder(bool border) {
+  if (border == border_) return;
   border_ = border;
   update();
 }
@@ -85,16 +96,18 @@ bool LabelWidget::event(QEvent* e) {
 FrameWidget::FrameWidget(QWidget* parent) : QWidget(parent) {}
 
 void FrameWidget::setCaption(const QString& caption) {
+  if (caption == caption_) return;
   caption_ = caption;
   update();
 }
 
 void FrameWidget::setFill(const QColor& color) {
+  if (color == fill_ && color.isValid() == fill_.isValid()) return;
   fill_ = color;
   update();
 }
 
-void FrameWidget::paintEvent(QPaintEvent*) {
+void FrameWidget::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   QColor ground = fill_.isValid() ? fill_ : palette().color(QPalette::Window);
   p.fillRect(rect(), ground);
@@ -105,7 +118,9 @@ void FrameWidget::paintEvent(QPaintEvent*) {
   p.drawRect(box);
   p.setPen(Qt::white);
   p.drawRect(box.translated(1, 1));
-  if (caption_.isEmpty()) return;
+  // Most repaints are of a field inside the frame: the caption's text layout
+  // is the dearest part, and it is drawn only when its strip is exposed.
+  if (caption_.isEmpty() || !e->region().intersects(QRect(0, 0, width(), metrics.height()))) return;
   QRect label(6, 0, metrics.horizontalAdvance(withoutAccessMarks(caption_)) + 4, metrics.height());
   p.fillRect(label, ground);
   p.setPen(isEnabled() ? QColor(Qt::black) : kEtchShadow);
@@ -120,24 +135,66 @@ LineWidget::LineWidget(QWidget* parent, QPoint from, QPoint to, int width, const
   setGeometry(bounds);
   from_ = from - bounds.topLeft();
   to_ = to - bounds.topLeft();
+  solid_ = solidRectOf(from_, to_, width_, bounds.size());
 }
 
 void LineWidget::setColor(const QColor& color) {
+  if (color == color_) return;
   color_ = color;
   update();
 }
 
-void LineWidget::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setPen(QPen(color_, width_, Qt::SolidLine, width_ > 1 ? Qt::SquareCap : Qt::FlatCap));
-  if (width_ == 1) {
-    p.drawLine(from_, to_);
+void LineWidget::drawLine(QPainter& p, QPoint from, QPoint to, int width, const QColor& color) {
+  p.setPen(QPen(color, width, Qt::SolidLine, width > 1 ? Qt::SquareCap : Qt::FlatCap));
+  if (width == 1) {
+    p.drawLine(from, to);
     return;
   }
   // Wide pens are centred on the line; shift by half a pixel so that an odd
   // width covers whole pixels evenly on both sides.
   QPointF half(0.5, 0.5);
-  p.drawLine(QPointF(from_) + half, QPointF(to_) + half);
+  p.drawLine(QPointF(from) + half, QPointF(to) + half);
+}
+
+// Filling a rectangle costs a fraction of stroking a wide pen. The line is
+// drawn once, off screen, and where it covers exactly a rectangle of whole
+// pixels that rectangle is filled from then on: the same pixels.
+std::optional<QRect> LineWidget::solidRectOf(QPoint from, QPoint to, int width, QSize size) {
+  using Shape = std::tuple<int, int, int, int, int, int, int>;
+  static std::map<Shape, std::optional<QRect>> known;
+  Shape shape{from.x(), from.y(), to.x(), to.y(), width, size.width(), size.height()};
+  if (auto it = known.find(shape); it != known.end()) return it->second;
+  QImage probe(size, QImage::Format_ARGB32_Premultiplied);
+  probe.fill(Qt::transparent);
+  {
+    QPainter p(&probe);
+    drawLine(p, from, to, width, Qt::black);
+  }
+  QRect covered;
+  int count = 0;
+  bool whole = true;
+  for (int y = 0; y < probe.height(); ++y) {
+    for (int x = 0; x < probe.width(); ++x) {
+      int alpha = qAlpha(probe.pixel(x, y));
+      if (alpha == 0) continue;
+      whole = whole && alpha == 255;
+      covered |= QRect(x, y, 1, 1);
+      ++count;
+    }
+  }
+  std::optional<QRect> solid;
+  if (whole && count > 0 && count == covered.width() * covered.height()) solid = covered;
+  known.emplace(shape, solid);
+  return solid;
+}
+
+void LineWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (solid_ && color_.alpha() == 255) {
+    p.fillRect(*solid_, color_);
+  } else {
+    drawLine(p, from_, to_, width_, color_);
+  }
 }
 
 PictureWidget::PictureWidget(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }

@@ -9,10 +9,13 @@
 #include <QScrollBar>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/forms/controls.h"
+
+class QPainter;
 
 namespace forms::detail {
 
@@ -71,9 +74,13 @@ class LineWidget : public QWidget {
   void paintEvent(QPaintEvent*) override;
 
  private:
+  static void drawLine(QPainter& p, QPoint from, QPoint to, int width, const QColor& color);
+  static std::optional<QRect> solidRectOf(QPoint from, QPoint to, int width, QSize size);
+
   QPoint from_, to_;  // in the widget's own coordinates
   int width_;
   QColor color_;
+  std::optional<QRect> solid_;  // the pixels the line covers, when they are a rectangle
 };
 
 // A picture box: a bitmap at its top-left corner on a white ground; takes the
