@@ -177,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.SetPcClock = (flags >> 4) & 1U;
   monitor::DecodeContext context(data[1] << 8 | data[2]);
   context.PlaybackActive = (flags >> 5) & 1U;
-  if (flags & 0x40U) context.LastJstTime = monitor::DateTime{2000, 1, 1, data[3] % 24, data[3] % 60, data[3] % 2};
+  if (flags & 0x40U) context.LastJstTime = forms::DateTime{2000, 1, 1, data[3] % 24, data[3] % 60, data[3] % 2};
   const std::string_view block(reinterpret_cast<const char*>(data + 4), size - 4);
 
   const auto ips = [](std::string_view l, const monitor::Settings& s, const monitor::DecodeContext& c,

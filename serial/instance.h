@@ -13,7 +13,7 @@ using abi::Int16;
 struct Rs232cInstance {
   Int16 CommId;        // device id of the open port; -1 while none is open
   Int16 PortName;      // 0 COM1, 1 COM2, 2 COM3
-  Int16 BaudRate;      // 0 1200, 1 2400, 2 4800, 3 9600 bit/s
+  Int16 BaudRate;      // 0 1200, 1 2400, 2 4800, 3 9600, 4 19200, 5 38400, 6 57600, 7 115200 bit/s
   Int16 ByteSize;      // 0 seven, 1 eight data bits
   Int16 Parity;        // 0 none, 1 even, 2 odd
   Int16 StopBits;      // 0 one, 1 one and a half, 2 two

@@ -20,14 +20,15 @@ constexpr PropertyEntry property(const char* name, abi::UInt32 type, std::size_t
 
 // Each text NUL-ended; the implicit NUL of the literal ends the list.
 constexpr const char kPortNames[] = "0 - COM1\0" "1 - COM2\0" "2 - COM3\0";
-constexpr const char kBaudRates[] = "0 - 1200ﾎﾞｰ\0" "1 - 2400ﾎﾞｰ\0" "2 - 4800ﾎﾞｰ\0" "3 - 9600ﾎﾞｰ\0";
+constexpr const char kBaudRates[] = "0 - 1200ﾎﾞｰ\0" "1 - 2400ﾎﾞｰ\0" "2 - 4800ﾎﾞｰ\0" "3 - 9600ﾎﾞｰ\0"
+                                  "4 - 19200ﾎﾞｰ\0" "5 - 38400ﾎﾞｰ\0" "6 - 57600ﾎﾞｰ\0" "7 - 115200ﾎﾞｰ\0";
 constexpr const char kByteSizes[] = "0 - 7ﾋﾞｯﾄ\0" "1 - 8ﾋﾞｯﾄ\0";
 constexpr const char kParities[] = "0 - なし\0" "1 - 偶数\0" "2 - 奇数\0";
 constexpr const char kStopBits[] = "0 - 1ﾋﾞｯﾄ\0" "1 - 1.5ﾋﾞｯﾄ\0" "2 - 2ﾋﾞｯﾄ\0";
 
 #define FIELD(name) offsetof(Rs232cInstance, name)
 constexpr PropertyEntry kPortName = property("PortName", abi::kPropertyTypeEnum, FIELD(PortName), kSaved, kPortNames, 2);
-constexpr PropertyEntry kBaudRate = property("BaudRate", abi::kPropertyTypeEnum, FIELD(BaudRate), kSaved, kBaudRates, 3);
+constexpr PropertyEntry kBaudRate = property("BaudRate", abi::kPropertyTypeEnum, FIELD(BaudRate), kSaved, kBaudRates, 7);
 constexpr PropertyEntry kByteSize = property("ByteSize", abi::kPropertyTypeEnum, FIELD(ByteSize), kSaved, kByteSizes, 1);
 constexpr PropertyEntry kParity = property("Parity", abi::kPropertyTypeEnum, FIELD(Parity), kSaved, kParities, 2);
 constexpr PropertyEntry kStopBitsEntry = property("StopBits", abi::kPropertyTypeEnum, FIELD(StopBits), kSaved, kStopBits, 2);

@@ -84,8 +84,9 @@ std::optional<Request> recogniseRequest(std::string_view text) {
 std::string portDeviceName(Int16 portName) { return "COM" + std::to_string(portName + 1); }
 
 void applyLineSettings(const Rs232cInstance& settings, CommDeviceControl& dcb) {
-  static constexpr std::array<abi::UInt16, 4> kSpeeds{kCommSpeed1200, kCommSpeed2400, kCommSpeed4800,
-                                                      kCommSpeed9600};
+  static constexpr std::array<abi::UInt16, 8> kSpeeds{kCommSpeed1200,  kCommSpeed2400,  kCommSpeed4800,
+                                                      kCommSpeed9600,  kCommSpeed19200, kCommSpeed38400,
+                                                      kCommSpeed57600, kCommSpeed115200};
   static constexpr std::array<abi::UInt16, 2> kByteSizes{7, 8};
   // The property counts none, even, odd; the block counts none, odd, even.
   static constexpr std::array<abi::UInt16, 3> kParities{0, 2, 1};

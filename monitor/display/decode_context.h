@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "monitor/display/colour.h"
-#include "monitor/state/date_time.h"
+#include "platform/forms/services/date_time.h"
 
 namespace monitor {
 
@@ -15,7 +15,7 @@ struct DecodeContext {
   explicit DecodeContext(int year) : current_year(year) {}
 
   int current_year;
-  std::optional<DateTime> LastJstTime;             // the latest conversion to Japan time
+  std::optional<forms::DateTime> LastJstTime;             // the latest conversion to Japan time
   LabelColours colours = kDesignLabelColours;      // the labels' backgrounds now
   int PlaybackActive = 0;                          // the computer's clock is never set in playback
 };

@@ -3,6 +3,7 @@
 #include "monitor/display/cp932.h"
 #include "monitor/display/time_field.h"
 #include "monitor/state/ips_record.h"
+#include "monitor/state/japan_time.h"
 #include "monitor/state/number_text.h"
 #include "monitor/state/rmc_sentence.h"
 #include "monitor/tables/lookup_tables.h"
@@ -18,7 +19,7 @@ void AppendTime(std::string& out, std::string_view field, const Settings& settin
   out += ' ';
   const TimeConversion conversion = AppendTimeField(out, field, settings, context);
   if (conversion.jst) effects.jst = conversion.jst;
-  if (conversion.set_clock) effects.clock_setting = conversion.jst;
+  if (conversion.set_clock) effects.clock_setting = InstantOfJapanTime(*conversion.jst);
 }
 
 void AppendField(std::string& out, std::string_view record, ips::FieldPos field) {

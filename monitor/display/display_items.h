@@ -3,12 +3,13 @@
 // value labels, 6 to 12 to the receiver status window (IPS-3000 only).
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "monitor/display/decode_context.h"
-#include "monitor/state/date_time.h"
+#include "platform/forms/services/date_time.h"
 #include "monitor/state/settings.h"
 
 namespace monitor {
@@ -19,8 +20,8 @@ using DisplayItems = std::array<std::string, kDisplayItemCount>;
 // What formatting the items' times leaves behind. An IPS-3000 record has two
 // times; the later one wins, as setting the clock twice leaves the second.
 struct TimeEffects {
-  std::optional<DateTime> jst;            // latest conversion to Japan time, for LastJstTime
-  std::optional<DateTime> clock_setting;  // set the computer's clock to this local date-time
+  std::optional<forms::DateTime> jst;            // latest conversion to Japan time, for LastJstTime
+  std::optional<std::chrono::sys_seconds> clock_setting;  // set the computer's clock to this instant
 };
 
 // "_" gives "UNLOCK", "A".."Z" "+ 200Hz".."+ 5200Hz", "a".."z" "- 200Hz"..,

@@ -4,6 +4,7 @@
 // clipboard and the clock, and keep its LastJstTime and colours for the
 // next line. The decode tool prints the same results.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +13,7 @@
 #include "monitor/display/decode_context.h"
 #include "monitor/display/display_items.h"
 #include "monitor/display/satellite_table.h"
-#include "monitor/state/date_time.h"
+#include "platform/forms/services/date_time.h"
 #include "monitor/state/settings.h"
 
 namespace monitor {
@@ -25,8 +26,8 @@ struct LineResult {
   LabelColours colours;          // every background after the line
   std::optional<std::string> clipboard;  // the clipboard's new text; none: unchanged
   std::optional<std::string> locator;    // Form6 Label8's new caption; none: unchanged
-  std::optional<DateTime> LastJstTime;   // to keep for the next line
-  std::optional<DateTime> clock_setting;  // set the computer's clock to this local date-time
+  std::optional<forms::DateTime> LastJstTime;   // to keep for the next line
+  std::optional<std::chrono::sys_seconds> clock_setting;  // set the computer's clock to this instant
 };
 
 // An IPS-3000 record, with or without its line end. The clipboard always

@@ -1,6 +1,7 @@
 #include "monitor/display/time_field.h"
 
 #include "monitor/display/cp932.h"
+#include "monitor/state/japan_time.h"
 #include "monitor/state/number_text.h"
 #include "monitor/tables/lookup_tables.h"
 
@@ -61,7 +62,7 @@ int TwoDigits(std::string_view field, std::size_t pos) {
   return (digits[0] - '0') * 10 + (digits[1] - '0');
 }
 
-std::optional<DateTime> ReceivedTime(std::string_view field, int current_year) {
+std::optional<forms::DateTime> ReceivedTime(std::string_view field, int current_year) {
   const int yy = TwoDigits(field, 1);
   const int mm = TwoDigits(field, 3);
   const int dd = TwoDigits(field, 5);
@@ -69,8 +70,8 @@ std::optional<DateTime> ReceivedTime(std::string_view field, int current_year) {
   const int mi = TwoDigits(field, 10);
   const int ss = TwoDigits(field, 12);
   if (yy < 0 || mm < 0 || dd < 0 || hh < 0 || mi < 0 || ss < 0) return std::nullopt;
-  const DateTime value{Century(current_year) * 100 + yy, mm, dd, hh, mi, ss};
-  if (!IsValidDateTime(value)) return std::nullopt;
+  const forms::DateTime value{Century(current_year) * 100 + yy, mm, dd, hh, mi, ss};
+  if (!forms::isValid(value)) return std::nullopt;
   return value;
 }
 
@@ -85,9 +86,9 @@ TimeConversion AppendTimeField(std::string& out, std::string_view field, const S
     return {};
   }
   out += "JST: ";
-  const std::optional<DateTime> received = ReceivedTime(field, context.current_year);
-  const DateTime jst = received ? AddHours(*received, 9) : DateTime{};
-  if (!received || !IsValidDateTime(jst)) {
+  const std::optional<forms::DateTime> received = ReceivedTime(field, context.current_year);
+  const forms::DateTime jst = received ? JapanTimeOf(*received) : forms::DateTime{};
+  if (!received || !forms::isValid(jst)) {
     out += kUnknownText;
     return {};
   }
@@ -97,7 +98,7 @@ TimeConversion AppendTimeField(std::string& out, std::string_view field, const S
   out += '/';
   AppendFixedDigits(out, jst.day, 2);
   out += " (";
-  out += WeekdayNames[1][static_cast<std::size_t>(Weekday(jst))];
+  out += WeekdayNames[1][static_cast<std::size_t>(forms::weekday(jst))];
   out += "曜日) ";
   AppendFixedDigits(out, jst.hour, 2);
   out += ':';

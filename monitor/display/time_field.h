@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "monitor/display/decode_context.h"
-#include "monitor/state/date_time.h"
+#include "platform/forms/services/date_time.h"
 #include "monitor/state/settings.h"
 #include "monitor/tables/lookup_tables.h"
 
@@ -24,8 +24,8 @@ namespace monitor {
 inline constexpr std::size_t kTimeFieldLength = 13;  // yymmddWhhmmss
 
 struct TimeConversion {
-  std::optional<DateTime> jst;  // the Japan time made (JstDisplay on), for LastJstTime
-  bool set_clock = false;       // set the computer's clock to *jst: on the hour, live only
+  std::optional<forms::DateTime> jst;  // the Japan time made (JstDisplay on), for LastJstTime
+  bool set_clock = false;  // set the computer's clock to the instant *jst means: on the hour, live only
 };
 
 struct TimeFieldText {

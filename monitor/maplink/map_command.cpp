@@ -8,7 +8,7 @@ namespace monitor {
 namespace {
 
 void AppendTimeLabel(std::string& out, const Settings& settings,
-                     const std::optional<DateTime>& last_jst_time) {
+                     const std::optional<forms::DateTime>& last_jst_time) {
   if (settings.PlotTimeLabels != 1 || settings.JstDisplay != 1) return;
   if (!last_jst_time || last_jst_time->second != 0) return;
   out += "/tex=";
@@ -49,7 +49,7 @@ void AppendSentenceAngle(std::string& out, std::int64_t total_seconds, int degre
 }  // namespace
 
 MapCommand IpsMapCommand(std::string_view record, const Settings& settings,
-                         const std::optional<DateTime>& last_jst_time) {
+                         const std::optional<forms::DateTime>& last_jst_time) {
   MapCommand command;
   command.valid = ips::FieldByte(record, ips::kLatitudeHemisphere) == 'N' ? 1 : 0;
   if (command.valid == 0 && settings.ShowErrorData == 0) return command;
@@ -66,7 +66,7 @@ MapCommand IpsMapCommand(std::string_view record, const Settings& settings,
 }
 
 MapCommand RmcMapCommand(std::string_view sentence, const Settings& settings,
-                         const std::optional<DateTime>& last_jst_time) {
+                         const std::optional<forms::DateTime>& last_jst_time) {
   MapCommand command;
   const rmc::Fields fields = rmc::Cut(sentence);
   command.valid = fields.Valid() ? 1 : 0;

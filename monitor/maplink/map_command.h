@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "monitor/state/date_time.h"
+#include "platform/forms/services/date_time.h"
 #include "monitor/state/settings.h"
 
 namespace monitor {
@@ -37,9 +37,9 @@ struct MapCommand {
 // ShowErrorData is on; otherwise it is empty. last_jst_time is the Japan
 // time left by the line before, which gives the time label.
 MapCommand IpsMapCommand(std::string_view record, const Settings& settings,
-                         const std::optional<DateTime>& last_jst_time);
+                         const std::optional<forms::DateTime>& last_jst_time);
 MapCommand RmcMapCommand(std::string_view sentence, const Settings& settings,
-                         const std::optional<DateTime>& last_jst_time);
+                         const std::optional<forms::DateTime>& last_jst_time);
 
 // The clipboard text for a position part: the clear line in current-position
 // mode, the part, the colour of the fix and the line end.

@@ -1,11 +1,11 @@
 // The monitor program: the widget application, the real platform services,
-// the serial control library through the control host, the seven windows,
-// and Form1 as the start-up window.
+// the serial control library through the control host, the monitor (the
+// seven windows and their parts), and Form1 as the start-up window.
 #include <cstdio>
 #include <exception>
 #include <string>
 
-#include "monitor/windows/windows.h"
+#include "monitor/app/monitor.h"
 #include "platform/forms/custom_control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/host/control_host.h"
@@ -37,9 +37,9 @@ int main(int argc, char** argv) {
   forms::HostedControls controls(host);
   forms::installCustomControls(&controls);
 
-  monitor::Windows windows;
+  monitor::Monitor monitor;
   try {
-    return forms::run(windows.form1);
+    return forms::run(monitor.form1);
   } catch (const std::exception& e) {
     // Only the start-up window's load gets here.
     return cannotStart(services, e.what());

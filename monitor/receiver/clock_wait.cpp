@@ -10,11 +10,15 @@ constexpr double kPollSeconds = 0.005;  // short enough not to show, long enough
 
 }  // namespace
 
+double SecondsBetween(double from, double to) {
+  const double passed = to - from;
+  return passed < 0 ? passed + kSecondsPerDay : passed;
+}
+
 void WaitOnClock(forms::Clock& clock, double seconds, const std::function<void()>& between) {
   const double start = clock.secondsSinceMidnight();
   for (;;) {
-    double passed = clock.secondsSinceMidnight() - start;
-    if (passed < 0) passed += kSecondsPerDay;
+    const double passed = SecondsBetween(start, clock.secondsSinceMidnight());
     if (passed >= seconds) return;
     if (between) between();
     clock.pause(std::min(kPollSeconds, seconds - passed));

@@ -16,6 +16,10 @@ inline constexpr double kStartupWaitSeconds = 2;
 // window messages run). The clock wraps at midnight: the time passed is
 // counted modulo one day, so a wait begun just before midnight ends on
 // time, and a clock put back ends the wait rather than prolonging it.
+// Seconds from one reading of the seconds-since-midnight clock to a later
+// one, across midnight; a clock put back counts as a whole day less.
+double SecondsBetween(double from, double to);
+
 void WaitOnClock(forms::Clock& clock, double seconds, const std::function<void()>& between = {});
 
 }  // namespace monitor

@@ -1,6 +1,6 @@
 #include "monitor/receiver/line_store.h"
 
-#include "monitor/receiver/run_state.h"
+#include "monitor/shared/run_state.h"
 #include "monitor/state/number_text.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"

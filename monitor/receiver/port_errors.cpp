@@ -1,6 +1,6 @@
 #include "monitor/receiver/port_errors.h"
 
-#include "monitor/receiver/requests.h"
+#include "monitor/shared/requests.h"
 
 namespace monitor {
 

@@ -4,12 +4,13 @@
 
 #include "monitor/receiver/clock_wait.h"
 #include "monitor/receiver/line_cut.h"
-#include "monitor/receiver/line_handlers.h"
+#include "monitor/shared/line_handlers.h"
 #include "monitor/receiver/line_store.h"
 #include "monitor/receiver/port_errors.h"
 #include "monitor/receiver/receiver_command.h"
-#include "monitor/receiver/requests.h"
-#include "monitor/receiver/run_state.h"
+#include "monitor/receiver/reception_part.h"
+#include "monitor/shared/requests.h"
+#include "monitor/shared/run_state.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 
@@ -29,29 +30,21 @@ constexpr double kOutOfStepSeconds = 0.05;
 
 }  // namespace
 
-void Form1::FollowReceiverKind(bool nmea) {
-  if (nmea) {
-    form5().unload();
-    form3().unload();
-  }
-  ips3000disp.setEnabled(!nmea);
-  satdisp.setEnabled(!nmea);
-}
-
 // The port is closed while the line is handled, so no further block can
 // arrive meanwhile; what the receiver sends then is lost.
-void Form1::Rs232c1_Receive(std::string& RxString) {
-  Rs232c1.method(REQ_CLOSE);
+void ReceptionPart::Rs232c1_Receive(std::string& RxString) {
+  Form1& main = form1();
+  main.Rs232c1.method(REQ_CLOSE);
   const std::string received(FirstLine(RxString));
   const LineKind kind = RecogniseLine(received);
   switch (kind) {
     case LineKind::Ips:
-      if (IpsLineHandler(received) != 0) FollowReceiverKind(false);
+      if (IpsLineHandler(received) != 0) main.FollowReceiverKind(false);
       break;
     case LineKind::Rmc:
       // The IPS-3000 windows go before the handler writes them again, so
       // they come back from their design, hidden.
-      FollowReceiverKind(true);
+      main.FollowReceiverKind(true);
       RmcLineHandler(received);
       break;
     case LineKind::Other:
@@ -60,30 +53,31 @@ void Form1::Rs232c1_Receive(std::string& RxString) {
   StoreReceivedLine(received);
   MonitorState& state = runState();
   ++state.LineCounters[kLinesReceived];
-  Label3.setCaption(CounterCaption(state.LineCounters[kLinesReceived]));
+  main.Label3.setCaption(CounterCaption(state.LineCounters[kLinesReceived]));
   forms::doEvents();
   if (kind == LineKind::Other) WaitOnClock(*forms::services().clock, kOutOfStepSeconds, forms::doEvents);
   // The messages may have been the user's exit: the port stays closed, and
   // touching Form1 again would load it anew.
-  if (!loaded()) return;
-  Rs232c1.method(REQ_OPEN);
+  if (!main.loaded()) return;
+  main.Rs232c1.method(REQ_OPEN);
   if (runState().RecordingActive == 1) {
-    Label3.setBackColor(kRunning);
-    Label6.setBackColor(kRunning);
+    main.Label3.setBackColor(kRunning);
+    main.Label6.setBackColor(kRunning);
   }
-  Label3.setBackColor(kRunning);
+  main.Label3.setBackColor(kRunning);
 }
 
 // The control's own ErrorCode is read, not the argument.
-void Form1::Rs232c1_Error(std::int16_t&) {
-  const PortErrorResponse response = RespondToPortError(Rs232c1.property("ErrorCode"));
+void ReceptionPart::Rs232c1_Error(std::int16_t&) {
+  forms::CustomControl& port = form1().Rs232c1;
+  const PortErrorResponse response = RespondToPortError(port.property("ErrorCode"));
   forms::services().messageBox->show(response.message, kPortErrorFlags);
-  for (std::string_view request : response.requests) Rs232c1.method(request);
+  for (std::string_view request : response.requests) port.method(request);
 }
 
 // Without a command pending nothing is sent: the control would otherwise
 // write its whole work area, 1024 NUL bytes, to the receiver.
-void Form1::Rs232c1_Transmit(std::string& TxString) {
+void ReceptionPart::Rs232c1_Transmit(std::string& TxString) {
   TxString = settings().InitPending == 1 ? InitialisationCommand() : std::string();
   settings().InitPending = 0;
 }

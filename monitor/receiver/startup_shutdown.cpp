@@ -2,8 +2,9 @@
 // tables, the second-copy refusal and the first opening of the port; the
 // shut-down from the menu and from the close box.
 #include "monitor/receiver/port_errors.h"
-#include "monitor/receiver/requests.h"
-#include "monitor/receiver/run_state.h"
+#include "monitor/receiver/reception_part.h"
+#include "monitor/shared/requests.h"
+#include "monitor/shared/run_state.h"
 #include "monitor/receiver/clock_wait.h"
 #include "monitor/tables/lookup_tables.h"
 #include "monitor/windows/windows.h"
@@ -33,7 +34,7 @@ void UnloadAllAndEnd() {
 
 }  // namespace
 
-void Form1::Form_Load() {
+void ReceptionPart::Form_Load() {
   // The picture is drawn before the wait, during which no window message runs.
   Form4& picture = form4();
   picture.show();
@@ -49,15 +50,15 @@ void Form1::Form_Load() {
     return;
   }
   forms::doEvents();
-  Rs232c1.method(REQ_OPEN);
-  Label3.setBackColor(kRunning);
+  form1().Rs232c1.method(REQ_OPEN);
+  form1().Label3.setBackColor(kRunning);
 }
 
 // Only the user's closing of the window ends the program here; unloading
 // Form1 from the shut-down below comes back with another mode and passes.
-void Form1::Form_QueryUnload(int&, int UnloadMode) {
+void ReceptionPart::Form_QueryUnload(int&, int UnloadMode) {
   if (UnloadMode != forms::kUnloadByUser) return;
-  Rs232c1.method(REQ_CLOSE);
+  form1().Rs232c1.method(REQ_CLOSE);
   MonitorState& state = runState();
   if (state.RecordingActive == 1) CloseRecordFile();
   if (state.PlaybackActive == 1) {
@@ -67,14 +68,14 @@ void Form1::Form_QueryUnload(int&, int UnloadMode) {
   UnloadAllAndEnd();
 }
 
-void Form1::endope_Click() {
+void ReceptionPart::endope_Click() {
   MonitorState& state = runState();
   if (state.RecordingActive == 1) CloseRecordFile();
   if (state.PlaybackActive == 1) {
     CloseRecordFile();
     state.PlaybackActive = 0;
   }
-  Rs232c1.method(REQ_CLOSE);
+  form1().Rs232c1.method(REQ_CLOSE);
   UnloadAllAndEnd();
 }
 

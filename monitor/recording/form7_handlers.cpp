@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "monitor/receiver/run_state.h"
+#include "monitor/shared/run_state.h"
 #include "monitor/recording/file_window_decisions.h"
 #include "monitor/recording/record_file.h"
+#include "monitor/recording/recording_part.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/folder_listing.h"
 #include "platform/forms/services/services.h"
@@ -31,89 +32,99 @@ void EndOnUnexpectedError() {
 
 }  // namespace
 
-void Form7::Form_Load() {
-  for (std::string_view pattern : kFilePatterns) cboFileType.addItem(pattern);
-  cboFileType.setListIndex(0);
-  filF.setPattern(kFilePatterns[0]);
-  lblDirName.setCaption(dirF.path());
+void RecordingPart::Form_Load() {
+  Form7& f = form7();
+  for (std::string_view pattern : kFilePatterns) f.cboFileType.addItem(pattern);
+  f.cboFileType.setListIndex(0);
+  f.filF.setPattern(kFilePatterns[0]);
+  f.lblDirName.setCaption(f.dirF.path());
   const MonitorState& state = runState();
-  setCaption(CaptionFor(ModeFor(state.PlaybackActive, state.RecordingActive)));
+  f.setCaption(CaptionFor(ModeFor(state.PlaybackActive, state.RecordingActive)));
 }
 
-void Form7::cboFileType_Click() {
-  if (cboFileType.listIndex() >= 0) filF.setPattern(cboFileType.text());
+void RecordingPart::cboFileType_Click() {
+  Form7& f = form7();
+  if (f.cboFileType.listIndex() >= 0) f.filF.setPattern(f.cboFileType.text());
 }
 
-void Form7::dirF_Change() {
-  filF.setPath(dirF.path());
-  lblDirName.setCaption(dirF.path());
+void RecordingPart::dirF_Change() {
+  Form7& f = form7();
+  f.filF.setPath(f.dirF.path());
+  f.lblDirName.setCaption(f.dirF.path());
 }
 
 // A drive on this system is a root or a medium's mount point; the directory
 // list moves to it unless it is already on that drive (as after a Cancel
 // below, which turns the drive list back to the directory's drive).
-void Form7::drvF_Change() {
-  const std::string drive = drvF.drive();
-  if (drive.empty() || forms::driveOf(Drives(drvF), dirF.path()) == drive) return;
-  const bool moved = RetryWhileNotReady([&] { return dirF.setPath(drive) == forms::DirList::Result::Ok; },
+void RecordingPart::drvF_Change() {
+  Form7& f = form7();
+  const std::string drive = f.drvF.drive();
+  if (drive.empty() || forms::driveOf(Drives(f.drvF), f.dirF.path()) == drive) return;
+  const bool moved = RetryWhileNotReady([&] { return f.dirF.setPath(drive) == forms::DirList::Result::Ok; },
                                         *forms::services().messageBox);
-  if (!moved) drvF.setDrive(dirF.path());
+  if (!moved) f.drvF.setDrive(f.dirF.path());
 }
 
-void Form7::filF_Click() { txtFileName.setText(filF.fileName()); }
+void RecordingPart::filF_Click() {
+  Form7& f = form7();
+  f.txtFileName.setText(f.filF.fileName());
+}
 
-void Form7::filF_DblClick() {
-  txtFileName.setText(filF.fileName());
+void RecordingPart::filF_DblClick() {
+  Form7& f = form7();
+  f.txtFileName.setText(f.filF.fileName());
   cmdOK_Click();
 }
 
-void Form7::txtFileName_GotFocus() { txtFileName.selectAll(); }
+void RecordingPart::txtFileName_GotFocus() { form7().txtFileName.selectAll(); }
 
-void Form7::txtFileName_LostFocus() {
-  const std::string name = txtFileName.text();
-  if (HasWildcard(name)) filF.setPattern(name);
+void RecordingPart::txtFileName_LostFocus() {
+  Form7& f = form7();
+  const std::string name = f.txtFileName.text();
+  if (HasWildcard(name)) f.filF.setPattern(name);
 }
 
-void Form7::cmdOK_Click() {
-  const std::string name = txtFileName.text();
-  const std::string highlightedFolder = dirF.list(dirF.listIndex());
-  const int driveIndex = drvF.listIndex();
-  const std::string highlightedDrive = driveIndex >= 0 ? drvF.list(driveIndex) : std::string();
-  const OkView view{!highlightedFolder.empty() && highlightedFolder != dirF.path(),
-                    !highlightedDrive.empty() && highlightedDrive != drvF.drive(), name};
+void RecordingPart::cmdOK_Click() {
+  Form7& f = form7();
+  const std::string name = f.txtFileName.text();
+  const std::string highlightedFolder = f.dirF.list(f.dirF.listIndex());
+  const int driveIndex = f.drvF.listIndex();
+  const std::string highlightedDrive = driveIndex >= 0 ? f.drvF.list(driveIndex) : std::string();
+  const OkView view{!highlightedFolder.empty() && highlightedFolder != f.dirF.path(),
+                    !highlightedDrive.empty() && highlightedDrive != f.drvF.drive(), name};
   switch (FirstOkStep(view)) {
     case OkStep::OpenHighlightedDirectory:
-      dirF.setPath(highlightedFolder);
+      f.dirF.setPath(highlightedFolder);
       return;
     case OkStep::OpenHighlightedDrive:
-      drvF.setDrive(highlightedDrive);
+      f.drvF.setDrive(highlightedDrive);
       return;
     case OkStep::FocusEmptyName:
-      txtFileName.setFocus();
+      f.txtFileName.setFocus();
       return;
     case OkStep::ApplyNameAsPattern:
-      filF.setPattern(name);
-      txtFileName.selectAll();
-      txtFileName.setFocus();
+      f.filF.setPattern(name);
+      f.txtFileName.selectAll();
+      f.txtFileName.setFocus();
       return;
     case OkStep::LookUpFile:
       break;
   }
 
   MonitorState& state = runState();
-  const std::string path = JoinPath(dirF.path(), name);
+  const std::string path = JoinPath(f.dirF.path(), name);
   std::int64_t length = 0;
   const forms::FileStatus found = forms::services().files->length(path, length);
   const FileWindowMode mode = ModeFor(state.PlaybackActive, state.RecordingActive);
   const auto accept = [&](bool recording) {
     state.RecordFilePath = path;
-    hide();
+    f.hide();
     if (recording) state.RecordingActive = 1;
     OpenRecordFile();
   };
   const auto retypeName = [&] {
-    txtFileName.selectAll();
-    txtFileName.setFocus();
+    f.txtFileName.selectAll();
+    f.txtFileName.setFocus();
   };
   switch (DecideLookUp(mode, found, length)) {
     case LookUpOutcome::StartPlayback:
@@ -135,7 +146,7 @@ void Form7::cmdOK_Click() {
           retypeName();
           return;
         case AppendAnswerAction::HideWindow:
-          hide();
+          f.hide();
           return;
       }
       return;
@@ -145,6 +156,6 @@ void Form7::cmdOK_Click() {
   }
 }
 
-void Form7::cmdCancel_Click() { unload(); }
+void RecordingPart::cmdCancel_Click() { form7().unload(); }
 
 }  // namespace monitor

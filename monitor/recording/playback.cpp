@@ -2,10 +2,11 @@
 // pace of Timer1, with live reception stopped.
 #include <string>
 
-#include "monitor/receiver/line_handlers.h"
-#include "monitor/receiver/requests.h"
-#include "monitor/receiver/run_state.h"
+#include "monitor/shared/line_handlers.h"
+#include "monitor/shared/requests.h"
+#include "monitor/shared/run_state.h"
 #include "monitor/recording/playback_decisions.h"
+#include "monitor/recording/recording_part.h"
 #include "monitor/windows/colours.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
@@ -32,17 +33,18 @@ void EndPlayback(std::string_view message, int flags) {
 
 // Recording stops at once; its file stays open until the next file is
 // opened, fileclose, or the end of the program.
-void Form1::loadfile_Click() {
+void RecordingPart::loadfile_Click() {
   MonitorState& state = runState();
   state.RecordingActive = 0;
   state.PlaybackActive = 1;
   form7().show();
 }
 
-void Form1::Timer1_Timer() {
-  Rs232c1.method(REQ_CLOSE);
-  Label3.setBackColor(shade::kDarkOlive);
-  Label6.setBackColor(shade::kDarkOlive);
+void RecordingPart::Timer1_Timer() {
+  Form1& main = form1();
+  main.Rs232c1.method(REQ_CLOSE);
+  main.Label3.setBackColor(shade::kDarkOlive);
+  main.Label6.setBackColor(shade::kDarkOlive);
 
   MonitorState& state = runState();
   forms::FileTable& files = *forms::services().files;
@@ -64,11 +66,11 @@ void Form1::Timer1_Timer() {
   switch (ClassifyPlayedLine(played)) {
     case PlayedLineKind::Ips:
       // Enabled before the handler, whether or not the record holds a fix.
-      FollowReceiverKind(false);
+      main.FollowReceiverKind(false);
       IpsLineHandler(played);
       break;
     case PlayedLineKind::Rmc:
-      FollowReceiverKind(true);
+      main.FollowReceiverKind(true);
       RmcLineHandler(played);
       break;
     case PlayedLineKind::Empty:

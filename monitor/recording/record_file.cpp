@@ -3,9 +3,10 @@
 
 #include <string>
 
-#include "monitor/receiver/run_state.h"
+#include "monitor/shared/run_state.h"
 #include "monitor/recording/file_window_decisions.h"
 #include "monitor/recording/playback_decisions.h"
+#include "monitor/recording/recording_part.h"
 #include "monitor/windows/colours.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
@@ -44,18 +45,19 @@ void OpenRecordFile() {
   form7().unload();
 }
 
-void Form1::newfile_Click() { form7().show(); }
+void RecordingPart::newfile_Click() { form7().show(); }
 
-void Form1::fileclose_Click() {
+void RecordingPart::fileclose_Click() {
+  Form1& main = form1();
   MonitorState& state = runState();
   if (state.RecordingActive == 0) {
-    Timer1.setEnabled(false);
+    main.Timer1.setEnabled(false);
     state.PlaybackActive = 0;
   }
   forms::services().files->closeAll();
   state.RecordFileNumber.reset();
   state.RecordingActive = 0;
-  Label6.setBackColor(shade::kDarkOlive);
+  main.Label6.setBackColor(shade::kDarkOlive);
 }
 
 }  // namespace monitor

@@ -1,11 +1,12 @@
 // The settings window: shows the settings, keeps the check boxes to what the
 // receiver and time options allow, and applies the settings on confirm. The
 // serial port stays closed from the window's load until confirm or cancel.
-#include "monitor/receiver/requests.h"
-#include "monitor/receiver/run_state.h"
+#include "monitor/shared/requests.h"
+#include "monitor/shared/run_state.h"
 #include "monitor/recording/playback_decisions.h"
 #include "monitor/settings/enabling_rules.h"
 #include "monitor/settings/settings_panel.h"
+#include "monitor/settings/settings_part.h"
 #include "monitor/windows/colours.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
@@ -51,12 +52,13 @@ void ApplyRule(Form2& f, SettingsEvent event) {
 
 }  // namespace
 
-void Form1::setope_Click() { form2().show(); }
+void SettingsPart::setope_Click() { form2().show(); }
 
 // Every value set here raises the control's event, so the enabling rules
 // and the scroll bars' labels follow the steps in their order.
-void Form2::Form_Load() {
+void SettingsPart::Form_Load() {
   Form1& main = form1();
+  Form2& f = form2();
   main.Rs232c1.method(REQ_CLOSE);
   main.Label3.setBackColor(shade::kDarkOlive);
   main.Label6.setBackColor(shade::kDarkOlive);
@@ -65,47 +67,50 @@ void Form2::Form_Load() {
   const SettingsPanel p = PanelFromSettings(s);
   const int skip = s.SkipInterval;
   const int speed = s.PlaybackSpeed;
-  Label2.setCaption(ScrollValueText(skip));
-  HScroll1.setValue(skip);
-  Label4.setCaption(ScrollValueText(speed));
-  HScroll2.setValue(speed);
+  f.Label2.setCaption(ScrollValueText(skip));
+  f.HScroll1.setValue(skip);
+  f.Label4.setCaption(ScrollValueText(speed));
+  f.HScroll2.setValue(speed);
 
-  if (p.port) PortOption(*this, *p.port).setValue(true);
-  if (p.nmea) (*p.nmea ? Option8 : Option9).setValue(true);
-  (p.option2 ? Option2 : Option1).setValue(true);
-  Check1.setValue(p.check1);
-  Check2.setValue(p.check2);
-  Check3.setValue(p.check3);
-  (p.option10 ? Option10 : Option11).setValue(true);
-  Check4.setValue(p.check4);
-  Check5.setValue(p.check5);
+  if (p.port) PortOption(f, *p.port).setValue(true);
+  if (p.nmea) (*p.nmea ? f.Option8 : f.Option9).setValue(true);
+  (p.option2 ? f.Option2 : f.Option1).setValue(true);
+  f.Check1.setValue(p.check1);
+  f.Check2.setValue(p.check2);
+  f.Check3.setValue(p.check3);
+  (p.option10 ? f.Option10 : f.Option11).setValue(true);
+  f.Check4.setValue(p.check4);
+  f.Check5.setValue(p.check5);
 }
 
-void Form2::Option8_Click() { ApplyRule(*this, SettingsEvent::NmeaSelected); }
-void Form2::Option9_Click() { ApplyRule(*this, SettingsEvent::IpsSelected); }
-void Form2::Check1_Click() { ApplyRule(*this, SettingsEvent::Check1Clicked); }
-void Form2::Option10_Click() { ApplyRule(*this, SettingsEvent::UtcSelected); }
-void Form2::Option11_Click() { ApplyRule(*this, SettingsEvent::JstSelected); }
-void Form2::Check4_Click() { ApplyRule(*this, SettingsEvent::Check4Clicked); }
-void Form2::Check5_Click() { ApplyRule(*this, SettingsEvent::Check5Clicked); }
+void SettingsPart::Option8_Click() { ApplyRule(form2(), SettingsEvent::NmeaSelected); }
+void SettingsPart::Option9_Click() { ApplyRule(form2(), SettingsEvent::IpsSelected); }
+void SettingsPart::Check1_Click() { ApplyRule(form2(), SettingsEvent::Check1Clicked); }
+void SettingsPart::Option10_Click() { ApplyRule(form2(), SettingsEvent::UtcSelected); }
+void SettingsPart::Option11_Click() { ApplyRule(form2(), SettingsEvent::JstSelected); }
+void SettingsPart::Check4_Click() { ApplyRule(form2(), SettingsEvent::Check4Clicked); }
+void SettingsPart::Check5_Click() { ApplyRule(form2(), SettingsEvent::Check5Clicked); }
 
 // The two scroll bars change their settings at once, even if the window is
 // then cancelled.
-void Form2::HScroll1_Change() {
-  settings().SkipInterval = HScroll1.value();
-  Label2.setCaption(ScrollValueText(settings().SkipInterval));
+void SettingsPart::HScroll1_Change() {
+  Form2& f = form2();
+  settings().SkipInterval = f.HScroll1.value();
+  f.Label2.setCaption(ScrollValueText(settings().SkipInterval));
 }
 
-void Form2::HScroll2_Change() {
-  settings().PlaybackSpeed = HScroll2.value();
-  Label4.setCaption(ScrollValueText(settings().PlaybackSpeed));
+void SettingsPart::HScroll2_Change() {
+  Form2& f = form2();
+  settings().PlaybackSpeed = f.HScroll2.value();
+  f.Label4.setCaption(ScrollValueText(settings().PlaybackSpeed));
 }
 
-void Form2::Command1_Click() {
+void SettingsPart::Command1_Click() {
+  Form2& f = form2();
   Settings& s = settings();
   MonitorState& state = runState();
   Form1& main = form1();
-  s = ConfirmedSettings(ReadPanel(*this), s);
+  s = ConfirmedSettings(ReadPanel(f), s);
   if (s.IconizeOnRun == 1) main.setWindowState(forms::WindowState::Minimized);
   if (s.ShowErrorData == 1) {
     for (int i = 0; i <= 5; ++i) main.Label15(i).setBackColor(shade::kGreen);
@@ -126,10 +131,10 @@ void Form2::Command1_Click() {
     if (SendsInitialisation(s)) main.Rs232c1.method(REQ_TX_EVENT);
     if (const auto clock = ClockSettingOnConfirm(s, state.LastJstTime)) forms::services().clockSetter->set(*clock);
   }
-  unload();
+  f.unload();
 }
 
-void Form2::Command2_Click() {
+void SettingsPart::Command2_Click() {
   Form1& main = form1();
   forms::doEvents();
   main.Rs232c1.method(REQ_OPEN);
@@ -138,7 +143,7 @@ void Form2::Command2_Click() {
     main.Label6.setBackColor(shade::kYellow);
   }
   main.Label3.setBackColor(shade::kYellow);
-  unload();
+  form2().unload();
 }
 
 }  // namespace monitor

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "monitor/state/japan_time.h"
 #include "monitor/state/number_text.h"
 
 namespace monitor {
@@ -76,10 +77,10 @@ std::string ScrollValueText(int value) {
 
 bool SendsInitialisation(const Settings& s) { return s.InitPending == 1 && s.SelectedSpeed == kIpsSpeed; }
 
-std::optional<forms::DateTime> ClockSettingOnConfirm(const Settings& s, const std::optional<DateTime>& lastJstTime) {
+std::optional<std::chrono::sys_seconds> ClockSettingOnConfirm(const Settings& s,
+                                                              const std::optional<forms::DateTime>& lastJstTime) {
   if (s.SetPcClock != 1 || s.JstDisplay != 1 || !lastJstTime) return std::nullopt;
-  const DateTime& t = *lastJstTime;
-  return forms::DateTime{t.year, t.month, t.day, t.hour, t.minute, t.second};
+  return InstantOfJapanTime(*lastJstTime);
 }
 
 }  // namespace monitor

@@ -3,14 +3,14 @@
 // does to the settings, the serial control and the clock, decided without
 // the window.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "monitor/state/date_time.h"
 #include "monitor/state/settings.h"
-#include "platform/forms/services/services.h"
+#include "platform/forms/services/date_time.h"
 
 namespace monitor {
 
@@ -52,10 +52,9 @@ std::string ScrollValueText(int value);
 // The IPS-3000 initialisation is sent only to the 9600 bit/s receiver.
 bool SendsInitialisation(const Settings& settings);
 
-// The clock setting of a confirm outside playback: the full date and time
-// of the latest Japan time, when the clock option and JST are both on and a
-// time is known.
-std::optional<forms::DateTime> ClockSettingOnConfirm(const Settings& settings,
-                                                     const std::optional<DateTime>& lastJstTime);
+// The clock setting of a confirm outside playback: the instant of the latest
+// Japan time, when the clock option and JST are both on and a time is known.
+std::optional<std::chrono::sys_seconds> ClockSettingOnConfirm(const Settings& settings,
+                                                              const std::optional<forms::DateTime>& lastJstTime);
 
 }  // namespace monitor

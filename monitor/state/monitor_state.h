@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "monitor/state/date_time.h"
+#include "platform/forms/services/date_time.h"
 
 namespace monitor {
 
@@ -23,7 +23,7 @@ struct MonitorState {
   int PlaybackActive = 0;   // a record file is chosen for playback or being played
   std::string RecordFilePath;             // the file last accepted in the file selection window
   std::optional<int> RecordFileNumber;    // none until a file is opened
-  std::optional<DateTime> LastJstTime;    // no time until the first conversion to Japan time
+  std::optional<forms::DateTime> LastJstTime;    // no time until the first conversion to Japan time
 };
 
 }  // namespace monitor

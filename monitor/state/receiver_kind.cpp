@@ -12,6 +12,13 @@ LineKind Classify(std::string_view text, std::size_t ipsLength) {
   return LineKind::Other;
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
 }  // namespace
 
 bool HasRmcMark(std::string_view text) {
@@ -25,6 +32,21 @@ LineKind ClassifyLine(std::string_view text) {
 
 LineKind ClassifyReceivedLine(std::string_view line) {
   return Classify(line, InfoOf(ReceiverKind::Ips3000).lineLength);
+}
+
+bool OpensALine(std::string_view text) {
+  return text.starts_with('$') || text.starts_with(InfoOf(ReceiverKind::Ips3000).mark);
+}
+
+bool HasGoodChecksum(std::string_view line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  if (line.size() < 4 || line[0] != '$' || line[line.size() - 3] != '*') return false;
+  const int high = HexDigit(line[line.size() - 2]);
+  const int low = HexDigit(line[line.size() - 1]);
+  if (high < 0 || low < 0) return false;
+  unsigned sum = 0;
+  for (char c : line.substr(1, line.size() - 4)) sum ^= static_cast<unsigned char>(c);
+  return sum == static_cast<unsigned>(high * 16 + low);
 }
 
 }  // namespace monitor

@@ -39,6 +39,17 @@ enum class LineKind {
   Other,  // only counted (and stored when recording)
 };
 
+// The speeds NMEA receivers talk at, in the order the monitor tries them,
+// with the serial control's BaudRate code for each. The first is the one
+// the settings window's NMEA option stands for.
+struct LineSpeed {
+  int bitsPerSecond;
+  int baudRateCode;
+};
+inline constexpr std::array<LineSpeed, 6> kNmeaSpeeds{{
+    {4800, 2}, {9600, 3}, {19200, 4}, {38400, 5}, {57600, 6}, {115200, 7},
+}};
+
 // "$", two upper-case letters (any GNSS talker: GP, GN, GL, GA, GB, BD,
 // GQ, QZ, ...) and "RMC" at the start of the text.
 bool HasRmcMark(std::string_view text);
@@ -50,5 +61,15 @@ LineKind ClassifyLine(std::string_view text);
 // A line as received, with its line end: an IPS-3000 record is "SONY" and
 // exactly 110 characters in all.
 LineKind ClassifyReceivedLine(std::string_view line);
+
+// A line whose first characters open a line of one of the receivers: the
+// IPS-3000 mark or the "$" of an NMEA sentence. A stream joined in the
+// middle of a line starts with neither.
+bool OpensALine(std::string_view text);
+
+// An NMEA sentence ("$", body, "*", two hex digits, then only the line end)
+// whose checksum, the XOR of the body's characters, is right. What a line
+// at the wrong speed never has, except by a rare chance.
+bool HasGoodChecksum(std::string_view line);
 
 }  // namespace monitor

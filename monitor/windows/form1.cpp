@@ -34,6 +34,35 @@ Form1::Form1() : Form(form1Design()) {
   setope.onClick([this] { setope_Click(); });
 }
 
+void Form1::forwardTo(ReceptionEvents* reception, RecordingEvents* recording, SettingsEvents* settings) {
+  reception_ = reception;
+  recording_ = recording;
+  settings_ = settings;
+}
+
+void Form1::FollowReceiverKind(bool nmea) {
+  if (nmea) {
+    form5().unload();
+    form3().unload();
+  }
+  ips3000disp.setEnabled(!nmea);
+  satdisp.setEnabled(!nmea);
+}
+
+void Form1::Form_Load() { if (reception_) reception_->Form_Load(); }
+void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) { if (reception_) reception_->Form_QueryUnload(Cancel, UnloadMode); }
+void Form1::Rs232c1_Receive(std::string& RxString) { if (reception_) reception_->Rs232c1_Receive(RxString); }
+void Form1::Rs232c1_Error(std::int16_t& ErrorCode) { if (reception_) reception_->Rs232c1_Error(ErrorCode); }
+void Form1::Rs232c1_Transmit(std::string& TxString) { if (reception_) reception_->Rs232c1_Transmit(TxString); }
+void Form1::endope_Click() { if (reception_) reception_->endope_Click(); }
+
+void Form1::loadfile_Click() { if (recording_) recording_->loadfile_Click(); }
+void Form1::newfile_Click() { if (recording_) recording_->newfile_Click(); }
+void Form1::fileclose_Click() { if (recording_) recording_->fileclose_Click(); }
+void Form1::Timer1_Timer() { if (recording_) recording_->Timer1_Timer(); }
+
+void Form1::setope_Click() { if (settings_) settings_->setope_Click(); }
+
 void Form1::gldisp_Click() { form6().show(); }
 
 void Form1::ips3000disp_Click() { form5().show(); }

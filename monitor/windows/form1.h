@@ -2,14 +2,16 @@
 // The main window: last line, counters, the fix display, the serial control
 // Rs232c1, the playback timer Timer1 and the menu bar.
 //
-// Handlers of other subsystems are declared below in the section of their
-// folder, wired in the constructor (form1.cpp) and defined in that folder.
+// The handlers of other subsystems forward in one line (form1.cpp) to the
+// part named in their section (monitor/windows/form_events.h); their bodies
+// live in that subsystem's folder.
 
 #include <cstdint>
 #include <string>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/custom_control.h"
+#include "monitor/windows/form_events.h"
 #include "platform/forms/form.h"
 
 namespace monitor {
@@ -59,27 +61,38 @@ class Form1 : public forms::Form {
   void dispmsg_Click();
   void version_Click();
 
-  // monitor/receiver: start-up, reception, port errors, the receiver
-  // command and shut-down.
+  // The receiver kind follows the data and the settings: an NMEA receiver
+  // unloads the two IPS-3000 windows and disables their menu items; an
+  // IPS-3000 enables the items. Reception, playback and the settings call it.
+  void FollowReceiverKind(bool nmea);
+
+  // monitor/receiver (ReceptionPart): start-up, reception, port errors, the
+  // receiver command and shut-down.
   void Form_Load();
   void Form_QueryUnload(int& Cancel, int UnloadMode);
   void Rs232c1_Receive(std::string& RxString);
   void Rs232c1_Error(std::int16_t& ErrorCode);
   void Rs232c1_Transmit(std::string& TxString);
-  // The receiver kind follows the data and the settings: an NMEA receiver
-  // unloads the two IPS-3000 windows and disables their menu items; an
-  // IPS-3000 enables the items.
-  void FollowReceiverKind(bool nmea);
   void endope_Click();
 
-  // monitor/recording: the record file, its playback and the File menu.
+  // monitor/recording (RecordingPart): the record file, its playback and the
+  // File menu.
   void loadfile_Click();
   void newfile_Click();
   void fileclose_Click();
   void Timer1_Timer();
 
-  // monitor/settings: the settings window.
+  // monitor/settings (SettingsPart): the settings window.
   void setope_Click();
+
+  // The parts the handlers above forward to; none given: the event does
+  // nothing.
+  void forwardTo(ReceptionEvents* reception, RecordingEvents* recording, SettingsEvents* settings);
+
+ private:
+  ReceptionEvents* reception_ = nullptr;
+  RecordingEvents* recording_ = nullptr;
+  SettingsEvents* settings_ = nullptr;
 };
 
 // The text of the version box.

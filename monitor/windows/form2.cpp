@@ -17,4 +17,17 @@ Form2::Form2() : Form(form2Design()) {
   Command2.onClick([this] { Command2_Click(); });
 }
 
+void Form2::Form_Load() { if (settings_) settings_->Form_Load(); }
+void Form2::Option8_Click() { if (settings_) settings_->Option8_Click(); }
+void Form2::Option9_Click() { if (settings_) settings_->Option9_Click(); }
+void Form2::Check1_Click() { if (settings_) settings_->Check1_Click(); }
+void Form2::Option10_Click() { if (settings_) settings_->Option10_Click(); }
+void Form2::Option11_Click() { if (settings_) settings_->Option11_Click(); }
+void Form2::Check4_Click() { if (settings_) settings_->Check4_Click(); }
+void Form2::Check5_Click() { if (settings_) settings_->Check5_Click(); }
+void Form2::HScroll1_Change() { if (settings_) settings_->HScroll1_Change(); }
+void Form2::HScroll2_Change() { if (settings_) settings_->HScroll2_Change(); }
+void Form2::Command1_Click() { if (settings_) settings_->Command1_Click(); }
+void Form2::Command2_Click() { if (settings_) settings_->Command2_Click(); }
+
 }  // namespace monitor

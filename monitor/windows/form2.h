@@ -1,7 +1,9 @@
 #pragma once
-// The settings window (its behaviour lives with the settings).
+// The settings window; its handlers forward to the settings part
+// (monitor/settings).
 
 #include "platform/forms/controls.h"
+#include "monitor/windows/form_events.h"
 #include "platform/forms/form.h"
 
 namespace monitor {
@@ -41,7 +43,7 @@ class Form2 : public forms::Form {
   forms::Label Label4{*this, "Label4"};
   forms::HScrollBar HScroll2{*this, "HScroll2"};
 
-  // monitor/settings: the settings window's behaviour.
+  // monitor/settings (SettingsPart): the settings window's behaviour.
   void Form_Load();
   void Option8_Click();
   void Option9_Click();
@@ -54,6 +56,12 @@ class Form2 : public forms::Form {
   void HScroll2_Change();
   void Command1_Click();
   void Command2_Click();
+
+  // The part the handlers above forward to; none given: they do nothing.
+  void forwardTo(SettingsEvents* settings) { settings_ = settings; }
+
+ private:
+  SettingsEvents* settings_ = nullptr;
 };
 
 }  // namespace monitor

@@ -15,4 +15,15 @@ Form7::Form7() : Form(form7Design()) {
   cmdCancel.onClick([this] { cmdCancel_Click(); });
 }
 
+void Form7::Form_Load() { if (recording_) recording_->Form_Load(); }
+void Form7::cboFileType_Click() { if (recording_) recording_->cboFileType_Click(); }
+void Form7::dirF_Change() { if (recording_) recording_->dirF_Change(); }
+void Form7::drvF_Change() { if (recording_) recording_->drvF_Change(); }
+void Form7::filF_Click() { if (recording_) recording_->filF_Click(); }
+void Form7::filF_DblClick() { if (recording_) recording_->filF_DblClick(); }
+void Form7::txtFileName_GotFocus() { if (recording_) recording_->txtFileName_GotFocus(); }
+void Form7::txtFileName_LostFocus() { if (recording_) recording_->txtFileName_LostFocus(); }
+void Form7::cmdOK_Click() { if (recording_) recording_->cmdOK_Click(); }
+void Form7::cmdCancel_Click() { if (recording_) recording_->cmdCancel_Click(); }
+
 }  // namespace monitor

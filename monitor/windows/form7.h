@@ -1,7 +1,9 @@
 #pragma once
-// The file selection window (its behaviour lives with recording).
+// The file selection window; its handlers forward to the recording part
+// (monitor/recording).
 
 #include "platform/forms/controls.h"
+#include "monitor/windows/form_events.h"
 #include "platform/forms/form.h"
 
 namespace monitor {
@@ -25,7 +27,7 @@ class Form7 : public forms::Form {
   forms::CommandButton cmdOK{*this, "cmdOK"};
   forms::CommandButton cmdCancel{*this, "cmdCancel"};
 
-  // monitor/recording: choosing the record file.
+  // monitor/recording (RecordingPart): choosing the record file.
   void Form_Load();
   void cboFileType_Click();
   void dirF_Change();
@@ -36,6 +38,12 @@ class Form7 : public forms::Form {
   void txtFileName_LostFocus();
   void cmdOK_Click();
   void cmdCancel_Click();
+
+  // The part the handlers above forward to; none given: they do nothing.
+  void forwardTo(RecordingEvents* recording) { recording_ = recording; }
+
+ private:
+  RecordingEvents* recording_ = nullptr;
 };
 
 }  // namespace monitor

@@ -68,13 +68,18 @@ enum CommEventBits : abi::UInt16 {
   kCommEventError = 0x0080,
 };
 
-// Speeds in the device control block: the four line speeds the monitor uses
-// carry these index codes; any other value is taken as bit/s.
+// Speeds in the device control block: the line speeds the serial control
+// offers carry these index codes (115200 does not fit the field as bit/s);
+// any other value is taken as bit/s.
 enum CommSpeedCode : abi::UInt16 {
   kCommSpeed1200 = 0xFF13,
   kCommSpeed2400 = 0xFF14,
   kCommSpeed4800 = 0xFF15,
   kCommSpeed9600 = 0xFF16,
+  kCommSpeed19200 = 0xFF17,
+  kCommSpeed38400 = 0xFF18,
+  kCommSpeed57600 = 0xFF19,
+  kCommSpeed115200 = 0xFF1A,
 };
 
 // Flag bits of CommDeviceControl::Flags.

@@ -10,7 +10,7 @@ struct SpeedEntry {
   unsigned bitsPerSecond;
   speed_t speed;
 };
-constexpr std::array<SpeedEntry, 16> kSpeeds{{
+constexpr std::array<SpeedEntry, 17> kSpeeds{{
     {50, B50},
     {75, B75},
     {110, B110},
@@ -27,13 +27,18 @@ constexpr std::array<SpeedEntry, 16> kSpeeds{{
     {19200, B19200},
     {38400, B38400},
     {57600, B57600},
+    {115200, B115200},  // reached only through its code: the field holds no 115200
 }};
 
-constexpr std::array<std::pair<abi::UInt16, unsigned>, 4> kSpeedCodes{{
+constexpr std::array<std::pair<abi::UInt16, unsigned>, 8> kSpeedCodes{{
     {kCommSpeed1200, 1200},
     {kCommSpeed2400, 2400},
     {kCommSpeed4800, 4800},
     {kCommSpeed9600, 9600},
+    {kCommSpeed19200, 19200},
+    {kCommSpeed38400, 38400},
+    {kCommSpeed57600, 57600},
+    {kCommSpeed115200, 115200},
 }};
 
 constexpr tcflag_t kFraming = CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS;
@@ -70,11 +75,8 @@ std::optional<speed_t> SpeedFromDcb(abi::UInt16 baudRate) {
 unsigned BitsPerSecond(speed_t speed) {
   for (const auto& e : kSpeeds)
     if (e.speed == speed) return e.bitsPerSecond;
-  switch (speed) {  // above what the block can ask for, but a device may be left there
-    case B115200: return 115200;
-    case B230400: return 230400;
-    default: return 0;
-  }
+  // Above what the block can ask for, but a device may be left there.
+  return speed == B230400 ? 230400 : 0;
 }
 
 abi::Int16 DcbToTermios(const CommDeviceControl& dcb, termios& t) {

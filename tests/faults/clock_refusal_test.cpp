@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "monitor/receiver/run_state.h"
+#include "monitor/shared/run_state.h"
 #include "platform/forms/services/clock_setter.h"
+#include "platform/forms/services/date_time.h"
 #include "tests/monitor/receiver/live_monitor.h"
 
 namespace faults {
@@ -93,19 +96,73 @@ TEST(ClockRefusal, IsToldOnceAndChangesNothingElse) {
   EXPECT_EQ(m.services.messageBox.shown()[0].flags, forms::kClockRefusalFlags);
   EXPECT_EQ(asked.size(), grantedCalls.size()) << "every setting is still tried, the refusal told once";
   for (std::size_t i = 0; i < asked.size() && i < grantedCalls.size(); ++i) {
-    const forms::DateTime& t = grantedCalls[i];
-    std::tm local{};
-    local.tm_year = t.year - 1900;
-    local.tm_mon = t.month - 1;
-    local.tm_mday = t.day;
-    local.tm_hour = t.hour;
-    local.tm_min = t.minute;
-    local.tm_sec = t.second;
-    local.tm_isdst = -1;
-    EXPECT_EQ(asked[i].tv_sec, mktime(&local)) << "the same times are asked for, setting " << i;
+    EXPECT_EQ(asked[i].tv_sec, forms::toSysSeconds(grantedCalls[i]).time_since_epoch().count())
+        << "the same instants are asked for, setting " << i;
   }
   ASSERT_EQ(refused.size(), granted.size());
   for (std::size_t i = 0; i < refused.size(); ++i) EXPECT_EQ(refused[i], granted[i]) << "after step " << i;
+}
+
+// The machine's time zone for one scope; the previous one comes back after.
+class ZoneScope {
+ public:
+  explicit ZoneScope(const char* zone) {
+    if (const char* old = std::getenv("TZ")) previous_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~ZoneScope() {
+    if (previous_) {
+      setenv("TZ", previous_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+  ZoneScope(const ZoneScope&) = delete;
+  ZoneScope& operator=(const ZoneScope&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+// The receiver's Japan time means one instant, and that instant reaches the
+// system call wherever the machine is, summer time included: through the
+// live line handlers and the settings' confirm to the real clock setter,
+// whose system call only records.
+TEST(ClockSetting, EveryTimeZoneSetsTheSameInstant) {
+  const auto utc = [](int h, int m, int s) {
+    return forms::toSysSeconds({1995, 6, 12, h, m, s}).time_since_epoch().count();
+  };
+  // 15:00, 16:00 twice and 17:00 JST on the hour, and the confirm, which
+  // takes the record's second time (03:04:06 UTC, kept as LastJstTime).
+  const std::vector<time_t> expected = {utc(6, 0, 0), utc(7, 0, 0), utc(7, 0, 0), utc(3, 4, 6), utc(8, 0, 0)};
+  struct Zone {
+    const char* name;
+    long offsetInJune;  // seconds east of UTC, to tell that the zone is in force
+  };
+  for (const Zone& zone : {Zone{"UTC", 0}, Zone{"Europe/Berlin", 7200}, Zone{"America/New_York", -14400},
+                           Zone{"Asia/Tokyo", 32400}}) {
+    SCOPED_TRACE(zone.name);
+    ZoneScope inZone(zone.name);
+    const time_t probe = expected.front();
+    std::tm local{};
+    ASSERT_NE(localtime_r(&probe, &local), nullptr);
+    ASSERT_EQ(local.tm_gmtoff, zone.offsetInJune) << "zone data missing (package tzdata)?";
+
+    LiveMonitor m;
+    ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+    std::vector<time_t> asked;
+    forms::SystemClockSetter recording([&](clockid_t clock, const timespec* when) {
+      EXPECT_EQ(clock, CLOCK_REALTIME);
+      asked.push_back(when->tv_sec);
+      return 0;
+    });
+    forms::services().clockSetter = &recording;
+    RunTheDay(m);
+    EXPECT_EQ(asked, expected);
+    EXPECT_TRUE(m.services.messageBox.shown().empty());
+  }
 }
 
 }  // namespace

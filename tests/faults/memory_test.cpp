@@ -13,7 +13,7 @@
 
 #include "line_feeder.h"
 #include "monitor/windows/colours.h"
-#include "monitor/windows/windows.h"
+#include "monitor/app/monitor.h"
 #include "platform/forms/custom_control.h"
 #include "platform/forms/services/file_table.h"
 #include "platform/forms/services/test_services.h"
@@ -208,7 +208,7 @@ TEST(Flood, AMillionLinesStraightIntoTheHandler) {
   const Kind noise{"noise without a line end", "n"};
   auto kindOf = [&](long i) -> const Kind& { return i % 1000 == 999 ? sentence : i % 2 == 0 ? record : noise; };
   {
-    monitor::Windows windows;
+    monitor::Monitor windows;
     windows.form1.load();
     windows.form1.newfile.click();
     ASSERT_EQ(windows.form7.dirF.setPath(dir.path()), forms::DirList::Result::Ok);

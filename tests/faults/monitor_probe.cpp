@@ -20,8 +20,8 @@
 
 #include <QCoreApplication>
 
-#include "monitor/receiver/run_state.h"
-#include "monitor/windows/windows.h"
+#include "monitor/shared/run_state.h"
+#include "monitor/app/monitor.h"
 #include "platform/forms/custom_control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/host/control_host.h"
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   forms::installCustomControls(&controls);
   int result = 2;
   {
-    monitor::Windows windows;
+    monitor::Monitor windows;
     if (std::strcmp(argv[1], "start") == 0) {
       windows.form1.load();
       SayBoxes(services.messageBox);

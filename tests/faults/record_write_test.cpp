@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "monitor/receiver/run_state.h"
+#include "monitor/shared/run_state.h"
 #include "monitor/windows/colours.h"
 #include "process_probe.h"
 #include "tests/monitor/receiver/live_monitor.h"

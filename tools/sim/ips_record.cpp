@@ -33,7 +33,7 @@ char displayModeCode(DisplayMode mode) {
 }
 
 std::string timeField(const UtcTime& t, TimeSource source) {
-  const int weekday = monitor::Weekday(t);
+  const int weekday = forms::weekday(t);
   char w = '0';
   switch (source) {
     case TimeSource::Manual:

@@ -1,17 +1,18 @@
 #pragma once
-// Civil UTC date and time from seconds since 1970, without the C library's
-// time zone state, so that fixes are the same wherever the simulator runs.
+// Civil UTC date and time from seconds since 1970, on the project's one
+// calendar and without the C library's time zone state, so that fixes are the
+// same wherever the simulator runs.
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-#include "monitor/state/date_time.h"
+#include "platform/forms/services/date_time.h"
 
 namespace sim {
 
-// The monitor's date-and-time; monitor::Weekday gives its day of the week.
-using UtcTime = monitor::DateTime;
+// forms::weekday gives its day of the week.
+using UtcTime = forms::DateTime;
 
 UtcTime utcFromEpoch(std::int64_t seconds);
 

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/forms/services/date_time.h"
 #include "platform/forms/services/message_box.h"
 
 namespace forms {
@@ -49,26 +48,12 @@ std::string clockRefusalText(int error, std::string_view programPath) {
 
 SystemClockSetter::SystemClockSetter(SetTimeCall setTime) : setTime_(std::move(setTime)) {}
 
-bool SystemClockSetter::set(const DateTime& local) {
-  if (!isValid(local)) return false;
-  std::tm fields{};
-  fields.tm_year = local.year - 1900;
-  fields.tm_mon = local.month - 1;
-  fields.tm_mday = local.day;
-  fields.tm_hour = local.hour;
-  fields.tm_min = local.minute;
-  fields.tm_sec = local.second;
-  fields.tm_isdst = -1;  // let the zone rules decide summer time
-  errno = 0;
-  const time_t seconds = mktime(&fields);
-  int error = 0;
-  if (seconds == static_cast<time_t>(-1) && errno != 0) {
-    error = errno;
-  } else {
-    const timespec when{seconds, 0};
-    if (setTime_(CLOCK_REALTIME, &when) == 0) return true;
-    error = errno;
-  }
+bool SystemClockSetter::set(std::chrono::sys_seconds instant) {
+  // The instant goes to the system as it is: no local-time conversion, so
+  // the zone the machine runs in cannot shift it.
+  const timespec when{static_cast<time_t>(instant.time_since_epoch().count()), 0};
+  if (setTime_(CLOCK_REALTIME, &when) == 0) return true;
+  const int error = errno;
   if (!told_) {
     told_ = true;
     const std::string text = clockRefusalText(error, ownProgramPath());

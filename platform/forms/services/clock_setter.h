@@ -20,10 +20,10 @@ class SystemClockSetter final : public ClockSetter {
   // real clock.
   explicit SystemClockSetter(SetTimeCall setTime = ::clock_settime);
 
-  // Invalid dates and times are refused without a message. A refusal of
-  // the system is told once per setter through services().messageBox (or on
-  // the standard error output when none is installed).
-  bool set(const DateTime& local) override;
+  // A refusal of the system is told once per setter through
+  // services().messageBox (or on the standard error output when none is
+  // installed).
+  bool set(std::chrono::sys_seconds instant) override;
 
  private:
   SetTimeCall setTime_;

@@ -1,25 +1,37 @@
 #pragma once
-// Calendar arithmetic on local DateTime values: what the clocks and the clock
-// setter need, and small enough for callers to rely on. Day numbers count
-// from 1970-01-01 in the proleptic Gregorian calendar; no time zone is involved.
+// The project's one date-and-time value and its calendar, on <chrono>: the
+// receiver's times, Japan time, the simulator's fixes and the local time of
+// the computer's clock. A value carries no time zone; the instant it stands
+// for is the caller's business (toSysSeconds reads it as UTC).
 
-#include <cstdint>
+#include <chrono>
 #include <string>
-
-#include "platform/forms/services/services.h"
 
 namespace forms {
 
-std::int64_t daysFromCivil(int year, int month, int day);
-DateTime civilFromDays(std::int64_t days);  // that day at 00:00:00
-int daysInMonth(int year, int month);       // 0 for a month outside 1..12
-bool isValid(const DateTime& t);            // a real calendar date, 00:00:00..23:59:59
-int weekday(const DateTime& t);             // 0 = Sunday .. 6 = Saturday
+struct DateTime {
+  int year = 0;
+  int month = 0;   // 1..12
+  int day = 0;     // 1..31
+  int hour = 0;    // 0..23
+  int minute = 0;  // 0..59
+  int second = 0;  // 0..59
+  friend bool operator==(const DateTime&, const DateTime&) = default;
+};
 
-// Seconds since 1970-01-01 00:00:00 of the same calendar, and back.
-std::int64_t toSerialSeconds(const DateTime& t);
-DateTime fromSerialSeconds(std::int64_t seconds);
-DateTime addSeconds(const DateTime& t, std::int64_t seconds);
+// A real Gregorian date, years 1..9999, with a time of day (no leap second).
+bool isValid(const DateTime& t);
+
+// 0 = Sunday .. 6 = Saturday; t must be valid.
+int weekday(const DateTime& t);
+
+// The value read as a UTC date and time, and back. t must be valid.
+std::chrono::sys_seconds toSysSeconds(const DateTime& t);
+DateTime fromSysSeconds(std::chrono::sys_seconds instant);
+
+// t + seconds, carried into days, months and years; t must be valid. A
+// result beyond year 9999 is not valid for isValid.
+DateTime addSeconds(const DateTime& t, std::chrono::seconds seconds);
 
 // "yyyy/mm/dd hh:mm:ss", for messages and test output.
 std::string toText(const DateTime& t);

@@ -6,11 +6,14 @@
 // reaches it through forms::services(). Production code never asks whether
 // it runs under test.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/forms/services/date_time.h"
 
 namespace forms {
 
@@ -33,12 +36,6 @@ class MessageBoxService {
   virtual MessageBoxAnswer show(std::string_view text, int flags) = 0;
 };
 
-// A local date and time, to the second.
-struct DateTime {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  friend bool operator==(const DateTime&, const DateTime&) = default;
-};
-
 class Clock {
  public:
   virtual ~Clock() = default;
@@ -52,8 +49,9 @@ class Clock {
 class ClockSetter {
  public:
   virtual ~ClockSetter() = default;
-  // Sets the computer's local date and time; false when the system refuses.
-  virtual bool set(const DateTime& local) = 0;
+  // Sets the computer's clock to this instant (UTC, whatever the machine's
+  // time zone); false when the system refuses.
+  virtual bool set(std::chrono::sys_seconds instant) = 0;
 };
 
 class SecondCopyQuery {

@@ -22,7 +22,7 @@ MessageBoxAnswer ScriptedMessageBoxService::show(std::string_view text, int flag
 TestClock::TestClock() { set({1995, 6, 12, 12, 0, 0}); }
 
 void TestClock::set(const DateTime& local, double fraction) {
-  day_ = daysFromCivil(local.year, local.month, local.day);
+  day_ = std::chrono::floor<std::chrono::days>(toSysSeconds(local)).time_since_epoch().count();
   seconds_ = 0;
   advance(local.hour * 3600.0 + local.minute * 60.0 + local.second + fraction);
 }
@@ -37,7 +37,9 @@ void TestClock::advance(double seconds) {
 double TestClock::secondsSinceMidnight() { return seconds_; }
 
 DateTime TestClock::now() {
-  return addSeconds(civilFromDays(day_), static_cast<std::int64_t>(std::floor(seconds_)));
+  // The local time kept as if it were UTC: only its calendar matters here.
+  const std::chrono::sys_days day{std::chrono::days{day_}};
+  return fromSysSeconds(day + std::chrono::seconds{static_cast<std::int64_t>(std::floor(seconds_))});
 }
 
 void TestClock::pause(double seconds) {
@@ -48,8 +50,8 @@ void TestClock::pause(double seconds) {
   }
 }
 
-bool RecordingClockSetter::set(const DateTime& local) {
-  calls_.push_back(local);
+bool RecordingClockSetter::set(std::chrono::sys_seconds instant) {
+  calls_.push_back(fromSysSeconds(instant));
   return accept;
 }
 

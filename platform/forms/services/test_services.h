@@ -52,9 +52,10 @@ class TestClock final : public Clock {
   double paused_ = 0;
 };
 
+// Keeps every instant it is asked to set, as a UTC date and time.
 class RecordingClockSetter final : public ClockSetter {
  public:
-  bool set(const DateTime& local) override;
+  bool set(std::chrono::sys_seconds instant) override;
   const std::vector<DateTime>& calls() const { return calls_; }
   bool accept = true;  // the answer every call gets
 

@@ -212,7 +212,7 @@ TEST(IpsLineTest, JapanTimeClockAndTimeLabel) {
   settings.SetPcClock = 1;
   settings.PlotTimeLabels = 1;
   DecodeContext context(kYear);
-  context.LastJstTime = DateTime{1995, 6, 12, 12, 34, 0};  // left by the line before
+  context.LastJstTime = forms::DateTime{1995, 6, 12, 12, 34, 0};  // left by the line before
   const std::string record = IpsRecord()
                                  .Set(ips::kFixTime, "9506127145959")
                                  .Set(ips::kComputationTime, "9506127150000")
@@ -220,8 +220,8 @@ TEST(IpsLineTest, JapanTimeClockAndTimeLabel) {
   const LineResult result = DecodeIpsLine(record, settings, context);
   EXPECT_EQ(result.items[2], " JST: 1995/06/12 (月曜日) 23:59:59");
   EXPECT_EQ(result.items[6], " JST: 1995/06/13 (火曜日) 00:00:00");
-  EXPECT_EQ(result.LastJstTime, (DateTime{1995, 6, 13, 0, 0, 0}));  // the second time is kept
-  EXPECT_EQ(result.clock_setting, (DateTime{1995, 6, 13, 0, 0, 0}));
+  EXPECT_EQ(result.LastJstTime, (forms::DateTime{1995, 6, 13, 0, 0, 0}));  // the second time is kept
+  EXPECT_EQ(result.clock_setting, forms::toSysSeconds({1995, 6, 12, 15, 0, 0}));  // the instant, UTC
   EXPECT_EQ(result.clipboard, "ORD=CLS\r\n" + kPlot + "/tex=12:34/col=14\r\n");
   EXPECT_EQ(result.locator, " PM95UP");
 
@@ -236,8 +236,8 @@ TEST(IpsLineTest, JapanTimeClockAndTimeLabel) {
   context.PlaybackActive = 0;
   const LineResult partly = DecodeIpsLine(broken, settings, context);
   EXPECT_EQ(partly.items[6], " JST: ??????");
-  EXPECT_EQ(partly.LastJstTime, (DateTime{1995, 6, 13, 0, 0, 0}));
-  EXPECT_EQ(partly.clock_setting, (DateTime{1995, 6, 13, 0, 0, 0}));
+  EXPECT_EQ(partly.LastJstTime, (forms::DateTime{1995, 6, 13, 0, 0, 0}));
+  EXPECT_EQ(partly.clock_setting, forms::toSysSeconds({1995, 6, 12, 15, 0, 0}));
 }
 
 TEST(IpsLineTest, ShortAndDamagedLinesStaySafe) {

@@ -62,7 +62,7 @@ TEST(TimeFieldTest, JapanTimeIsKeptForTheNextLine) {
   settings.JstDisplay = 1;
   const TimeFieldText result = FormatTimeField("9506127200102", settings, DecodeContext(1999));
   ASSERT_TRUE(result.conversion.jst.has_value());
-  EXPECT_EQ(*result.conversion.jst, (DateTime{1995, 6, 13, 5, 1, 2}));
+  EXPECT_EQ(*result.conversion.jst, (forms::DateTime{1995, 6, 13, 5, 1, 2}));
   settings.JstDisplay = 0;
   EXPECT_FALSE(FormatTimeField("9506127200102", settings, DecodeContext(1999)).conversion.jst);
 }
@@ -99,7 +99,7 @@ TEST(TimeFieldTest, ClockIsSetOnTheHourFromLiveDataOnly) {
   settings.JstDisplay = 1;
   settings.SetPcClock = 1;
   const TimeFieldText result = FormatTimeField("9506127150000", settings, DecodeContext(1999));
-  EXPECT_EQ(result.conversion.jst, (DateTime{1995, 6, 13, 0, 0, 0}));
+  EXPECT_EQ(result.conversion.jst, (forms::DateTime{1995, 6, 13, 0, 0, 0}));
 }
 
 }  // namespace

@@ -71,16 +71,16 @@ TEST(MapCommandTest, TimeLabelOnWholeMinutesInJapanTime) {
   struct Case {
     int plot_time_labels;
     int jst;
-    std::optional<DateTime> last;
+    std::optional<forms::DateTime> last;
     std::string label;
   };
   const Case cases[] = {
-      {1, 1, DateTime{1995, 6, 12, 12, 34, 0}, "/tex=12:34"},
-      {1, 1, DateTime{1995, 6, 13, 0, 0, 0}, "/tex=00:00"},
-      {1, 1, DateTime{1995, 6, 12, 12, 34, 1}, ""},
+      {1, 1, forms::DateTime{1995, 6, 12, 12, 34, 0}, "/tex=12:34"},
+      {1, 1, forms::DateTime{1995, 6, 13, 0, 0, 0}, "/tex=00:00"},
+      {1, 1, forms::DateTime{1995, 6, 12, 12, 34, 1}, ""},
       {1, 1, std::nullopt, ""},  // no time yet
-      {1, 0, DateTime{1995, 6, 12, 12, 34, 0}, ""},
-      {0, 1, DateTime{1995, 6, 12, 12, 34, 0}, ""},
+      {1, 0, forms::DateTime{1995, 6, 12, 12, 34, 0}, ""},
+      {0, 1, forms::DateTime{1995, 6, 12, 12, 34, 0}, ""},
   };
   for (const Case& c : cases) {
     Settings settings;

@@ -1,6 +1,6 @@
 #include "tests/monitor/receiver/live_monitor.h"
 
-#include "monitor/receiver/run_state.h"
+#include "monitor/shared/run_state.h"
 
 namespace monitor_test {
 namespace {

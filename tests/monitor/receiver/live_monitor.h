@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "monitor/windows/windows.h"
+#include "monitor/app/monitor.h"
 #include "platform/forms/custom_control.h"
 #include "platform/forms/host/control_host.h"
 #include "platform/forms/hosted_controls.h"
@@ -63,7 +63,7 @@ class LiveMonitor {
   forms::host::ControlHost host;
   std::optional<forms::HostedControls> hosted;
   std::optional<RequestLog> log;
-  std::optional<monitor::Windows> windows;
+  std::optional<monitor::Monitor> windows;
 
  private:
   std::string loadError_;

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "monitor/display/line_decisions.h"
-#include "monitor/receiver/line_handlers.h"
-#include "monitor/receiver/requests.h"
-#include "monitor/receiver/run_state.h"
+#include "monitor/shared/line_handlers.h"
+#include "monitor/shared/requests.h"
+#include "monitor/shared/run_state.h"
 #include "platform/forms/widget_access.h"
 #include "platform/forms/services/clock.h"
 #include "tests/monitor/receiver/live_monitor.h"
@@ -259,7 +259,8 @@ TEST_F(LiveMonitorTest, AFixOnTheHourSetsTheClockAndTheJapanTimeIsKept) {
   const monitor::LineResult want = Expected(onTheHour, false);
   ASSERT_TRUE(want.clock_setting && want.LastJstTime);
   ASSERT_TRUE(m.Receive(onTheHour));
-  EXPECT_EQ(m.services.clockSetter.calls(), (std::vector<forms::DateTime>{{1995, 6, 12, 12, 0, 0}}));
+  // 12:00 Japan time is 03:00 UTC.
+  EXPECT_EQ(m.services.clockSetter.calls(), (std::vector<forms::DateTime>{{1995, 6, 12, 3, 0, 0}}));
   EXPECT_EQ(monitor::runState().LastJstTime, want.LastJstTime);
 
   monitor::runState().PlaybackActive = 1;  // a played-back line never sets the clock

@@ -6,7 +6,7 @@
 #include "monitor/receiver/line_cut.h"
 #include "monitor/receiver/port_errors.h"
 #include "monitor/receiver/receiver_command.h"
-#include "monitor/receiver/requests.h"
+#include "monitor/shared/requests.h"
 #include "monitor/receiver/clock_wait.h"
 #include "platform/forms/services/test_services.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "monitor/receiver/run_state.h"
+#include "monitor/shared/run_state.h"
 #include "monitor/windows/colours.h"
-#include "monitor/windows/windows.h"
+#include "monitor/app/monitor.h"
 #include "platform/forms/services/test_services.h"
 #include "tests/monitor/windows/fake_serial_control.h"
 #include "tests/platform/forms/services/temp_dir.h"
@@ -62,7 +62,7 @@ class MonitorFixture : public ::testing::Test {
   RecordedSerialControls controls;
   forms::TestServices services;
   forms::testing::TempDir dir;
-  monitor::Windows windows;
+  monitor::Monitor windows;
 };
 
 }  // namespace monitor_test

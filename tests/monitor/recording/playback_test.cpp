@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "monitor/receiver/line_handlers.h"
+#include "monitor/shared/line_handlers.h"
 #include "tests/monitor/recording/monitor_fixture.h"
 #include "tests/monitor/state/ips_test_record.h"
 

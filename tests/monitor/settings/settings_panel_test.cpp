@@ -77,7 +77,7 @@ TEST(SettingsPanel, InitialisationOnlyForTheIps3000) {
 }
 
 TEST(SettingsPanel, ClockSettingNeedsTheOptionJstAndATime) {
-  const DateTime jst{2001, 3, 4, 5, 6, 7};
+  const forms::DateTime jst{2001, 3, 4, 5, 6, 7};
   struct Row {
     int setPcClock, jstDisplay;
     bool known;
@@ -90,13 +90,13 @@ TEST(SettingsPanel, ClockSettingNeedsTheOptionJstAndATime) {
     Settings s;
     s.SetPcClock = r.setPcClock;
     s.JstDisplay = r.jstDisplay;
-    const auto set = ClockSettingOnConfirm(s, r.known ? std::optional<DateTime>(jst) : std::nullopt);
+    const auto set = ClockSettingOnConfirm(s, r.known ? std::optional<forms::DateTime>(jst) : std::nullopt);
     SCOPED_TRACE(testing::Message() << r.setPcClock << r.jstDisplay << r.known);
     ASSERT_EQ(set.has_value(), r.sets);
-    // The whole year goes to the clock: a two-digit year text would not say
-    // which century.
+    // The whole year goes to the clock (a two-digit year text would not say
+    // which century), as the instant: Japan time less nine hours.
     if (set) {
-      EXPECT_EQ(*set, (forms::DateTime{2001, 3, 4, 5, 6, 7}));
+      EXPECT_EQ(forms::fromSysSeconds(*set), (forms::DateTime{2001, 3, 3, 20, 6, 7}));
     }
   }
 }

@@ -166,7 +166,7 @@ TEST_F(SettingsWindow, ConfirmWhileRecordingLightsTheStoreCounter) {
 
 TEST_F(SettingsWindow, ConfirmDuringPlaybackStoresTheSettingsAndLeavesThePortClosed) {
   runState().PlaybackActive = 1;
-  runState().LastJstTime = monitor::DateTime{2001, 2, 3, 4, 5, 6};
+  runState().LastJstTime = forms::DateTime{2001, 2, 3, 4, 5, 6};
   Form2& f = open();
   f.Option5.setValue(true);
   f.Option8.setValue(true);
@@ -233,12 +233,13 @@ TEST_F(SettingsWindow, ClosingFromTheSystemMenuRunsNoStep) {
 TEST_F(SettingsWindow, TheClockIsSetFromTheLatestJapanTimeWithItsCentury) {
   struct Row {
     const char* name;
-    std::optional<monitor::DateTime> last;
+    std::optional<forms::DateTime> last;
     std::vector<forms::DateTime> calls;
   };
   const Row rows[] = {
-      {"a time in this century", monitor::DateTime{2003, 12, 31, 23, 59, 58}, {{2003, 12, 31, 23, 59, 58}}},
-      {"a time of the last century", monitor::DateTime{1999, 1, 2, 3, 4, 5}, {{1999, 1, 2, 3, 4, 5}}},
+      // The clock gets the instant, UTC: Japan time less nine hours.
+      {"a time in this century", forms::DateTime{2003, 12, 31, 23, 59, 58}, {{2003, 12, 31, 14, 59, 58}}},
+      {"a time of the last century", forms::DateTime{1999, 1, 2, 3, 4, 5}, {{1999, 1, 1, 18, 4, 5}}},
       {"no time known", std::nullopt, {}},
   };
   for (const Row& r : rows) {

@@ -47,5 +47,27 @@ TEST(ReceiverKind, ClassifiesLinesOfEveryTalkerAndLength) {
   EXPECT_EQ(ClassifyReceivedLine(kRecord), LineKind::Other);
 }
 
+TEST(ReceiverKind, TellsSentencesWithAGoodChecksum) {
+  struct Row {
+    const char* name;
+    std::string line;
+    bool good;
+  };
+  const Row rows[] = {
+      {"RMC with CR LF", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n", true},
+      {"without the line end", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", true},
+      {"short sentence", "$GPGGA,1*4B\r\n", true},
+      {"lower-case hex taken too", "$GPGGA,1*4b\r\n", true},
+      {"one character changed", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,E*6A\r\n", false},
+      {"no checksum", "$GPRMC,123519,A,4807.038,N\r\n", false},
+      {"one hex digit", "$GPRMC,1*6\r\n", false},
+      {"not hex", "$GPRMC,1*6G\r\n", false},
+      {"bytes after the checksum", "$GPRMC,123519*6A x\r\n", false},
+      {"no dollar", "GPRMC,123519*6A\r\n", false},
+      {"empty", "", false},
+  };
+  for (const Row& r : rows) EXPECT_EQ(HasGoodChecksum(r.line), r.good) << r.name;
+}
+
 }  // namespace
 }  // namespace monitor

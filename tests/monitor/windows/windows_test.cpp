@@ -38,7 +38,9 @@ TEST_F(MonitorWindows, MainWindowStartsWithItsDesignValues) {
   monitor::Form1& f = windows.form1;
   EXPECT_EQ(f.caption(), "ROVANTIS β Ver. 0.46");
   EXPECT_EQ(f.Label3.caption(), "0");
-  EXPECT_EQ(f.Label3.backColor(), monitor::shade::kYellow) << "dark olive in the design; the start-up opens the port";
+  // The start-up that opens the port and turns it yellow is reception's
+  // (monitor_receiver_live_test); the windows alone keep the design.
+  EXPECT_EQ(f.Label3.backColor(), monitor::shade::kDarkOlive);
   EXPECT_EQ(f.Label6.backColor(), monitor::shade::kDarkOlive);
   for (int i = 0; i <= 5; ++i) {
     EXPECT_EQ(f.Label15(i).caption(), "") << i;

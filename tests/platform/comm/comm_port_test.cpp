@@ -242,6 +242,8 @@ TEST_F(CommPort, LineSettingsReachTheOtherSideAndReadBack) {
       {"4800, two stop bits", Settings(kCommSpeed4800, 2, 0), B4800, CSTOPB, 0},
       {"1200, one and a half", Settings(kCommSpeed1200, 1, 0), B1200, CSTOPB, 0},
       {"2400 XON/XOFF", Settings(kCommSpeed2400, 0, kDcbOutX | kDcbInX), B2400, 0, IXON | IXOFF},
+      {"38400 code", Settings(kCommSpeed38400, 0, 0), B38400, 0, 0},
+      {"115200 code", Settings(kCommSpeed115200, 0, 0), B115200, 0, 0},
       {"plain 57600", Settings(57600, 0, 0), B57600, 0, 0},
   };
   const abi::Int16 id = Open();

@@ -78,6 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
         ToTermiosCase{"4800 code", Block(kCommSpeed4800, 8, 0, 0), B4800, CS8, INPCK},
         ToTermiosCase{"2400 code", Block(kCommSpeed2400, 8, 0, 0), B2400, CS8, INPCK},
         ToTermiosCase{"1200 code", Block(kCommSpeed1200, 8, 0, 0), B1200, CS8, INPCK},
+        ToTermiosCase{"19200 code", Block(kCommSpeed19200, 8, 0, 0), B19200, CS8, INPCK},
+        ToTermiosCase{"38400 code", Block(kCommSpeed38400, 8, 0, 0), B38400, CS8, INPCK},
+        ToTermiosCase{"57600 code", Block(kCommSpeed57600, 8, 0, 0), B57600, CS8, INPCK},
+        ToTermiosCase{"115200 code", Block(kCommSpeed115200, 8, 0, 0), B115200, CS8, INPCK},
         ToTermiosCase{"plain bit/s", Block(19200, 8, 0, 0), B19200, CS8, INPCK},
         ToTermiosCase{"parity 1 is odd", Block(9600, 7, 1, 0), B9600, CS7 | PARENB | PARODD, INPCK},
         ToTermiosCase{"parity 2 is even", Block(9600, 7, 2, 0), B9600, CS7 | PARENB, INPCK},
@@ -99,7 +103,8 @@ TEST(DcbToTermios, RefusesWhatTheSystemCannotDoAndLeavesTheLine) {
   } rows[] = {
       {Block(0, 8, 0, 0), kCommStateBadSpeed},
       {Block(12345, 8, 0, 0), kCommStateBadSpeed},
-      {Block(0xFF17, 8, 0, 0), kCommStateBadSpeed},  // not one of the four codes: 65303 bit/s
+      {Block(0xFF12, 8, 0, 0), kCommStateBadSpeed},  // below the codes: 65298 bit/s
+      {Block(0xFF1B, 8, 0, 0), kCommStateBadSpeed},  // past them: 65307 bit/s
       {Block(9600, 4, 0, 0), kCommStateBadByteSize},
       {Block(9600, 9, 0, 0), kCommStateBadByteSize},
       {Block(9600, 8, 5, 0), kCommStateBadParity},
@@ -147,12 +152,17 @@ TEST(DcbFromTermios, ReadsTheLineAndKeepsWhatTheLineDoesNotHold) {
   EXPECT_EQ(read.XonChar, 'Q');
   EXPECT_EQ(read.TxDelay, 7);
 
-  // A plain 9600 stays plain; 1.5 stop bits stay 1.5; a speed beyond 16 bits reads 0.
+  // A plain 9600 stays plain; 1.5 stop bits stay 1.5; 115200 reads as its
+  // code; a speed beyond 16 bits without a code reads 0.
   CommDeviceControl plain = Block(9600, 8, 0, 1);
   ASSERT_EQ(DcbToTermios(plain, t), 0);
   EXPECT_EQ(DcbFromTermios(t, plain).BaudRate, 9600);
   EXPECT_EQ(DcbFromTermios(t, plain).StopBits, 1);
   cfsetospeed(&t, B115200);
+  EXPECT_EQ(DcbFromTermios(t, plain).BaudRate, kCommSpeed115200);
+  cfsetospeed(&t, B38400);
+  EXPECT_EQ(DcbFromTermios(t, plain).BaudRate, kCommSpeed38400);
+  cfsetospeed(&t, B230400);
   EXPECT_EQ(DcbFromTermios(t, plain).BaudRate, 0);
 }
 

@@ -19,7 +19,7 @@ TEST(UtcTime, AgreesWithTheCLibraryFrom1901To2100) {
     ASSERT_EQ(u.hour, ref.tm_hour) << s;
     ASSERT_EQ(u.minute, ref.tm_min) << s;
     ASSERT_EQ(u.second, ref.tm_sec) << s;
-    ASSERT_EQ(monitor::Weekday(u), ref.tm_wday) << s;
+    ASSERT_EQ(forms::weekday(u), ref.tm_wday) << s;
   }
 }
 

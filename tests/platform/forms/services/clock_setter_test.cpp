@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/forms/services/date_time.h"
 #include "platform/forms/services/test_services.h"
 #include "printers.h"
 
@@ -31,16 +32,17 @@ struct FakeSetTime {
   }
 };
 
-TEST(SystemClockSetter, PassesTheLocalTimeToTheSystem) {
+// Summer and winter dates, so that a zone's daylight saving time would show.
+TEST(SystemClockSetter, PassesTheInstantToTheSystemAsItIs) {
   forms::TestServices fakes;
   FakeSetTime sys;
   forms::SystemClockSetter setter(sys.call());
   for (const DateTime t : {DateTime{2024, 1, 15, 10, 20, 30}, DateTime{1995, 6, 13, 0, 0, 0}, DateTime{2024, 7, 1, 23, 59, 59}}) {
-    ASSERT_TRUE(setter.set(t)) << forms::toText(t);
+    ASSERT_TRUE(setter.set(forms::toSysSeconds(t))) << forms::toText(t);
     EXPECT_EQ(sys.clock, CLOCK_REALTIME);
     EXPECT_EQ(sys.when.tv_nsec, 0);
     std::tm back{};
-    localtime_r(&sys.when.tv_sec, &back);
+    gmtime_r(&sys.when.tv_sec, &back);
     EXPECT_EQ((DateTime{back.tm_year + 1900, back.tm_mon + 1, back.tm_mday, back.tm_hour, back.tm_min, back.tm_sec}), t);
   }
   EXPECT_TRUE(fakes.messageBox.shown().empty());
@@ -57,8 +59,8 @@ TEST(SystemClockSetter, RefusalIsToldOnceAndAnsweredFalseEachTime) {
     FakeSetTime sys;
     sys.error = r.error;
     forms::SystemClockSetter setter(sys.call());
-    EXPECT_FALSE(setter.set({2024, 1, 15, 10, 0, 0}));
-    EXPECT_FALSE(setter.set({2024, 1, 15, 11, 0, 0}));
+    EXPECT_FALSE(setter.set(forms::toSysSeconds({2024, 1, 15, 10, 0, 0})));
+    EXPECT_FALSE(setter.set(forms::toSysSeconds({2024, 1, 15, 11, 0, 0})));
     EXPECT_EQ(sys.calls, 2);
     ASSERT_EQ(fakes.messageBox.shown().size(), 1u);
     const auto& shown = fakes.messageBox.shown().front();
@@ -81,20 +83,10 @@ TEST(SystemClockSetter, WithoutAMessageBoxTheRefusalGoesToStandardError) {
   sys.error = EPERM;
   forms::SystemClockSetter setter(sys.call());
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(setter.set({2024, 1, 15, 10, 0, 0}));
+  EXPECT_FALSE(setter.set(forms::toSysSeconds({2024, 1, 15, 10, 0, 0})));
   const std::string err = testing::internal::GetCapturedStderr();
   forms::installServices(previous);
   EXPECT_NE(err.find("CAP_SYS_TIME"), std::string::npos) << err;
-}
-
-TEST(SystemClockSetter, InvalidTimesAreRefusedWithoutAsking) {
-  forms::TestServices fakes;
-  FakeSetTime sys;
-  forms::SystemClockSetter setter(sys.call());
-  EXPECT_FALSE(setter.set({1995, 2, 29, 0, 0, 0}));
-  EXPECT_FALSE(setter.set({1995, 6, 12, 24, 0, 0}));
-  EXPECT_EQ(sys.calls, 0);
-  EXPECT_TRUE(fakes.messageBox.shown().empty());
 }
 
 }  // namespace

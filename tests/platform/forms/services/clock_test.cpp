@@ -12,11 +12,14 @@ namespace {
 
 using forms::DateTime;
 
+// Local date-times compared as numbers on one calendar.
+std::int64_t serial(const DateTime& t) { return forms::toSysSeconds(t).time_since_epoch().count(); }
+
 std::int64_t localSerialNow() {
   const time_t now = time(nullptr);
   std::tm f{};
   localtime_r(&now, &f);
-  return forms::toSerialSeconds({f.tm_year + 1900, f.tm_mon + 1, f.tm_mday, f.tm_hour, f.tm_min, f.tm_sec});
+  return serial({f.tm_year + 1900, f.tm_mon + 1, f.tm_mday, f.tm_hour, f.tm_min, f.tm_sec});
 }
 
 TEST(SystemClock, AgreesWithTheLocalTime) {
@@ -26,8 +29,8 @@ TEST(SystemClock, AgreesWithTheLocalTime) {
   const double sinceMidnight = clock.secondsSinceMidnight();
   const std::int64_t after = localSerialNow();
   ASSERT_TRUE(forms::isValid(now));
-  EXPECT_LE(before, forms::toSerialSeconds(now));
-  EXPECT_LE(forms::toSerialSeconds(now), after);
+  EXPECT_LE(before, serial(now));
+  EXPECT_LE(serial(now), after);
   EXPECT_GE(sinceMidnight, 0.0);
   EXPECT_LT(sinceMidnight, 86401.0);
   // Read one after the other, both give the same moment (unless midnight

@@ -1,7 +1,7 @@
-#include "monitor/receiver/line_handlers.h"
+#include "monitor/shared/line_handlers.h"
 
 #include "monitor/display/line_decisions.h"
-#include "monitor/receiver/run_state.h"
+#include "monitor/shared/run_state.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 
@@ -58,10 +58,7 @@ void Apply(const LineResult& result) {
   }
 
   runState().LastJstTime = result.LastJstTime;
-  if (result.clock_setting) {
-    const DateTime& t = *result.clock_setting;
-    forms::services().clockSetter->set({t.year, t.month, t.day, t.hour, t.minute, t.second});
-  }
+  if (result.clock_setting) forms::services().clockSetter->set(*result.clock_setting);
 }
 
 }  // namespace

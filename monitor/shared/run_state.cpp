@@ -1,4 +1,4 @@
-#include "monitor/receiver/run_state.h"
+#include "monitor/shared/run_state.h"
 
 namespace monitor {
 

@@ -1,0 +1,40 @@
+# Writes every target of the project with what it links, one line each:
+#   name <TAB> type <TAB> source folder <TAB> linked;names
+# The layering test reads it (tests/layering). Call at the end of the top
+# CMakeLists.txt, when every folder has been read.
+
+function(_rovantis_targets_under dir out)
+  get_directory_property(targets DIRECTORY ${dir} BUILDSYSTEM_TARGETS)
+  get_directory_property(children DIRECTORY ${dir} SUBDIRECTORIES)
+  foreach(child IN LISTS children)
+    _rovantis_targets_under(${child} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(rovantis_write_link_graph file)
+  _rovantis_targets_under(${PROJECT_SOURCE_DIR} targets)
+  set(text "")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(folder ${target} SOURCE_DIR)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${folder})
+    set(linked "")
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(names ${target} ${property})
+      if(names)
+        list(APPEND linked ${names})
+      endif()
+    endforeach()
+    # A static library's private links reach its users as $<LINK_ONLY:name>.
+    list(TRANSFORM linked REPLACE "^\\$<LINK_ONLY:([^>]*)>$" "\\1")
+    list(FILTER linked EXCLUDE REGEX "\\$<")
+    list(REMOVE_DUPLICATES linked)
+    string(APPEND text "${target}\t${type}\t${folder}\t${linked}\n")
+  endforeach()
+  file(WRITE ${file} "${text}")
+endfunction()

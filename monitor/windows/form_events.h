@@ -1,0 +1,66 @@
+#pragma once
+// The windows' events that belong to a subsystem, as the forms forward them.
+// Each subsystem's part implements one (monitor/receiver, monitor/recording,
+// monitor/settings); the Monitor (monitor/app) owns the parts and hands them
+// to the forms. A form without its part ignores these events, so the windows
+// link and test on their own.
+
+#include <cstdint>
+#include <string>
+
+namespace monitor {
+
+// Form1's start-up, serial events and shut-down.
+class ReceptionEvents {
+ public:
+  virtual ~ReceptionEvents() = default;
+  virtual void Form_Load() = 0;
+  virtual void Form_QueryUnload(int& Cancel, int UnloadMode) = 0;
+  virtual void Rs232c1_Receive(std::string& RxString) = 0;
+  virtual void Rs232c1_Error(std::int16_t& ErrorCode) = 0;
+  virtual void Rs232c1_Transmit(std::string& TxString) = 0;
+  virtual void endope_Click() = 0;
+};
+
+// Form1's File menu and playback timer, and the file selection window Form7.
+class RecordingEvents {
+ public:
+  virtual ~RecordingEvents() = default;
+  virtual void loadfile_Click() = 0;
+  virtual void newfile_Click() = 0;
+  virtual void fileclose_Click() = 0;
+  virtual void Timer1_Timer() = 0;
+
+  virtual void Form_Load() = 0;  // Form7's
+  virtual void cboFileType_Click() = 0;
+  virtual void dirF_Change() = 0;
+  virtual void drvF_Change() = 0;
+  virtual void filF_Click() = 0;
+  virtual void filF_DblClick() = 0;
+  virtual void txtFileName_GotFocus() = 0;
+  virtual void txtFileName_LostFocus() = 0;
+  virtual void cmdOK_Click() = 0;
+  virtual void cmdCancel_Click() = 0;
+};
+
+// Form1's settings item and the settings window Form2.
+class SettingsEvents {
+ public:
+  virtual ~SettingsEvents() = default;
+  virtual void setope_Click() = 0;
+
+  virtual void Form_Load() = 0;  // Form2's
+  virtual void Option8_Click() = 0;
+  virtual void Option9_Click() = 0;
+  virtual void Check1_Click() = 0;
+  virtual void Option10_Click() = 0;
+  virtual void Option11_Click() = 0;
+  virtual void Check4_Click() = 0;
+  virtual void Check5_Click() = 0;
+  virtual void HScroll1_Change() = 0;
+  virtual void HScroll2_Change() = 0;
+  virtual void Command1_Click() = 0;
+  virtual void Command2_Click() = 0;
+};
+
+}  // namespace monitor
