@@ -15,7 +15,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -196,13 +198,7 @@ void FormWindow::buildControl(const ControlDesign& row) {
   switch (row.kind) {
     case ControlKind::Label: {
       auto* label = new LabelWidget(parent);
-      label->setCaption(text(row.caption));
-      label->setFill(row.transparent ? QColor() : toQColor(row.back.value_or(fromQColor(QApplication::palette().color(QPalette::Window)))));
-      label->setTextColor(toQColor(row.fore.value_or(rgb(0, 0, 0))));
-      label->setTextAlignment(row.align == Alignment::Right    ? Qt::AlignRight
-                              : row.align == Alignment::Center ? Qt::AlignHCenter
-                                                               : Qt::AlignLeft);
-      label->setBorder(row.border);
+      applyLabelDesign(row, label);
       label->onAccessKey = [this, key] { focusAfter(key); };
       w = label;
       break;
@@ -323,6 +319,48 @@ void FormWindow::buildControl(const ControlDesign& row) {
   widgets_[key] = w;
 }
 
+void FormWindow::applyLabelDesign(const ControlDesign& row, LabelWidget* label) {
+  label->setCaption(text(row.caption));
+  label->setFill(row.transparent ? QColor() : toQColor(row.back.value_or(fromQColor(QApplication::palette().color(QPalette::Window)))));
+  label->setTextColor(toQColor(row.fore.value_or(rgb(0, 0, 0))));
+  label->setTextAlignment(row.align == Alignment::Right    ? Qt::AlignRight
+                          : row.align == Alignment::Center ? Qt::AlignHCenter
+                                                           : Qt::AlignLeft);
+  label->setBorder(row.border);
+}
+
+bool FormWindow::canServeAgain() const {
+  if (shown_ || changed_ || !timers_.empty() || !customs_.empty()) return false;
+  return std::all_of(touched_.begin(), touched_.end(), [this](const ControlKey& key) { return isGraphical(row(key).kind); });
+}
+
+void FormWindow::park() {
+  form_ = nullptr;
+  hide();
+}
+
+void FormWindow::serveAgain(Form& form) {
+  for (const ControlKey& key : touched_) {
+    const ControlDesign& design = row(key);
+    QWidget* w = widgets_.at(key);
+    if (design.kind == ControlKind::Label) {
+      applyLabelDesign(design, static_cast<LabelWidget*>(w));
+      w->setEnabled(design.enabled);
+    } else {
+      static_cast<LineWidget*>(w)->setColor(toQColor(design.lineColor.value_or(rgb(0, 0, 0))));
+      w->setEnabled(true);
+    }
+    w->setVisible(design.visible);
+  }
+  touched_.clear();
+  form_ = &form;
+}
+
+void FormWindow::showEvent(QShowEvent* e) {
+  shown_ = true;
+  QMainWindow::showEvent(e);
+}
+
 void FormWindow::stackGraphicalControlsBelow() {
   for (auto row = design_.controls.rbegin(); row != design_.controls.rend(); ++row) {
     if (!isGraphical(row->kind)) continue;
@@ -435,12 +473,14 @@ void FormWindow::tick(const ControlKey& key) {
 QWidget* FormWindow::widget(const ControlKey& key) const {
   auto it = widgets_.find(key);
   if (it == widgets_.end()) throw std::logic_error(std::string(design_.name) + "." + keyText(key) + " has no widget");
+  touched_.insert(key);
   return it->second;
 }
 
 QTimer* FormWindow::timer(const ControlKey& key) const { return timers_.at(key); }
 
 QAction* FormWindow::action(std::string_view menuName) const {
+  markChanged();
   auto it = actions_.find(menuName);
   if (it == actions_.end()) throw std::logic_error(std::string(design_.name) + ": no menu item " + std::string(menuName));
   return it->second;
