@@ -33,10 +33,14 @@ W& as(Control& control) {
 }
 
 // Multi-line boxes show a line end (CR LF, CR or LF) as one line break.
+// The line end that closes the text starts no empty line of its own: a
+// received line ends in CR LF, and that empty line would overflow the box
+// and bring up its scroll bar.
 QString asPlainLines(std::string_view utf8) {
   QString s = qs(utf8);
   s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   s.replace('\r', '\n');
+  if (s.endsWith('\n')) s.chop(1);
   return s;
 }
 
@@ -116,9 +120,9 @@ void TextBox::setText(std::string_view value) {
     line->setText(qs(value));
     return;
   }
-  auto& box = static_cast<QPlainTextEdit&>(w);
+  auto& box = static_cast<detail::TextBoxWidget&>(w);
   box.setProperty("formsText", qs(value));
-  box.setPlainText(asPlainLines(value));
+  box.setText(asPlainLines(value));
 }
 void TextBox::setSelection(int start, int length) {
   QWidget& w = as<QWidget>(*this);

@@ -103,6 +103,7 @@ struct ControlDesign {
   PictureBytes picture{};                // picture boxes
   std::string_view className{};          // custom controls
   std::vector<SavedProperty> saved{};    // custom controls
+  bool elideLeft = false;                // labels: one line cut at the left (a path), tooltip the whole
 };
 
 // One menu item. Items follow each other in menu order; `level` 0 is the menu

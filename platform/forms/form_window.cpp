@@ -229,8 +229,8 @@ void FormWindow::buildControl(const ControlDesign& row) {
     }
     case ControlKind::TextBox: {
       if (row.multiLine) {
-        auto* box = new QPlainTextEdit(parent);
-        box->setPlainText(text(row.caption));
+        auto* box = new TextBoxWidget(parent);
+        box->setText(text(row.caption));
         box->setFrameStyle(QFrame::Box | QFrame::Plain);
         box->setLineWidth(1);
         w = box;
@@ -327,6 +327,7 @@ void FormWindow::applyLabelDesign(const ControlDesign& row, LabelWidget* label) 
                           : row.align == Alignment::Center ? Qt::AlignHCenter
                                                            : Qt::AlignLeft);
   label->setBorder(row.border);
+  label->setElideLeft(row.elideLeft);
 }
 
 bool FormWindow::canServeAgain() const {
@@ -365,6 +366,11 @@ void FormWindow::stackGraphicalControlsBelow() {
   for (auto row = design_.controls.rbegin(); row != design_.controls.rend(); ++row) {
     if (!isGraphical(row->kind)) continue;
     widgets_.at({row->name, row->index})->lower();
+  }
+  for (const ControlDesign& row : design_.controls) {
+    if (row.kind == ControlKind::Label && row.border) {
+      static_cast<LabelWidget*>(widgets_.at({row.name, row.index}))->keepBorderAboveLines();
+    }
   }
 }
 

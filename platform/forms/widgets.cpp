@@ -1,6 +1,9 @@
 #include "platform/forms/widgets.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -35,13 +38,71 @@ QString withoutAccessMarks(const QString& caption) {
 
 LabelWidget::LabelWidget(QWidget* parent) : QWidget(parent) {}
 
+// The single-line border of a label, alone: stacked above the lines that
+// would otherwise cover it.
+class BorderWidget : public QWidget {
+ public:
+  explicit BorderWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(Qt::black);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+};
+
 void LabelWidget::setCaption(const QString& caption) {
   if (caption == caption_) return;
   caption_ = caption;
-  if (shortcutId_ != 0) releaseShortcut(shortcutId_);
-  QKeySequence accessKey = QKeySequence::mnemonic(caption_);
-  shortcutId_ = accessKey.isEmpty() ? 0 : grabShortcut(accessKey);
+  followAccessKey();
+  if (elideLeft_) setToolTip(caption_);
   update();
+}
+
+void LabelWidget::followAccessKey() {
+  if (shortcutId_ != 0) releaseShortcut(shortcutId_);
+  QKeySequence accessKey = elideLeft_ ? QKeySequence() : QKeySequence::mnemonic(caption_);
+  shortcutId_ = accessKey.isEmpty() ? 0 : grabShortcut(accessKey);
+}
+
+void LabelWidget::setElideLeft(bool elide) {
+  if (elide == elideLeft_) return;
+  elideLeft_ = elide;
+  followAccessKey();
+  setToolTip(elide ? caption_ : QString());
+  update();
+}
+
+void LabelWidget::keepBorderAboveLines() {
+  if (!border_ || borderAbove_ || !parentWidget()) return;
+  borderAbove_ = new BorderWidget(parentWidget());
+  borderAbove_->setGeometry(geometry());
+  borderAbove_->setVisible(!isHidden());
+  // Above every label and line of the container, below its other controls.
+  for (QObject* child : parentWidget()->children()) {
+    auto* sibling = qobject_cast<QWidget*>(child);
+    bool drawn = dynamic_cast<LabelWidget*>(sibling) || dynamic_cast<LineWidget*>(sibling) ||
+                 dynamic_cast<BorderWidget*>(sibling);
+    if (sibling && !drawn) {
+      borderAbove_->stackUnder(sibling);
+      return;
+    }
+  }
+  borderAbove_->raise();
+}
+
+void LabelWidget::setVisible(bool visible) {
+  QWidget::setVisible(visible);
+  if (borderAbove_) borderAbove_->setVisible(visible);
+}
+
+void LabelWidget::moveEvent(QMoveEvent*) {
+  if (borderAbove_) borderAbove_->setGeometry(geometry());
+}
+
+void LabelWidget::resizeEvent(QResizeEvent*) {
+  if (borderAbove_) borderAbove_->setGeometry(geometry());
 }
 
 // Writes that change nothing paint nothing: the handlers set the same colours
@@ -82,6 +143,11 @@ void LabelWidget::paintEvent(QPaintEvent*) {
     textArea.adjust(1, 1, -1, -1);
   }
   p.setPen(isEnabled() ? textColor_ : kEtchShadow);
+  if (elideLeft_) {
+    QString shown = fontMetrics().elidedText(caption_, Qt::ElideLeft, textArea.width());
+    p.drawText(textArea, static_cast<int>(alignment_ | Qt::AlignTop) | Qt::TextSingleLine, shown);
+    return;
+  }
   p.drawText(textArea, static_cast<int>(alignment_ | Qt::AlignTop) | Qt::TextWordWrap | Qt::TextShowMnemonic, caption_);
 }
 
@@ -91,6 +157,38 @@ bool LabelWidget::event(QEvent* e) {
     return true;
   }
   return QWidget::event(e);
+}
+
+TextBoxWidget::TextBoxWidget(QWidget* parent) : QPlainTextEdit(parent) {
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TextBoxWidget::setText(const QString& text) {
+  setPlainText(text);
+  followFit();
+}
+
+void TextBoxWidget::followFit() {
+  // Laid out at the whole width first: whether the bar is needed is
+  // decided without it.
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  // The blocks' heights count the bottom margin with the last one: as much
+  // as the top margin above the first line.
+  qreal bottom = 0;
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    bottom += layout->blockBoundingRect(block).height();
+  }
+  // The last line's glyphs end at its descent, not at its rounded height; a
+  // fraction of a pixel beyond the edge shows nothing less.
+  QTextLayout* last = document()->lastBlock().layout();
+  if (last && last->lineCount() > 0) {
+    QTextLine line = last->lineAt(last->lineCount() - 1);
+    bottom -= line.height() - line.ascent() - line.descent();
+  }
+  if (bottom >= viewport()->height() + 1) {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  }
 }
 
 FrameWidget::FrameWidget(QWidget* parent) : QWidget(parent) {}
