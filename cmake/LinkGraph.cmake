@@ -1,20 +1,30 @@
 # Writes every target of the project with what it links, one line each:
 #   name <TAB> type <TAB> source folder <TAB> linked;names
-# The layering test reads it (tests/layering). Call at the end of the top
+# and, to `folders_file`, every folder that CMake read, one a line. The
+# layering test reads both (tests/layering). Call at the end of the top
 # CMakeLists.txt, when every folder has been read.
 
-function(_rovantis_targets_under dir out)
-  get_directory_property(targets DIRECTORY ${dir} BUILDSYSTEM_TARGETS)
+function(_rovantis_folders_under dir out)
+  set(folders ${dir})
   get_directory_property(children DIRECTORY ${dir} SUBDIRECTORIES)
   foreach(child IN LISTS children)
-    _rovantis_targets_under(${child} more)
-    list(APPEND targets ${more})
+    _rovantis_folders_under(${child} more)
+    list(APPEND folders ${more})
   endforeach()
-  set(${out} ${targets} PARENT_SCOPE)
+  set(${out} ${folders} PARENT_SCOPE)
 endfunction()
 
-function(rovantis_write_link_graph file)
-  _rovantis_targets_under(${PROJECT_SOURCE_DIR} targets)
+function(rovantis_write_link_graph file folders_file)
+  _rovantis_folders_under(${PROJECT_SOURCE_DIR} folders)
+  set(targets "")
+  set(folder_text "")
+  foreach(dir IN LISTS folders)
+    get_directory_property(here DIRECTORY ${dir} BUILDSYSTEM_TARGETS)
+    list(APPEND targets ${here})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${dir})
+    string(APPEND folder_text "${relative}\n")
+  endforeach()
+  file(WRITE ${folders_file} "${folder_text}")
   set(text "")
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)

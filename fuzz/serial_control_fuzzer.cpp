@@ -42,9 +42,10 @@ namespace {
   std::abort();
 }
 
-constexpr std::array<std::string_view, 10> kRequests{
+constexpr std::array<std::string_view, 11> kRequests{
     "REQ_OPEN",      "REQ_CLOSE",    "REQ_BREAK_ON", "REQ_BREAK_OFF", "REQ_ERR_CLEAR",
     "REQ_RX_CLEAR",  "REQ_TX_CLEAR", "REQ_ERR_EVENT", "REQ_RX_EVENT", "REQ_TX_EVENT",
+    "REQ_RX_QUIET",
 };
 constexpr std::array<const char*, 17> kProperties{
     "PortName", "BaudRate",  "ByteSize",     "Parity",       "StopBits",   "DtrDsr",
@@ -102,7 +103,7 @@ void runRequest(std::string_view text);
 void sideAction() {
   switch (input().ConsumeIntegralInRange(0, 4)) {
     case 1:
-      if (g_run.nesting < kMaxNesting) runRequest(kRequests[input().ConsumeIntegralInRange<std::size_t>(0, 9)]);
+      if (g_run.nesting < kMaxNesting) runRequest(kRequests[input().ConsumeIntegralInRange<std::size_t>(0, kRequests.size() - 1)]);
       break;
     case 2:
       g_run.control->setProperty(kProperties[input().ConsumeIntegralInRange<std::size_t>(0, kProperties.size() - 1)],
@@ -259,6 +260,12 @@ abi::Int16 EnableCommNotification(abi::Int16 id, abi::WindowHandle window, abi::
   return 1;
 }
 
+abi::Int16 EnableCommQuietReceive(abi::Int16 id, abi::Int16 on) {
+  commCall(false);
+  if (on != 1) fail("quiet receive asked with another value than 1");
+  return isOpen(id) ? abi::Int16{0} : abi::Int16{-1};
+}
+
 abi::Int32 EscapeCommFunction(abi::Int16 id, abi::Int16 function) {
   commCall(false);
   if (function != kCommSetDtr && function != kCommClearDtr) fail("unknown escape function");
@@ -365,7 +372,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (provider.remaining_bytes() > 0) {
     switch (provider.ConsumeIntegralInRange(0, 7)) {
       case 0:
-        runRequest(kRequests[provider.ConsumeIntegralInRange<std::size_t>(0, 9)]);
+        runRequest(kRequests[provider.ConsumeIntegralInRange<std::size_t>(0, kRequests.size() - 1)]);
         break;
       case 1: {
         const std::string text = provider.ConsumeRandomLengthString(24);

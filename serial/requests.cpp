@@ -13,7 +13,7 @@ constexpr abi::UInt16 kWatchedEvents = kCommEventRxChar | kCommEventError;
 constexpr abi::Int16 kNoThreshold = -1;
 constexpr abi::UInt16 kHandshakeTimeoutMs = 30;
 
-constexpr std::array<std::pair<std::string_view, Request>, 10> kRequestTexts{{
+constexpr std::array<std::pair<std::string_view, Request>, 11> kRequestTexts{{
     {"REQ_OPEN", Request::Open},
     {"REQ_CLOSE", Request::Close},
     {"REQ_BREAK_ON", Request::BreakOn},
@@ -24,6 +24,9 @@ constexpr std::array<std::pair<std::string_view, Request>, 10> kRequestTexts{{
     {"REQ_ERR_EVENT", Request::ErrEvent},
     {"REQ_RX_EVENT", Request::RxEvent},
     {"REQ_TX_EVENT", Request::TxEvent},
+    // Ours: Receive also for what stays below RxEvtSize once the line is
+    // quiet, until the port closes. For a program that assembles lines.
+    {"REQ_RX_QUIET", Request::RxQuiet},
 }};
 
 // Sets or clears both bits of a handshake pair together.
@@ -162,6 +165,9 @@ void runRequest(Request request, abi::ControlHandle control, abi::WindowHandle w
       break;
     case Request::TxClear:
       FlushComm(id(), kCommTransmitQueue);
+      break;
+    case Request::RxQuiet:
+      EnableCommQuietReceive(id(), 1);
       break;
     case Request::ErrEvent:
       raiseError(control);

@@ -12,7 +12,7 @@
 
 namespace rs232c {
 
-enum class Request { Open, Close, BreakOn, BreakOff, ErrClear, RxClear, TxClear, ErrEvent, RxEvent, TxEvent };
+enum class Request { Open, Close, BreakOn, BreakOff, ErrClear, RxClear, TxClear, ErrEvent, RxEvent, TxEvent, RxQuiet };
 
 // The request that `text` names as a whole, byte for byte; nullopt for none.
 std::optional<Request> recogniseRequest(std::string_view text);

@@ -3,7 +3,7 @@
 # bounded time, all at once, on a fresh copy of its seed corpus. Exits
 # non-zero when any target finds a crash, a sanitizer report, a leak, a
 # time-out or memory beyond the limit; the input that did it is kept in
-# build/fuzzers/findings/<target>/.
+# build-fuzz/findings/<target>/.
 #
 #   FUZZ_SECONDS  run time per target (default 20)
 #   FUZZ_TARGETS  targets to run, blank separated (default: every target
@@ -17,7 +17,7 @@ jobs=$(nproc)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target rovantis_fuzzers -j "$jobs"
 
-build=build/fuzzers
+build=build-fuzz
 if [ -n "${FUZZ_TARGETS:-}" ]; then
   read -r -a targets <<<"$FUZZ_TARGETS"
 else

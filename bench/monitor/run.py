@@ -246,9 +246,12 @@ def bare_window(build, runs):
 
 
 def startup_wait_seconds():
-    header = ROOT / "monitor" / "receiver" / "startup_wait.h"
-    match = re.search(r"kStartupWaitSeconds\s*=\s*([0-9.]+)", header.read_text()) if header.exists() else None
-    return float(match.group(1)) if match else 2.0
+    """The title picture's wait, as the monitor's source sets it; an error if it moved."""
+    header = ROOT / "monitor" / "receiver" / "clock_wait.h"
+    match = re.search(r"kStartupWaitSeconds\s*=\s*([0-9.]+)", header.read_text())
+    if not match:
+        raise SystemExit(f"kStartupWaitSeconds is not in {header}: say where it is now")
+    return float(match.group(1))
 
 
 def monitor_startup(build, runs):

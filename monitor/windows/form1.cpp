@@ -1,5 +1,9 @@
 #include "monitor/windows/form1.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "monitor/windows/help_file.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 
@@ -72,9 +76,13 @@ void Form1::satdisp_Click() { form3().show(); }
 void Form1::dispmsg_Click() { form4().show(); }
 
 // The help viewer lives next to the program; the help file is the one in the
-// current directory. The start is not waited for and its result not examined.
+// current directory, else the installed one. The start is not waited for and
+// its result not examined.
 void Form1::dsphelp_Click() {
-  forms::services().programs->start(forms::programDirectory() + "/rovantis-help", {"./ROVANTIS.HLP"});
+  std::error_code ignored;
+  const bool here = std::filesystem::is_regular_file(std::string(kHelpFileName), ignored);
+  forms::services().programs->start(forms::programDirectory() + "/rovantis-help",
+                                    {HelpFileFor(here, forms::programDirectory())});
 }
 
 void Form1::version_Click() { forms::services().messageBox->show(kVersionText, forms::kMbIconInformation); }

@@ -127,6 +127,13 @@ abi::Int16 EnableCommNotification(abi::Int16 id, abi::WindowHandle window, abi::
   return 1;
 }
 
+abi::Int16 EnableCommQuietReceive(abi::Int16 id, abi::Int16 on) {
+  const auto port = Find(id);
+  if (!port) return kCommRefused;
+  port->EnableQuietReceive(on != 0);
+  return 0;
+}
+
 abi::Int32 EscapeCommFunction(abi::Int16 id, abi::Int16 function) {
   const auto port = Find(id);
   return port ? port->Escape(function) : kCommRefused;

@@ -161,10 +161,11 @@ abi::UInt16 GetCommEventMask(abi::Int16 id, abi::Int16 mask);
 // kCommNotify* flags, several at once when they fall together) to `window`:
 // - kCommNotifyReceive when the receive queue reaches `receiveThreshold`
 //   bytes (negative: never; 0 counts as 1; above the queue size counts as the
-//   queue size). It is posted once per crossing; a ReadComm that takes bytes
+//   queue size), and for a quiet line (EnableCommQuietReceive). It is posted once per crossing; a ReadComm that takes bytes
 //   re-arms it, and posts again at once when the bytes left still reach the
 //   threshold, so a program that reads part of the queue hears of the rest.
-//   Enabling posts at once when the queue already holds enough.
+//   Enabling posts at once when the queue already holds enough (or, with
+//   quiet receive on, any bytes).
 // - kCommNotifyEvent when a bit of the event mask turns on in the event
 //   word (GetCommEventMask clears the bits, so the next event posts again),
 //   and once when the device vanishes.
@@ -176,6 +177,14 @@ abi::UInt16 GetCommEventMask(abi::Int16 id, abi::Int16 mask);
 // Returns 1 on success, 0 on refusal.
 abi::Int16 EnableCommNotification(abi::Int16 id, abi::WindowHandle window, abi::Int16 receiveThreshold,
                                   abi::Int16 transmitThreshold);
+// Receive as a UART's receive timeout does it, off when a port opens: once
+// on, bytes that stay below the receive threshold are announced with
+// kCommNotifyReceive when the line has been quiet for four character times
+// (at least 2 ms) after the last of them, and so are bytes that a ReadComm
+// leaves below it. The threshold keeps its meaning; nothing is posted for
+// bytes already announced, and an idle or unread queue costs no wake-ups.
+// Returns 0, or kCommRefused for an id not open.
+abi::Int16 EnableCommQuietReceive(abi::Int16 id, abi::Int16 on);
 // Returns 0, or kCommRefused for an unknown function.
 abi::Int32 EscapeCommFunction(abi::Int16 id, abi::Int16 function);
 // Puts the line into the break state and holds back transmission until

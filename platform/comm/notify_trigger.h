@@ -3,7 +3,9 @@
 // program that does not read is not flooded, yet one that reads only part of
 // the queue still hears of the rest.
 
+#include <chrono>
 #include <cstddef>
+#include <optional>
 
 namespace comm {
 
@@ -41,6 +43,10 @@ class ReceiveTrigger {
   }
   void Disable() { threshold_ = 0; }
   void OnRead() { edge_.Arm(); }
+  // Bytes are queued that the threshold alone would not announce.
+  bool HoldsBack(std::size_t count) const {
+    return threshold_ > 0 && count > 0 && count < static_cast<std::size_t>(threshold_);
+  }
   // Returns true when a notification is due for this count.
   bool OnCount(std::size_t count) {
     return threshold_ > 0 && edge_.Update(count >= static_cast<std::size_t>(threshold_));
@@ -50,6 +56,43 @@ class ReceiveTrigger {
   int threshold_ = 0;  // 0: disabled
   Edge edge_{true};
 };
+
+// Receive as a UART's receive timeout does it: bytes that stay below the
+// threshold are announced once the line has been quiet for `interval` after
+// the last of them came. Pending from an arrival (or from bytes a read left)
+// until a receive notice goes out.
+class QuietDelivery {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  void SetInterval(Clock::duration interval) { interval_ = interval; }
+  void OnArrival(Clock::time_point now) {
+    pending_ = true;
+    last_ = now;
+  }
+  void Rearm() { pending_ = true; }      // bytes left unread: judged from the last arrival
+  void Delivered() { pending_ = false; }  // a receive notice went out
+  // When the notice falls due; nullopt when none is pending.
+  std::optional<Clock::time_point> Due() const {
+    if (!pending_) return std::nullopt;
+    return last_ + interval_;
+  }
+
+ private:
+  Clock::duration interval_{};
+  Clock::time_point last_{};
+  bool pending_ = false;
+};
+
+// The quiet time for a line: four characters (of ten bits) at its speed, as
+// a UART's receive timeout waits, but not under 2 ms, so that a fast line or
+// a pseudo-terminal does not announce every chunk of one burst.
+inline std::chrono::microseconds QuietInterval(unsigned bitsPerSecond) {
+  constexpr std::chrono::microseconds kFloor{2000};
+  if (bitsPerSecond == 0) return kFloor;
+  const std::chrono::microseconds fourCharacters{40ULL * 1000000ULL / bitsPerSecond};
+  return fourCharacters > kFloor ? fourCharacters : kFloor;
+}
 
 // Transmit: due when the count falls below the threshold after it was at or
 // above it.

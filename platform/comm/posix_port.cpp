@@ -98,6 +98,7 @@ abi::Int16 Port::Prepare() {
   initial.Id = id_;
   dcb_ = DcbFromTermios(t, initial);
   parityOn_ = t.c_cflag & PARENB;
+  quiet_.SetInterval(QuietInterval(BitsPerSecond(cfgetospeed(&t))));
 
   wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wake_ < 0) return OpenErrorFromErrno(errno);
@@ -152,6 +153,7 @@ void Port::Run() {
   for (;;) {
     bool wantWrite = false;
     int timeout = -1;
+    abi::UInt16 quietFlags = 0;
     {
       std::lock_guard l(mu_);
       if (resetDecoder_) {
@@ -165,7 +167,9 @@ void Port::Run() {
             std::chrono::ceil<std::chrono::milliseconds>(drainDeadline_ - now).count());
       }
       wantWrite = !tx_.empty() && !breakOn_;
+      quietFlags = QuietNotice(timeout);
     }
+    Notify(quietFlags);
     std::array<pollfd, 2> fds{{{fd_, static_cast<short>(POLLIN | (wantWrite ? POLLOUT : 0)), 0},
                                {wake_, POLLIN, 0}}};
     if (poll(fds.data(), fds.size(), timeout) < 0) {
@@ -188,6 +192,23 @@ void Port::Run() {
       return;
     }
   }
+}
+
+abi::UInt16 Port::QuietNotice(int& timeout) {
+  const std::optional<Clock::time_point> due = quiet_.Due();
+  if (!due) return 0;
+  if (!quietOn_ || !window_ || !receiveTrigger_.HoldsBack(rx_.size())) {
+    quiet_.Delivered();  // nothing to announce, or the threshold does it
+    return 0;
+  }
+  const auto now = Clock::now();
+  if (now >= *due) {
+    quiet_.Delivered();
+    return abi::kCommNotifyReceive;
+  }
+  const int left = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*due - now).count());
+  timeout = timeout < 0 ? left : std::min(timeout, left);
+  return 0;
 }
 
 bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
@@ -216,7 +237,11 @@ bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
     errors_ |= lineErrors;
     flags = NoteEvents(static_cast<abi::UInt16>((marks.length > 0 ? kCommEventRxChar : 0) |
                                                 (lineErrors != 0 ? kCommEventError : 0)));
-    if (window_ && receiveTrigger_.OnCount(rx_.size())) flags |= abi::kCommNotifyReceive;
+    if (marks.length > 0) quiet_.OnArrival(Clock::now());
+    if (window_ && receiveTrigger_.OnCount(rx_.size())) {
+      flags |= abi::kCommNotifyReceive;
+      quiet_.Delivered();
+    }
   }
   Notify(flags);
   return true;
@@ -320,6 +345,7 @@ abi::Int16 Port::SetState(const CommDeviceControl& dcb) {
   dcb_ = dcb;
   dcb_.Id = id_;
   parityOn_ = got.c_cflag & PARENB;
+  quiet_.SetInterval(QuietInterval(BitsPerSecond(cfgetospeed(&got))));
   return 0;
 }
 
@@ -348,13 +374,26 @@ void Port::EnableNotification(abi::WindowHandle window, int receiveThreshold, in
       transmitTrigger_.Reset(transmitThreshold);
       transmitTrigger_.OnCount(tx_.size());
       // Bytes already waiting would otherwise go unannounced.
-      if (receiveTrigger_.OnCount(rx_.size())) flags = abi::kCommNotifyReceive;
+      if (receiveTrigger_.OnCount(rx_.size()))
+        flags = abi::kCommNotifyReceive;
+      else if (receiveTrigger_.HoldsBack(rx_.size()))
+        quiet_.Rearm();
     } else {
       receiveTrigger_.Disable();
       transmitTrigger_.Disable();
     }
   }
   PostHeld(flags);
+  Wake();  // the thread judges the quiet time afresh
+}
+
+void Port::EnableQuietReceive(bool on) {
+  {
+    std::lock_guard l(mu_);
+    quietOn_ = on;
+    if (on && receiveTrigger_.HoldsBack(rx_.size())) quiet_.Rearm();
+  }
+  Wake();
 }
 
 abi::Int32 Port::Escape(abi::Int16 function) {
@@ -403,6 +442,7 @@ abi::Int16 Port::Flush(abi::Int16 queue) {
     rx_.Clear();
     resetDecoder_ = true;
     receiveTrigger_.OnCount(0);
+    quiet_.Delivered();
     return 0;
   }
   return kCommRefused;
@@ -421,16 +461,22 @@ abi::UInt16 Port::TakeErrors(CommQueueStatus* status) {
 
 abi::Int16 Port::Read(void* buffer, std::size_t size) {
   abi::UInt16 flags = 0;
+  bool rearm = false;
   std::size_t taken = 0;
   {
     std::lock_guard l(mu_);
     taken = rx_.Pop(static_cast<std::uint8_t*>(buffer), size);
     if (taken > 0 && window_) {
       receiveTrigger_.OnRead();
-      if (receiveTrigger_.OnCount(rx_.size())) flags = abi::kCommNotifyReceive;
+      if (receiveTrigger_.OnCount(rx_.size()))
+        flags = abi::kCommNotifyReceive;
+      else if (receiveTrigger_.HoldsBack(rx_.size()))
+        rearm = true;
     }
+    if (rearm) quiet_.Rearm();
   }
   Notify(flags);
+  if (rearm) Wake();
   return static_cast<abi::Int16>(taken);
 }
 

@@ -46,6 +46,7 @@ class Port {
   abi::UInt16* SetEventMask(abi::UInt16 mask);
   abi::UInt16 TakeEvents(abi::UInt16 mask);
   void EnableNotification(abi::WindowHandle window, int receiveThreshold, int transmitThreshold);
+  void EnableQuietReceive(bool on);
   abi::Int32 Escape(abi::Int16 function);
   abi::Int16 SetBreak(bool on);
   abi::Int16 Flush(abi::Int16 queue);
@@ -59,6 +60,7 @@ class Port {
   Port(abi::Int16 id, int fd, std::size_t receiveSize, std::size_t transmitSize);
   abi::Int16 Prepare();  // the part of Open after the device is open
   void Run();
+  abi::UInt16 QuietNotice(int& timeout);  // under mu_: a notice now, or shortens the poll's timeout
   bool Receive(MarkDecoder& decoder, bool hungUp);
   bool Send();
   void MarkGone();
@@ -87,6 +89,8 @@ class Port {
   abi::UInt16 events_ = 0;
   abi::WindowHandle window_ = nullptr;  // written under both locks
   ReceiveTrigger receiveTrigger_;
+  QuietDelivery quiet_;
+  bool quietOn_ = false;
   TransmitTrigger transmitTrigger_;
   CommDeviceControl dcb_{};
   bool parityOn_ = false;

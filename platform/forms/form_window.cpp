@@ -68,6 +68,71 @@ void setColours(QWidget* w, QPalette::ColorRole groundRole, const std::optional<
   w->setPalette(pal);
 }
 
+// Also puts a label back to its design when its window serves again.
+void applyLabelDesign(const ControlDesign& row, LabelWidget* label) {
+  label->setCaption(text(row.caption));
+  label->setFill(row.transparent ? QColor() : toQColor(row.back.value_or(fromQColor(QApplication::palette().color(QPalette::Window)))));
+  label->setTextColor(toQColor(row.fore.value_or(rgb(0, 0, 0))));
+  label->setTextAlignment(row.align == Alignment::Right    ? Qt::AlignRight
+                          : row.align == Alignment::Center ? Qt::AlignHCenter
+                                                           : Qt::AlignLeft);
+  label->setBorder(row.border);
+  label->setElideLeft(row.elideLeft);
+}
+
+LabelWidget* makeLabel(const ControlDesign& row, QWidget* parent) {
+  auto* label = new LabelWidget(parent);
+  applyLabelDesign(row, label);
+  return label;
+}
+
+// Option buttons, check boxes and command buttons.
+QAbstractButton* makeButton(const ControlDesign& row, QWidget* parent) {
+  if (row.kind == ControlKind::CommandButton) {
+    auto* button = new QPushButton(text(row.caption), parent);
+    button->setAutoDefault(false);
+    button->setDefault(row.isDefault);
+    return button;
+  }
+  QAbstractButton* button = row.kind == ControlKind::OptionButton ? static_cast<QAbstractButton*>(new QRadioButton(text(row.caption), parent))
+                                                                  : new QCheckBox(text(row.caption), parent);
+  button->setChecked(row.value != 0);
+  setColours(button, QPalette::Window, row.back, QPalette::WindowText, row.fore);
+  button->setAutoFillBackground(row.back.has_value());
+  return button;
+}
+
+QWidget* makeTextBox(const ControlDesign& row, QWidget* parent) {
+  QWidget* w = nullptr;
+  if (row.multiLine) {
+    auto* box = new TextBoxWidget(parent);
+    box->setText(text(row.caption));
+    box->setFrameStyle(QFrame::Box | QFrame::Plain);
+    box->setLineWidth(1);
+    w = box;
+  } else {
+    w = new QLineEdit(text(row.caption), parent);
+  }
+  setColours(w, QPalette::Base, row.back, QPalette::Text, row.fore.value_or(rgb(0, 0, 0)));
+  return w;
+}
+
+// The handler a custom control's event calls: the form's handler for it as
+// the form has it when the event comes, while the window belongs to a form.
+template <class Argument, class Table>
+std::function<void(Argument&)> forwardEvent(Form* const& form, const ControlKey& key, const std::string& event,
+                                            Table ControlEvents::*table) {
+  return [&form, key, event, table](Argument& argument) {
+    if (!form) return;
+    const ControlEvents* ev = form->findEvents(key);
+    if (!ev) return;
+    auto it = (ev->*table).find(event);
+    if (it == (ev->*table).end() || !it->second) return;
+    auto handler = it->second;
+    handler(argument);
+  };
+}
+
 }  // namespace
 
 QColor toQColor(Color color) { return QColor(color.red, color.green, color.blue); }
@@ -191,126 +256,22 @@ QWidget* FormWindow::containerOf(const ControlDesign& row) const {
 }
 
 void FormWindow::buildControl(const ControlDesign& row) {
-  ControlKey key{row.name, row.index};
+  const ControlKey key{row.name, row.index};
   QWidget* parent = containerOf(row);
-  QWidget* w = nullptr;
-  std::string here = std::filesystem::current_path().string();
   switch (row.kind) {
-    case ControlKind::Label: {
-      auto* label = new LabelWidget(parent);
-      applyLabelDesign(row, label);
-      label->onAccessKey = [this, key] { focusAfter(key); };
-      w = label;
-      break;
-    }
-    case ControlKind::Frame: {
-      auto* frame = new FrameWidget(parent);
-      frame->setCaption(text(row.caption));
-      if (row.back) frame->setFill(toQColor(*row.back));
-      w = frame;
-      break;
-    }
-    case ControlKind::OptionButton:
-    case ControlKind::CheckBox: {
-      QAbstractButton* button = row.kind == ControlKind::OptionButton ? static_cast<QAbstractButton*>(new QRadioButton(text(row.caption), parent))
-                                                                      : new QCheckBox(text(row.caption), parent);
-      button->setChecked(row.value != 0);
-      setColours(button, QPalette::Window, row.back, QPalette::WindowText, row.fore);
-      button->setAutoFillBackground(row.back.has_value());
-      w = button;
-      break;
-    }
-    case ControlKind::CommandButton: {
-      auto* button = new QPushButton(text(row.caption), parent);
-      button->setAutoDefault(false);
-      button->setDefault(row.isDefault);
-      w = button;
-      break;
-    }
-    case ControlKind::TextBox: {
-      if (row.multiLine) {
-        auto* box = new TextBoxWidget(parent);
-        box->setText(text(row.caption));
-        box->setFrameStyle(QFrame::Box | QFrame::Plain);
-        box->setLineWidth(1);
-        w = box;
-      } else {
-        w = new QLineEdit(text(row.caption), parent);
-      }
-      setColours(w, QPalette::Base, row.back, QPalette::Text, row.fore.value_or(rgb(0, 0, 0)));
-      break;
-    }
-    case ControlKind::HScrollBar: {
-      auto* bar = new ScrollBarWidget(parent);
-      bar->setRange(row.min, row.max);
-      bar->setSingleStep(row.smallChange);
-      bar->setPageStep(row.largeChange);
-      bar->setValue(row.value);
-      w = bar;
-      break;
-    }
-    case ControlKind::PictureBox: {
-      auto* picture = new PictureWidget(parent);
-      QPixmap pixmap;
-      if (!row.picture.empty() && !pixmap.loadFromData(row.picture.data(), static_cast<uint>(row.picture.size()))) {
-        throw std::runtime_error(std::string(design_.name) + "." + keyText(key) + ": picture data cannot be read");
-      }
-      picture->setPicture(pixmap);
-      w = picture;
-      break;
-    }
-    case ControlKind::Line: {
-      QRect a = toPixels({row.ends.x1, row.ends.y1, 0, 0});
-      QRect b = toPixels({row.ends.x2, row.ends.y2, 0, 0});
-      widgets_[key] = new LineWidget(parent, a.topLeft(), b.topLeft(), row.lineWidth,
-                                     toQColor(row.lineColor.value_or(rgb(0, 0, 0))));
-      widgets_[key]->setObjectName(text(keyText(key)));
-      widgets_[key]->setVisible(row.visible);
-      return;  // placed by its ends
-    }
-    case ControlKind::DriveList: {
-      auto* drives = new DriveListWidget(parent);
-      drives->setDrive(here);
-      w = drives;
-      break;
-    }
-    case ControlKind::DirList: {
-      auto* dirs = new DirListWidget(parent);
-      dirs->setPath(here);
-      w = dirs;
-      break;
-    }
-    case ControlKind::FileList: {
-      auto* files = new FileListWidget(parent);
-      files->setPath(here);
-      w = files;
-      break;
-    }
-    case ControlKind::ComboList:
-      w = new QComboBox(parent);
-      break;
-    case ControlKind::Timer: {
-      auto* t = new QTimer(this);
-      t->setProperty("formsEnabled", row.enabled);
-      t->setInterval(row.interval);
-      timers_[key] = t;
-      connect(t, &QTimer::timeout, this, [this, key] { tick(key); });
-      restartTimer(key);
+    case ControlKind::Line:
+      buildLine(row, key, parent);
       return;
-    }
-    case ControlKind::Custom: {
-      if (!installedProvider) {
-        throw std::runtime_error(std::string(design_.name) + "." + keyText(key) + ": no control library provides " +
-                                 std::string(row.className));
-      }
-      customs_[key] = installedProvider->create(row.className, row.name, row.saved);
-      if (const ControlEvents* ev = form_->findEvents(key)) {
-        for (const auto& [event, handler] : ev->textEvents) hookTextEvent(key, event);
-        for (const auto& [event, handler] : ev->integerEvents) hookIntegerEvent(key, event);
-      }
+    case ControlKind::Timer:
+      buildTimer(row, key);
       return;
-    }
+    case ControlKind::Custom:
+      buildCustom(row, key);
+      return;
+    default:
+      break;
   }
+  QWidget* w = makeWidget(row, key, parent);
   w->setObjectName(text(keyText(key)));
   w->setGeometry(toPixels(row.at));
   w->setFont(toQFont(row.font.value_or(design_.controlFont.value_or(design_.font.value_or(kSystemFont)))));
@@ -319,15 +280,99 @@ void FormWindow::buildControl(const ControlDesign& row) {
   widgets_[key] = w;
 }
 
-void FormWindow::applyLabelDesign(const ControlDesign& row, LabelWidget* label) {
-  label->setCaption(text(row.caption));
-  label->setFill(row.transparent ? QColor() : toQColor(row.back.value_or(fromQColor(QApplication::palette().color(QPalette::Window)))));
-  label->setTextColor(toQColor(row.fore.value_or(rgb(0, 0, 0))));
-  label->setTextAlignment(row.align == Alignment::Right    ? Qt::AlignRight
-                          : row.align == Alignment::Center ? Qt::AlignHCenter
-                                                           : Qt::AlignLeft);
-  label->setBorder(row.border);
-  label->setElideLeft(row.elideLeft);
+// The controls with a widget of their own rectangle, with their design
+// values; buildControl places them.
+QWidget* FormWindow::makeWidget(const ControlDesign& row, const ControlKey& key, QWidget* parent) {
+  const std::string here = std::filesystem::current_path().string();
+  switch (row.kind) {
+    case ControlKind::Label: {
+      LabelWidget* label = makeLabel(row, parent);
+      label->onAccessKey = [this, key] { focusAfter(key); };
+      return label;
+    }
+    case ControlKind::Frame: {
+      auto* frame = new FrameWidget(parent);
+      frame->setCaption(text(row.caption));
+      if (row.back) frame->setFill(toQColor(*row.back));
+      return frame;
+    }
+    case ControlKind::OptionButton:
+    case ControlKind::CheckBox:
+    case ControlKind::CommandButton:
+      return makeButton(row, parent);
+    case ControlKind::TextBox:
+      return makeTextBox(row, parent);
+    case ControlKind::HScrollBar: {
+      auto* bar = new ScrollBarWidget(parent);
+      bar->setRange(row.min, row.max);
+      bar->setSingleStep(row.smallChange);
+      bar->setPageStep(row.largeChange);
+      bar->setValue(row.value);
+      return bar;
+    }
+    case ControlKind::PictureBox: {
+      auto* picture = new PictureWidget(parent);
+      QPixmap pixmap;
+      if (!row.picture.empty() && !pixmap.loadFromData(row.picture.data(), static_cast<uint>(row.picture.size()))) {
+        throw std::runtime_error(std::string(design_.name) + "." + keyText(key) + ": picture data cannot be read");
+      }
+      picture->setPicture(pixmap);
+      return picture;
+    }
+    case ControlKind::DriveList: {
+      auto* drives = new DriveListWidget(parent);
+      drives->setDrive(here);
+      return drives;
+    }
+    case ControlKind::DirList: {
+      auto* dirs = new DirListWidget(parent);
+      dirs->setPath(here);
+      return dirs;
+    }
+    case ControlKind::FileList: {
+      auto* files = new FileListWidget(parent);
+      files->setPath(here);
+      return files;
+    }
+    case ControlKind::ComboList:
+      return new QComboBox(parent);
+    case ControlKind::Line:
+    case ControlKind::Timer:
+    case ControlKind::Custom:
+      break;
+  }
+  throw std::logic_error(std::string(design_.name) + "." + keyText(key) + ": no widget of its own");
+}
+
+// A line is placed by its ends.
+void FormWindow::buildLine(const ControlDesign& row, const ControlKey& key, QWidget* parent) {
+  QRect a = toPixels({row.ends.x1, row.ends.y1, 0, 0});
+  QRect b = toPixels({row.ends.x2, row.ends.y2, 0, 0});
+  widgets_[key] = new LineWidget(parent, a.topLeft(), b.topLeft(), row.lineWidth,
+                                 toQColor(row.lineColor.value_or(rgb(0, 0, 0))));
+  widgets_[key]->setObjectName(text(keyText(key)));
+  widgets_[key]->setVisible(row.visible);
+}
+
+void FormWindow::buildTimer(const ControlDesign& row, const ControlKey& key) {
+  auto* t = new QTimer(this);
+  t->setProperty("formsEnabled", row.enabled);
+  t->setInterval(row.interval);
+  timers_[key] = t;
+  connect(t, &QTimer::timeout, this, [this, key] { tick(key); });
+  restartTimer(key);
+}
+
+void FormWindow::buildCustom(const ControlDesign& row, const ControlKey& key) {
+  if (!installedProvider) {
+    throw std::runtime_error(std::string(design_.name) + "." + keyText(key) + ": no control library provides " +
+                             std::string(row.className));
+  }
+  customs_[key] = installedProvider->create(row.className, row.name, row.saved);
+  if (const ControlEvents* ev = form_->findEvents(key)) {
+    for (const auto& [event, handler] : ev->textEvents) hookTextEvent(key, event);
+    for (const auto& [event, handler] : ev->integerEvents) hookIntegerEvent(key, event);
+  }
 }
 
 bool FormWindow::canServeAgain() const {
@@ -336,7 +381,7 @@ bool FormWindow::canServeAgain() const {
 }
 
 void FormWindow::park() {
-  form_ = nullptr;
+  release();
   hide();
 }
 
@@ -513,28 +558,12 @@ int FormWindow::menuBarHeight() const {
 
 void FormWindow::hookTextEvent(const ControlKey& key, const std::string& event) {
   if (!hooked_.insert({key, "text:" + event}).second) return;
-  custom(key).onText(event, [this, key, event](std::string& argument) {
-    if (!form_) return;
-    const ControlEvents* ev = form_->findEvents(key);
-    if (!ev) return;
-    auto it = ev->textEvents.find(event);
-    if (it == ev->textEvents.end() || !it->second) return;
-    auto handler = it->second;
-    handler(argument);
-  });
+  custom(key).onText(event, forwardEvent<std::string>(form_, key, event, &ControlEvents::textEvents));
 }
 
 void FormWindow::hookIntegerEvent(const ControlKey& key, const std::string& event) {
   if (!hooked_.insert({key, "integer:" + event}).second) return;
-  custom(key).onInteger(event, [this, key, event](std::int16_t& argument) {
-    if (!form_) return;
-    const ControlEvents* ev = form_->findEvents(key);
-    if (!ev) return;
-    auto it = ev->integerEvents.find(event);
-    if (it == ev->integerEvents.end() || !it->second) return;
-    auto handler = it->second;
-    handler(argument);
-  });
+  custom(key).onInteger(event, forwardEvent<std::int16_t>(form_, key, event, &ControlEvents::integerEvents));
 }
 
 void FormWindow::focusAfter(const ControlKey& key) {
@@ -595,18 +624,20 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
   return QMainWindow::eventFilter(watched, e);
 }
 
-void FormWindow::detach() {
+void FormWindow::release() {
   form_ = nullptr;
   for (auto& [key, t] : timers_) t->stop();
   customs_.clear();
+}
+
+void FormWindow::detach() {
+  release();
   hide();
   deleteLater();
 }
 
 void FormWindow::detachAndDelete() {
-  form_ = nullptr;
-  for (auto& [key, t] : timers_) t->stop();
-  customs_.clear();
+  release();
   delete this;
 }
 

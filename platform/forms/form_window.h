@@ -20,8 +20,6 @@ class QTimer;
 
 namespace forms::detail {
 
-class LabelWidget;
-
 class FormWindow : public QMainWindow {
  public:
   explicit FormWindow(Form& form);
@@ -78,7 +76,12 @@ class FormWindow : public QMainWindow {
   void applyWindowDesign();
   void buildMenu();
   void buildControl(const ControlDesign& row);
-  void applyLabelDesign(const ControlDesign& row, LabelWidget* label);
+  QWidget* makeWidget(const ControlDesign& row, const ControlKey& key, QWidget* parent);
+  void buildLine(const ControlDesign& row, const ControlKey& key, QWidget* parent);
+  void buildTimer(const ControlDesign& row, const ControlKey& key);
+  void buildCustom(const ControlDesign& row, const ControlKey& key);
+  // What detach() and detachAndDelete() share: no more events reach the form.
+  void release();
   void stackGraphicalControlsBelow();
   void setTabChain();
   void connectEvents(const ControlDesign& row, QWidget* w);

@@ -456,12 +456,12 @@ def client_area_pixels(form):
 
 
 class Monitor:
-    """build/bin/rovantis with a receiver on COM1."""
+    """build/bin/rovantis (or another copy of the program) with a receiver on COM1."""
 
-    def __init__(self, session, receiver=None, name="rovantis", env=None):
+    def __init__(self, session, receiver=None, name="rovantis", env=None, executable=None):
         self.session = session
         self.receiver = receiver
-        self.program = session.start([session.bin / "rovantis"], name, env=env)
+        self.program = session.start([executable or session.bin / "rovantis"], name, env=env)
         self.main = None
 
     def wait_started(self):

@@ -4,7 +4,8 @@
 Rules:
   - no library cycle in the link graph (build/link_graph.tsv);
   - serial/ links nothing of ours but the comm driver (and the ABI it shares);
-  - no Qt header under monitor/.
+  - no Qt header under monitor/;
+  - every CMakeLists.txt is added by its parent (build/cmake_folders.txt).
 Exit status 1 when any rule is broken.
 """
 import argparse
@@ -67,6 +68,18 @@ def link_breaches(graph):
     return breaches
 
 
+def unread_folders(cmake_lists, read, skipped):
+    """A breach for each CMakeLists.txt (relative paths) that CMake did not read."""
+    read = {pathlib.PurePosixPath(f) if f else pathlib.PurePosixPath(".") for f in read}
+    breaches = []
+    for path in sorted(cmake_lists):
+        folder = path.parent
+        if folder in read or any(folder == s or s in folder.parents for s in skipped):
+            continue
+        breaches.append(f"{path}: not added by the add_subdirectory list of {folder.parent}/CMakeLists.txt")
+    return breaches
+
+
 def include_breaches(path, text):
     """Rule breaches of one source file; `path` relative to the tree."""
     breaches = []
@@ -88,8 +101,14 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--graph", required=True, type=pathlib.Path)
     parser.add_argument("--source", required=True, type=pathlib.Path)
+    parser.add_argument("--folders", required=True, type=pathlib.Path)
+    parser.add_argument("--skipped", nargs="*", default=[], help="folders left out by a build option")
     args = parser.parse_args()
     breaches = link_breaches(read_graph(args.graph.read_text()))
+    cmake_lists = [p.relative_to(args.source) for p in args.source.rglob("CMakeLists.txt")]
+    cmake_lists = [pathlib.PurePosixPath(p) for p in cmake_lists if not p.parts[0].startswith(("build", "."))]
+    breaches += unread_folders(cmake_lists, args.folders.read_text().splitlines(),
+                               [pathlib.PurePosixPath(s) for s in args.skipped])
     for path in source_files(args.source):
         breaches += include_breaches(path, (args.source / path).read_text(errors="replace"))
     for breach in breaches:

@@ -43,6 +43,22 @@ class LinkRules(unittest.TestCase):
                          ["serial/CMakeLists.txt: serial/ target rs232c links rovantis_forms, not the comm driver"])
 
 
+class FolderRules(unittest.TestCase):
+    def test_every_cmake_lists_is_read(self):
+        P = pathlib.PurePosixPath
+        lists = [P("CMakeLists.txt"), P("monitor/CMakeLists.txt"), P("monitor/new/CMakeLists.txt"),
+                 P("bench/decode/CMakeLists.txt")]
+        rows = [
+            ("all read", ["", "monitor", "monitor/new", "bench/decode"], [], []),
+            ("a folder nobody adds", ["", "monitor", "bench/decode"], [],
+             ["monitor/new/CMakeLists.txt: not added by the add_subdirectory list of monitor/CMakeLists.txt"]),
+            ("left out by an option", ["", "monitor", "monitor/new"], [P("bench")], []),
+        ]
+        for label, read, skipped, want in rows:
+            with self.subTest(label):
+                self.assertEqual(layering.unread_folders(lists, read, skipped), want)
+
+
 class IncludeRules(unittest.TestCase):
     def test_qt_headers(self):
         rows = [

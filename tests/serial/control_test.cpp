@@ -122,6 +122,7 @@ TEST_F(Control, RequestsAreRecognisedByTheWholeTextAndRunOnAClosedInstanceWithId
       {"REQ_ERR_EVENT", 0, {}, {"Error(9)"}},
       {"REQ_RX_EVENT", 0, {"ReadComm(-1,1024)", "GetCommError(-1)"}, {}},
       {"REQ_TX_EVENT", 0, {"WriteComm(-1,1024)", "GetCommError(-1)"}, {"Transmit(1024)"}},
+      {"REQ_RX_QUIET", 0, {"EnableCommQuietReceive(-1,1)", "GetCommError(-1)"}, {}},
       {"req_open", 5, {}, {}},
       {"REQ_OPEN ", 5, {}, {}},
       {" REQ_OPEN", 5, {}, {}},

@@ -86,6 +86,11 @@ abi::Int16 EnableCommNotification(abi::Int16 id, abi::WindowHandle window, abi::
   return 1;
 }
 
+abi::Int16 EnableCommQuietReceive(abi::Int16 id, abi::Int16 on) {
+  note("EnableCommQuietReceive(%d,%d)", id, on);
+  return doneIfOpen(id);
+}
+
 abi::Int32 EscapeCommFunction(abi::Int16 id, abi::Int16 function) {
   note("EscapeCommFunction(%d,%d)", id, function);
   return doneIfOpen(id);

@@ -6,6 +6,7 @@
 
 #include "tools/art/bitmap.h"
 #include "tools/art/pictures.h"
+#include "tools/art/png.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -26,12 +27,17 @@ int main(int argc, char** argv) {
       {"serial/palette/palette_8006.bmp", art::bmpFile(art::palettePicture(art::PaletteFace::LowResolution), art::Compression::Rgb)},
   };
   int failures = 0;
-  for (const auto& file : files) {
-    const std::string path = root + "/" + file.path;
-    if (!art::writeFile(path, file.bytes)) {
+  const auto write = [&](const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    if (!art::writeFile(path, bytes)) {
       std::fprintf(stderr, "rovantis-art: cannot write %s\n", path.c_str());
       ++failures;
     }
+  };
+  for (const auto& file : files) write(root + "/" + file.path, file.bytes);
+  for (const int size : art::kIconThemeSizes) {
+    const std::string n = std::to_string(size);
+    write(root + "/packaging/icons/" + n + "x" + n + "/rovantis.png",
+          art::pngFile(art::scaledNearest(art::programIcon(), size)));
   }
   return failures == 0 ? 0 : 1;
 }

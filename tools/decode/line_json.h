@@ -26,7 +26,7 @@ class JsonBuffer {
   std::string_view view() const { return {bytes_.data(), used_}; }
   void clear() { used_ = 0; }
 
-  // Room for n more bytes at cursor().
+  // Room for n more bytes after what is written; Commit(end) then takes them.
   char* Reserve(std::size_t n);
   void Commit(char* end) { used_ = static_cast<std::size_t>(end - bytes_.data()); }
 

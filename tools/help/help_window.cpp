@@ -35,6 +35,21 @@ HelpWindow::HelpWindow(HelpBook book, QWidget* parent)
       indexList_(new QListWidget),
       searchEdit_(new QLineEdit),
       searchList_(new QListWidget) {
+  connectPage();
+  connectContents();
+  QWidget* indexPane = makeIndexPane();
+  QWidget* searchPane = makeSearchPane();
+  QTabWidget* tabs = layOut(indexPane, searchPane);
+  makeActions(tabs, searchPane);
+
+  fillContents();
+  fillIndex(QString());
+  resize(900, 640);
+  showTopic(book_.topics.front().id);
+}
+
+// Links in the page open topics; a hovered link names its topic below.
+void HelpWindow::connectPage() {
   page_->setOpenLinks(false);
   page_->setOpenExternalLinks(false);
   connect(page_, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
@@ -46,13 +61,18 @@ HelpWindow::HelpWindow(HelpBook book, QWidget* parent)
     else
       statusBar()->clearMessage();
   });
+}
 
+void HelpWindow::connectContents() {
   contents_->setHeaderHidden(true);
   connect(contents_, &QTreeWidget::itemActivated, this,
           [this](QTreeWidgetItem* item) { showTopic(item->data(0, kTopicRole).toString()); });
   connect(contents_, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* item) { showTopic(item->data(0, kTopicRole).toString()); });
+}
 
+// The keyword filter above the index list.
+QWidget* HelpWindow::makeIndexPane() {
   auto* indexPane = new QWidget;
   auto* indexLayout = new QVBoxLayout(indexPane);
   indexFilter_->setPlaceholderText(QStringLiteral("キーワードを入力"));
@@ -62,7 +82,12 @@ HelpWindow::HelpWindow(HelpBook book, QWidget* parent)
   const auto openListed = [this](QListWidgetItem* item) { showTopic(item->data(kTopicRole).toString()); };
   connect(indexList_, &QListWidget::itemActivated, this, openListed);
   connect(indexList_, &QListWidget::itemClicked, this, openListed);
+  return indexPane;
+}
 
+// The search box and button above the topics found; a topic opens at the
+// first word searched for.
+QWidget* HelpWindow::makeSearchPane() {
   auto* searchPane = new QWidget;
   auto* searchLayout = new QVBoxLayout(searchPane);
   auto* searchRow = new QHBoxLayout;
@@ -81,7 +106,11 @@ HelpWindow::HelpWindow(HelpBook book, QWidget* parent)
   };
   connect(searchList_, &QListWidget::itemActivated, this, openFound);
   connect(searchList_, &QListWidget::itemClicked, this, openFound);
+  return searchPane;
+}
 
+// Contents, index and search as tabs beside the page.
+QTabWidget* HelpWindow::layOut(QWidget* indexPane, QWidget* searchPane) {
   auto* tabs = new QTabWidget;
   tabs->addTab(contents_, QStringLiteral("目次(&C)"));
   tabs->addTab(indexPane, QStringLiteral("索引(&I)"));
@@ -93,7 +122,11 @@ HelpWindow::HelpWindow(HelpBook book, QWidget* parent)
   splitter->setStretchFactor(1, 1);
   splitter->setSizes({290, 610});
   setCentralWidget(splitter);
+  return tabs;
+}
 
+// The menus and the tool bar: back, forward, contents, find and quit.
+void HelpWindow::makeActions(QTabWidget* tabs, QWidget* searchPane) {
   backAction_ = new QAction(QStringLiteral("戻る(&B)"), this);
   backAction_->setShortcut(QKeySequence::Back);
   connect(backAction_, &QAction::triggered, this, &HelpWindow::goBack);
@@ -127,11 +160,6 @@ HelpWindow::HelpWindow(HelpBook book, QWidget* parent)
   toolbar->addAction(backAction_);
   toolbar->addAction(forwardAction_);
   toolbar->addAction(homeAction);
-
-  fillContents();
-  fillIndex(QString());
-  resize(900, 640);
-  showTopic(book_.topics.front().id);
 }
 
 bool HelpWindow::showTopic(const QString& id) {

@@ -10,6 +10,7 @@
 class QAction;
 class QLineEdit;
 class QListWidget;
+class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -38,6 +39,12 @@ class HelpWindow : public QMainWindow {
   QListWidget* searchResults() const { return searchList_; }
 
  private:
+  void connectPage();
+  void connectContents();
+  QWidget* makeIndexPane();
+  QWidget* makeSearchPane();
+  QTabWidget* layOut(QWidget* indexPane, QWidget* searchPane);
+  void makeActions(QTabWidget* tabs, QWidget* searchPane);
   void display(const QString& id);
   void followLink(const QUrl& link);
   void fillContents();

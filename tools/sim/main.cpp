@@ -21,6 +21,7 @@
 #include "tools/sim/options.h"
 #include "tools/sim/pty_line.h"
 #include "tools/sim/receiver.h"
+#include "tools/sim/uart_view.h"
 
 namespace sim {
 namespace {
@@ -28,6 +29,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
+
+// A full-speed USB adapter's bulk packet, one per 1 ms frame.
+constexpr std::size_t kUsbPacket = 64;
 
 volatile std::sig_atomic_t g_stop = 0;
 int g_wakeWrite = -1;
@@ -135,7 +139,12 @@ class Session {
     }
     std::string out;
     if (kind == LineOutput::Ips) out = ips::line(fix, mode_);
-    if (kind == LineOutput::Nmea) out = nmea::group(fix);
+    if (kind == LineOutput::Nmea) out = nmea::cycle(fix, options_.cycle);
+    // A line set to another speed than the receiver's sees garbage.
+    const int lineSpeed = line_.speed();
+    if (options_.nmeaSpeed > 0 && lineSpeed > 0 && lineSpeed != options_.nmeaSpeed) {
+      out = SeenAtSpeed(out, options_.nmeaSpeed, lineSpeed);
+    }
     for (auto& p : planner_.plan(fixes_, std::move(out))) queue_.push_back(std::move(p));
     ++fixes_;
     writeAt_ = std::max(writeAt_, now);
@@ -146,14 +155,17 @@ class Session {
   bool writeChunk(Clock::time_point now, std::string& error) {
     Piece& piece = queue_.front();
     const int speed = line_.speed() > 0 ? line_.speed() : 9600;
-    const bool paced = piece.paced && options_.pace;
+    const bool usb = piece.paced && options_.usbBursts;
+    const bool paced = piece.paced && options_.pace && !usb;
     const std::size_t left = piece.bytes.size() - offset_;
-    const std::size_t chunk = paced ? std::min(left, std::max<std::size_t>(1, static_cast<std::size_t>(speed) / 1000)) : left;
+    std::size_t chunk = paced ? std::min(left, std::max<std::size_t>(1, static_cast<std::size_t>(speed) / 1000)) : left;
+    if (usb) chunk = std::min<std::size_t>(left, kUsbPacket);
     if (!line_.send(std::string_view(piece.bytes).substr(offset_, chunk), error)) return false;
     offset_ += chunk;
     // A late wake-up is not made good by a burst later: at most 20 ms of debt.
     writeAt_ = std::max(writeAt_, now - milliseconds(20));
     if (paced) writeAt_ += nanoseconds(static_cast<long long>(chunk) * 10 * 1'000'000'000LL / speed);
+    if (usb) writeAt_ += milliseconds(1);
     if (offset_ == piece.bytes.size()) {
       writeAt_ += milliseconds(piece.pauseAfterMs);
       queue_.pop_front();

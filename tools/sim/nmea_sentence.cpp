@@ -58,8 +58,8 @@ std::string sentence(std::string_view body) {
 std::string latitudeField(double latDeg) { return angleField(latDeg, 2, 'N', 'S'); }
 std::string longitudeField(double lonDeg) { return angleField(lonDeg, 3, 'E', 'W'); }
 
-std::string rmc(const Fix& fix) {
-  std::string b = "GPRMC," + timeOf(fix) + (fix.valid ? ",A," : ",V,");
+std::string rmc(const Fix& fix, std::string_view talker) {
+  std::string b = std::string(talker) + "RMC," + timeOf(fix) + (fix.valid ? ",A," : ",V,");
   b += hasPosition(fix) ? latitudeField(fix.latDeg) + "," + longitudeField(fix.lonDeg) : ",,,";
   b += hasPosition(fix) ? format(",%05.1f,%05.1f,", fix.speedKmh / kKmhPerKnot, course(fix)) : ",,,";
   b += format("%02d%02d%02d", fix.time.day, fix.time.month, fix.time.year % 100);
@@ -67,16 +67,16 @@ std::string rmc(const Fix& fix) {
   return sentence(b);
 }
 
-std::string gga(const Fix& fix) {
-  std::string b = "GPGGA," + timeOf(fix) + ",";
+std::string gga(const Fix& fix, std::string_view talker) {
+  std::string b = std::string(talker) + "GGA," + timeOf(fix) + ",";
   b += hasPosition(fix) ? latitudeField(fix.latDeg) + "," + longitudeField(fix.lonDeg) : ",,,";
   b += format(",%d,%02d,", fix.valid ? 1 : 0, fix.valid ? fix.satellitesUsed : 0);
   b += fix.valid ? format("%.1f,%.1f,M,39.0,M,,", fix.dop / 2, fix.altitudeM) : ",,M,,M,,";
   return sentence(b);
 }
 
-std::string gsa(const Fix& fix) {
-  std::string b = fix.valid ? (fix.satellitesUsed >= 4 ? "GPGSA,A,3" : "GPGSA,A,2") : "GPGSA,A,1";
+std::string gsa(const Fix& fix, std::string_view talker) {
+  std::string b = std::string(talker) + (fix.valid ? (fix.satellitesUsed >= 4 ? "GSA,A,3" : "GSA,A,2") : "GSA,A,1");
   int slots = 0;
   for (const auto& c : fix.channels) {
     if (fix.valid && c.status == ChannelStatus::InUse && slots < 12) {
@@ -93,7 +93,7 @@ std::string gsa(const Fix& fix) {
   return sentence(b);
 }
 
-std::vector<std::string> gsv(const Fix& fix) {
+std::vector<std::string> gsv(const Fix& fix, std::string_view talker) {
   std::vector<const ChannelReport*> seen;
   for (const auto& c : fix.channels) {
     if (tracking(c)) seen.push_back(&c);
@@ -102,7 +102,7 @@ std::vector<std::string> gsv(const Fix& fix) {
   const int total = std::max(1, (count + 3) / 4);
   std::vector<std::string> out;
   for (int n = 0; n < total; ++n) {
-    std::string b = format("GPGSV,%d,%d,%02d", total, n + 1, count);
+    std::string b = std::string(talker) + format("GSV,%d,%d,%02d", total, n + 1, count);
     for (int i = n * 4; i < std::min(count, n * 4 + 4); ++i) {
       const ChannelReport& c = *seen[static_cast<std::size_t>(i)];
       b += format(",%02d,%02d,%03d,", c.prn, c.elevationDeg, c.azimuthDeg);
@@ -113,16 +113,101 @@ std::vector<std::string> gsv(const Fix& fix) {
   return out;
 }
 
-std::string vtg(const Fix& fix) {
-  if (!fix.valid) return sentence("GPVTG,,T,,M,,N,,K,N");
-  return sentence(format("GPVTG,%05.1f,T,,M,%05.1f,N,%05.1f,K,A", course(fix), fix.speedKmh / kKmhPerKnot,
-                         fix.speedKmh));
+std::string vtg(const Fix& fix, std::string_view talker) {
+  if (!fix.valid) return sentence(std::string(talker) + "VTG,,T,,M,,N,,K,N");
+  return sentence(std::string(talker) + format("VTG,%05.1f,T,,M,%05.1f,N,%05.1f,K,A", course(fix),
+                                               fix.speedKmh / kKmhPerKnot, fix.speedKmh));
 }
 
-std::string group(const Fix& fix) {
-  std::string out = rmc(fix) + gga(fix) + gsa(fix);
-  for (const auto& s : gsv(fix)) out += s;
-  out += vtg(fix);
+std::string zda(const Fix& fix, std::string_view talker) {
+  return sentence(std::string(talker) +
+                  format("ZDA,%s,%02d,%02d,%04d,00,00", timeOf(fix).c_str(), fix.time.day, fix.time.month, fix.time.year));
+}
+
+std::string shortRmc(const Fix& fix, std::string_view talker) {
+  std::string b = std::string(talker) + "RMC," + format("%02d%02d%02d", fix.time.hour, fix.time.minute, fix.time.second);
+  b += fix.valid ? ",A," : ",V,";
+  if (hasPosition(fix)) {
+    const auto angle = [](double deg, int width, char pos, char neg) {
+      const long long units = std::llround(std::abs(deg) * 60000);  // thousandths of a minute
+      return format("%0*lld%02lld.%03lld,%c", width, units / 60000, units / 1000 % 60, units % 1000, deg < 0 ? neg : pos);
+    };
+    b += angle(fix.latDeg, 2, 'N', 'S') + "," + angle(fix.lonDeg, 3, 'E', 'W');
+    b += format(",%.1f,%.0f,", fix.speedKmh / kKmhPerKnot, course(fix));
+  } else {
+    b += ",,,,,,";
+  }
+  b += format("%02d%02d%02d,,", fix.time.day, fix.time.month, fix.time.year % 100);
+  return sentence(b);
+}
+
+std::string padding(std::size_t bytes, std::string_view talker) {
+  // "$ttTXT,01,01,02," and "*hh" CR LF around the text.
+  constexpr std::size_t kFrame = 22;
+  if (bytes < kFrame) return {};
+  return sentence(std::string(talker) + "TXT,01,01,02," + std::string(bytes - kFrame, 'x'));
+}
+
+std::string group(const Fix& fix) { return cycle(fix, CycleProfile{}); }
+
+std::string cycle(const Fix& fix, const CycleProfile& profile) {
+  const bool mixed = profile.talker == Talker::Mixed;
+  const std::string_view fixTalker = profile.talker == Talker::Gp ? "GP" : "GN";
+  std::vector<std::string> sky = gsv(fix, mixed ? "GP" : fixTalker);
+  if (mixed) {
+    for (std::string& s : gsv(fix, "GL")) sky.push_back(std::move(s));
+  }
+  std::vector<std::string> order;
+  const auto add = [&](std::string s) { order.push_back(std::move(s)); };
+  const auto addSky = [&] {
+    add(gsa(fix, fixTalker));
+    for (std::string& s : sky) add(std::move(s));
+  };
+  switch (profile.opener) {
+    case Opener::Rmc:
+      add(rmc(fix, fixTalker));
+      add(gga(fix, fixTalker));
+      addSky();
+      add(vtg(fix, fixTalker));
+      break;
+    case Opener::Gga:
+      add(gga(fix, fixTalker));
+      addSky();
+      add(rmc(fix, fixTalker));
+      add(vtg(fix, fixTalker));
+      break;
+    case Opener::Zda:
+      add(zda(fix, fixTalker));
+      add(gga(fix, fixTalker));
+      addSky();
+      add(rmc(fix, fixTalker));
+      add(vtg(fix, fixTalker));
+      break;
+  }
+  std::string out;
+  if (profile.bytes <= 0) {
+    for (const std::string& s : order) out += s;
+    return out;
+  }
+  // The RMC sentence always goes out, in its short form when the budget is
+  // small; the others in their order as long as they fit, then padding.
+  const std::size_t budget = static_cast<std::size_t>(profile.bytes);
+  const std::string rmcLine = rmc(fix, fixTalker);
+  std::size_t left = budget > rmcLine.size() ? budget - rmcLine.size() : 0;
+  const bool shortForm = budget < rmcLine.size();
+  for (const std::string& s : order) {
+    if (s == rmcLine) {
+      out += shortForm ? shortRmc(fix, fixTalker) : s;
+    } else if (s.size() <= left) {
+      out += s;
+      left -= s.size();
+    }
+  }
+  while (out.size() < budget) {
+    const std::string pad = padding(std::min<std::size_t>(budget - out.size(), kMaxSentence), fixTalker);
+    if (pad.empty() || out.size() + pad.size() > budget) break;
+    out += pad;
+  }
   return out;
 }
 

@@ -26,11 +26,32 @@ std::string sentence(std::string_view body);
 std::string latitudeField(double latDeg);   // ddmm.mmmm,N
 std::string longitudeField(double lonDeg);  // dddmm.mmmm,E
 
-std::string rmc(const Fix& fix);
-std::string gga(const Fix& fix);
-std::string gsa(const Fix& fix);
-std::vector<std::string> gsv(const Fix& fix);
-std::string vtg(const Fix& fix);
+// Each sentence with the talker ("GP" GPS, "GN" several systems, "GL" ...).
+std::string rmc(const Fix& fix, std::string_view talker = "GP");
+std::string gga(const Fix& fix, std::string_view talker = "GP");
+std::string gsa(const Fix& fix, std::string_view talker = "GP");
+std::vector<std::string> gsv(const Fix& fix, std::string_view talker = "GP");
+std::string vtg(const Fix& fix, std::string_view talker = "GP");
+std::string zda(const Fix& fix, std::string_view talker = "GP");
+// RMC with three decimals of a minute, whole degrees of course and no mode
+// field: about 63 bytes, as receivers that send only RMC do.
+std::string shortRmc(const Fix& fix, std::string_view talker = "GP");
+// A $--TXT sentence of exactly `bytes` bytes (empty below its frame's 22).
+std::string padding(std::size_t bytes, std::string_view talker = "GP");
+
+// The longest sentence NMEA 0183 allows, line end included.
+inline constexpr std::size_t kMaxSentence = 82;
+
+// What real receivers send each second.
+enum class Opener { Rmc, Gga, Zda };  // the sentence that opens it
+enum class Talker { Gp, Gn, Mixed };  // Mixed: fix sentences GN, satellites GP and GL
+struct CycleProfile {
+  Opener opener = Opener::Rmc;
+  Talker talker = Talker::Gp;
+  int bytes = 0;  // 0: all sentences; else about that many (RMC always, others as they fit, TXT padding)
+};
+
+std::string cycle(const Fix& fix, const CycleProfile& profile);
 
 // All sentences of the second, $GPRMC first.
 std::string group(const Fix& fix);

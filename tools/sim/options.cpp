@@ -59,6 +59,17 @@ IPS-3000 position output to seconds / decimal minutes.
   --display-mode dmd|dms
                        position output at start (default dmd, as after power-up)
   --datum LETTER       datum code A..Z (default A, WGS-84)
+  --opener rmc|gga|zda the sentence that opens each NMEA second (default rmc)
+  --talker gp|gn|mixed talker of the sentences (default gp; mixed: fix
+                       sentences $GN, satellites $GP and $GL)
+  --cycle-bytes N      about N bytes a second, 65..1500 (default: all
+                       sentences): RMC always (short below its full size),
+                       the others as they fit, then $--TXT padding
+  --nmea-speed BPS     the receiver's own speed (4800..115200; implies --kind
+                       nmea): at any other line speed the line carries what a
+                       UART set to that speed would make of it
+  --delivery uart|usb  paced at the line speed (default), or in 64-byte
+                       packets a millisecond apart, as USB adapters deliver
   --invalid-start N    fixes before the first valid one (default 3)
   --invalid-every N    after that, every N-th fix not valid
   --garbage-every N    noise bytes before every N-th line
@@ -107,6 +118,30 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
          else return false;
          return true; }},
       {"--datum", [&](std::string_view v) { if (v.size() != 1 || v[0] < 'A' || v[0] > 'Z') return false; o.datum = v[0]; return true; }},
+      {"--opener", [&](std::string_view v) {
+         if (v == "rmc") o.cycle.opener = nmea::Opener::Rmc;
+         else if (v == "gga") o.cycle.opener = nmea::Opener::Gga;
+         else if (v == "zda") o.cycle.opener = nmea::Opener::Zda;
+         else return false;
+         return true; }},
+      {"--talker", [&](std::string_view v) {
+         if (v == "gp") o.cycle.talker = nmea::Talker::Gp;
+         else if (v == "gn") o.cycle.talker = nmea::Talker::Gn;
+         else if (v == "mixed") o.cycle.talker = nmea::Talker::Mixed;
+         else return false;
+         return true; }},
+      {"--cycle-bytes", count(o.cycle.bytes, 65, 1500)},
+      {"--nmea-speed", [&](std::string_view v) {
+         const auto n = integer<int>(v, 0, 1000000);
+         if (!n || (*n != 4800 && *n != 9600 && *n != 19200 && *n != 38400 && *n != 57600 && *n != 115200)) return false;
+         o.nmeaSpeed = *n;
+         o.kind = OutputKind::Nmea;
+         return true; }},
+      {"--delivery", [&](std::string_view v) {
+         if (v == "uart") o.usbBursts = false;
+         else if (v == "usb") o.usbBursts = true;
+         else return false;
+         return true; }},
       {"--invalid-start", count(o.invalidStart, 0, 1000000)},
       {"--invalid-every", count(o.invalidEvery, 1, 1000000)},
       {"--garbage-every", count(o.faults.garbageEvery, 1, 1000000)},

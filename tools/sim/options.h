@@ -9,6 +9,7 @@
 
 #include "tools/sim/faults.h"
 #include "tools/sim/ips_record.h"
+#include "tools/sim/nmea_sentence.h"
 
 namespace sim {
 
@@ -32,6 +33,9 @@ struct Options {
   char datum = 'A';
   ips::DisplayMode displayMode = ips::DisplayMode::DegreesDecimalMinutes;
   FaultOptions faults;
+  nmea::CycleProfile cycle;  // what an NMEA second holds
+  int nmeaSpeed = 0;         // the receiver's own speed (0: whatever the line is set to)
+  bool usbBursts = false;    // delivered as a USB adapter does: 64-byte packets a millisecond apart
 };
 
 struct ParsedOptions {

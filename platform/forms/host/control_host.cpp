@@ -26,11 +26,16 @@ Proc* symbol(void* library, const char* name) {
 
 }  // namespace
 
-std::vector<std::string> defaultLibraryCandidates(const std::string& programPath) {
+const char* const kPrivateLibraryDir = ROVANTIS_PRIVATE_LIBDIR;
+
+std::vector<std::string> defaultLibraryCandidates(const std::string& programPath,
+                                                  const std::string& privateLibraryDir) {
   std::vector<std::string> candidates;
   const auto slash = programPath.rfind('/');
   if (slash != std::string::npos) {
-    candidates.push_back(programPath.substr(0, slash) + "/../lib/" + kDefaultLibraryName);
+    const std::string up = programPath.substr(0, slash) + "/../";
+    candidates.push_back(up + privateLibraryDir + "/" + kDefaultLibraryName);
+    candidates.push_back(up + "lib/" + kDefaultLibraryName);
   }
   candidates.emplace_back(kDefaultLibraryName);
   return candidates;

@@ -78,9 +78,16 @@ struct LibraryExports {
   abi::ResourceProc* resource = nullptr;
 };
 
-// Where the default library is looked for: next to the program, then the
+// Where an installed program keeps the control library, relative to the
+// installation prefix (the program is in <prefix>/bin).
+extern const char* const kPrivateLibraryDir;
+
+// Where the default library is looked for: the private library folder of
+// the installation the program is in (found from the program's own path, so
+// that any prefix and a DESTDIR work), the build tree's ../lib, then the
 // normal library path. `programPath` is the program's own path.
-std::vector<std::string> defaultLibraryCandidates(const std::string& programPath);
+std::vector<std::string> defaultLibraryCandidates(const std::string& programPath,
+                                                  const std::string& privateLibraryDir = kPrivateLibraryDir);
 
 using SavedLayout = std::vector<std::pair<std::string, int>>;
 using TextHandler = std::function<void(std::string& argument)>;

@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QTest>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "monitor/windows/colours.h"
@@ -175,13 +178,23 @@ TEST_F(MonitorWindows, VersionBoxIsAnInformationBoxWithTheVersionText) {
   EXPECT_EQ(last.find_first_of("\r\n"), std::string::npos) << "the last line has no line end";
 }
 
-TEST_F(MonitorWindows, HelpStartsTheViewerNextToTheProgramOnTheHelpFileHere) {
+TEST_F(MonitorWindows, HelpStartsTheViewerNextToTheProgramOnTheHelpFileHereElseTheInstalledOne) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("rovantis-help-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::current_path(folder);
+  const std::string viewer = forms::programDirectory() + "/rovantis-help";
+  windows.form1.dsphelp.click();  // no help file here
+  { std::ofstream(folder / "ROVANTIS.HLP") << "@topic a A\n"; }
   windows.form1.dsphelp.click();
-  std::string viewer = forms::programDirectory() + "/rovantis-help";
-  ASSERT_EQ(services.programs.starts().size(), 1u);
-  EXPECT_EQ(services.programs.starts()[0],
-            (forms::RecordingProgramStarter::Start{viewer, {"./ROVANTIS.HLP"}}));
+  std::filesystem::current_path(before);
+  std::filesystem::remove_all(folder);
+
+  const std::string installed = forms::programDirectory() + "/../share/rovantis/ROVANTIS.HLP";
+  EXPECT_EQ(services.programs.starts(),
+            (std::vector<forms::RecordingProgramStarter::Start>{{viewer, {installed}}, {viewer, {"./ROVANTIS.HLP"}}}));
   EXPECT_TRUE(std::filesystem::exists(viewer)) << "built into the same folder";
+  EXPECT_TRUE(std::filesystem::is_regular_file(installed)) << "the build tree mirrors the installed layout";
 }
 
 TEST_F(MonitorWindows, FileWindowLabelsMoveTheFocusInItsTabOrder) {

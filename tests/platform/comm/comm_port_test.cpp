@@ -104,6 +104,96 @@ TEST_F(CommPort, ReceiveThresholdNotifiesOnceAndAgainForWhatARead) {
   EXPECT_TRUE(window.Take().empty());
 }
 
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// CPU the process uses while the wall clock runs one second.
+double CpuOverOneSecond() {
+  const double before = ProcessCpuSeconds();
+  std::this_thread::sleep_for(1s);  // measuring, not waiting for anything
+  return ProcessCpuSeconds() - before;
+}
+
+// A receiver that sends one short sentence a second stays below the
+// threshold: the quiet line after its last byte announces it.
+TEST_F(CommPort, BytesBelowTheThresholdAreAnnouncedOnceTheLineIsQuiet) {
+  const abi::Int16 id = Open();
+  CommDeviceControl dcb = test::LineBlock(kCommSpeed4800, 8, 0, 0);
+  dcb.Id = id;
+  ASSERT_EQ(SetCommState(&dcb), 0);
+  ASSERT_EQ(EnableCommNotification(id, &window, 110, -1), 1);
+
+  const std::string sentence = "$GPRMC,123519,A,4807.038,N,01131.000,E,0022.4,084.4,230394,,*2B\r\n";
+  ASSERT_EQ(sentence.size(), 65u);
+  // Off when the port opens: the threshold alone holds them back.
+  line.Write(sentence);
+  ASSERT_TRUE(WaitForReceived(id, 65));
+  EXPECT_LT(CpuOverOneSecond(), 0.1);
+  EXPECT_TRUE(window.Take().empty()) << "quiet receive is asked for";
+  ASSERT_EQ(EnableCommQuietReceive(id, 1), 0);
+  EXPECT_TRUE(IsNotice(window.Wait(), abi::kCommNotifyReceive)) << "what waited is announced";
+  EXPECT_EQ(Read(id, 1024).size(), 65u);
+
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    // In two pieces, as an adapter hands them on.
+    line.Write(sentence.substr(0, 40));
+    ASSERT_TRUE(WaitForReceived(id, 1));
+    line.Write(sentence.substr(40));
+    const auto lastByte = std::chrono::steady_clock::now();
+    std::string got;
+    while (got.size() < sentence.size()) {
+      const std::optional<Notice> notice = window.Wait(2s);
+      ASSERT_TRUE(IsNotice(notice, abi::kCommNotifyReceive)) << "received so far: " << got;
+      const Bytes b = Read(id, 1024);
+      got.append(b.begin(), b.end());
+    }
+    const auto lag = std::chrono::steady_clock::now() - lastByte;
+    EXPECT_EQ(got, sentence);
+    // Quiet time 8.3 ms at 4800; the bound leaves room for a loaded machine
+    // and is still far from the next second's sentence.
+    EXPECT_LT(lag, 250ms) << std::chrono::duration<double, std::milli>(lag).count() << " ms";
+  }
+
+  // Announced once; while the bytes wait unread the thread does not wake.
+  line.Write("tail");
+  EXPECT_TRUE(IsNotice(window.Wait(), abi::kCommNotifyReceive));
+  EXPECT_LT(CpuOverOneSecond(), 0.1);
+  EXPECT_TRUE(window.Take().empty()) << "no repeats for bytes already announced";
+  EXPECT_EQ(Read(id, 1024), Bytes({'t', 'a', 'i', 'l'}));
+
+  // What a read leaves below the threshold is announced as well.
+  line.Write(test::Sequence(1030));
+  EXPECT_TRUE(IsNotice(window.Wait(), abi::kCommNotifyReceive));
+  ASSERT_TRUE(WaitForReceived(id, 1030));
+  window.Take();
+  EXPECT_EQ(Read(id, 1024).size(), 1024u);
+  EXPECT_TRUE(IsNotice(window.Wait(), abi::kCommNotifyReceive));
+  EXPECT_EQ(Read(id, 1024).size(), 6u);
+  EXPECT_EQ(errors, 0);
+}
+
+// Enabling announces what already waits: at the threshold, and below it
+// with quiet receive on.
+TEST_F(CommPort, EnablingAnnouncesBytesAlreadyQueued) {
+  for (const std::size_t queued : {std::size_t{200}, std::size_t{5}}) {
+    SCOPED_TRACE(std::to_string(queued) + " bytes queued");
+    const abi::Int16 id = Open();
+    if (queued < 110) {
+      ASSERT_EQ(EnableCommQuietReceive(id, 1), 0);
+    }
+    line.Write(test::Sequence(queued));
+    ASSERT_TRUE(WaitForReceived(id, queued));
+    ASSERT_EQ(EnableCommNotification(id, &window, 110, -1), 1);
+    EXPECT_TRUE(IsNotice(window.Wait(), abi::kCommNotifyReceive));
+    ASSERT_EQ(CloseComm(id), 0);
+    window.Take();
+  }
+}
+
 TEST_F(CommPort, EveryByteValueArrivesUnchanged) {
   const abi::Int16 id = Open();
   Bytes data;
@@ -146,23 +236,10 @@ TEST_F(CommPort, ReceiveOverflowKeepsTheOldestAndSetsItsBit) {
   EXPECT_EQ(Read(id, 1024), Bytes(data.begin(), data.begin() + 64));
 }
 
-double ProcessCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-// CPU the process uses while the wall clock runs one second.
-double CpuOverOneSecond() {
-  const double before = ProcessCpuSeconds();
-  std::this_thread::sleep_for(1s);  // measuring, not waiting for anything
-  return ProcessCpuSeconds() - before;
-}
-
 TEST_F(CommPort, AVanishedDeviceIsReportedOnceAndThenLeftAlone) {
   const abi::Int16 id = Open();
   SetCommEventMask(id, kCommEventRxChar | kCommEventError);
-  ASSERT_EQ(EnableCommNotification(id, &window, 110, -1), 1);
+  ASSERT_EQ(EnableCommNotification(id, &window, -1, -1), 1);
   line.Write("abc");
   EXPECT_TRUE(IsNotice(window.Wait(), abi::kCommNotifyEvent));
   EXPECT_EQ(GetCommEventMask(id, kCommEventRxChar | kCommEventError), kCommEventRxChar);

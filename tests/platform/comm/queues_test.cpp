@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,22 @@ INSTANTIATE_TEST_SUITE_P(
         TriggerCase{"threshold above the queue: the full queue notifies", 5000, 1024,
                     {{1023, false, false}, {1024, false, true}}}),
     [](const auto& param) { return "case" + std::to_string(param.index); });
+
+TEST(QuietDelivery, WaitsFourCharactersOfTheLineAndHoldsBackOnlyBelowTheThreshold) {
+  using std::chrono::microseconds;
+  EXPECT_EQ(QuietInterval(4800), microseconds(8333));
+  EXPECT_EQ(QuietInterval(9600), microseconds(4166));
+  EXPECT_EQ(QuietInterval(115200), microseconds(2000)) << "not under the floor";
+  EXPECT_EQ(QuietInterval(0), microseconds(2000)) << "unknown speed";
+
+  ReceiveTrigger trigger;
+  trigger.Reset(110, 2048);
+  EXPECT_FALSE(trigger.HoldsBack(0));
+  EXPECT_TRUE(trigger.HoldsBack(109));
+  EXPECT_FALSE(trigger.HoldsBack(110)) << "the threshold announces these";
+  trigger.Reset(-1, 2048);
+  EXPECT_FALSE(trigger.HoldsBack(5)) << "no receive notices asked: none when quiet either";
+}
 
 TEST(TransmitTrigger, NotifiesWhenTheQueueFallsBelowAfterHoldingEnough) {
   TransmitTrigger trigger;

@@ -12,6 +12,7 @@
 
 #include "tools/art/bitmap.h"
 #include "tools/art/pictures.h"
+#include "tools/art/png.h"
 #include "tests/support/qt_test_environment.h"
 
 namespace {
@@ -195,6 +196,32 @@ TEST(Assets, IconFileShowsTheIconPicture) {
   const QImage shown = qtImage(committed("monitor/windows/assets/icon.ico"), "ICO");
   expectQtSees(shown, art::programIcon());
   EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 255);
+}
+
+// The desktop's icons: the program icon at every theme size, as Qt's PNG
+// reader (an independent decoder) sees them, and as the drawing code makes them.
+TEST(Assets, ThemeIconsShowTheProgramIconAtEverySize) {
+  const IndexedImage icon = art::programIcon();
+  for (const int size : art::kIconThemeSizes) {
+    const std::string n = std::to_string(size);
+    const std::string path = "packaging/icons/" + n + "x" + n + "/rovantis.png";
+    SCOPED_TRACE(path);
+    const std::vector<std::uint8_t> file = committed(path);
+    EXPECT_TRUE(file == art::pngFile(art::scaledNearest(icon, size))) << "rerun build/bin/rovantis-art .";
+    const QImage shown = qtImage(file, "PNG");
+    ASSERT_EQ(shown.width(), size);
+    ASSERT_EQ(shown.height(), size);
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const art::Rgb want = art::vgaPalette()[icon.at(x * 32 / size, y * 32 / size)];
+        const QRgb got = shown.pixel(x, y);
+        ASSERT_EQ((art::Rgb{static_cast<std::uint8_t>(qRed(got)), static_cast<std::uint8_t>(qGreen(got)),
+                            static_cast<std::uint8_t>(qBlue(got))}),
+                  want)
+            << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST(Assets, PalettePicturesKeepToTheirColours) {

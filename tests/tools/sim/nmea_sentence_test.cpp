@@ -139,5 +139,54 @@ TEST(NmeaSentence, SatellitesInViewAndInUse) {
                                                       "", "", "", "", "2.4", "1.2", "1.9"}));
 }
 
+TEST(NmeaSentence, ReceiverProfilesOpenTheirSecondAndKeepTheirBudget) {
+  struct Row {
+    const char* what;
+    CycleProfile profile;
+    std::string first;              // the opening sentence's address
+    std::vector<std::string> talk;  // talkers met, in order of first use
+  };
+  const Row rows[] = {
+      {"RMC first, GPS", {Opener::Rmc, Talker::Gp, 0}, "$GPRMC", {"GP"}},
+      {"GGA first", {Opener::Gga, Talker::Gp, 0}, "$GPGGA", {"GP"}},
+      {"ZDA first, multi-GNSS", {Opener::Zda, Talker::Gn, 0}, "$GNZDA", {"GN"}},
+      {"mixed talkers", {Opener::Rmc, Talker::Mixed, 0}, "$GNRMC", {"GN", "GP", "GL"}},
+      {"65 bytes", {Opener::Gga, Talker::Gn, 65}, "$GNRMC", {"GN"}},
+      {"600 bytes", {Opener::Gga, Talker::Gp, 600}, "$GPGGA", {"GP"}},
+      {"1500 bytes", {Opener::Zda, Talker::Mixed, 1500}, "$GNZDA", {"GN", "GP", "GL"}},
+  };
+  for (const Row& r : rows) {
+    Receiver rx(ReceiverConfig{35.658, 139.74, 802926245, 3, 0, 0, 'A'});
+    for (int second = 0; second < 60; ++second) {
+      const Fix fix = rx.next();
+      const std::string out = cycle(fix, r.profile);
+      const std::vector<std::string> ls = lines(out);
+      ASSERT_FALSE(ls.empty()) << r.what;
+      EXPECT_EQ(ls.front().substr(0, 6), r.first) << r.what;
+      int rmcCount = 0;
+      std::vector<std::string> talkers;
+      for (const std::string& s : ls) {
+        ASSERT_TRUE(checksumRight(s)) << r.what << ": " << s;
+        ASSERT_LE(s.size(), kMaxSentence) << s;
+        if (s.substr(3, 3) == "RMC") {
+          ++rmcCount;
+          EXPECT_GE(std::count(s.begin(), s.end(), ','), 11) << "complete for the monitor: " << s;
+          EXPECT_EQ(fields(s)[2], fix.valid ? "A" : "V") << s;
+        }
+        const std::string talker = s.substr(1, 2);
+        if (std::find(talkers.begin(), talkers.end(), talker) == talkers.end()) talkers.push_back(talker);
+      }
+      EXPECT_EQ(rmcCount, 1) << r.what;
+      EXPECT_EQ(talkers, r.talk) << r.what;
+      if (r.profile.bytes > 0) {
+        EXPECT_LE(out.size(), static_cast<std::size_t>(r.profile.bytes)) << r.what << ":\n" << out;
+        EXPECT_GE(out.size() + 22, static_cast<std::size_t>(r.profile.bytes)) << r.what << ":\n" << out;
+      }
+    }
+  }
+  EXPECT_EQ(group(fixAt(35, 139, true, TimeSource::Gps)), cycle(fixAt(35, 139, true, TimeSource::Gps), {}))
+      << "the default second is the one the simulator always sent";
+}
+
 }  // namespace
 }  // namespace sim::nmea

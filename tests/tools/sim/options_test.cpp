@@ -47,6 +47,16 @@ TEST(Options, AcceptedValues) {
        }},
       {{"--burst-every", "5", "--burst-size", "5"},
        [](const Options& o) { return o.faults.burstEvery == 5 && o.faults.burstSize == 5; }},
+      {{"--opener", "gga", "--talker", "gn", "--cycle-bytes", "65"},
+       [](const Options& o) {
+         return o.cycle.opener == nmea::Opener::Gga && o.cycle.talker == nmea::Talker::Gn && o.cycle.bytes == 65;
+       }},
+      {{"--opener=zda", "--talker=mixed", "--cycle-bytes=1500", "--delivery=usb"},
+       [](const Options& o) {
+         return o.cycle.opener == nmea::Opener::Zda && o.cycle.talker == nmea::Talker::Mixed &&
+                o.cycle.bytes == 1500 && o.usbBursts;
+       }},
+      {{"--nmea-speed", "38400"}, [](const Options& o) { return o.nmeaSpeed == 38400 && o.kind == OutputKind::Nmea; }},
   };
   for (const Row& r : rows) {
     const ParsedOptions p = parse(r.args);
@@ -62,6 +72,8 @@ TEST(Options, RefusedValues) {
       {"--count", "-1"},      {"--kind", "sirf"},     {"--datum", "a"},         {"--start-time", "yesterday"},
       {"--seed"},             {"--bogus"},            {"--burst-every", "2", "--burst-size", "3"},
       {"--display-mode", "x"}, {"--link", ""},
+      {"--opener", "gsa"},    {"--talker", "GP"},     {"--cycle-bytes", "64"},  {"--cycle-bytes", "1501"},
+      {"--nmea-speed", "14400"}, {"--delivery", "bt"},
   };
   for (const auto& args : rows) {
     const ParsedOptions p = parse(args);

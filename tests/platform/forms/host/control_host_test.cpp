@@ -70,8 +70,9 @@ TEST(HostLoading, FindsTheLibraryNextToTheProgramOrFailsWithTheReason) {
   EXPECT_FALSE(missing.load(&error));
   EXPECT_NE(error.find("/nonexistent/librs232c.so"), std::string::npos) << error;
 
-  EXPECT_EQ(forms::host::defaultLibraryCandidates("/opt/rovantis/bin/rovantis"),
-            (std::vector<std::string>{"/opt/rovantis/bin/../lib/librs232c.so", "librs232c.so"}));
+  EXPECT_EQ(forms::host::defaultLibraryCandidates("/opt/rovantis/bin/rovantis", "lib/x86_64-linux-gnu/rovantis"),
+            (std::vector<std::string>{"/opt/rovantis/bin/../lib/x86_64-linux-gnu/rovantis/librs232c.so",
+                                      "/opt/rovantis/bin/../lib/librs232c.so", "librs232c.so"}));
 }
 
 TEST_F(Host, ReadsTheRegisteredModel) {
