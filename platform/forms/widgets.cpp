@@ -163,8 +163,12 @@ TextBoxWidget::TextBoxWidget(QWidget* parent) : QPlainTextEdit(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
+// The document's text replaced where it is: the box's own setPlainText also
+// moves the cursor into view, which a box whose text the program sets on
+// every line pays for each time.
 void TextBoxWidget::setText(const QString& text) {
-  setPlainText(text);
+  document()->setPlainText(text);
+  document()->setModified(false);  // as set by the program, not typed
   followFit();
 }
 
