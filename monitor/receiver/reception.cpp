@@ -9,7 +9,7 @@
 #include "monitor/receiver/port_errors.h"
 #include "monitor/receiver/receiver_command.h"
 #include "monitor/receiver/reception_part.h"
-#include "monitor/shared/requests.h"
+#include "monitor/shared/serial_requests.h"
 #include "monitor/shared/run_state.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"

@@ -3,7 +3,7 @@
 // shut-down from the menu and from the close box.
 #include "monitor/receiver/port_errors.h"
 #include "monitor/receiver/reception_part.h"
-#include "monitor/shared/requests.h"
+#include "monitor/shared/serial_requests.h"
 #include "monitor/shared/run_state.h"
 #include "monitor/receiver/clock_wait.h"
 #include "monitor/tables/lookup_tables.h"

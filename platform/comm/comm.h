@@ -4,6 +4,15 @@
 // $XDG_CONFIG_HOME/rovantis/devices/comn (default ~/.config), else
 // /dev/ttyS{n-1}. Works for real serial devices and pseudo-terminals.
 //
+// A link whose target starts with "gpsd:" names a gpsd server instead
+// ("gpsd://host:port/device", each part optional; gpsd: alone is
+// localhost:2947): the port delivers the server's NMEA stream as a line
+// would, keeps line settings without effect and refuses writes
+// (kCommErrNoTransmit). A server that does not answer is kCommErrNoDevice;
+// one that goes away is a vanished device. Before a device is opened, a gpsd
+// on localhost:2947 is asked (200 ms at most) whether it holds it: then the
+// open is refused with kCommErrBusy.
+//
 // The device id of COMn is n-1. Every call with an id that is not open (-1
 // included) is refused; such an id reads back an error word of 0 and empty
 // queue counts.
@@ -23,11 +32,13 @@ enum CommOpenError : abi::Int16 {
   kCommErrAlreadyOpen = -2,   // open in this program or locked by another one
   kCommErrPermission = -3,    // the device may not be opened by this user
   kCommErrBusy = -4,          // the device refuses to be opened (EBUSY)
-  kCommErrNotSerial = -5,     // the device is no serial line (no termios)
+  kCommErrNotSerial = -5,     // the device is no serial line (no termios), or one never to take:
+                              // this program's own terminal, the pseudo-terminal multiplexer
   kCommErrQueueSize = -6,     // a queue size of 0 (any other 16-bit size is taken)
   kCommErrTooManyPorts = -7,  // no file can be opened: too many open in this program or system
   kCommErrSystem = -8,        // any other failure of the system
   kCommErrUnsafeLink = -9,    // the port's link, or a folder above it, can be changed by another user
+  kCommErrConfigUnreadable = -10,  // the folder of the port links may not be read by this user
 };
 
 // Result of the other calls when they are refused: the id is not open, the
@@ -57,12 +68,13 @@ enum CommErrorBits : abi::UInt16 {
   kCommErrFrame = 0x0008,
   kCommErrBreak = 0x0010,
   kCommErrTxFull = 0x0100,      // a write did not fit into the transmit queue
+  kCommErrNoTransmit = 0x0200,  // the port cannot send: it reads a gpsd server
   kCommErrDeviceGone = 0x4000,  // the device vanished; the line is dead until closed
 };
 
 // Event mask bits (SetCommEventMask / GetCommEventMask). kCommEventError
-// stands for every bit of the error word but kCommErrTxFull, which the
-// refused write itself reports.
+// stands for every bit of the error word but kCommErrTxFull and
+// kCommErrNoTransmit, which the refused write itself reports.
 enum CommEventBits : abi::UInt16 {
   kCommEventRxChar = 0x0001,
   kCommEventError = 0x0080,
@@ -135,12 +147,14 @@ inline constexpr abi::Int16 kCommReceiveQueue = 1;
 
 // Opens "COM1".."COM9" (the prefix in any case) with queues of the given
 // sizes (1..65535 bytes each). The line is put into raw mode with its present
-// speed and framing, and input waiting in the device is thrown away. Returns
-// the device id, or a CommOpenError.
+// speed and framing, without hang-up on close (so closing keeps DTR and RTS
+// as they are), and input waiting in the device is thrown away. Returns the
+// device id, or a CommOpenError.
 abi::Int16 OpenComm(const char* portName, abi::UInt16 receiveQueueSize, abi::UInt16 transmitQueueSize);
 // Stops notifications, lets the transmit queue go out (at most about two
-// seconds, then the rest is dropped), stops the port's thread and releases the
-// device. Returns 0.
+// seconds, then the rest is dropped), stops the port's thread, gives the line
+// back the settings it had at open (hang-up on close stays off) and releases
+// the device. Returns 0.
 abi::Int16 CloseComm(abi::Int16 id);
 // Fills `dcb` from the device's present settings; the fields the device does
 // not hold (timeouts, limits, special characters, DTR/DSR handshake bits) come
@@ -154,6 +168,7 @@ abi::Int16 SetCommState(const CommDeviceControl* dcb);
 // Sets the event mask, clears the event bits outside it, and returns a
 // reference to the port's event word (nullptr for an id not open). The
 // port's thread updates the word; GetCommEventMask reads it consistently.
+// The word lives as long as the program: after CloseComm it reads 0.
 abi::UInt16* SetCommEventMask(abi::Int16 id, abi::UInt16 mask);
 // Returns the event bits of `mask` that occurred and clears them.
 abi::UInt16 GetCommEventMask(abi::Int16 id, abi::Int16 mask);

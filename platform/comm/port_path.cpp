@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/comm/gpsd_link.h"
 #include "platform/comm/open_error.h"
 
 namespace comm {
@@ -32,6 +33,13 @@ bool FoldersSafe(const std::string& folder) {
     const std::size_t slash = path.find_last_of('/');
     path = slash == 0 ? "/" : path.substr(0, slash);
   }
+}
+
+// A folder on the way to the link that this user may not search is no fault
+// of the device's.
+abi::Int16 FolderError(int error) {
+  if (error == EACCES || error == EPERM) return kCommErrConfigUnreadable;
+  return OpenErrorFromErrno(error);
 }
 
 }  // namespace
@@ -63,12 +71,12 @@ PortPath ResolvePortPath(int number, const std::string& linkFolder) {
   struct stat st {};
   if (lstat((linkFolder + name).c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return {fallback};
-    return {"", OpenErrorFromErrno(errno)};
+    return {"", FolderError(errno)};
   }
 
   // Judge the folders where they really are, not through links above them.
   std::unique_ptr<char, decltype(&std::free)> real(realpath(linkFolder.c_str(), nullptr), &std::free);
-  if (!real) return {"", OpenErrorFromErrno(errno)};
+  if (!real) return {"", FolderError(errno)};
   const std::string folder = real.get();
   const std::string link = folder + name;
   if (lstat(link.c_str(), &st) != 0) return {"", OpenErrorFromErrno(errno)};
@@ -80,7 +88,7 @@ PortPath ResolvePortPath(int number, const std::string& linkFolder) {
   if (n < 0) return {"", OpenErrorFromErrno(errno)};
   if (n == 0 || static_cast<std::size_t>(n) >= target.size()) return {"", kCommErrNoDevice};
   target.resize(static_cast<std::size_t>(n));
-  if (target[0] != '/') target = folder + "/" + target;
+  if (target[0] != '/' && !IsGpsdTarget(target)) target = folder + "/" + target;
   return {target};
 }
 

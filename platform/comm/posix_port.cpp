@@ -7,6 +7,7 @@
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
@@ -47,6 +48,23 @@ bool SetModemLine(int fd, int line, bool on) {
   return ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &bits) == 0 || NotOffered(errno);
 }
 
+// What a gpsd port reports as its line until the program sets one.
+CommDeviceControl GpsdLineBlock(abi::Int16 id) {
+  CommDeviceControl dcb{};
+  dcb.Id = id;
+  dcb.BaudRate = kCommSpeed4800;
+  dcb.ByteSize = 8;
+  dcb.Flags = kDcbBinary;
+  dcb.XonChar = 0x11;
+  dcb.XoffChar = 0x13;
+  return dcb;
+}
+
+bool NeverALine(dev_t device) {
+  constexpr unsigned kPtmxMinor = 2;  // /dev/ptmx and /dev/pts/ptmx
+  return major(device) == TTYAUX_MAJOR && minor(device) == kPtmxMinor;
+}
+
 bool PseudoTerminal(dev_t device) {
   const unsigned m = major(device);
   return m >= UNIX98_PTY_SLAVE_MAJOR && m < UNIX98_PTY_SLAVE_MAJOR + UNIX98_PTY_MAJOR_COUNT;
@@ -61,14 +79,16 @@ Clock::duration DrainTime(std::size_t bytes, unsigned bitsPerSecond) {
 
 }  // namespace
 
-Port::Port(abi::Int16 id, int fd, std::size_t receiveSize, std::size_t transmitSize)
-    : id_(id), fd_(fd), rx_(receiveSize), tx_(transmitSize) {}
+Port::Port(abi::Int16 id, int fd, std::size_t receiveSize, std::size_t transmitSize, abi::UInt16& eventWord)
+    : id_(id), fd_(fd), rx_(receiveSize), tx_(transmitSize), events_(eventWord) {
+  events_ = 0;
+}
 
 Port::Opened Port::Open(abi::Int16 id, const std::string& path, std::size_t receiveSize,
-                        std::size_t transmitSize) {
+                        std::size_t transmitSize, abi::UInt16& eventWord) {
   const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return {nullptr, OpenErrorFromErrno(errno)};
-  std::shared_ptr<Port> port(new Port(id, fd, receiveSize, transmitSize));
+  std::shared_ptr<Port> port(new Port(id, fd, receiveSize, transmitSize, eventWord));
   const abi::Int16 error = port->Prepare();
   if (error != 0) return {nullptr, error};
   return {std::move(port), 0};
@@ -80,6 +100,9 @@ abi::Int16 Port::Prepare() {
   if (!S_ISCHR(st.st_mode)) return kCommErrNotSerial;
   device_ = st.st_rdev;
   pseudoTerminal_ = PseudoTerminal(device_);
+  // Never a receiver: the multiplexer hands out a new pty master, and the
+  // program's own terminal is the user's keyboard and screen.
+  if (NeverALine(device_) || tcgetsid(fd_) == getsid(0)) return kCommErrNotSerial;
 
   termios t{};
   if (tcgetattr(fd_, &t) != 0) return OpenErrorFromErrno(errno);
@@ -88,6 +111,8 @@ abi::Int16 Port::Prepare() {
   if (flock(fd_, LOCK_EX | LOCK_NB) != 0) return OpenErrorFromErrno(errno);
   exclusive_ = ioctl(fd_, TIOCEXCL) == 0;
 
+  found_ = t;
+  foundKept_ = true;
   MakeRaw(t);
   if (tcsetattr(fd_, TCSANOW, &t) != 0) return OpenErrorFromErrno(errno);
   // A hardware queue starts empty: drop what the device kept while closed.
@@ -100,6 +125,29 @@ abi::Int16 Port::Prepare() {
   parityOn_ = t.c_cflag & PARENB;
   quiet_.SetInterval(QuietInterval(BitsPerSecond(cfgetospeed(&t))));
 
+  return Start();
+}
+
+Port::Opened Port::OpenGpsd(abi::Int16 id, const GpsdLink& link, std::size_t receiveSize,
+                            std::size_t transmitSize, abi::UInt16& eventWord) {
+  constexpr auto kConnectTime = std::chrono::seconds(2);
+  // Not running, not reachable or no such host: no device there.
+  const int fd = ConnectTcp(link.host, link.port, kConnectTime);
+  if (fd < 0) return {nullptr, errno == EMFILE || errno == ENFILE ? kCommErrTooManyPorts : kCommErrNoDevice};
+  std::shared_ptr<Port> port(new Port(id, fd, receiveSize, transmitSize, eventWord));
+  port->gpsd_ = true;
+  const std::string watch = GpsdWatchRequest(link);
+  if (send(fd, watch.data(), watch.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(watch.size()))
+    return {nullptr, kCommErrNoDevice};
+  // What a receiver's line would start with; only the block sees it.
+  port->dcb_ = GpsdLineBlock(id);
+  port->quiet_.SetInterval(QuietInterval(0));
+  const abi::Int16 error = port->Start();
+  if (error != 0) return {nullptr, error};
+  return {std::move(port), 0};
+}
+
+abi::Int16 Port::Start() {
   wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wake_ < 0) return OpenErrorFromErrno(errno);
   try {
@@ -112,6 +160,13 @@ abi::Int16 Port::Prepare() {
 
 Port::~Port() {
   Close();
+  if (foundKept_) {
+    // As found, but a close must not hang up a line the monitor leaves.
+    termios back = found_;
+    back.c_cflag &= ~HUPCL;
+    tcsetattr(fd_, TCSANOW, &back);
+  }
+  events_ = 0;
   if (exclusive_) ioctl(fd_, TIOCNXCL);
   close(fd_);  // also releases the lock
   if (wake_ >= 0) close(wake_);
@@ -218,7 +273,11 @@ bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
   if (n < 0) return (errno == EAGAIN || errno == EINTR) && !hungUp;
 
   std::array<std::uint8_t, kChunk> bytes;
-  const MarkDecoder::Result marks = decoder.Decode(in.data(), static_cast<std::size_t>(n), bytes.data());
+  MarkDecoder::Result marks;
+  if (gpsd_)
+    marks.length = gpsdFilter_.Filter(in.data(), static_cast<std::size_t>(n), bytes.data());
+  else
+    marks = decoder.Decode(in.data(), static_cast<std::size_t>(n), bytes.data());
   LineCounters now;
   const bool counted = countersKept_ && ReadCounters(fd_, now);
 
@@ -229,7 +288,7 @@ bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
     if (counted) {
       lineErrors = ErrorBitsFromCounters(counters_, now);
       counters_ = now;
-    } else if (!countersKept_) {
+    } else if (!countersKept_ && !gpsd_) {
       lineErrors = ErrorBitsFromMarks(marks, parityOn_);
     }
     // Like a hardware queue: when full, the newest bytes are lost.
@@ -313,6 +372,11 @@ abi::Int16 Port::GetState(CommDeviceControl& dcb) {
     std::lock_guard l(mu_);
     if (gone_) return kCommRefused;
   }
+  if (gpsd_) {
+    std::lock_guard l(mu_);
+    dcb = dcb_;
+    return 0;
+  }
   termios t{};
   if (tcgetattr(fd_, &t) != 0) return kCommRefused;
   std::lock_guard l(mu_);
@@ -325,6 +389,15 @@ abi::Int16 Port::SetState(const CommDeviceControl& dcb) {
   {
     std::lock_guard l(mu_);
     if (gone_) return kCommStateNotOpen;
+  }
+  if (gpsd_) {
+    // The server has the line: what the block asks is checked and kept.
+    termios scratch{};
+    if (const abi::Int16 error = DcbToTermios(dcb, scratch); error != 0) return error;
+    std::lock_guard l(mu_);
+    dcb_ = dcb;
+    dcb_.Id = id_;
+    return 0;
   }
   termios before{};
   if (tcgetattr(fd_, &before) != 0) return kCommStateRefused;
@@ -484,6 +557,10 @@ abi::Int16 Port::Write(const void* data, std::size_t size) {
   {
     std::lock_guard l(mu_);
     if (gone_ || closing_) return kCommRefused;
+    if (gpsd_) {
+      errors_ |= kCommErrNoTransmit;  // the server passes nothing on to the receiver
+      return kCommRefused;
+    }
     if (size > tx_.room()) {
       errors_ |= kCommErrTxFull;
       return kCommRefused;

@@ -8,6 +8,7 @@
 // and no system call that may wait runs under either.
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <cstddef>
@@ -19,6 +20,7 @@
 
 #include "platform/comm/byte_ring.h"
 #include "platform/comm/comm.h"
+#include "platform/comm/gpsd_link.h"
 #include "platform/comm/line_errors.h"
 #include "platform/comm/notify_trigger.h"
 
@@ -32,7 +34,14 @@ class Port {
   };
   // Opens the device at `path`, claims it, makes the line raw, throws away
   // waiting input and starts the port's thread.
-  static Opened Open(abi::Int16 id, const std::string& path, std::size_t receiveSize, std::size_t transmitSize);
+  // `eventWord` outlives the port: the program may keep its address.
+  static Opened Open(abi::Int16 id, const std::string& path, std::size_t receiveSize, std::size_t transmitSize,
+                     abi::UInt16& eventWord);
+  // Connects to the gpsd server of `link` and asks for its NMEA stream. The
+  // port then delivers what a receiver on a line would: line settings are
+  // kept but change nothing, and nothing can be sent.
+  static Opened OpenGpsd(abi::Int16 id, const GpsdLink& link, std::size_t receiveSize, std::size_t transmitSize,
+                         abi::UInt16& eventWord);
 
   ~Port();
   Port(const Port&) = delete;
@@ -57,8 +66,9 @@ class Port {
  private:
   static constexpr std::size_t kChunk = 4096;
 
-  Port(abi::Int16 id, int fd, std::size_t receiveSize, std::size_t transmitSize);
+  Port(abi::Int16 id, int fd, std::size_t receiveSize, std::size_t transmitSize, abi::UInt16& eventWord);
   abi::Int16 Prepare();  // the part of Open after the device is open
+  abi::Int16 Start();    // the port's thread
   void Run();
   abi::UInt16 QuietNotice(int& timeout);  // under mu_: a notice now, or shortens the poll's timeout
   bool Receive(MarkDecoder& decoder, bool hungUp);
@@ -74,9 +84,13 @@ class Port {
   int wake_ = -1;
   dev_t device_ = 0;
   bool pseudoTerminal_ = false;
+  bool gpsd_ = false;  // a gpsd server, not a terminal
+  GpsdLineFilter gpsdFilter_;  // the port's thread only
   bool exclusive_ = false;
   bool countersKept_ = false;
   LineCounters counters_;  // the port's thread only, once running
+  termios found_{};        // the line as it was at open, given back at close
+  bool foundKept_ = false;
   std::thread thread_;
 
   std::mutex notifyMu_;
@@ -86,7 +100,7 @@ class Port {
   std::uint64_t txGeneration_ = 0;  // counts transmit flushes
   abi::UInt16 errors_ = 0;
   abi::UInt16 eventMask_ = 0;
-  abi::UInt16 events_ = 0;
+  abi::UInt16& events_;
   abi::WindowHandle window_ = nullptr;  // written under both locks
   ReceiveTrigger receiveTrigger_;
   QuietDelivery quiet_;
