@@ -1,8 +1,20 @@
 #include "monitor/app/monitor.h"
 
+#include <string_view>
+
 namespace monitor {
 
-Monitor::Monitor() {
+std::optional<StartSettings> StartSettingsFromArguments(int argc, const char* const* argv) {
+  StartSettings start = StartSettings::Kept;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) != "--defaults") return std::nullopt;
+    start = StartSettings::Defaults;
+  }
+  return start;
+}
+
+Monitor::Monitor(StartSettings start) {
+  if (start == StartSettings::Kept) reception.onTablesInitialised = [this] { settings.RestoreKept(); };
   form1.forwardTo(&reception, &recording, &settings);
   form2.forwardTo(&settings);
   form7.forwardTo(&recording);

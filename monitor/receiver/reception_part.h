@@ -3,12 +3,18 @@
 // serial events (reception.cpp). Form1's handlers of the same names forward
 // here.
 
+#include <functional>
+
 #include "monitor/windows/form_events.h"
 
 namespace monitor {
 
 class ReceptionPart final : public ReceptionEvents {
  public:
+  // Runs in the start-up right after InitTables, before the port opens (the
+  // monitor restores the kept settings here).
+  std::function<void()> onTablesInitialised;
+
   void Form_Load() override;
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;
   void Rs232c1_Receive(std::string& RxString) override;

@@ -1,10 +1,14 @@
 // The settings window: shows the settings, keeps the check boxes to what the
 // receiver and time options allow, and applies the settings on confirm. The
 // serial port stays closed from the window's load until confirm or cancel.
+#include <cstdio>
+#include <string>
+
 #include "monitor/shared/serial_requests.h"
 #include "monitor/shared/run_state.h"
 #include "monitor/recording/playback_decisions.h"
 #include "monitor/settings/enabling_rules.h"
+#include "monitor/settings/kept_settings.h"
 #include "monitor/settings/settings_panel.h"
 #include "monitor/settings/settings_part.h"
 #include "monitor/state/shades.h"
@@ -17,6 +21,22 @@ namespace {
 forms::OptionButton& PortOption(Form2& f, int index) {
   forms::OptionButton* ports[] = {&f.Option3, &f.Option4, &f.Option5};
   return *ports[index];
+}
+
+// The port, the receiver kind with its speed and menu items.
+void ApplyLineSettings(Form1& main, const Settings& s) {
+  if (const auto port = PortIndex(s.SelectedPort)) main.Rs232c1.setProperty("PortName", *port);
+  if (const auto nmea = IsNmeaSpeed(s.SelectedSpeed)) {
+    main.Rs232c1.setProperty("BaudRate", *BaudRateFor(s.SelectedSpeed));
+    main.FollowReceiverKind(*nmea);
+  }
+}
+
+void SaveKept(const Settings& s) {
+  forms::SettingsStore* store = forms::services().settingsStore;
+  if (store == nullptr) return;
+  const std::string problem = store->write(KeptValuesOf(s));
+  if (!problem.empty()) std::fprintf(stderr, "rovantis: the settings are not kept: %s\n", problem.c_str());
 }
 
 SettingsPanel ReadPanel(Form2& f) {
@@ -111,6 +131,7 @@ void SettingsPart::Command1_Click() {
   MonitorState& state = runState();
   Form1& main = form1();
   s = ConfirmedSettings(ReadPanel(f), s);
+  SaveKept(s);
   if (s.IconizeOnRun == 1) main.setWindowState(forms::WindowState::Minimized);
   if (s.ShowErrorData == 1) {
     for (int i = 0; i <= 5; ++i) main.Label15(i).setBackColor(shade::kGreen);
@@ -119,11 +140,7 @@ void SettingsPart::Command1_Click() {
   main.Timer1.setInterval(PlaybackIntervalMs(s.PlaybackSpeed));
 
   if (state.PlaybackActive == 0) {
-    if (const auto port = PortIndex(s.SelectedPort)) main.Rs232c1.setProperty("PortName", *port);
-    if (const auto nmea = IsNmeaSpeed(s.SelectedSpeed)) {
-      main.Rs232c1.setProperty("BaudRate", *BaudRateFor(s.SelectedSpeed));
-      main.FollowReceiverKind(*nmea);
-    }
+    ApplyLineSettings(main, s);
     forms::doEvents();
     main.Rs232c1.method(REQ_OPEN);
     main.Label3.setBackColor(shade::kYellow);
@@ -144,6 +161,29 @@ void SettingsPart::Command2_Click() {
   }
   main.Label3.setBackColor(shade::kYellow);
   form2().unload();
+}
+
+void SettingsPart::RestoreKept() {
+  forms::SettingsStore* store = forms::services().settingsStore;
+  if (store == nullptr) return;
+  const forms::KeptRead read = store->read();
+  if (read.problem.empty() && read.values.empty()) return;  // a first run: the design stays as it is
+  std::string problem = read.problem;
+  std::optional<Settings> kept;
+  if (problem.empty()) kept = SettingsFromKept(read.values, problem);
+  if (!kept) {
+    std::fprintf(stderr, "rovantis: starting with the default settings: %s\n", problem.c_str());
+    return;
+  }
+  Settings& s = settings();
+  s = *kept;
+  Form1& main = form1();
+  ApplyLineSettings(main, s);
+  main.Timer1.setInterval(PlaybackIntervalMs(s.PlaybackSpeed));
+  runState().LineCounters[kLinesSkipped] = s.SkipInterval;
+  if (s.ShowErrorData == 1) {
+    for (int i = 0; i <= 5; ++i) main.Label15(i).setBackColor(shade::kGreen);
+  }
 }
 
 }  // namespace monitor

@@ -274,6 +274,7 @@ void FormWindow::buildControl(const ControlDesign& row) {
   QWidget* w = makeWidget(row, key, parent);
   w->setObjectName(text(keyText(key)));
   w->setGeometry(toPixels(row.at));
+  if (!row.accessibleName.empty()) w->setAccessibleName(text(row.accessibleName));
   w->setFont(toQFont(row.font.value_or(design_.controlFont.value_or(design_.font.value_or(kSystemFont)))));
   w->setEnabled(row.enabled);
   w->setVisible(row.visible);

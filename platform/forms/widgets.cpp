@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/forms/accessibility.h"
 #include "platform/forms/folder_listing.h"
 
 namespace forms::detail {
@@ -24,19 +25,9 @@ QString fromUtf8(const std::string& text) { return QString::fromStdString(text);
 
 const QColor kEtchShadow(128, 128, 128);
 
-// The caption as shown: "&" marks dropped, "&&" shown as "&".
-QString withoutAccessMarks(const QString& caption) {
-  QString shown;
-  for (qsizetype i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
-    shown += caption[i];
-  }
-  return shown;
-}
-
 }  // namespace
 
-LabelWidget::LabelWidget(QWidget* parent) : QWidget(parent) {}
+LabelWidget::LabelWidget(QWidget* parent) : QWidget(parent) { installAccessibleInterfaces(); }
 
 // The single-line border of a label, alone: stacked above the lines that
 // would otherwise cover it.
@@ -57,6 +48,7 @@ void LabelWidget::setCaption(const QString& caption) {
   caption_ = caption;
   followAccessKey();
   if (elideLeft_) setToolTip(caption_);
+  announceCaptionChange(this, elideLeft_ ? caption_ : withoutAccessMarks(caption_));
   update();
 }
 
@@ -195,11 +187,12 @@ void TextBoxWidget::followFit() {
   }
 }
 
-FrameWidget::FrameWidget(QWidget* parent) : QWidget(parent) {}
+FrameWidget::FrameWidget(QWidget* parent) : QWidget(parent) { installAccessibleInterfaces(); }
 
 void FrameWidget::setCaption(const QString& caption) {
   if (caption == caption_) return;
   caption_ = caption;
+  announceCaptionChange(this, withoutAccessMarks(caption_));
   update();
 }
 

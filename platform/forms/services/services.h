@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -127,6 +128,23 @@ class FileTable {
   virtual FileStatus lookUp(const std::string& path, FoundFile& found) = 0;
 };
 
+// What the program keeps between runs: text values by key ("group/name").
+using KeptValues = std::map<std::string, std::string>;
+
+struct KeptRead {
+  KeptValues values;    // empty when nothing is kept yet
+  std::string problem;  // one line when the store exists but cannot be read; then no values
+};
+
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  virtual KeptRead read() = 0;
+  // Replaces what is kept, all or nothing; empty when done, else one line
+  // that says what failed.
+  virtual std::string write(const KeptValues& values) = 0;
+};
+
 struct Services {
   MessageBoxService* messageBox = nullptr;
   Clock* clock = nullptr;
@@ -135,6 +153,7 @@ struct Services {
   ProgramStarter* programs = nullptr;
   Clipboard* clipboard = nullptr;
   FileTable* files = nullptr;
+  SettingsStore* settingsStore = nullptr;
 };
 
 // The set installed at start-up (real ones in the program, fakes in tests).

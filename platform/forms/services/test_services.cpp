@@ -70,8 +70,19 @@ void MemoryClipboard::setText(std::string_view utf8) {
   history_.push_back(text_);
 }
 
+KeptRead MemorySettingsStore::read() {
+  if (!problem.empty()) return {{}, problem};
+  return {kept, {}};
+}
+
+std::string MemorySettingsStore::write(const KeptValues& values) {
+  ++writes;
+  if (writeProblem.empty()) kept = values;
+  return writeProblem;
+}
+
 TestServices::TestServices() : previous_(services()) {
-  installServices({&messageBox, &clock, &clockSetter, &secondCopy, &programs, &clipboard, &files});
+  installServices({&messageBox, &clock, &clockSetter, &secondCopy, &programs, &clipboard, &files, &settingsStore});
 }
 
 TestServices::~TestServices() { installServices(previous_); }

@@ -96,6 +96,17 @@ class MemoryClipboard final : public Clipboard {
   std::vector<std::string> history_;
 };
 
+// Kept values in memory; `problem` makes read() fail, `writeProblem` write().
+class MemorySettingsStore final : public SettingsStore {
+ public:
+  KeptRead read() override;
+  std::string write(const KeptValues& values) override;
+  KeptValues kept;
+  std::string problem;
+  std::string writeProblem;
+  int writes = 0;
+};
+
 // One of each, installed for the lifetime of the object; the set that was
 // installed before comes back when it ends.
 class TestServices {
@@ -112,6 +123,7 @@ class TestServices {
   RecordingProgramStarter programs;
   MemoryClipboard clipboard;
   PosixFileTable files;
+  MemorySettingsStore settingsStore;
 
  private:
   Services previous_;

@@ -230,7 +230,11 @@ TEST(GpsdOnItsPort, ItsDeviceIsRefusedAsBusy) {
   cfmakeraw(&raw);
   ASSERT_EQ(tcsetattr(line.master(), TCSANOW, &raw), 0);
   PrivateGpsd gpsd(line.slavePath(), kGpsdPort);
-  ASSERT_TRUE(gpsd.Ready(line.slavePath()));
+  if (!gpsd.Ready(line.slavePath())) {
+    // Another test's gpsd may have taken the port in the meantime.
+    if (Listening(kGpsdPort)) GTEST_SKIP() << "another gpsd took port 2947";
+    FAIL() << "gpsd did not come up on port 2947";
+  }
   home.Link(1, line.slavePath());
   EXPECT_EQ(OpenComm("COM1", 256, 256), kCommErrBusy);
   test::PtyLine free;
