@@ -16,6 +16,7 @@ std::optional<StartSettings> StartSettingsFromArguments(int argc, const char* co
 Monitor::Monitor(StartSettings start) {
   if (start == StartSettings::Kept) reception.onTablesInitialised = [this] { settings.RestoreKept(); };
   form1.forwardTo(&reception, &recording, &settings);
+  form1.forwardMapTo(&map);
   form2.forwardTo(&settings);
   form7.forwardTo(&recording);
 }
@@ -23,6 +24,7 @@ Monitor::Monitor(StartSettings start) {
 // The parts go before the windows: nothing forwards to them meanwhile.
 Monitor::~Monitor() {
   form1.forwardTo(nullptr, nullptr, nullptr);
+  form1.forwardMapTo(nullptr);
   form2.forwardTo(nullptr);
   form7.forwardTo(nullptr);
 }

@@ -11,6 +11,7 @@
 #include "monitor/receiver/reception_part.h"
 #include "monitor/recording/recording_part.h"
 #include "monitor/settings/settings_part.h"
+#include "monitor/shared/map_opening.h"
 #include "monitor/windows/windows.h"
 
 namespace monitor {
@@ -32,6 +33,7 @@ class Monitor : public Windows {
   ReceptionPart reception;
   RecordingPart recording;
   SettingsPart settings;
+  MapOpening map;
 };
 
 }  // namespace monitor

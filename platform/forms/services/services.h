@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -69,6 +70,11 @@ class ProgramStarter {
   virtual ~ProgramStarter() = default;
   // Starts `program` with `arguments`, without a shell and without waiting.
   virtual bool start(const std::string& program, const std::vector<std::string>& arguments) = 0;
+  // The same; once the program has ended, `ended` runs among the window
+  // system's events with its exit status (128 + the signal's number when a
+  // signal ended it). Not called when the start fails.
+  virtual bool start(const std::string& program, const std::vector<std::string>& arguments,
+                     std::function<void(int status)> ended) = 0;
 };
 
 class Clipboard {

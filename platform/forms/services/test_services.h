@@ -78,11 +78,17 @@ class RecordingProgramStarter final : public ProgramStarter {
     friend bool operator==(const Start&, const Start&) = default;
   };
   bool start(const std::string& program, const std::vector<std::string>& arguments) override;
+  bool start(const std::string& program, const std::vector<std::string>& arguments,
+             std::function<void(int status)> ended) override;
   const std::vector<Start>& starts() const { return starts_; }
+  // Lets start number `index` end with `status`, as the real starter reports
+  // it; a start without a report, or a failed one, is ignored.
+  void end(std::size_t index, int status);
   bool succeed = true;
 
  private:
   std::vector<Start> starts_;
+  std::vector<std::function<void(int)>> ended_;  // one per start
 };
 
 class MemoryClipboard final : public Clipboard {
