@@ -8,6 +8,7 @@ stderr as soon as it is measured.
 """
 
 import argparse
+import contextlib
 import re
 import shutil
 import signal
@@ -42,17 +43,27 @@ def session(build, name):
     return harness.Session(f"bench/{name}", build)
 
 
-class Feeder(threading.Thread):
-    """Writes records to the receiver at a steady rate until stopped."""
+def nmea_track(count):
+    """$GPRMC blocks of a moving receiver, each with the $GPGGA behind it."""
+    blocks = []
+    for i in range(count):
+        t = "%02d%02d%02d" % (12, i // 60 % 60, i % 60)
+        blocks.append(lines.nmea_block(lines.rmc(time=t, lat="3539.%03d" % (i % 1000))))
+    return blocks
 
-    def __init__(self, receiver, rate):
+
+class Feeder(threading.Thread):
+    """Writes records (or, kind "nmea", sentence blocks) to the receiver at a
+    steady rate until stopped."""
+
+    def __init__(self, receiver, rate, kind="ips"):
         super().__init__(daemon=True)
-        self.receiver, self.rate = receiver, rate
+        self.receiver, self.rate, self.kind = receiver, rate, kind
         self.stopping = threading.Event()
         self.sent = 0
 
     def run(self):
-        track = lines.ips_track(600)
+        track = lines.ips_track(600) if self.kind == "ips" else nmea_track(600)
         start = time.monotonic()
         while not self.stopping.is_set():
             due = start + self.sent / self.rate
@@ -129,30 +140,77 @@ def nmea_log(path, seconds):
     with open(path, "wb") as f:
         for i in range(seconds):
             t = "%02d%02d%02d.00" % (12, i // 60 % 60, i % 60)
-            f.write(lines.rmc(time=t, lat="3539.4910", lon="13944.4700", date="120625"))
+            f.write(lines.rmc(time=t, lat="3539.%03d" % (i % 1000), lon="13944.4700", date="120625"))
             f.write(lines.gga(time=t))
 
 
-def xgps_cpu(build, seconds, runs):
-    """gpsd's xgps showing one fix a second that gpsfake plays through gpsd."""
+def gpsd_listening(port):
+    try:
+        with socket.create_connection(("127.0.0.1", port), timeout=1):
+            return True
+    except OSError:
+        return False
+
+
+class SideBySide:
+    """The monitor and xgps, each on its own X server, both fed `rate` fixes
+    a second: the monitor by records or sentence blocks on its COM1, xgps by
+    gpsfake through gpsd."""
+
+    def __init__(self, stack, build, kind, rate, run):
+        self.kind, self.rate = kind, rate
+        ours = stack.enter_context(session(build, f"side-by-side-{kind}-{rate}-{run}"))
+        self.theirs = theirs = stack.enter_context(session(build, f"side-by-side-xgps-{kind}-{rate}-{run}"))
+        log = theirs.work / "fixes.nmea"
+        nmea_log(log, 3600)
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+        # Two sentences a fix.
+        theirs.start(["gpsfake", "-q", "-c", str(0.5 / rate), "-P", str(port), log], "gpsfake")
+        # xgps connects once: gpsd must be listening first.
+        harness.wait_for(lambda: gpsd_listening(port), "gpsd to listen", timeout=60)
+        self.xgps = theirs.start(["xgps", f"localhost:{port}"], "xgps")
+        receiver = ours.receiver()
+        self.monitor = harness.Monitor(ours, receiver).wait_started().program
+        self.feeder = Feeder(receiver, rate, kind)
+        self.feeder.start()
+        stack.callback(self.feeder.stop)
+        harness.wait_for(lambda: theirs.windows(pid=self.xgps.pid), "the xgps window", timeout=60)
+
+    def begin(self):
+        self.start = (self.feeder.sent, self.monitor.cpu_seconds(), self.xgps.cpu_seconds(), time.monotonic())
+
+    def end(self):
+        sent0, ours0, theirs0, t0 = self.start
+        wall = time.monotonic() - t0
+        ours_cpu, theirs_cpu = self.monitor.cpu_seconds() - ours0, self.xgps.cpu_seconds() - theirs0
+        if theirs_cpu == 0:
+            raise RuntimeError(f"xgps used no CPU in {wall:.0f} s: it has no fixes; see {self.theirs.artifacts}")
+        per_fix = ours_cpu / max(1, self.feeder.sent - sent0)
+        reference = theirs_cpu / (self.rate * wall)
+        return dict(ratio=per_fix / reference, ours=ours_cpu / wall, theirs=theirs_cpu / wall,
+                    ours_ms=1000 * per_fix, theirs_ms=1000 * reference, hwm=self.xgps.memory_kib()["VmHWM"])
+
+
+def cpu_against_xgps(build, cases, seconds, runs):
+    """Every (kind, rate) case side by side at once, and both processes' CPU
+    time of each read over the same interval, so that the ratios hold on a
+    shared machine. Returns for each case the run with the median ratio of
+    CPU per fix, with its absolute shares."""
     if not all(shutil.which(p) for p in ("xgps", "gpsfake", "gpsd")):
         return None
-    values, rss = [], []
+    results = {case: [] for case in cases}
     for run in range(runs):
-        with session(build, f"xgps-{run}") as s:
-            log = s.work / "fixes.nmea"
-            nmea_log(log, int(seconds) + 120)
-            with socket.socket() as probe:
-                probe.bind(("127.0.0.1", 0))
-                port = probe.getsockname()[1]
-            # Two sentences a fix, one every half second: one fix a second.
-            s.start(["gpsfake", "-q", "-c", "0.5", "-P", str(port), log], "gpsfake")
-            xgps = s.start(["xgps", f"localhost:{port}"], "xgps")
-            harness.wait_for(lambda: s.windows(pid=xgps.pid), "the xgps window", timeout=60)
-            time.sleep(5)  # past its start-up, into the steady one fix a second
-            values.append(cpu_fraction(xgps, seconds))
-            rss.append(xgps.memory_kib()["VmHWM"])
-    return dict(cpu=statistics.median(values), hwm=statistics.median(rss))
+        with contextlib.ExitStack() as stack:
+            pairs = [SideBySide(stack, build, kind, rate, run) for kind, rate in cases]
+            time.sleep(5)  # past the start-ups, into the steady rates
+            for pair in pairs:
+                pair.begin()
+            time.sleep(seconds)  # the measuring interval itself, not a synchronisation
+            for case, pair in zip(cases, pairs):
+                results[case].append(pair.end())
+    return {case: sorted(r, key=lambda x: x["ratio"])[len(r) // 2] for case, r in results.items()}
 
 
 def memory(build, seconds, rate=10):
@@ -277,14 +335,20 @@ def main():
     if wanted("cpu"):
         seconds, runs = (20, 3) if quick else (60, 3)
         idle = monitor_cpu(build, 0, seconds, runs)
-        one = monitor_cpu(build, 1, seconds, runs)
-        ten = monitor_cpu(build, 10, seconds, runs)
-        ref = xgps_cpu(build, seconds, runs)
-        xgps_hwm = ref["hwm"] if ref else None
-        ref_text = f"xgps 1 fix/s: {100 * ref['cpu']:.3f} %" if ref else "xgps/gpsfake not installed"
-        row("CPU, idle", f"{100 * idle:.3f} %", ref_text, "~0")
-        row("CPU, 1 record/s", f"{100 * one:.3f} %", ref_text, "< 0.1 %")
-        row("CPU, 10 records/s", f"{100 * ten:.3f} %", ref_text, "")
+        row("CPU, idle", f"{100 * idle:.3f} %", "", "~0")
+        names = {"ips": "IPS-3000 record", "nmea": "$GPRMC + $GPGGA block"}
+        cases = [(kind, rate) for kind in names for rate in (1, 10)]
+        # One fix a second gives few clock ticks: a longer window.
+        measured = cpu_against_xgps(build, cases, 2 * seconds, runs)
+        for kind, rate in cases:
+            if measured is None:
+                row(f"CPU per fix, {names[kind]}, {rate}/s", "not measured", "xgps/gpsfake/gpsd not installed", "")
+                continue
+            r = measured[(kind, rate)]
+            xgps_hwm = r["hwm"]
+            row(f"CPU per fix against xgps, {names[kind]}, {rate}/s (median of {runs} side-by-side runs)",
+                f"{r['ratio']:.2f} x (this machine: {100 * r['ours']:.3f} %, {r['ours_ms']:.2f} ms a fix)",
+                f"xgps {100 * r['theirs']:.3f} %, {r['theirs_ms']:.2f} ms a fix", "<= 0.5 x")
     if wanted("memory") or wanted("startup"):
         bare = bare_window(build, 5)
     if wanted("memory"):

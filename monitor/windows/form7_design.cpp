@@ -16,7 +16,7 @@ std::vector<forms::ControlDesign> controls() {
       {.kind = ControlKind::Label, .name = "Label3", .at = {240, 3480, 2775, 375}, .caption = "ファイルの種類(&T):"},
       {.kind = ControlKind::ComboList, .name = "cboFileType", .at = {240, 3840, 2775, 390}},
       {.kind = ControlKind::Label, .name = "Label2", .at = {3360, 240, 2535, 375}, .caption = "ディレクトリ(&D):"},
-      {.kind = ControlKind::Label, .name = "lblDirName", .at = {3360, 720, 2655, 375}},
+      {.kind = ControlKind::Label, .name = "lblDirName", .at = {3360, 720, 2655, 375}, .elideLeft = true},
       {.kind = ControlKind::DirList, .name = "dirF", .at = {3360, 1080, 2775, 2130}},
       {.kind = ControlKind::Label, .name = "Label4", .at = {3360, 3480, 2535, 375}, .caption = "ドライブ(&V):"},
       {.kind = ControlKind::DriveList, .name = "drvF", .at = {3360, 3840, 2775, 390}},

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -158,7 +159,19 @@ std::vector<std::string> GpsdDevicePaths(std::string_view report) {
 
 bool GpsdHoldsDevice(const std::string& path, int port, std::chrono::milliseconds timeout) {
   const auto end = Clock::now() + timeout;
-  const int fd = ConnectTcp("localhost", port, timeout);
+  // Every open of a device asks: no name lookup, only the loopback address
+  // gpsd listens on by default, so a machine without gpsd pays one refused
+  // connection.
+  sockaddr_in loopback{};
+  loopback.sin_family = AF_INET;
+  loopback.sin_port = htons(static_cast<std::uint16_t>(port));
+  loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addrinfo address{};
+  address.ai_family = AF_INET;
+  address.ai_socktype = SOCK_STREAM;
+  address.ai_addr = reinterpret_cast<sockaddr*>(&loopback);
+  address.ai_addrlen = sizeof loopback;
+  const int fd = ConnectOne(address, end);
   if (fd < 0) return false;
   constexpr std::string_view kAsk = "?DEVICES;\n";
   bool held = false;

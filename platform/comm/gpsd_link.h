@@ -56,7 +56,7 @@ int ConnectTcp(const std::string& host, int port, std::chrono::milliseconds time
 // The device paths in a DEVICES report ("path":"..." of each device).
 std::vector<std::string> GpsdDevicePaths(std::string_view report);
 
-// Whether the gpsd at localhost:`port` holds `path` (links resolved on both
+// Whether the gpsd at 127.0.0.1:`port` holds `path` (links resolved on both
 // sides). No answer within `timeout`, or no gpsd: false.
 bool GpsdHoldsDevice(const std::string& path, int port, std::chrono::milliseconds timeout);
 

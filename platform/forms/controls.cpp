@@ -28,15 +28,19 @@ const ControlDesign* designRow(const FormDesign& design, std::string_view name, 
 }
 
 template <class W>
-W& as(Form& form, const detail::ControlKey& key) {
-  return *static_cast<W*>(form.window().widget(key));
+W& as(Control& control) {
+  return *static_cast<W*>(control.widget());
 }
 
 // Multi-line boxes show a line end (CR LF, CR or LF) as one line break.
+// The line end that closes the text starts no empty line of its own: a
+// received line ends in CR LF, and that empty line would overflow the box
+// and bring up its scroll bar.
 QString asPlainLines(std::string_view utf8) {
   QString s = qs(utf8);
   s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   s.replace('\r', '\n');
+  if (s.endsWith('\n')) s.chop(1);
   return s;
 }
 
@@ -50,35 +54,44 @@ Control::Control(Form& form, std::string_view name, int index, ControlKind kind)
   }
 }
 
-bool Control::visible() { return !form_.window().widget(key_)->isHidden(); }
-void Control::setVisible(bool visible) { form_.window().widget(key_)->setVisible(visible); }
-bool Control::enabled() { return form_.window().widget(key_)->isEnabled(); }
-void Control::setEnabled(bool enabled) { form_.window().widget(key_)->setEnabled(enabled); }
-void Control::setFocus() { form_.window().widget(key_)->setFocus(Qt::OtherFocusReason); }
+QWidget* Control::widget() {
+  detail::FormWindow& window = form_.window();
+  if (widgetOf_ != form_.loadSerial()) {
+    widget_ = window.widget(key_);
+    widgetOf_ = form_.loadSerial();
+  }
+  return widget_;
+}
 
-std::string Label::caption() { return as<detail::LabelWidget>(form(), key()).caption().toStdString(); }
-void Label::setCaption(std::string_view caption) { as<detail::LabelWidget>(form(), key()).setCaption(qs(caption)); }
+bool Control::visible() { return !widget()->isHidden(); }
+void Control::setVisible(bool visible) { widget()->setVisible(visible); }
+bool Control::enabled() { return widget()->isEnabled(); }
+void Control::setEnabled(bool enabled) { widget()->setEnabled(enabled); }
+void Control::setFocus() { widget()->setFocus(Qt::OtherFocusReason); }
+
+std::string Label::caption() { return as<detail::LabelWidget>(*this).caption().toStdString(); }
+void Label::setCaption(std::string_view caption) { as<detail::LabelWidget>(*this).setCaption(qs(caption)); }
 Color Label::backColor() {
-  auto& label = as<detail::LabelWidget>(form(), key());
+  auto& label = as<detail::LabelWidget>(*this);
   return detail::fromQColor(label.fill().isValid() ? label.fill() : label.parentWidget()->palette().color(QPalette::Window));
 }
-void Label::setBackColor(Color color) { as<detail::LabelWidget>(form(), key()).setFill(detail::toQColor(color)); }
-Color Label::foreColor() { return detail::fromQColor(as<detail::LabelWidget>(form(), key()).textColor()); }
-void Label::setForeColor(Color color) { as<detail::LabelWidget>(form(), key()).setTextColor(detail::toQColor(color)); }
+void Label::setBackColor(Color color) { as<detail::LabelWidget>(*this).setFill(detail::toQColor(color)); }
+Color Label::foreColor() { return detail::fromQColor(as<detail::LabelWidget>(*this).textColor()); }
+void Label::setForeColor(Color color) { as<detail::LabelWidget>(*this).setTextColor(detail::toQColor(color)); }
 
-std::string Frame::caption() { return as<detail::FrameWidget>(form(), key()).caption().toStdString(); }
-void Frame::setCaption(std::string_view caption) { as<detail::FrameWidget>(form(), key()).setCaption(qs(caption)); }
+std::string Frame::caption() { return as<detail::FrameWidget>(*this).caption().toStdString(); }
+void Frame::setCaption(std::string_view caption) { as<detail::FrameWidget>(*this).setCaption(qs(caption)); }
 
-std::string CommandButton::caption() { return as<QPushButton>(form(), key()).text().toStdString(); }
-void CommandButton::setCaption(std::string_view caption) { as<QPushButton>(form(), key()).setText(qs(caption)); }
+std::string CommandButton::caption() { return as<QPushButton>(*this).text().toStdString(); }
+void CommandButton::setCaption(std::string_view caption) { as<QPushButton>(*this).setText(qs(caption)); }
 void CommandButton::click() {
-  auto& button = as<QPushButton>(form(), key());
+  auto& button = as<QPushButton>(*this);
   if (button.isEnabled()) button.click();
 }
 
-bool OptionButton::value() { return as<QRadioButton>(form(), key()).isChecked(); }
+bool OptionButton::value() { return as<QRadioButton>(*this).isChecked(); }
 void OptionButton::setValue(bool selected) {
-  auto& button = as<QRadioButton>(form(), key());
+  auto& button = as<QRadioButton>(*this);
   if (selected) {
     button.setChecked(true);
     return;
@@ -89,11 +102,11 @@ void OptionButton::setValue(bool selected) {
   button.setAutoExclusive(true);
 }
 
-int CheckBox::value() { return as<QCheckBox>(form(), key()).isChecked() ? 1 : 0; }
-void CheckBox::setValue(int checked) { as<QCheckBox>(form(), key()).setChecked(checked != 0); }
+int CheckBox::value() { return as<QCheckBox>(*this).isChecked() ? 1 : 0; }
+void CheckBox::setValue(int checked) { as<QCheckBox>(*this).setChecked(checked != 0); }
 
 std::string TextBox::text() {
-  QWidget& w = as<QWidget>(form(), key());
+  QWidget& w = as<QWidget>(*this);
   if (auto* line = dynamic_cast<QLineEdit*>(&w)) return line->text().toStdString();
   auto& box = static_cast<QPlainTextEdit&>(w);
   QVariant kept = box.property("formsText");
@@ -102,17 +115,17 @@ std::string TextBox::text() {
   return box.toPlainText().replace('\n', QStringLiteral("\r\n")).toStdString();
 }
 void TextBox::setText(std::string_view value) {
-  QWidget& w = as<QWidget>(form(), key());
+  QWidget& w = as<QWidget>(*this);
   if (auto* line = dynamic_cast<QLineEdit*>(&w)) {
     line->setText(qs(value));
     return;
   }
-  auto& box = static_cast<QPlainTextEdit&>(w);
+  auto& box = static_cast<detail::TextBoxWidget&>(w);
   box.setProperty("formsText", qs(value));
-  box.setPlainText(asPlainLines(value));
+  box.setText(asPlainLines(value));
 }
 void TextBox::setSelection(int start, int length) {
-  QWidget& w = as<QWidget>(form(), key());
+  QWidget& w = as<QWidget>(*this);
   if (auto* line = dynamic_cast<QLineEdit*>(&w)) {
     line->setSelection(start, length);
     return;
@@ -124,7 +137,7 @@ void TextBox::setSelection(int start, int length) {
   box.setTextCursor(cursor);
 }
 void TextBox::selectAll() {
-  QWidget& w = as<QWidget>(form(), key());
+  QWidget& w = as<QWidget>(*this);
   if (auto* line = dynamic_cast<QLineEdit*>(&w)) {
     line->selectAll();
   } else {
@@ -132,70 +145,70 @@ void TextBox::selectAll() {
   }
 }
 
-int HScrollBar::value() { return as<QScrollBar>(form(), key()).value(); }
-void HScrollBar::setValue(int value) { as<QScrollBar>(form(), key()).setValue(value); }
-int HScrollBar::min() { return as<QScrollBar>(form(), key()).minimum(); }
-int HScrollBar::max() { return as<QScrollBar>(form(), key()).maximum(); }
+int HScrollBar::value() { return as<QScrollBar>(*this).value(); }
+void HScrollBar::setValue(int value) { as<QScrollBar>(*this).setValue(value); }
+int HScrollBar::min() { return as<QScrollBar>(*this).minimum(); }
+int HScrollBar::max() { return as<QScrollBar>(*this).maximum(); }
 
-void ComboList::addItem(std::string_view item) { as<QComboBox>(form(), key()).addItem(qs(item)); }
-void ComboList::clear() { as<QComboBox>(form(), key()).clear(); }
-int ComboList::listCount() { return as<QComboBox>(form(), key()).count(); }
-std::string ComboList::list(int index) { return as<QComboBox>(form(), key()).itemText(index).toStdString(); }
-int ComboList::listIndex() { return as<QComboBox>(form(), key()).currentIndex(); }
-void ComboList::setListIndex(int index) { as<QComboBox>(form(), key()).setCurrentIndex(index); }
-std::string ComboList::text() { return as<QComboBox>(form(), key()).currentText().toStdString(); }
+void ComboList::addItem(std::string_view item) { as<QComboBox>(*this).addItem(qs(item)); }
+void ComboList::clear() { as<QComboBox>(*this).clear(); }
+int ComboList::listCount() { return as<QComboBox>(*this).count(); }
+std::string ComboList::list(int index) { return as<QComboBox>(*this).itemText(index).toStdString(); }
+int ComboList::listIndex() { return as<QComboBox>(*this).currentIndex(); }
+void ComboList::setListIndex(int index) { as<QComboBox>(*this).setCurrentIndex(index); }
+std::string ComboList::text() { return as<QComboBox>(*this).currentText().toStdString(); }
 
-std::string DriveList::drive() { return as<detail::DriveListWidget>(form(), key()).drive(); }
-void DriveList::setDrive(std::string_view path) { as<detail::DriveListWidget>(form(), key()).setDrive(std::string(path)); }
-int DriveList::listCount() { return as<detail::DriveListWidget>(form(), key()).count(); }
+std::string DriveList::drive() { return as<detail::DriveListWidget>(*this).drive(); }
+void DriveList::setDrive(std::string_view path) { as<detail::DriveListWidget>(*this).setDrive(std::string(path)); }
+int DriveList::listCount() { return as<detail::DriveListWidget>(*this).count(); }
 std::string DriveList::list(int index) {
-  return as<detail::DriveListWidget>(form(), key()).itemData(index).toString().toStdString();
+  return as<detail::DriveListWidget>(*this).itemData(index).toString().toStdString();
 }
-int DriveList::listIndex() { return as<detail::DriveListWidget>(form(), key()).currentIndex(); }
+int DriveList::listIndex() { return as<detail::DriveListWidget>(*this).currentIndex(); }
 
-std::string DirList::path() { return as<detail::DirListWidget>(form(), key()).path(); }
+std::string DirList::path() { return as<detail::DirListWidget>(*this).path(); }
 DirList::Result DirList::setPath(std::string_view path) {
-  return as<detail::DirListWidget>(form(), key()).setPath(std::string(path));
+  return as<detail::DirListWidget>(*this).setPath(std::string(path));
 }
 int DirList::listIndex() {
-  auto& dirs = as<detail::DirListWidget>(form(), key());
+  auto& dirs = as<detail::DirListWidget>(*this);
   return dirs.highlightedRow() - dirs.currentFolderRow() - 1;
 }
 void DirList::setListIndex(int index) {
-  auto& dirs = as<detail::DirListWidget>(form(), key());
+  auto& dirs = as<detail::DirListWidget>(*this);
   dirs.highlightRow(index + dirs.currentFolderRow() + 1);
 }
 std::string DirList::list(int index) {
-  auto& dirs = as<detail::DirListWidget>(form(), key());
+  auto& dirs = as<detail::DirListWidget>(*this);
   return dirs.folderAt(index + dirs.currentFolderRow() + 1);
 }
 int DirList::listCount() {
-  auto& dirs = as<detail::DirListWidget>(form(), key());
+  auto& dirs = as<detail::DirListWidget>(*this);
   return dirs.rowCount() - dirs.currentFolderRow() - 1;
 }
 
-std::string FileList::path() { return as<detail::FileListWidget>(form(), key()).path(); }
-void FileList::setPath(std::string_view path) { as<detail::FileListWidget>(form(), key()).setPath(std::string(path)); }
-std::string FileList::pattern() { return as<detail::FileListWidget>(form(), key()).pattern(); }
+std::string FileList::path() { return as<detail::FileListWidget>(*this).path(); }
+void FileList::setPath(std::string_view path) { as<detail::FileListWidget>(*this).setPath(std::string(path)); }
+std::string FileList::pattern() { return as<detail::FileListWidget>(*this).pattern(); }
 void FileList::setPattern(std::string_view pattern) {
-  as<detail::FileListWidget>(form(), key()).setPattern(std::string(pattern));
+  as<detail::FileListWidget>(*this).setPattern(std::string(pattern));
 }
-void FileList::refresh() { as<detail::FileListWidget>(form(), key()).refresh(); }
-int FileList::listCount() { return as<detail::FileListWidget>(form(), key()).count(); }
+void FileList::refresh() { as<detail::FileListWidget>(*this).refresh(); }
+int FileList::listCount() { return as<detail::FileListWidget>(*this).count(); }
 std::string FileList::list(int index) {
-  QListWidgetItem* item = as<detail::FileListWidget>(form(), key()).item(index);
+  QListWidgetItem* item = as<detail::FileListWidget>(*this).item(index);
   return item ? item->text().toStdString() : std::string();
 }
-int FileList::listIndex() { return as<detail::FileListWidget>(form(), key()).currentRow(); }
-void FileList::setListIndex(int index) { as<detail::FileListWidget>(form(), key()).setCurrentRow(index); }
+int FileList::listIndex() { return as<detail::FileListWidget>(*this).currentRow(); }
+void FileList::setListIndex(int index) { as<detail::FileListWidget>(*this).setCurrentRow(index); }
 std::string FileList::fileName() {
-  auto& files = as<detail::FileListWidget>(form(), key());
+  auto& files = as<detail::FileListWidget>(*this);
   QListWidgetItem* item = files.currentItem();
   return item && files.currentRow() >= 0 ? item->text().toStdString() : std::string();
 }
 
-Color Line::color() { return detail::fromQColor(as<detail::LineWidget>(form(), key()).color()); }
-void Line::setColor(Color color) { as<detail::LineWidget>(form(), key()).setColor(detail::toQColor(color)); }
+Color Line::color() { return detail::fromQColor(as<detail::LineWidget>(*this).color()); }
+void Line::setColor(Color color) { as<detail::LineWidget>(*this).setColor(detail::toQColor(color)); }
 
 bool Timer::enabled() { return form().window().timer(key())->property("formsEnabled").toBool(); }
 void Timer::setEnabled(bool enabled) {

@@ -20,6 +20,8 @@
 #include "platform/forms/design.h"
 #include "platform/forms/form.h"
 
+class QWidget;
+
 namespace forms {
 
 class Control {
@@ -38,6 +40,9 @@ class Control {
   void setEnabled(bool enabled);
   void setFocus();
 
+  // The control's widget in the form's window; loads the form.
+  QWidget* widget();
+
  protected:
   detail::ControlEvents& events() { return form_.events(key_); }
   const detail::ControlKey& key() const { return key_; }
@@ -45,6 +50,10 @@ class Control {
  private:
   Form& form_;
   detail::ControlKey key_;
+  // The widget found in the form's load numbered widgetOf_: within one load
+  // a property access costs no lookup by name.
+  QWidget* widget_ = nullptr;
+  std::uint64_t widgetOf_ = 0;
 };
 
 class Label : public Control {

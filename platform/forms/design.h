@@ -98,6 +98,7 @@ struct ControlDesign {
   std::string_view className{};          // custom controls
   std::vector<SavedProperty> saved{};    // custom controls
   std::string_view accessibleName{};     // for a screen reader, where no caption names the control
+  bool elideLeft = false;                // labels: one line cut at the left (a path), tooltip the whole
 };
 
 // One menu item. Items follow each other in menu order; `level` 0 is the menu

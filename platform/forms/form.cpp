@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QWindow>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/forms/form_window.h"
 #include "platform/forms/twips.h"
@@ -67,6 +68,7 @@ QPalette lightGreyPalette() {
 Form::Form(const FormDesign& design) : design_(design) {}
 
 Form::~Form() {
+  if (spare_) spare_->detachAndDelete();
   if (!window_) return;
   detail::FormWindow* w = window_;
   window_ = nullptr;
@@ -76,7 +78,13 @@ Form::~Form() {
 
 void Form::load() {
   if (window_) return;
-  window_ = new detail::FormWindow(*this);
+  if (spare_) {
+    window_ = std::exchange(spare_, nullptr);
+    window_->serveAgain(*this);
+  } else {
+    window_ = new detail::FormWindow(*this);
+  }
+  ++loadSerial_;
   ++program.loadedForms;
   if (load_) {
     auto handler = load_;
@@ -146,7 +154,12 @@ bool Form::unloadWith(int mode) {
   }
   detail::FormWindow* w = window_;
   window_ = nullptr;
-  w->detach();
+  if (w->canServeAgain()) {
+    spare_ = w;
+    w->park();
+  } else {
+    w->detach();
+  }
   if (--program.loadedForms == 0 && program.running) stopEventLoop();
   return true;
 }
@@ -159,6 +172,7 @@ const detail::ControlEvents* Form::findEvents(const detail::ControlKey& key) con
 std::string Form::caption() { return window().windowTitle().toStdString(); }
 
 void Form::setCaption(std::string_view text) {
+  window().markChanged();
   window().setWindowTitle(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
@@ -170,6 +184,7 @@ TwipsRect Form::geometry() {
 
 void Form::move(int leftTwips, int topTwips) {
   detail::FormWindow& w = window();
+  w.markChanged();
   QRect target = w.toPixels({leftTwips, topTwips, 0, 0});
   QRect now = w.geometry();
   w.setGeometry(target.x(), target.y() - w.menuBarHeight(), now.width(), now.height());
@@ -184,6 +199,7 @@ WindowState Form::windowState() {
 
 void Form::setWindowState(WindowState state) {
   detail::FormWindow& w = window();
+  w.markChanged();
   Qt::WindowStates flags = w.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
   if (state == WindowState::Minimized) flags |= Qt::WindowMinimized;
   if (state == WindowState::Maximized) flags |= Qt::WindowMaximized;

@@ -63,6 +63,8 @@ class Form {
   // already loaded.
   void load();
   bool loaded() const { return window_ != nullptr; }
+  // Counts the loads of this form; 0 before the first.
+  std::uint64_t loadSerial() const { return loadSerial_; }
   // Shows the window modeless and brings it to the front; loads it first.
   void show();
   // Hides the window; it stays loaded. Nothing when the form is not loaded.
@@ -100,6 +102,8 @@ class Form {
 
   const FormDesign& design_;
   detail::FormWindow* window_ = nullptr;
+  detail::FormWindow* spare_ = nullptr;  // unloaded, ready to serve the next load
+  std::uint64_t loadSerial_ = 0;
   bool unloading_ = false;
   std::function<void()> load_;
   std::function<void(int&, int)> queryUnload_;

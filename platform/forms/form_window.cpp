@@ -15,7 +15,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -66,8 +68,8 @@ void setColours(QWidget* w, QPalette::ColorRole groundRole, const std::optional<
   w->setPalette(pal);
 }
 
-LabelWidget* makeLabel(const ControlDesign& row, QWidget* parent) {
-  auto* label = new LabelWidget(parent);
+// Also puts a label back to its design when its window serves again.
+void applyLabelDesign(const ControlDesign& row, LabelWidget* label) {
   label->setCaption(text(row.caption));
   label->setFill(row.transparent ? QColor() : toQColor(row.back.value_or(fromQColor(QApplication::palette().color(QPalette::Window)))));
   label->setTextColor(toQColor(row.fore.value_or(rgb(0, 0, 0))));
@@ -75,6 +77,12 @@ LabelWidget* makeLabel(const ControlDesign& row, QWidget* parent) {
                           : row.align == Alignment::Center ? Qt::AlignHCenter
                                                            : Qt::AlignLeft);
   label->setBorder(row.border);
+  label->setElideLeft(row.elideLeft);
+}
+
+LabelWidget* makeLabel(const ControlDesign& row, QWidget* parent) {
+  auto* label = new LabelWidget(parent);
+  applyLabelDesign(row, label);
   return label;
 }
 
@@ -97,8 +105,8 @@ QAbstractButton* makeButton(const ControlDesign& row, QWidget* parent) {
 QWidget* makeTextBox(const ControlDesign& row, QWidget* parent) {
   QWidget* w = nullptr;
   if (row.multiLine) {
-    auto* box = new QPlainTextEdit(parent);
-    box->setPlainText(text(row.caption));
+    auto* box = new TextBoxWidget(parent);
+    box->setText(text(row.caption));
     box->setFrameStyle(QFrame::Box | QFrame::Plain);
     box->setLineWidth(1);
     w = box;
@@ -264,6 +272,7 @@ void FormWindow::buildControl(const ControlDesign& row) {
       break;
   }
   QWidget* w = makeWidget(row, key, parent);
+  w->setObjectName(text(keyText(key)));
   w->setGeometry(toPixels(row.at));
   if (!row.accessibleName.empty()) w->setAccessibleName(text(row.accessibleName));
   w->setFont(toQFont(row.font.value_or(design_.controlFont.value_or(design_.font.value_or(kSystemFont)))));
@@ -342,6 +351,7 @@ void FormWindow::buildLine(const ControlDesign& row, const ControlKey& key, QWid
   QRect b = toPixels({row.ends.x2, row.ends.y2, 0, 0});
   widgets_[key] = new LineWidget(parent, a.topLeft(), b.topLeft(), row.lineWidth,
                                  toQColor(row.lineColor.value_or(rgb(0, 0, 0))));
+  widgets_[key]->setObjectName(text(keyText(key)));
   widgets_[key]->setVisible(row.visible);
 }
 
@@ -366,10 +376,47 @@ void FormWindow::buildCustom(const ControlDesign& row, const ControlKey& key) {
   }
 }
 
+bool FormWindow::canServeAgain() const {
+  if (shown_ || changed_ || !timers_.empty() || !customs_.empty()) return false;
+  return std::all_of(touched_.begin(), touched_.end(), [this](const ControlKey& key) { return isGraphical(row(key).kind); });
+}
+
+void FormWindow::park() {
+  release();
+  hide();
+}
+
+void FormWindow::serveAgain(Form& form) {
+  for (const ControlKey& key : touched_) {
+    const ControlDesign& design = row(key);
+    QWidget* w = widgets_.at(key);
+    if (design.kind == ControlKind::Label) {
+      applyLabelDesign(design, static_cast<LabelWidget*>(w));
+      w->setEnabled(design.enabled);
+    } else {
+      static_cast<LineWidget*>(w)->setColor(toQColor(design.lineColor.value_or(rgb(0, 0, 0))));
+      w->setEnabled(true);
+    }
+    w->setVisible(design.visible);
+  }
+  touched_.clear();
+  form_ = &form;
+}
+
+void FormWindow::showEvent(QShowEvent* e) {
+  shown_ = true;
+  QMainWindow::showEvent(e);
+}
+
 void FormWindow::stackGraphicalControlsBelow() {
   for (auto row = design_.controls.rbegin(); row != design_.controls.rend(); ++row) {
     if (!isGraphical(row->kind)) continue;
     widgets_.at({row->name, row->index})->lower();
+  }
+  for (const ControlDesign& row : design_.controls) {
+    if (row.kind == ControlKind::Label && row.border) {
+      static_cast<LabelWidget*>(widgets_.at({row.name, row.index}))->keepBorderAboveLines();
+    }
   }
 }
 
@@ -478,12 +525,14 @@ void FormWindow::tick(const ControlKey& key) {
 QWidget* FormWindow::widget(const ControlKey& key) const {
   auto it = widgets_.find(key);
   if (it == widgets_.end()) throw std::logic_error(std::string(design_.name) + "." + keyText(key) + " has no widget");
+  touched_.insert(key);
   return it->second;
 }
 
 QTimer* FormWindow::timer(const ControlKey& key) const { return timers_.at(key); }
 
 QAction* FormWindow::action(std::string_view menuName) const {
+  markChanged();
   auto it = actions_.find(menuName);
   if (it == actions_.end()) throw std::logic_error(std::string(design_.name) + ": no menu item " + std::string(menuName));
   return it->second;

@@ -31,6 +31,18 @@ class FormWindow : public QMainWindow {
   // As detach(), for a form object that goes away now.
   void detachAndDelete();
 
+  // A window never shown since it was built, whose handles changed nothing
+  // but labels and lines, can serve its form's next load: those few go back
+  // to their design, which costs a fraction of building every widget again
+  // (a hidden window unloaded and loaded for each received line).
+  bool canServeAgain() const;
+  // Unloaded: no events reach the form until serveAgain().
+  void park();
+  void serveAgain(Form& form);
+  // Something beyond labels and lines changed (the window, its menu, a
+  // widget reached from outside the handles): the next load builds anew.
+  void markChanged() const { changed_ = true; }
+
   QWidget* client() const { return client_; }
   QWidget* widget(const ControlKey& key) const;  // throws for a control without a widget
   QTimer* timer(const ControlKey& key) const;
@@ -56,6 +68,7 @@ class FormWindow : public QMainWindow {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -90,6 +103,10 @@ class FormWindow : public QMainWindow {
   std::set<std::pair<ControlKey, std::string>> hooked_;
   std::map<const QObject*, ControlKey> focusWatched_;
   std::vector<ControlKey> tabOrder_;
+  // What the handles reached since the window was built or served again.
+  mutable std::set<ControlKey> touched_;
+  mutable bool changed_ = false;
+  bool shown_ = false;
 };
 
 QColor toQColor(Color color);

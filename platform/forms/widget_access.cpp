@@ -6,11 +6,21 @@
 
 namespace forms::inspect {
 
-QWidget* windowOf(Form& form) { return &form.window(); }
+// What a caller does with the window itself is not known: its next load builds anew.
+QWidget* windowOf(Form& form) {
+  form.window().markChanged();
+  return &form.window();
+}
 
-QWidget* clientOf(Form& form) { return form.window().client(); }
+QWidget* clientOf(Form& form) {
+  form.window().markChanged();
+  return form.window().client();
+}
 
-QWidget* widgetOf(Form& form, std::string_view name, int index) { return form.window().widget({name, index}); }
+QWidget* widgetOf(Form& form, std::string_view name, int index) {
+  form.window().markChanged();
+  return form.window().widget({name, index});
+}
 
 QAction* actionOf(Form& form, std::string_view menuName) { return form.window().action(menuName); }
 

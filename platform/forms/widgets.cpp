@@ -1,11 +1,17 @@
 #include "platform/forms/widgets.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QShortcutEvent>
 #include <QStyle>
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <filesystem>
 #include <system_error>
 
@@ -23,32 +29,98 @@ const QColor kEtchShadow(128, 128, 128);
 
 LabelWidget::LabelWidget(QWidget* parent) : QWidget(parent) { installAccessibleInterfaces(); }
 
+// The single-line border of a label, alone: stacked above the lines that
+// would otherwise cover it.
+class BorderWidget : public QWidget {
+ public:
+  explicit BorderWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(Qt::black);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+};
+
 void LabelWidget::setCaption(const QString& caption) {
   if (caption == caption_) return;
   caption_ = caption;
-  if (shortcutId_ != 0) releaseShortcut(shortcutId_);
-  QKeySequence accessKey = QKeySequence::mnemonic(caption_);
-  shortcutId_ = accessKey.isEmpty() ? 0 : grabShortcut(accessKey);
-  announceCaptionChange(this, withoutAccessMarks(caption_));
+  followAccessKey();
+  if (elideLeft_) setToolTip(caption_);
+  announceCaptionChange(this, elideLeft_ ? caption_ : withoutAccessMarks(caption_));
   update();
 }
 
+void LabelWidget::followAccessKey() {
+  if (shortcutId_ != 0) releaseShortcut(shortcutId_);
+  QKeySequence accessKey = elideLeft_ ? QKeySequence() : QKeySequence::mnemonic(caption_);
+  shortcutId_ = accessKey.isEmpty() ? 0 : grabShortcut(accessKey);
+}
+
+void LabelWidget::setElideLeft(bool elide) {
+  if (elide == elideLeft_) return;
+  elideLeft_ = elide;
+  followAccessKey();
+  setToolTip(elide ? caption_ : QString());
+  update();
+}
+
+void LabelWidget::keepBorderAboveLines() {
+  if (!border_ || borderAbove_ || !parentWidget()) return;
+  borderAbove_ = new BorderWidget(parentWidget());
+  borderAbove_->setGeometry(geometry());
+  borderAbove_->setVisible(!isHidden());
+  // Above every label and line of the container, below its other controls.
+  for (QObject* child : parentWidget()->children()) {
+    auto* sibling = qobject_cast<QWidget*>(child);
+    bool drawn = dynamic_cast<LabelWidget*>(sibling) || dynamic_cast<LineWidget*>(sibling) ||
+                 dynamic_cast<BorderWidget*>(sibling);
+    if (sibling && !drawn) {
+      borderAbove_->stackUnder(sibling);
+      return;
+    }
+  }
+  borderAbove_->raise();
+}
+
+void LabelWidget::setVisible(bool visible) {
+  QWidget::setVisible(visible);
+  if (borderAbove_) borderAbove_->setVisible(visible);
+}
+
+void LabelWidget::moveEvent(QMoveEvent*) {
+  if (borderAbove_) borderAbove_->setGeometry(geometry());
+}
+
+void LabelWidget::resizeEvent(QResizeEvent*) {
+  if (borderAbove_) borderAbove_->setGeometry(geometry());
+}
+
+// Writes that change nothing paint nothing: the handlers set the same colours
+// over and over.
 void LabelWidget::setFill(const QColor& color) {
+  if (color == fill_ && color.isValid() == fill_.isValid()) return;
   fill_ = color;
+  // A filled label covers its rectangle: what lies below need not be painted.
+  setAttribute(Qt::WA_OpaquePaintEvent, fill_.isValid());
   update();
 }
 
 void LabelWidget::setTextColor(const QColor& color) {
+  if (color == textColor_) return;
   textColor_ = color;
   update();
 }
 
 void LabelWidget::setTextAlignment(Qt::Alignment alignment) {
+  if (alignment == alignment_) return;
   alignment_ = alignment;
   update();
 }
 
 void LabelWidget::setBorder(bool border) {
+  if (border == border_) return;
   border_ = border;
   update();
 }
@@ -63,6 +135,11 @@ void LabelWidget::paintEvent(QPaintEvent*) {
     textArea.adjust(1, 1, -1, -1);
   }
   p.setPen(isEnabled() ? textColor_ : kEtchShadow);
+  if (elideLeft_) {
+    QString shown = fontMetrics().elidedText(caption_, Qt::ElideLeft, textArea.width());
+    p.drawText(textArea, static_cast<int>(alignment_ | Qt::AlignTop) | Qt::TextSingleLine, shown);
+    return;
+  }
   p.drawText(textArea, static_cast<int>(alignment_ | Qt::AlignTop) | Qt::TextWordWrap | Qt::TextShowMnemonic, caption_);
 }
 
@@ -74,20 +151,58 @@ bool LabelWidget::event(QEvent* e) {
   return QWidget::event(e);
 }
 
+TextBoxWidget::TextBoxWidget(QWidget* parent) : QPlainTextEdit(parent) {
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+// The document's text replaced where it is: the box's own setPlainText also
+// moves the cursor into view, which a box whose text the program sets on
+// every line pays for each time.
+void TextBoxWidget::setText(const QString& text) {
+  document()->setPlainText(text);
+  document()->setModified(false);  // as set by the program, not typed
+  followFit();
+}
+
+void TextBoxWidget::followFit() {
+  // Laid out at the whole width first: whether the bar is needed is
+  // decided without it.
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  // The blocks' heights count the bottom margin with the last one: as much
+  // as the top margin above the first line.
+  qreal bottom = 0;
+  for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+    bottom += layout->blockBoundingRect(block).height();
+  }
+  // The last line's glyphs end at its descent, not at its rounded height; a
+  // fraction of a pixel beyond the edge shows nothing less.
+  QTextLayout* last = document()->lastBlock().layout();
+  if (last && last->lineCount() > 0) {
+    QTextLine line = last->lineAt(last->lineCount() - 1);
+    bottom -= line.height() - line.ascent() - line.descent();
+  }
+  if (bottom >= viewport()->height() + 1) {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  }
+}
+
 FrameWidget::FrameWidget(QWidget* parent) : QWidget(parent) { installAccessibleInterfaces(); }
 
 void FrameWidget::setCaption(const QString& caption) {
+  if (caption == caption_) return;
   caption_ = caption;
   announceCaptionChange(this, withoutAccessMarks(caption_));
   update();
 }
 
 void FrameWidget::setFill(const QColor& color) {
+  if (color == fill_ && color.isValid() == fill_.isValid()) return;
   fill_ = color;
   update();
 }
 
-void FrameWidget::paintEvent(QPaintEvent*) {
+void FrameWidget::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   QColor ground = fill_.isValid() ? fill_ : palette().color(QPalette::Window);
   p.fillRect(rect(), ground);
@@ -98,7 +213,9 @@ void FrameWidget::paintEvent(QPaintEvent*) {
   p.drawRect(box);
   p.setPen(Qt::white);
   p.drawRect(box.translated(1, 1));
-  if (caption_.isEmpty()) return;
+  // Most repaints are of a field inside the frame: the caption's text layout
+  // is the dearest part, and it is drawn only when its strip is exposed.
+  if (caption_.isEmpty() || !e->region().intersects(QRect(0, 0, width(), metrics.height()))) return;
   QRect label(6, 0, metrics.horizontalAdvance(withoutAccessMarks(caption_)) + 4, metrics.height());
   p.fillRect(label, ground);
   p.setPen(isEnabled() ? QColor(Qt::black) : kEtchShadow);
@@ -113,24 +230,66 @@ LineWidget::LineWidget(QWidget* parent, QPoint from, QPoint to, int width, const
   setGeometry(bounds);
   from_ = from - bounds.topLeft();
   to_ = to - bounds.topLeft();
+  solid_ = solidRectOf(from_, to_, width_, bounds.size());
 }
 
 void LineWidget::setColor(const QColor& color) {
+  if (color == color_) return;
   color_ = color;
   update();
 }
 
-void LineWidget::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setPen(QPen(color_, width_, Qt::SolidLine, width_ > 1 ? Qt::SquareCap : Qt::FlatCap));
-  if (width_ == 1) {
-    p.drawLine(from_, to_);
+void LineWidget::drawLine(QPainter& p, QPoint from, QPoint to, int width, const QColor& color) {
+  p.setPen(QPen(color, width, Qt::SolidLine, width > 1 ? Qt::SquareCap : Qt::FlatCap));
+  if (width == 1) {
+    p.drawLine(from, to);
     return;
   }
   // Wide pens are centred on the line; shift by half a pixel so that an odd
   // width covers whole pixels evenly on both sides.
   QPointF half(0.5, 0.5);
-  p.drawLine(QPointF(from_) + half, QPointF(to_) + half);
+  p.drawLine(QPointF(from) + half, QPointF(to) + half);
+}
+
+// Filling a rectangle costs a fraction of stroking a wide pen. The line is
+// drawn once, off screen, and where it covers exactly a rectangle of whole
+// pixels that rectangle is filled from then on: the same pixels.
+std::optional<QRect> LineWidget::solidRectOf(QPoint from, QPoint to, int width, QSize size) {
+  using Shape = std::tuple<int, int, int, int, int, int, int>;
+  static std::map<Shape, std::optional<QRect>> known;
+  Shape shape{from.x(), from.y(), to.x(), to.y(), width, size.width(), size.height()};
+  if (auto it = known.find(shape); it != known.end()) return it->second;
+  QImage probe(size, QImage::Format_ARGB32_Premultiplied);
+  probe.fill(Qt::transparent);
+  {
+    QPainter p(&probe);
+    drawLine(p, from, to, width, Qt::black);
+  }
+  QRect covered;
+  int count = 0;
+  bool whole = true;
+  for (int y = 0; y < probe.height(); ++y) {
+    for (int x = 0; x < probe.width(); ++x) {
+      int alpha = qAlpha(probe.pixel(x, y));
+      if (alpha == 0) continue;
+      whole = whole && alpha == 255;
+      covered |= QRect(x, y, 1, 1);
+      ++count;
+    }
+  }
+  std::optional<QRect> solid;
+  if (whole && count > 0 && count == covered.width() * covered.height()) solid = covered;
+  known.emplace(shape, solid);
+  return solid;
+}
+
+void LineWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (solid_ && color_.alpha() == 255) {
+    p.fillRect(*solid_, color_);
+  } else {
+    drawLine(p, from_, to_, width_, color_);
+  }
 }
 
 PictureWidget::PictureWidget(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }

@@ -4,15 +4,19 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/forms/controls.h"
+
+class QPainter;
 
 namespace forms::detail {
 
@@ -29,19 +33,45 @@ class LabelWidget : public QWidget {
   QColor textColor() const { return textColor_; }
   void setTextAlignment(Qt::Alignment alignment);
   void setBorder(bool border);
+  // One line cut at the left with an ellipsis when it is too long (a path
+  // shows its end), the whole caption as tooltip; no access key.
+  void setElideLeft(bool elide);
+  // The single-line border drawn again above the lines of the container,
+  // which lie on the label's edge as bevels; call once the container's
+  // controls are stacked.
+  void keepBorderAboveLines();
+  void setVisible(bool visible) override;
   std::function<void()> onAccessKey;
 
  protected:
   void paintEvent(QPaintEvent*) override;
   bool event(QEvent* e) override;
+  void moveEvent(QMoveEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
 
  private:
+  void followAccessKey();
+
   QString caption_;
   QColor fill_;
   QColor textColor_ = Qt::black;
   Qt::Alignment alignment_ = Qt::AlignLeft;
   bool border_ = false;
+  bool elideLeft_ = false;
   int shortcutId_ = 0;
+  QWidget* borderAbove_ = nullptr;  // a sibling that draws only the border
+};
+
+// A multi-line text box. Its vertical scroll bar shows only when the lines
+// do not fit: a last line that reaches into the bottom margin still fits,
+// and while the bar is away the text wraps at the whole width.
+class TextBoxWidget : public QPlainTextEdit {
+ public:
+  explicit TextBoxWidget(QWidget* parent);
+  void setText(const QString& text);
+
+ private:
+  void followFit();
 };
 
 // A frame: an etched rectangle with its caption on the top edge.
@@ -71,9 +101,13 @@ class LineWidget : public QWidget {
   void paintEvent(QPaintEvent*) override;
 
  private:
+  static void drawLine(QPainter& p, QPoint from, QPoint to, int width, const QColor& color);
+  static std::optional<QRect> solidRectOf(QPoint from, QPoint to, int width, QSize size);
+
   QPoint from_, to_;  // in the widget's own coordinates
   int width_;
   QColor color_;
+  std::optional<QRect> solid_;  // the pixels the line covers, when they are a rectangle
 };
 
 // A picture box: a bitmap at its top-left corner on a white ground; takes the

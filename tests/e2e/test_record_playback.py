@@ -7,6 +7,7 @@ import csv
 import io
 import re
 import subprocess
+import threading
 
 import harness
 import monitor_ui
@@ -67,18 +68,26 @@ class RecordAndPlayback(harness.SessionTest):
         self.check_track(decoder, record)
 
         monitor_ui.set_skip_and_speed(monitor, skip=0, speed=10)
-        monitor_ui.start_playback(monitor, "TRIP.IPS",
-                                  inspect=lambda window: window.screenshot("Form7-playback"))
-        # What the clipboard held before the playback: the last live command.
-        # Read after the start instead, it may already be the first played one.
+        # The clipboard is watched on its own from before the start: the
+        # window queries of the wait below are slow under load, and a command
+        # stays for only 100 ms. Before the playback it holds the last live one.
         seen = [live[-1]]
+        stop = threading.Event()
 
-        def ended():
-            command = self.session.clipboard()
-            if command != seen[-1]:
-                seen.append(command)
-            return monitor_ui.message_boxes(monitor)
-        harness.wait_for(ended, "the end of the playback", interval=0.005)
+        def watch():
+            while not stop.is_set():
+                command = self.session.clipboard()
+                if command != seen[-1]:
+                    seen.append(command)
+        watcher = threading.Thread(target=watch)
+        watcher.start()
+        try:
+            monitor_ui.start_playback(monitor, "TRIP.IPS",
+                                      inspect=lambda window: window.screenshot("Form7-playback"))
+            harness.wait_for(lambda: monitor_ui.message_boxes(monitor), "the end of the playback", interval=0.05)
+        finally:
+            stop.set()
+            watcher.join()
         self.assertEqual(seen[1:], live, "the commands played back")
 
         box = monitor_ui.message_box(monitor)

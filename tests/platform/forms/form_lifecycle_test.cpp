@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <vector>
 
 #include "platform/forms/widget_access.h"
@@ -41,6 +42,79 @@ TEST(FormLifecycle, ControlWriteLoadsHiddenAndUnloadReturnsToDesign) {
   EXPECT_EQ(form.Value(1).caption(), "");
   EXPECT_EQ(loads, 2);
   EXPECT_FALSE(form.visible());
+}
+
+// A window of fields only, as the monitor's view windows are.
+const forms::FormDesign& fieldsDesign() {
+  static const forms::FormDesign d{
+      .name = "Fields",
+      .caption = "欄",
+      .client = {1500, 1800, 3000, 1500},
+      .controls =
+          {
+              {.kind = sample::ControlKind::Label, .name = "Field", .at = {120, 120, 2000, 375}, .caption = "設計",
+               .back = forms::rgb(0, 255, 0), .fore = forms::rgb(0, 0, 128)},
+              {.kind = sample::ControlKind::Line, .name = "Bevel", .ends = {120, 600, 2000, 600},
+               .lineColor = forms::rgb(128, 128, 128), .lineWidth = 3},
+              {.kind = sample::ControlKind::CommandButton, .name = "Off", .at = {120, 900, 900, 375}, .caption = "OFF"},
+          },
+  };
+  return d;
+}
+
+class FieldsForm : public forms::Form {
+ public:
+  FieldsForm() : Form(fieldsDesign()) {}
+  forms::Label Field{*this, "Field"};
+  forms::Line Bevel{*this, "Bevel"};
+  forms::CommandButton Off{*this, "Off"};
+};
+
+// A hidden window whose handles wrote only labels and lines comes back from
+// its design without being built again; any other change, or having been
+// shown, builds it anew. Either way the next load shows the design.
+TEST(FormLifecycle, UnloadedHiddenWindowOfFieldsServesTheNextLoadAsDesigned) {
+  struct Case {
+    const char* name;
+    std::function<void(FieldsForm&)> use;
+    bool reused;
+  };
+  const Case cases[] = {
+      {"labels and lines written", [](FieldsForm& f) {
+         f.Field.setCaption("受信");
+         f.Field.setBackColor(forms::rgb(255, 255, 0));
+         f.Field.setForeColor(forms::rgb(255, 0, 0));
+         f.Field.setVisible(false);
+         f.Bevel.setColor(forms::rgb(0, 0, 0));
+       }, true},
+      {"shown and hidden", [](FieldsForm& f) {
+         f.Field.setCaption("受信");
+         f.show();
+         f.hide();
+       }, false},
+      {"a button written", [](FieldsForm& f) { f.Off.setCaption("ON"); }, false},
+      {"the window moved", [](FieldsForm& f) { f.move(0, 0); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FieldsForm form;
+    int loads = 0;
+    form.onLoad([&] { ++loads; });
+    c.use(form);
+    QWidget* before = form.Field.widget();
+    ASSERT_TRUE(form.unload());
+    EXPECT_FALSE(form.loaded());
+    EXPECT_EQ(form.Field.caption(), "設計");
+    EXPECT_EQ(form.Field.widget() == before, c.reused);
+    EXPECT_EQ(loads, 2) << "a reused window raises Load again";
+    EXPECT_EQ(form.Field.backColor(), forms::rgb(0, 255, 0));
+    EXPECT_EQ(form.Field.foreColor(), forms::rgb(0, 0, 128));
+    EXPECT_TRUE(form.Field.visible());
+    EXPECT_EQ(form.Bevel.color(), forms::rgb(128, 128, 128));
+    EXPECT_EQ(form.Off.caption(), "OFF");
+    EXPECT_FALSE(form.visible());
+    forms::inspect::deleteUnloadedWindows();
+  }
 }
 
 TEST(FormLifecycle, ShowLoadsOnceAndHideKeepsLoaded) {

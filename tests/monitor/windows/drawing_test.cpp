@@ -1,0 +1,228 @@
+// What the windows draw: every fixed caption fits its control, the directory
+// label keeps a deep path on one line, the received line fits Text1 without
+// a scroll bar, and Form5's bordered field shows its border over the bevel.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWidget>
+#include <string>
+
+#include "monitor/windows/windows.h"
+#include "platform/forms/services/test_services.h"
+#include "platform/forms/widget_access.h"
+#include "tests/monitor/windows/fake_serial_control.h"
+
+namespace {
+
+using forms::ControlKind;
+using monitor::Windows;
+
+class WindowDrawing : public ::testing::Test {
+ protected:
+  monitor_test::InstalledFakeSerialControls controls;
+  forms::TestServices services;
+  Windows windows;
+};
+
+std::string nameOf(const forms::Form& form, const forms::ControlDesign& row) {
+  return std::string(form.name()) + "." + std::string(row.name) +
+         (row.index >= 0 ? "(" + std::to_string(row.index) + ")" : "");
+}
+
+// Where the caption's glyphs fall when drawn where the control draws it,
+// with nothing clipped: an image with room all round.
+QRect inkOf(const QFont& font, const QRect& room, int flags, const QString& text) {
+  constexpr int kMargin = 64;
+  QImage image(room.right() + 2 * kMargin, room.bottom() + 2 * kMargin, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(room.translated(kMargin, kMargin), flags | Qt::TextDontClip, text);
+  }
+  QRect ink;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      // A pixel less than half covered is the smoothing of an edge, not the glyph.
+      if (qAlpha(image.pixel(x, y)) >= 128) ink |= QRect(x - kMargin, y - kMargin, 1, 1);
+    }
+  }
+  return ink;
+}
+
+// The caption's ink outside what the control shows of it, or an empty
+// string when it all shows.
+std::string clipOf(const forms::ControlDesign& row, QWidget* w) {
+  QString caption = QString::fromUtf8(row.caption.data(), static_cast<qsizetype>(row.caption.size()));
+  QRect shown = w->rect();
+  QRect ink;
+  switch (row.kind) {
+    case ControlKind::Label: {
+      if (row.border) shown.adjust(1, 1, -1, -1);
+      ink = inkOf(w->font(), shown, Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
+      break;
+    }
+    case ControlKind::Frame: {
+      QFontMetrics metrics(w->font());
+      QString plain = QString(caption).remove('&');
+      QRect label(6, 0, metrics.horizontalAdvance(plain) + 4, metrics.height());
+      ink = inkOf(w->font(), label, Qt::AlignCenter | Qt::TextShowMnemonic, caption);
+      shown.setWidth(w->width() - 2);  // the etched edge on the right
+      break;
+    }
+    case ControlKind::CommandButton:
+    case ControlKind::OptionButton:
+    case ControlKind::CheckBox: {
+      // The style's place for the text, beside the mark or inside the frame.
+      auto* button = static_cast<QAbstractButton*>(w);
+      QStyleOptionButton option;
+      option.initFrom(button);
+      option.text = button->text();
+      bool push = row.kind == ControlKind::CommandButton;
+      QStyle::SubElement part = push ? QStyle::SE_PushButtonContents
+                                : row.kind == ControlKind::OptionButton ? QStyle::SE_RadioButtonContents
+                                                                        : QStyle::SE_CheckBoxContents;
+      QRect room = button->style()->subElementRect(part, &option, button);
+      int align = push ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
+      ink = inkOf(w->font(), room, align | Qt::TextShowMnemonic, caption);
+      if (push) shown.adjust(1, 1, -1, -1);  // the button's frame
+      break;
+    }
+    default:
+      return {};
+  }
+  if (ink.isEmpty() || shown.contains(ink)) return {};
+  auto text = [](const QRect& r) {
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at (" + std::to_string(r.x()) + "," +
+           std::to_string(r.y()) + ")";
+  };
+  return "glyphs " + text(ink) + ", shown " + text(shown);
+}
+
+TEST_F(WindowDrawing, EveryFixedCaptionFitsItsControlAtItsFont) {
+  forms::Form* forms[] = {&windows.form1, &windows.form2, &windows.form3, &windows.form4,
+                          &windows.form5, &windows.form6, &windows.form7};
+  int checked = 0;
+  for (forms::Form* form : forms) {
+    for (const forms::ControlDesign& row : form->design().controls) {
+      if (row.caption.empty()) continue;
+      QWidget* w = nullptr;
+      if (row.kind == ControlKind::Label || row.kind == ControlKind::Frame || row.kind == ControlKind::CommandButton ||
+          row.kind == ControlKind::OptionButton || row.kind == ControlKind::CheckBox) {
+        w = forms::inspect::widgetOf(*form, row.name, row.index);
+      }
+      if (!w) continue;
+      ++checked;
+      std::string clip = clipOf(row, w);
+      EXPECT_EQ(clip, "") << nameOf(*form, row) << " \"" << row.caption << "\" is clipped";
+    }
+  }
+  EXPECT_GT(checked, 50) << "the captions of the seven windows";
+}
+
+// The columns of a picture that hold a pixel other than the ground, and the
+// rows likewise.
+struct Inked {
+  int left = -1, right = -1, top = -1, bottom = -1;
+};
+Inked inkOf(const QImage& image, QRgb ground) {
+  Inked ink;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixel(x, y) == ground) continue;
+      if (ink.left < 0 || x < ink.left) ink.left = x;
+      ink.right = std::max(ink.right, x);
+      if (ink.top < 0) ink.top = y;
+      ink.bottom = y;
+    }
+  }
+  return ink;
+}
+
+TEST_F(WindowDrawing, DirectoryLabelShowsTheEndOfADeepPathOnOneLine) {
+  const std::string deep = "/tmp/run-farkje5s/work/rovantis/records/2026/december/twentieth/afternoon";
+  struct Case {
+    std::string path;
+    bool elided;
+  };
+  const Case cases[] = {{deep, true}, {"/tmp", false}};
+  QWidget* label = forms::inspect::widgetOf(windows.form7, "lblDirName");
+  const QFontMetrics metrics(label->font());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    windows.form7.lblDirName.setCaption(c.path);
+    EXPECT_EQ(windows.form7.lblDirName.caption(), c.path) << "the caption keeps the whole path";
+    EXPECT_EQ(label->toolTip().toStdString(), c.path);
+    QImage drawn = label->grab().toImage();
+    Inked ink = inkOf(drawn, drawn.pixel(drawn.width() - 1, drawn.height() - 1));
+    ASSERT_GE(ink.left, 0) << "nothing drawn";
+    EXPECT_LT(ink.bottom, metrics.height()) << "a second line";
+    if (c.elided) {
+      // Cut at the left: the text reaches the right end, the end of the path shown.
+      EXPECT_GT(ink.right, label->width() - metrics.horizontalAdvance("n") - 2);
+    } else {
+      EXPECT_LE(ink.right, metrics.horizontalAdvance(QString::fromStdString(c.path)));
+    }
+  }
+}
+
+TEST_F(WindowDrawing, ReceivedLineFitsTextOneWithoutAScrollBar) {
+  const std::string record =
+      "SONY01950612b030405N3539295E1394428300123045090950612b030406E5BAAAFAAAAFAAAAFAAAAFAAAAFAAAAFAAAAFAAAAFAC00A0\r\n";
+  const std::string sentence = "$GPRMC,123520,A,3540.125,N,13944.470,E,000.5,054.7,120695,003.1,W*67\r\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    bool scrollBar;
+  };
+  const Case cases[] = {
+      {"IPS-3000 record", record, false},
+      {"$GPRMC sentence", sentence, false},
+      {"five lines, more than the box holds", "1\r\n2\r\n3\r\n4\r\n5\r\n", true},
+  };
+  windows.form1.show();
+  auto* box = static_cast<QPlainTextEdit*>(forms::inspect::widgetOf(windows.form1, "Text1"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    windows.form1.Text1.setText(c.text);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->verticalScrollBar()->isVisible(), c.scrollBar);
+    EXPECT_EQ(windows.form1.Text1.text(), c.text) << "the text as set, line end included";
+    if (!c.scrollBar) {
+      // Wrapped at the width of the whole box, as with no scroll bar.
+      EXPECT_EQ(box->viewport()->width(), box->width() - 2 * box->frameWidth());
+    }
+  }
+}
+
+TEST_F(WindowDrawing, BorderedStatusFieldShowsItsBorderOverItsBevel) {
+  windows.form5.show();
+  QWidget* field = forms::inspect::widgetOf(windows.form5, "Label15", 6);
+  QWidget* frame = field->parentWidget();
+  QImage drawn = frame->grab().toImage();
+  QRect edge = field->geometry();  // right() and bottom() are its last pixels
+  int notBlack = 0;
+  for (int x = edge.left(); x <= edge.right(); ++x) {
+    notBlack += drawn.pixel(x, edge.top()) != qRgb(0, 0, 0);
+    notBlack += drawn.pixel(x, edge.bottom()) != qRgb(0, 0, 0);
+  }
+  for (int y = edge.top(); y <= edge.bottom(); ++y) {
+    notBlack += drawn.pixel(edge.left(), y) != qRgb(0, 0, 0);
+    notBlack += drawn.pixel(edge.right(), y) != qRgb(0, 0, 0);
+  }
+  EXPECT_EQ(notBlack, 0) << "pixels of Label15(6)'s border that are not black";
+  // Just outside the border the bevel still shows: grey above, white below.
+  EXPECT_EQ(drawn.pixel(edge.center().x(), edge.top() - 1), qRgb(128, 128, 128));
+  EXPECT_EQ(drawn.pixel(edge.center().x(), edge.bottom() + 1), qRgb(255, 255, 255));
+}
+
+}  // namespace
