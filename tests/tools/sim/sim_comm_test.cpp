@@ -1,6 +1,6 @@
 // The simulator read through the monitor's comm driver, port COM1, the way
-// the monitor reads a receiver: open, wait for the 110-byte notification,
-// read, cut the first line, close, open again.
+// a receiver is read: open, wait for the 110-byte notification, read, cut a
+// line, close, open again.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -64,7 +64,9 @@ class ConfigHome {
 // the monitor cuts it (up to and including the character after the first CR).
 // `send` goes out while the port waits for the line, as the settings window
 // sends the initialisation between two lines.
-std::string receiveLine(abi::UInt16 speed, const std::string& send = "") {
+// With `wholeOnly` the line is the first one that began after the opening:
+// the one under way then is cut, and is dropped as reception drops it.
+std::string receiveLine(abi::UInt16 speed, const std::string& send = "", bool wholeOnly = false) {
   NotifyWindow window;
   const abi::Int16 id = OpenComm("COM1", 1024, 256);
   EXPECT_GE(id, 0) << "OpenComm " << id;
@@ -80,15 +82,26 @@ std::string receiveLine(abi::UInt16 speed, const std::string& send = "") {
   EnableCommNotification(id, &window, 110, -1);
   if (!send.empty()) WriteComm(id, send.data(), static_cast<abi::Int16>(send.size()));
   std::string block;
-  if (window.wait(5s)) {
+  std::string line;
+  while (window.wait(5s)) {
     char buf[1024];
     const abi::Int16 n = ReadComm(id, buf, sizeof buf);
-    block.assign(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+    block.append(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+    if (!wholeOnly) {
+      const std::size_t cr = block.find('\r');
+      line = cr == std::string::npos ? block.substr(0, 1) : block.substr(0, cr + 2);
+      break;
+    }
+    const std::size_t start = block.find('\n');
+    const std::size_t end = start == std::string::npos ? start : block.find("\r\n", start + 1);
+    if (end != std::string::npos) {
+      line = block.substr(start + 1, end + 1 - start);
+      break;
+    }
   }
   EnableCommNotification(id, nullptr, -1, -1);
   CloseComm(id);
-  const std::size_t cr = block.find('\r');
-  return cr == std::string::npos ? block.substr(0, 1) : block.substr(0, cr + 2);
+  return line;
 }
 
 constexpr std::size_t kModeIndex = monitor::ips::kDisplayMode.pos - 1;
@@ -104,10 +117,8 @@ TEST(SimThroughCommDriver, RecordsArriveWholeWhenThePortReopensBetweenThem) {
   int whole = 0;
   int wholeLater = 0;  // after the command and the record in flight with it
   int dms = 0;
-  // A loaded machine may open late, inside a record: more tries, the same
-  // number of whole records asked for.
-  for (int cycle = 0; cycle < 40 && whole < 8; ++cycle) {
-    const std::string l = receiveLine(kCommSpeed9600, cycle == 2 ? "@DMS\n\r" : "");
+  for (int cycle = 0; cycle < 10; ++cycle) {
+    const std::string l = receiveLine(kCommSpeed9600, cycle == 2 ? "@DMS\n\r" : "", true);
     if (!isIpsLine(l)) continue;
     ++whole;
     if (cycle > 3) {
