@@ -386,6 +386,9 @@ TEST_F(CommPort, WritesReachTheOtherSideWhole) {
   const std::string command = "@@Cb\r\n";
   EXPECT_EQ(WriteComm(id, command.data(), static_cast<abi::Int16>(command.size())), 6);
   EXPECT_EQ(line.Read(6), Bytes(command.begin(), command.end()));
+  // The writer may count the bytes out only after the other side has them.
+  ASSERT_TRUE(WaitUntil([&] { return Counts(id).TransmitCount == 0; }));
+  errors = 0;
 
   const Bytes sixteen = test::Sequence(16);
   const Bytes seventeen = test::Sequence(17);

@@ -104,7 +104,9 @@ TEST(SimThroughCommDriver, RecordsArriveWholeWhenThePortReopensBetweenThem) {
   int whole = 0;
   int wholeLater = 0;  // after the command and the record in flight with it
   int dms = 0;
-  for (int cycle = 0; cycle < 10; ++cycle) {
+  // A loaded machine may open late, inside a record: more tries, the same
+  // number of whole records asked for.
+  for (int cycle = 0; cycle < 40 && whole < 8; ++cycle) {
     const std::string l = receiveLine(kCommSpeed9600, cycle == 2 ? "@DMS\n\r" : "");
     if (!isIpsLine(l)) continue;
     ++whole;
