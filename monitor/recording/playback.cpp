@@ -2,6 +2,7 @@
 // pace of Timer1, with live reception stopped.
 #include <string>
 
+#include "monitor/receiver/reception_gate.h"
 #include "monitor/shared/line_handlers.h"
 #include "monitor/shared/requests.h"
 #include "monitor/shared/run_state.h"
@@ -24,9 +25,7 @@ void EndPlayback(std::string_view message, int flags) {
   state.RecordFileNumber.reset();
   state.PlaybackActive = 0;
   main.Timer1.setEnabled(false);
-  forms::doEvents();
-  main.Rs232c1.method(REQ_OPEN);
-  main.Label3.setBackColor(shade::kYellow);
+  ResumeReception(Leaving::Playback);
 }
 
 }  // namespace

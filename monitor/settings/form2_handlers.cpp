@@ -1,6 +1,7 @@
 // The settings window: shows the settings, keeps the check boxes to what the
 // receiver and time options allow, and applies the settings on confirm. The
 // serial port stays closed from the window's load until confirm or cancel.
+#include "monitor/receiver/reception_gate.h"
 #include "monitor/shared/requests.h"
 #include "monitor/shared/run_state.h"
 #include "monitor/recording/playback_decisions.h"
@@ -124,25 +125,16 @@ void SettingsPart::Command1_Click() {
       main.Rs232c1.setProperty("BaudRate", *BaudRateFor(s.SelectedSpeed));
       main.FollowReceiverKind(*nmea);
     }
-    forms::doEvents();
-    main.Rs232c1.method(REQ_OPEN);
-    main.Label3.setBackColor(shade::kYellow);
-    if (state.RecordingActive == 1) main.Label6.setBackColor(shade::kYellow);
+    ResumeReception(Leaving::SettingsWindow);
     if (SendsInitialisation(s)) main.Rs232c1.method(REQ_TX_EVENT);
     if (const auto clock = ClockSettingOnConfirm(s, state.LastJstTime)) forms::services().clockSetter->set(*clock);
   }
   f.unload();
 }
 
+// Reception resumes unless a file plays.
 void SettingsPart::Command2_Click() {
-  Form1& main = form1();
-  forms::doEvents();
-  main.Rs232c1.method(REQ_OPEN);
-  if (runState().RecordingActive == 1) {
-    main.Label3.setBackColor(shade::kYellow);
-    main.Label6.setBackColor(shade::kYellow);
-  }
-  main.Label3.setBackColor(shade::kYellow);
+  ResumeReception(Leaving::SettingsWindow);
   form2().unload();
 }
 

@@ -212,6 +212,11 @@ abi::UInt16 Port::QuietNotice(int& timeout) {
 }
 
 bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
+  std::uint64_t generation = 0;
+  {
+    std::lock_guard l(mu_);
+    generation = rxGeneration_;
+  }
   std::array<std::uint8_t, kChunk> in;
   const ssize_t n = read(fd_, in.data(), in.size());
   if (n == 0) return false;  // a raw line with VMIN 1 reads 0 only once hung up
@@ -225,6 +230,9 @@ bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
   abi::UInt16 flags = 0;
   {
     std::lock_guard l(mu_);
+    // Bytes read before a flush of the receive queue went with it: queued
+    // after it, they would join the bytes after the flush without a gap.
+    if (generation != rxGeneration_) return true;
     abi::UInt16 lineErrors = 0;
     if (counted) {
       lineErrors = ErrorBitsFromCounters(counters_, now);
@@ -439,6 +447,7 @@ abi::Int16 Port::Flush(abi::Int16 queue) {
   if (queue == kCommReceiveQueue) {
     tcflush(fd_, TCIFLUSH);
     std::lock_guard l(mu_);
+    ++rxGeneration_;
     rx_.Clear();
     resetDecoder_ = true;
     receiveTrigger_.OnCount(0);

@@ -1,6 +1,6 @@
-// The monitor running live on a pseudo-terminal: start-up, one line taken
-// from every block, both line handlers applied to every window, port
-// errors, the receiver command and shut-down.
+// The monitor running live on a pseudo-terminal: start-up, every whole line
+// of the receiver's output handled in turn, both line handlers applied to
+// every window, port errors, the receiver command and shut-down.
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <fcntl.h>
@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -24,7 +25,6 @@
 #include "monitor/shared/requests.h"
 #include "monitor/shared/run_state.h"
 #include "platform/forms/widget_access.h"
-#include "platform/forms/services/clock.h"
 #include "tests/monitor/receiver/live_monitor.h"
 
 namespace {
@@ -92,7 +92,7 @@ class LiveMonitorTest : public ::testing::Test {
 TEST_F(LiveMonitorTest, StartUpOpensThePortAfterThePictureAndTheWait) {
   EXPECT_NEAR(m.services.clock.paused(), 2.0, 1e-6) << "the title picture's wait, on the run time's clock";
   EXPECT_FALSE(m.windows->form4.loaded()) << "the picture is unloaded after the wait";
-  EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_OPEN"}));
+  EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_OPEN", "REQ_RX_QUIET"}));
   EXPECT_EQ(f1().Label3.backColor(), Form(monitor::kYellow));
   EXPECT_EQ(f1().Label3.caption(), "0");
   EXPECT_TRUE(m.services.messageBox.shown().empty());
@@ -124,13 +124,16 @@ TEST_F(LiveMonitorTest, AnIpsRecordReachesEveryWindowTheClipboardAndTheCounter) 
   EXPECT_FALSE(f3().visible() || f5().visible()) << "written hidden";
   EXPECT_EQ(f1().Label3.caption(), " 1");
   EXPECT_EQ(f1().Label3.backColor(), Form(monitor::kYellow));
-  EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_OPEN", "REQ_CLOSE", "REQ_OPEN"}));
+  EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_OPEN", "REQ_RX_QUIET"})) << "the port stays open";
 
-  // The next record's first 40 characters in the same block are dropped.
+  // The next record's first 40 characters in the same block wait for the rest.
   ASSERT_TRUE(m.Receive(kRecordLine + kRecord.substr(0, 40)));
   EXPECT_EQ(f1().Text1.text(), kRecordLine);
   EXPECT_EQ(m.services.clipboard.history().size(), 2u);
   EXPECT_EQ(f1().Label3.caption(), " 2");
+  ASSERT_TRUE(m.Receive(kRecord.substr(40) + "\r\n"));
+  EXPECT_EQ(m.services.clipboard.history().size(), 3u);
+  EXPECT_EQ(f1().Label3.caption(), " 3");
   EXPECT_TRUE(m.services.messageBox.shown().empty());
 }
 
@@ -162,9 +165,10 @@ TEST_F(LiveMonitorTest, AnRmcSentenceAfterRecordsUnloadsTheIpsWindowsAndEmptiesT
   f1().ips3000disp.click();
   ASSERT_TRUE(f3().visible() && f5().visible());
 
-  // A complete sentence and the start of the next one.
+  // A sentence, another, and the start of a third.
   const std::string block = kRmc + "\r\n$GPGGA,123519,3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,*00\r\n$GPGSA";
-  ASSERT_TRUE(m.Receive(block));
+  ASSERT_TRUE(m.Receive(block, 2));
+  EXPECT_EQ(Received(), 3);
   const monitor::LineResult want = Expected(kRmc + "\r\n", true, Expected(kRecordLine, false).colours);
   ASSERT_EQ(want.valid, 1);
   EXPECT_EQ(f1().Text1.text(), kRmc + "\r\n");
@@ -185,31 +189,110 @@ TEST_F(LiveMonitorTest, AnRmcSentenceAfterRecordsUnloadsTheIpsWindowsAndEmptiesT
   EXPECT_EQ(m.windows->form6.Label8.caption(), " PM95UP");
 
   // A valid record enables the IPS-3000 items again.
-  ASSERT_TRUE(m.Receive(kRecordLine));
+  ASSERT_TRUE(m.Receive(",A,3,,,,,,,,,,,,,,,*00\r\n" + kRecordLine, 2));
   EXPECT_TRUE(f1().ips3000disp.enabled() && f1().satdisp.enabled());
 }
 
-TEST_F(LiveMonitorTest, BlocksWithoutARecognisedFirstLineOnlyCount) {
-  ASSERT_TRUE(m.Receive(kRecordLine));
-  const std::string shown = f1().Text1.text();
+// Where the blocks are cut does not matter: every whole line is handled once.
+TEST_F(LiveMonitorTest, EveryWholeLineOfEveryBlockIsHandledInOrder) {
+  const std::string gga = "$GPGGA,123519,3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,*00\r\n";
+  std::string ten;
+  for (int i = 0; i < 9; ++i) ten += gga;
+  ten += kRmc + "\r\n";
   struct Case {
     const char* name;
-    std::string block;
+    std::vector<std::string> blocks;
+    std::int64_t lines;
+    std::string shown;  // Text1 afterwards
   };
   const Case cases[] = {
-      {"the tail of a sentence, then a whole one", "4.7,120695,003.1,W*6A\r\n" + kRmc + "\r\n" + kRmc + "\r\n"},
-      {"no carriage return", std::string(120, 'x')},
-      {"a record split across two blocks", kRecord.substr(50) + "\r\n" + kRecord.substr(0, 60)},
+      {"two lines in one block", {kRecordLine + kRmc + "\r\n"}, 2, kRmc + "\r\n"},
+      {"ten lines in one block", {ten}, 10, kRmc + "\r\n"},
+      {"a record split across two blocks", {kRecord.substr(0, 50), kRecord.substr(50) + "\r\n"}, 1, kRecordLine},
+      {"split between CR and LF", {kRmc + "\r", "\n" + kRecordLine}, 2, kRecordLine},
+      {"a line without CR waits for its end", {std::string(120, 'x'), "\r\n"}, 1, kRecordLine},
   };
   for (const Case& c : cases) {
     const auto before = Received();
-    ASSERT_TRUE(m.Receive(c.block)) << c.name;
-    EXPECT_EQ(Received(), before + 1) << c.name;
-    EXPECT_EQ(f1().Label3.caption(), " " + std::to_string(before + 1)) << c.name;
-    EXPECT_EQ(f1().Text1.text(), shown) << c.name;
-    EXPECT_EQ(m.services.clipboard.history().size(), 1u) << c.name;
-    EXPECT_TRUE(f1().ips3000disp.enabled()) << c.name;
+    const auto sent = m.services.clipboard.history().size();
+    for (std::size_t i = 0; i + 1 < c.blocks.size(); ++i) {
+      m.line.Write(c.blocks[i]);
+      m.RunUntil([] { return false; }, std::chrono::milliseconds(50));
+      EXPECT_EQ(Received(), before) << c.name << ": nothing whole yet";
+    }
+    ASSERT_TRUE(m.Receive(c.blocks.back(), c.lines)) << c.name;
+    m.RunUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(Received(), before + c.lines) << c.name;
+    EXPECT_EQ(f1().Label3.caption(), " " + std::to_string(before + c.lines)) << c.name;
+    EXPECT_EQ(f1().Text1.text(), c.shown) << c.name;
+    std::string all;
+    for (const std::string& b : c.blocks) all += b;
+    std::size_t fixes = 0;
+    for (const char* mark : {"SONY", "$GPRMC"}) {
+      for (std::size_t at = all.find(mark); at != std::string::npos; at = all.find(mark, at + 1)) ++fixes;
+    }
+    EXPECT_EQ(m.services.clipboard.history().size(), sent + fixes) << c.name;
   }
+  EXPECT_TRUE(m.services.messageBox.shown().empty());
+}
+
+// A line that arrives while one is handled (the handler lets window
+// messages run) waits its turn: handlers never run inside one another.
+class NestingClipboard final : public forms::Clipboard {
+ public:
+  explicit NestingClipboard(comm::test::PtyLine& line) : line_(line) {}
+  void setText(std::string_view utf8) override {
+    ++depth_;
+    deepest = std::max(deepest, depth_);
+    texts.emplace_back(utf8);
+    if (texts.size() == 1) {
+      line_.Write(kRecord.substr(0, 19) + "n" + kRecord.substr(20) + "\r\n");
+      // As the handler's own window messages would deliver it.
+      const QDeadlineTimer until(200);
+      while (!until.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    --depth_;
+  }
+  std::string text() override { return texts.empty() ? std::string() : texts.back(); }
+  std::vector<std::string> texts;
+  int deepest = 0;
+
+ private:
+  comm::test::PtyLine& line_;
+  int depth_ = 0;
+};
+
+TEST_F(LiveMonitorTest, ALineDuringWindowMessagesWaitsItsTurn) {
+  NestingClipboard clipboard(m.line);
+  forms::services().clipboard = &clipboard;
+  ASSERT_TRUE(m.Receive(kRecordLine, 2));
+  EXPECT_EQ(clipboard.deepest, 1) << "no handler inside another";
+  ASSERT_EQ(clipboard.texts.size(), 2u);
+  EXPECT_TRUE(clipboard.texts[0].ends_with("/col=14\r\n")) << "the valid record first";
+  EXPECT_TRUE(clipboard.texts[1].ends_with("/col=12\r\n")) << "then the one that came meanwhile";
+  EXPECT_EQ(f1().Text1.text(), kInvalidLine);
+  EXPECT_EQ(f1().Label3.caption(), " 2");
+}
+
+// The counter's colour after every line, whatever turned it dark meanwhile.
+TEST_F(LiveMonitorTest, EveryLineShowsTheCounterRunning) {
+  f1().Label3.setBackColor(Form(monitor::kDarkOlive));
+  ASSERT_TRUE(m.Receive("$GPGSV,1,1,00*79\r\n"));
+  EXPECT_EQ(f1().Label3.backColor(), Form(monitor::kYellow));
+  EXPECT_EQ(f1().Label6.backColor(), Form(monitor::kDarkOlive)) << "not recording";
+}
+
+// Only a 110-character "SONY" line is a record; the menu items follow only
+// a valid one.
+TEST_F(LiveMonitorTest, OnlyAWholeValidRecordIsTakenAsOne) {
+  f1().ips3000disp.setEnabled(false);
+  f1().satdisp.setEnabled(false);
+  for (const std::string& line : {kRecord + "0\r\n", kRecord.substr(1) + "\r\n", kInvalidLine}) {
+    ASSERT_TRUE(m.Receive(line));
+    EXPECT_FALSE(f1().ips3000disp.enabled() || f1().satdisp.enabled()) << line.size();
+  }
+  EXPECT_EQ(f1().Text1.text(), kInvalidLine) << "the longer and shorter lines are not shown";
+  EXPECT_EQ(m.services.clipboard.history().size(), 1u) << "only the invalid record's command";
 }
 
 TEST_F(LiveMonitorTest, RecordingStoresOneLineInSkipIntervalPlusOne) {
@@ -223,13 +306,14 @@ TEST_F(LiveMonitorTest, RecordingStoresOneLineInSkipIntervalPlusOne) {
   monitor::settings().SkipInterval = 1;
   state.LineCounters[monitor::kLinesSkipped] = 1;  // as confirming the settings leaves it
 
-  const std::string noCr(110, 'z');
-  for (const std::string& block : {kRecordLine, kRmc + "\r\n" + kRmc, noCr, kRecordLine + "SONY"}) {
-    ASSERT_TRUE(m.Receive(block));
-  }
-  EXPECT_EQ(f1().Label6.caption(), " 2");
+  // Lines 1, 3 and 5 are stored, each whole, however the blocks cut them.
+  ASSERT_TRUE(m.Receive(kRecordLine));
+  ASSERT_TRUE(m.Receive(kRmc + "\r\n" + kRmc + "\r\n", 2));
+  ASSERT_TRUE(m.Receive("zz\r\n" + kRecord.substr(0, 30)));
+  ASSERT_TRUE(m.Receive(kRecord.substr(30) + "\r\n"));
+  EXPECT_EQ(f1().Label6.caption(), " 3");
   EXPECT_EQ(f1().Label6.backColor(), Form(monitor::kYellow));
-  EXPECT_EQ(f1().Label3.caption(), " 4");
+  EXPECT_EQ(f1().Label3.caption(), " 5");
 
   // A write that fails ends the recording rather than counting lost lines.
   m.services.files.close(*state.RecordFileNumber);
@@ -238,7 +322,7 @@ TEST_F(LiveMonitorTest, RecordingStoresOneLineInSkipIntervalPlusOne) {
   state.LineCounters[monitor::kLinesSkipped] = 1;
   ASSERT_TRUE(m.Receive(kRecordLine));
   EXPECT_EQ(state.RecordingActive, 0);
-  EXPECT_EQ(f1().Label6.caption(), " 2");
+  EXPECT_EQ(f1().Label6.caption(), " 3");
   EXPECT_EQ(f1().Label6.backColor(), Form(monitor::kDarkOlive));
   ASSERT_EQ(m.services.messageBox.shown().size(), 1u);
   EXPECT_EQ(m.services.messageBox.shown()[0].flags, 16);
@@ -247,7 +331,7 @@ TEST_F(LiveMonitorTest, RecordingStoresOneLineInSkipIntervalPlusOne) {
   forms::PosixFileTable reader;
   ASSERT_EQ(reader.open(path, forms::FileMode::Input, 1), forms::FileStatus::Ok);
   for (std::string line; reader.lineInput(1, line) == forms::FileStatus::Ok;) stored += line + "|";
-  EXPECT_EQ(stored, kRecord + "||" + std::string("z") + "|") << "the first and the third block's lines";
+  EXPECT_EQ(stored, kRecord + "||" + kRmc + "||" + kRecord + "||");
   reader.closeAll();
   std::filesystem::remove_all(folder);
 }
@@ -307,8 +391,8 @@ TEST_F(LiveMonitorTest, AVanishedDeviceIsToldOnceAndTheProgramGoesOn) {
   EXPECT_TRUE(m.windows->form6.visible()) << "the menus still work";
 }
 
-// The device goes while a line is handled, with the port closed: reopening
-// fails, and the port stays closed rather than failing again at every line.
+// The device goes while a line is handled: the hang-up is told once, and
+// the lines already received are all handled.
 class VanishingClipboard final : public forms::Clipboard {
  public:
   explicit VanishingClipboard(comm::test::PtyLine& line) : line_(line) {}
@@ -328,12 +412,11 @@ TEST_F(LiveMonitorTest, ADeviceThatVanishesDuringALineIsToldOnce) {
   forms::services().clipboard = &clipboard;
   m.log->requests.clear();
   ASSERT_TRUE(m.Receive(kRecordLine));
+  ASSERT_TRUE(m.RunUntil([&] { return !m.services.messageBox.shown().empty(); }));
   m.RunUntil([] { return false; }, std::chrono::milliseconds(300));
   ASSERT_EQ(m.services.messageBox.shown().size(), 1u);
-  EXPECT_EQ(m.services.messageBox.shown()[0].text, "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -1");
-  EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_CLOSE", "REQ_OPEN", "REQ_ERR_CLEAR", "REQ_RX_CLEAR",
-                                                       "REQ_TX_CLEAR", "REQ_ERR_CLEAR"}));
-  EXPECT_EQ(Control().property("Status"), 1) << "closed until the user opens it again";
+  EXPECT_EQ(m.services.messageBox.shown()[0].text, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16384");
+  EXPECT_EQ(f1().Label3.caption(), " 1");
 }
 
 // Whether another opener could take the line now: the driver locks it while open.
@@ -377,16 +460,19 @@ class BurstingReceiver {
   std::thread thread_;
 };
 
-TEST_F(LiveMonitorTest, AStartInsideARecordFallsIntoStepWithinAFewRecords) {
-  forms::SystemClock realClock;  // the out-of-step wait must take real time
-  forms::services().clock = &realClock;
+// The tail of the record under way at the opening is dropped, never shown
+// nor counted; every record after it is handled.
+TEST_F(LiveMonitorTest, AStartInsideARecordDropsOnlyItsTail) {
   {
     BurstingReceiver receiver(m.line, 65);
-    EXPECT_TRUE(m.RunUntil([&] { return !m.services.clipboard.history().empty(); }, std::chrono::seconds(5)))
-        << "blocks received: " << Received();
+    EXPECT_TRUE(m.RunUntil([&] { return m.services.clipboard.history().size() >= 3; }, std::chrono::seconds(20)))
+        << "lines received: " << Received();
   }
   ASSERT_FALSE(m.log->blocks.empty());
-  EXPECT_EQ(m.log->blocks.front().find('\r') + 2, 65u) << "the first block began inside a record";
+  const std::string& first = m.log->blocks.front();
+  EXPECT_EQ(first, kRecordLine.substr(kRecordLine.size() - 65, first.size())) << "the first block began inside a record";
+  m.RunUntil([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_EQ(static_cast<std::size_t>(Received()), m.services.clipboard.history().size()) << "only whole records counted";
   EXPECT_EQ(f1().Text1.text(), kRecordLine);
 }
 
@@ -409,8 +495,7 @@ TEST_F(LiveMonitorTest, ExitDuringALineLeavesThePortClosedAndTheWindowsUnloaded)
   m.log->requests.clear();
   ASSERT_TRUE(m.Receive(kRecordLine));
   EXPECT_TRUE(forms::programEnded());
-  EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_CLOSE", "REQ_CLOSE"}))
-      << "closed for the line, closed again by the exit, never reopened";
+  EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_CLOSE"})) << "closed by the exit, never reopened";
   ExpectAllUnloaded(*m.windows);
   EXPECT_TRUE(PortFree(m));
 }
@@ -474,7 +559,7 @@ TEST(HeldPortTest, ARefusedOpenIsToldWithItsCodeAndTheFourRequests) {
   EXPECT_EQ(m.services.messageBox.shown()[0].text, "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -2");
   EXPECT_EQ(m.services.messageBox.shown()[0].flags, 16);
   EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_OPEN", "REQ_ERR_CLEAR", "REQ_RX_CLEAR", "REQ_TX_CLEAR",
-                                                       "REQ_ERR_CLEAR"}));
+                                                       "REQ_ERR_CLEAR", "REQ_RX_QUIET"}));
   EXPECT_EQ(m.form1().Rs232c1.property("Status"), 1);
   close(holder);
 }
@@ -548,7 +633,8 @@ TEST(SimulatorTest, FeedsTheMonitorLive) {
   const auto valid = [&] {
     return std::any_of(sent.begin(), sent.end(), [](const std::string& c) { return c.ends_with("/col=14\r\n"); });
   };
-  EXPECT_TRUE(m.RunUntil([&] { return valid() && sent.size() >= 3; }, std::chrono::seconds(20)));
+  // Generous: a loaded machine under the sanitizers runs the simulator slowly.
+  EXPECT_TRUE(m.RunUntil([&] { return valid() && sent.size() >= 3; }, std::chrono::seconds(90)));
   kill(sim, SIGTERM);
   waitpid(sim, nullptr, 0);
 

@@ -1,0 +1,43 @@
+#include "monitor/receiver/reception_gate.h"
+
+#include "monitor/shared/requests.h"
+#include "monitor/shared/run_state.h"
+#include "monitor/windows/colours.h"
+#include "monitor/windows/windows.h"
+#include "platform/forms/services/services.h"
+
+namespace monitor {
+namespace {
+
+unsigned g_openings = 0;
+
+bool Playing() { return runState().PlaybackActive == 1 && form1().Timer1.enabled(); }
+
+}  // namespace
+
+bool ReceptionMayRun() { return !form2().loaded() && !Playing(); }
+
+bool ResumeReception(Leaving leaving) {
+  forms::doEvents();
+  // The messages may have been the user's exit: touching Form1 again would load it anew.
+  Form1& main = form1();
+  if (!main.loaded()) return false;
+  const bool settingsOpen = leaving != Leaving::SettingsWindow && form2().loaded();
+  const bool playing = leaving != Leaving::Playback && Playing();
+  if (settingsOpen || playing) return false;
+  OpenPort();
+  if (runState().RecordingActive == 1) main.Label6.setBackColor(shade::kYellow);
+  main.Label3.setBackColor(shade::kYellow);
+  return true;
+}
+
+void OpenPort() {
+  forms::CustomControl& port = form1().Rs232c1;
+  port.method(REQ_OPEN);
+  ++g_openings;
+  port.method(REQ_RX_QUIET);  // a refused opening leaves no port: the control then does nothing
+}
+
+unsigned PortOpenings() { return g_openings; }
+
+}  // namespace monitor
