@@ -75,9 +75,6 @@ struct Run {
   abi::UInt16 eventWord = 0;
   std::map<abi::Int16, Port> ports;         // open ports by device id
   std::optional<abi::Int16> held;           // the port the control opened last
-  // Ports left open when a second REQ_OPEN replaced the device id, as the
-  // control's callers are told to avoid; nothing is posted for them.
-  std::set<abi::Int16> leftOpen;
 };
 Run g_run;
 
@@ -210,7 +207,10 @@ abi::Int16 OpenComm(const char* portName, abi::UInt16, abi::UInt16) {
   if (input().ConsumeBool()) return input().ConsumeIntegralInRange<abi::Int16>(-9, -1);
   abi::Int16 id = input().ConsumeIntegralInRange<abi::Int16>(0, 15);
   while (isOpen(id)) ++id;
-  if (g_run.held && isOpen(*g_run.held)) g_run.leftOpen.insert(*g_run.held);
+  // A second REQ_OPEN must close the held port first.
+  if (g_run.held && isOpen(*g_run.held)) {
+    fail("a port is opened while the instance still holds one");
+  }
   g_run.ports[id] = Port{portName, nullptr};
   g_run.held = id;
   return id;
@@ -221,7 +221,6 @@ abi::Int16 CloseComm(abi::Int16 id) {
   if (!isOpen(id)) return -1;
   if (input().ConsumeIntegralInRange(0, 7) == 0) return -1;  // refused: the port stays open
   g_run.ports.erase(id);
-  g_run.leftOpen.erase(id);
   return 0;
 }
 
@@ -339,12 +338,7 @@ void destroyControl() {
   const abi::WindowHandle window = g_run.control->window();
   g_run.control.reset();
   for (const auto& [id, port] : g_run.ports) {
-    if (port.window == window && g_run.leftOpen.count(id) == 0) {
-      fail("a port still notifies the window of a destroyed instance");
-    }
-  }
-  for (auto& [id, port] : g_run.ports) {
-    if (port.window == window) port.window = nullptr;  // a port left open: its driver would be at fault
+    if (port.window == window) fail("a port still notifies the window of a destroyed instance");
   }
 }
 
@@ -352,7 +346,7 @@ void destroyControl() {
 void postNotification() {
   std::vector<std::pair<abi::Int16, abi::WindowHandle>> targets;
   for (const auto& [id, port] : g_run.ports) {
-    if (port.window != nullptr && g_run.leftOpen.count(id) == 0) targets.emplace_back(id, port.window);
+    if (port.window != nullptr) targets.emplace_back(id, port.window);
   }
   const auto flags = input().ConsumeIntegral<abi::UInt16>();
   if (targets.empty()) return;

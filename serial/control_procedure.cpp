@@ -26,6 +26,8 @@ abi::LResult handleMethod(abi::ControlHandle control, abi::WindowHandle window, 
 extern "C" abi::LResult RS232CCTLPROC(abi::ControlHandle control, abi::WindowHandle window, abi::UInt16 message,
                                       abi::WParam wParam, abi::LParam lParam) {
   using namespace rs232c;
+  // After WEP the host's operations are gone: nothing may call them.
+  if (host::module() == nullptr) return 0;
   switch (message) {
     case abi::kMsgCommNotify:
       handleCommNotify(control, window, lParam);

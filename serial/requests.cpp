@@ -1,5 +1,6 @@
 #include "serial/requests.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -49,6 +50,14 @@ void stopAndClose(abi::ControlHandle control) {
 void openPort(abi::ControlHandle control, abi::WindowHandle window) {
   auto record = [control]() -> Rs232cInstance& { return host::instance(control); };
 
+  // A port still held would stay open and locked, and keep posting to this
+  // window after the instance is gone: close it first. If it will not
+  // close, it stays the instance's port.
+  if (record().CommId >= 0) {
+    stopAndClose(control);
+    if (record().CommId >= 0) return;
+  }
+
   const std::string name = portDeviceName(record().PortName);
   const abi::Int16 id = OpenComm(name.c_str(), static_cast<abi::UInt16>(record().RxBuffSize),
                                  static_cast<abi::UInt16>(record().TxBuffSize));
@@ -60,7 +69,9 @@ void openPort(abi::ControlHandle control, abi::WindowHandle window) {
   record().CommId = id;
   record().Status = kStatusOpen;
 
+  // Aimed at this port even when the device cannot be read.
   CommDeviceControl dcb{};
+  dcb.Id = record().CommId;
   GetCommState(record().CommId, &dcb);
   applyLineSettings(record(), dcb);
   if (SetCommState(&dcb) < 0) {
@@ -128,8 +139,10 @@ void refreshStatus(abi::ControlHandle control, abi::WindowHandle /*window*/) {
   auto record = [control]() -> Rs232cInstance& { return host::instance(control); };
   CommQueueStatus queues{};
   record().ErrorCode = GetCommError(record().CommId, &queues);
-  record().RxDataLength = static_cast<Int16>(queues.ReceiveCount);
-  record().TxDataLength = static_cast<Int16>(queues.TransmitCount);
+  // Queues of 32 KiB or more read as the largest count the field holds.
+  auto count = [](abi::UInt16 n) { return static_cast<Int16>(std::min<abi::UInt16>(n, 32767)); };
+  record().RxDataLength = count(queues.ReceiveCount);
+  record().TxDataLength = count(queues.TransmitCount);
   if (record().ErrorCode != 0 && record().ErrEvent != 0) raiseError(control);
 }
 

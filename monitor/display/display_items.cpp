@@ -119,6 +119,21 @@ int IpsDisplayItems(std::string_view record, const Settings& settings, const Dec
   return valid;
 }
 
+std::string RmcTimeField(const rmc::Fields& fields) {
+  const std::string_view date = fields[rmc::kDateField];
+  const auto date_part = [&](std::size_t pos) {
+    return pos < date.size() ? date.substr(pos, 2) : std::string_view{};
+  };
+  // The time field is read up to its 13th byte, so the rest is not copied:
+  // the text stays within the string's own room.
+  std::string field;
+  for (const std::string_view piece :
+       {date_part(4), date_part(2), date_part(0), std::string_view{"7"}, fields[rmc::kTimeField]}) {
+    field.append(piece.substr(0, kTimeFieldLength - field.size()));
+  }
+  return field;
+}
+
 int RmcDisplayItems(std::string_view sentence, const Settings& settings, const DecodeContext& context,
                     DisplayItems& items, TimeEffects& effects) {
   for (std::string& item : items) item.clear();
@@ -137,21 +152,7 @@ int RmcDisplayItems(std::string_view sentence, const Settings& settings, const D
   items[1] += ' ';
   AppendRmcAngle(items[1], rmc::PositionSeconds(fields[rmc::kLongitudeField]), 3);
 
-  // yymmdd from ddmmyy, then "7" (UTC, no weekday), then hhmmss.
-  const std::string_view date = fields[rmc::kDateField];
-  const auto date_part = [&](std::size_t pos) {
-    return pos < date.size() ? date.substr(pos, 2) : std::string_view{};
-  };
-  // The time field is read up to its 13th byte, so the rest is not copied.
-  char time_field[kTimeFieldLength];
-  std::size_t length = 0;
-  for (const std::string_view piece :
-       {date_part(4), date_part(2), date_part(0), std::string_view{"7"}, fields[rmc::kTimeField]}) {
-    for (std::size_t i = 0; i < piece.size() && length < sizeof time_field; ++i) {
-      time_field[length++] = piece[i];
-    }
-  }
-  AppendTime(items[2], std::string_view(time_field, length), settings, context, effects);
+  AppendTime(items[2], RmcTimeField(fields), settings, context, effects);
 
   items[4] += ' ';
   AppendCp932AsUtf8(items[4], fields[rmc::kSpeedField]);

@@ -10,6 +10,7 @@
 
 #include "monitor/display/decode_context.h"
 #include "platform/forms/services/date_time.h"
+#include "monitor/state/rmc_sentence.h"
 #include "monitor/state/settings.h"
 
 namespace monitor {
@@ -37,6 +38,10 @@ std::string_view PositionModeText(unsigned char code);
 // beyond "Q" or a datum code beyond "Z" shows "??????".
 int IpsDisplayItems(std::string_view record, const Settings& settings, const DecodeContext& context,
                     DisplayItems& items, TimeEffects& effects);
+
+// The time field a sentence's time is read from: yymmdd from the date field
+// (ddmmyy), "7" (UTC, no weekday), then hhmmss from the time field.
+std::string RmcTimeField(const rmc::Fields& fields);
 
 // Fills all thirteen items from a $GPRMC sentence; returns 1 for a valid fix.
 // Not valid: items 0, 1, 2, 4 and 5 read "??????". Items 3 and 6..12 are empty.

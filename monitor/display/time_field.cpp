@@ -62,7 +62,9 @@ int TwoDigits(std::string_view field, std::size_t pos) {
   return (digits[0] - '0') * 10 + (digits[1] - '0');
 }
 
-std::optional<forms::DateTime> ReceivedTime(std::string_view field, int current_year) {
+}  // namespace
+
+std::optional<forms::DateTime> ReceivedDateTime(std::string_view field, int current_year) {
   const int yy = TwoDigits(field, 1);
   const int mm = TwoDigits(field, 3);
   const int dd = TwoDigits(field, 5);
@@ -75,8 +77,6 @@ std::optional<forms::DateTime> ReceivedTime(std::string_view field, int current_
   return value;
 }
 
-}  // namespace
-
 TimeConversion AppendTimeField(std::string& out, std::string_view field, const Settings& settings,
                                const DecodeContext& context) {
   if (settings.JstDisplay != 1) {
@@ -86,7 +86,7 @@ TimeConversion AppendTimeField(std::string& out, std::string_view field, const S
     return {};
   }
   out += "JST: ";
-  const std::optional<forms::DateTime> received = ReceivedTime(field, context.current_year);
+  const std::optional<forms::DateTime> received = ReceivedDateTime(field, context.current_year);
   const forms::DateTime jst = received ? JapanTimeOf(*received) : forms::DateTime{};
   if (!received || !forms::isValid(jst)) {
     out += kUnknownText;

@@ -33,6 +33,10 @@ struct TimeFieldText {
   TimeConversion conversion;
 };
 
+// The field's date and time as the monitor reads them (the century from
+// current_year); none when they are no real date and time. W is not read.
+std::optional<forms::DateTime> ReceivedDateTime(std::string_view field, int current_year);
+
 TimeFieldText FormatTimeField(std::string_view field, const Settings& settings,
                               const DecodeContext& context);
 

@@ -27,6 +27,8 @@ constexpr int kPorts = 9;  // COM1..COM9; COMn has device id n-1
 
 struct PortTable {
   std::mutex mu;
+  // Before the ports, so that it outlives them.
+  std::array<abi::UInt16, kPorts> eventWords{};
   std::array<std::shared_ptr<Port>, kPorts> ports;
 };
 
@@ -81,7 +83,8 @@ abi::Int16 OpenComm(const char* portName, abi::UInt16 receiveQueueSize, abi::UIn
   for (const auto& open : table.ports)
     if (open && open->device() == st.st_rdev) return kCommErrAlreadyOpen;
 
-  Port::Opened opened = Port::Open(id, path.path, receiveQueueSize, transmitQueueSize);
+  Port::Opened opened =
+      Port::Open(id, path.path, receiveQueueSize, transmitQueueSize, table.eventWords[static_cast<std::size_t>(id)]);
   if (!opened.port) return opened.error;
   table.ports[static_cast<std::size_t>(id)] = std::move(opened.port);
   return id;

@@ -23,11 +23,13 @@ enum CommOpenError : abi::Int16 {
   kCommErrAlreadyOpen = -2,   // open in this program or locked by another one
   kCommErrPermission = -3,    // the device may not be opened by this user
   kCommErrBusy = -4,          // the device refuses to be opened (EBUSY)
-  kCommErrNotSerial = -5,     // the device is no serial line (no termios)
+  kCommErrNotSerial = -5,     // the device is no serial line (no termios), or one never to take:
+                              // this program's own terminal, the pseudo-terminal multiplexer
   kCommErrQueueSize = -6,     // a queue size of 0 (any other 16-bit size is taken)
   kCommErrTooManyPorts = -7,  // no file can be opened: too many open in this program or system
   kCommErrSystem = -8,        // any other failure of the system
   kCommErrUnsafeLink = -9,    // the port's link, or a folder above it, can be changed by another user
+  kCommErrConfigUnreadable = -10,  // the folder of the port links may not be read by this user
 };
 
 // Result of the other calls when they are refused: the id is not open, the
@@ -135,12 +137,14 @@ inline constexpr abi::Int16 kCommReceiveQueue = 1;
 
 // Opens "COM1".."COM9" (the prefix in any case) with queues of the given
 // sizes (1..65535 bytes each). The line is put into raw mode with its present
-// speed and framing, and input waiting in the device is thrown away. Returns
-// the device id, or a CommOpenError.
+// speed and framing, without hang-up on close (so closing keeps DTR and RTS
+// as they are), and input waiting in the device is thrown away. Returns the
+// device id, or a CommOpenError.
 abi::Int16 OpenComm(const char* portName, abi::UInt16 receiveQueueSize, abi::UInt16 transmitQueueSize);
 // Stops notifications, lets the transmit queue go out (at most about two
-// seconds, then the rest is dropped), stops the port's thread and releases the
-// device. Returns 0.
+// seconds, then the rest is dropped), stops the port's thread, gives the line
+// back the settings it had at open (hang-up on close stays off) and releases
+// the device. Returns 0.
 abi::Int16 CloseComm(abi::Int16 id);
 // Fills `dcb` from the device's present settings; the fields the device does
 // not hold (timeouts, limits, special characters, DTR/DSR handshake bits) come
@@ -154,6 +158,7 @@ abi::Int16 SetCommState(const CommDeviceControl* dcb);
 // Sets the event mask, clears the event bits outside it, and returns a
 // reference to the port's event word (nullptr for an id not open). The
 // port's thread updates the word; GetCommEventMask reads it consistently.
+// The word lives as long as the program: after CloseComm it reads 0.
 abi::UInt16* SetCommEventMask(abi::Int16 id, abi::UInt16 mask);
 // Returns the event bits of `mask` that occurred and clears them.
 abi::UInt16 GetCommEventMask(abi::Int16 id, abi::Int16 mask);

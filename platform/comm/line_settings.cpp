@@ -59,6 +59,7 @@ void MakeRaw(termios& t) {
   t.c_oflag &= ~OPOST;
   t.c_lflag &= ~(ECHO | ECHOE | ECHOK | ECHONL | ECHOCTL | ECHOKE | ICANON | ISIG | IEXTEN | TOSTOP);
   t.c_cflag |= CREAD | CLOCAL;
+  t.c_cflag &= ~HUPCL;
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
 }

@@ -12,7 +12,8 @@ namespace comm {
 // A raw, 8-bit clean line that keeps its speed and framing: no echo,
 // signals, translation or software flow control, reads return each byte as
 // it comes (VMIN 1, VTIME 0, so that a read of 0 means a hang-up), receiver
-// on, modem status lines ignored, errors and breaks marked in the stream.
+// on, modem status lines ignored, no hang-up on close, errors and breaks
+// marked in the stream.
 void MakeRaw(termios& t);
 
 // The termios speed for a DCB BaudRate (a CommSpeedCode or bit/s).

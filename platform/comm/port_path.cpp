@@ -34,6 +34,13 @@ bool FoldersSafe(const std::string& folder) {
   }
 }
 
+// A folder on the way to the link that this user may not search is no fault
+// of the device's.
+abi::Int16 FolderError(int error) {
+  if (error == EACCES || error == EPERM) return kCommErrConfigUnreadable;
+  return OpenErrorFromErrno(error);
+}
+
 }  // namespace
 
 std::optional<int> ComPortNumber(std::string_view name) {
@@ -63,12 +70,12 @@ PortPath ResolvePortPath(int number, const std::string& linkFolder) {
   struct stat st {};
   if (lstat((linkFolder + name).c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return {fallback};
-    return {"", OpenErrorFromErrno(errno)};
+    return {"", FolderError(errno)};
   }
 
   // Judge the folders where they really are, not through links above them.
   std::unique_ptr<char, decltype(&std::free)> real(realpath(linkFolder.c_str(), nullptr), &std::free);
-  if (!real) return {"", OpenErrorFromErrno(errno)};
+  if (!real) return {"", FolderError(errno)};
   const std::string folder = real.get();
   const std::string link = folder + name;
   if (lstat(link.c_str(), &st) != 0) return {"", OpenErrorFromErrno(errno)};

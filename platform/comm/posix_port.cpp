@@ -47,6 +47,11 @@ bool SetModemLine(int fd, int line, bool on) {
   return ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &bits) == 0 || NotOffered(errno);
 }
 
+bool NeverALine(dev_t device) {
+  constexpr unsigned kPtmxMinor = 2;  // /dev/ptmx and /dev/pts/ptmx
+  return major(device) == TTYAUX_MAJOR && minor(device) == kPtmxMinor;
+}
+
 bool PseudoTerminal(dev_t device) {
   const unsigned m = major(device);
   return m >= UNIX98_PTY_SLAVE_MAJOR && m < UNIX98_PTY_SLAVE_MAJOR + UNIX98_PTY_MAJOR_COUNT;
@@ -61,14 +66,16 @@ Clock::duration DrainTime(std::size_t bytes, unsigned bitsPerSecond) {
 
 }  // namespace
 
-Port::Port(abi::Int16 id, int fd, std::size_t receiveSize, std::size_t transmitSize)
-    : id_(id), fd_(fd), rx_(receiveSize), tx_(transmitSize) {}
+Port::Port(abi::Int16 id, int fd, std::size_t receiveSize, std::size_t transmitSize, abi::UInt16& eventWord)
+    : id_(id), fd_(fd), rx_(receiveSize), tx_(transmitSize), events_(eventWord) {
+  events_ = 0;
+}
 
 Port::Opened Port::Open(abi::Int16 id, const std::string& path, std::size_t receiveSize,
-                        std::size_t transmitSize) {
+                        std::size_t transmitSize, abi::UInt16& eventWord) {
   const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return {nullptr, OpenErrorFromErrno(errno)};
-  std::shared_ptr<Port> port(new Port(id, fd, receiveSize, transmitSize));
+  std::shared_ptr<Port> port(new Port(id, fd, receiveSize, transmitSize, eventWord));
   const abi::Int16 error = port->Prepare();
   if (error != 0) return {nullptr, error};
   return {std::move(port), 0};
@@ -80,6 +87,9 @@ abi::Int16 Port::Prepare() {
   if (!S_ISCHR(st.st_mode)) return kCommErrNotSerial;
   device_ = st.st_rdev;
   pseudoTerminal_ = PseudoTerminal(device_);
+  // Never a receiver: the multiplexer hands out a new pty master, and the
+  // program's own terminal is the user's keyboard and screen.
+  if (NeverALine(device_) || tcgetsid(fd_) == getsid(0)) return kCommErrNotSerial;
 
   termios t{};
   if (tcgetattr(fd_, &t) != 0) return OpenErrorFromErrno(errno);
@@ -88,6 +98,8 @@ abi::Int16 Port::Prepare() {
   if (flock(fd_, LOCK_EX | LOCK_NB) != 0) return OpenErrorFromErrno(errno);
   exclusive_ = ioctl(fd_, TIOCEXCL) == 0;
 
+  found_ = t;
+  foundKept_ = true;
   MakeRaw(t);
   if (tcsetattr(fd_, TCSANOW, &t) != 0) return OpenErrorFromErrno(errno);
   // A hardware queue starts empty: drop what the device kept while closed.
@@ -112,6 +124,13 @@ abi::Int16 Port::Prepare() {
 
 Port::~Port() {
   Close();
+  if (foundKept_) {
+    // As found, but a close must not hang up a line the monitor leaves.
+    termios back = found_;
+    back.c_cflag &= ~HUPCL;
+    tcsetattr(fd_, TCSANOW, &back);
+  }
+  events_ = 0;
   if (exclusive_) ioctl(fd_, TIOCNXCL);
   close(fd_);  // also releases the lock
   if (wake_ >= 0) close(wake_);

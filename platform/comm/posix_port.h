@@ -8,6 +8,7 @@
 // and no system call that may wait runs under either.
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <cstddef>
@@ -32,7 +33,9 @@ class Port {
   };
   // Opens the device at `path`, claims it, makes the line raw, throws away
   // waiting input and starts the port's thread.
-  static Opened Open(abi::Int16 id, const std::string& path, std::size_t receiveSize, std::size_t transmitSize);
+  // `eventWord` outlives the port: the program may keep its address.
+  static Opened Open(abi::Int16 id, const std::string& path, std::size_t receiveSize, std::size_t transmitSize,
+                     abi::UInt16& eventWord);
 
   ~Port();
   Port(const Port&) = delete;
@@ -57,7 +60,7 @@ class Port {
  private:
   static constexpr std::size_t kChunk = 4096;
 
-  Port(abi::Int16 id, int fd, std::size_t receiveSize, std::size_t transmitSize);
+  Port(abi::Int16 id, int fd, std::size_t receiveSize, std::size_t transmitSize, abi::UInt16& eventWord);
   abi::Int16 Prepare();  // the part of Open after the device is open
   void Run();
   abi::UInt16 QuietNotice(int& timeout);  // under mu_: a notice now, or shortens the poll's timeout
@@ -77,6 +80,8 @@ class Port {
   bool exclusive_ = false;
   bool countersKept_ = false;
   LineCounters counters_;  // the port's thread only, once running
+  termios found_{};        // the line as it was at open, given back at close
+  bool foundKept_ = false;
   std::thread thread_;
 
   std::mutex notifyMu_;
@@ -87,7 +92,7 @@ class Port {
   std::uint64_t rxGeneration_ = 0;  // counts receive flushes
   abi::UInt16 errors_ = 0;
   abi::UInt16 eventMask_ = 0;
-  abi::UInt16 events_ = 0;
+  abi::UInt16& events_;
   abi::WindowHandle window_ = nullptr;  // written under both locks
   ReceiveTrigger receiveTrigger_;
   QuietDelivery quiet_;

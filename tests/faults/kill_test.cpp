@@ -10,7 +10,7 @@
 #include <string>
 
 #include "line_feeder.h"
-#include "tests/platform/comm/test_line.h"
+#include "tests/support/test_line.h"
 #include "whole_program.h"
 
 namespace faults {

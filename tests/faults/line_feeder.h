@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/platform/comm/test_line.h"
+#include "tests/support/test_line.h"
 
 namespace faults {
 

@@ -28,6 +28,7 @@
 #include "platform/forms/hosted_controls.h"
 #include "platform/forms/services/second_copy.h"
 #include "platform/forms/services/test_services.h"
+#include "tests/support/forwarding_file_table.h"
 
 namespace {
 
@@ -55,24 +56,16 @@ void SayBoxes(const forms::ScriptedMessageBoxService& boxes) {
 }
 
 // The program's files, saying every line that went into a file.
-class SayingFiles final : public forms::FileTable {
+class SayingFiles final : public forms::testing::ForwardingFileTable {
  public:
-  explicit SayingFiles(forms::FileTable& inner) : inner_(inner) {}
-  int freeFile() override { return inner_.freeFile(); }
-  forms::FileStatus open(const std::string& p, forms::FileMode mode, int n) override { return inner_.open(p, mode, n); }
+  using ForwardingFileTable::ForwardingFileTable;
   forms::FileStatus printLine(int n, std::string_view bytes) override {
     const forms::FileStatus status = inner_.printLine(n, bytes);
     if (status == forms::FileStatus::Ok) Say("stored " + std::to_string(++stored_));
     return status;
   }
-  forms::FileStatus lineInput(int n, std::string& line) override { return inner_.lineInput(n, line); }
-  bool endOfFile(int n) override { return inner_.endOfFile(n); }
-  forms::FileStatus close(int n) override { return inner_.close(n); }
-  void closeAll() override { inner_.closeAll(); }
-  forms::FileStatus length(const std::string& p, std::int64_t& b) override { return inner_.length(p, b); }
 
  private:
-  forms::FileTable& inner_;
   long stored_ = 0;
 };
 

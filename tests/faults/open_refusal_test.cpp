@@ -18,7 +18,7 @@
 #include <sys/wait.h>
 #include <string>
 
-#include "tests/platform/comm/test_line.h"
+#include "tests/support/test_line.h"
 #include "whole_program.h"
 
 namespace faults {

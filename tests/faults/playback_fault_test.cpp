@@ -9,6 +9,7 @@
 #include <string>
 
 #include "playback_fixture.h"
+#include "tests/support/forwarding_file_table.h"
 
 namespace faults {
 namespace {
@@ -71,23 +72,15 @@ TEST_F(Playback, AFileThatChangesUnderThePlayback) {
 
 // A medium taken out cannot be had here: the file table fails its reads
 // after a few lines, as it does for EIO.
-class FailingReads final : public forms::FileTable {
+class FailingReads final : public forms::testing::ForwardingFileTable {
  public:
-  explicit FailingReads(forms::FileTable& inner, int goodLines) : inner_(inner), left_(goodLines) {}
-  int freeFile() override { return inner_.freeFile(); }
-  forms::FileStatus open(const std::string& p, forms::FileMode mode, int n) override { return inner_.open(p, mode, n); }
-  forms::FileStatus printLine(int n, std::string_view b) override { return inner_.printLine(n, b); }
+  FailingReads(forms::FileTable& inner, int goodLines) : ForwardingFileTable(inner), left_(goodLines) {}
   forms::FileStatus lineInput(int n, std::string& line) override {
     if (left_-- <= 0) return forms::fileStatusFromErrno(EIO);
     return inner_.lineInput(n, line);
   }
-  bool endOfFile(int n) override { return inner_.endOfFile(n); }
-  forms::FileStatus close(int n) override { return inner_.close(n); }
-  void closeAll() override { inner_.closeAll(); }
-  forms::FileStatus length(const std::string& p, std::int64_t& b) override { return inner_.length(p, b); }
 
  private:
-  forms::FileTable& inner_;
   int left_;
 };
 

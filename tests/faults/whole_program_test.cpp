@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/platform/comm/test_line.h"
+#include "tests/support/test_line.h"
 #include "whole_program.h"
 
 namespace faults {

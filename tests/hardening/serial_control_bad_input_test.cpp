@@ -10,7 +10,7 @@
 
 #include "platform/forms/host/control_host.h"
 #include "serial/exports.h"
-#include "tests/serial/fake_comm.h"
+#include "tests/support/fake_comm.h"
 
 namespace {
 

@@ -4,7 +4,11 @@
 Rules:
   - no library cycle in the link graph (build/link_graph.tsv);
   - serial/ links nothing of ours but the comm driver (and the ABI it shares);
+  - no program links test support (tests/, the test services);
+  - the pure rules and the service interfaces reach no Qt library;
   - no Qt header under monitor/;
+  - no layer includes a header of a layer above it, nor of a peer beside it
+    (LAYERS below), and no code outside tests/ includes from tests/;
   - every CMakeLists.txt is added by its parent (build/cmake_folders.txt).
 Exit status 1 when any rule is broken.
 """
@@ -16,7 +20,40 @@ import sys
 # What the serial control library may link among our own targets.
 SERIAL_MAY_LINK = {"rovantis_comm", "rovantis_abi", "rs232c_control"}
 
-QT_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"](Q[A-Za-z]+|Qt[A-Za-z]*/[^>"]*)[>"]', re.M)
+# Test support, by name; besides these, every library defined under tests/.
+TEST_SUPPORT = {"rovantis_test_services"}
+# The decisions without windows and the services' interfaces: a test of them
+# needs no Qt.
+QT_FREE = {"rovantis_services", "rovantis_date_time", "rovantis_state", "rovantis_run_state", "rovantis_tables",
+           "rovantis_display", "rovantis_maplink", "rovantis_receiver_rules", "rovantis_recording_rules",
+           "rovantis_settings_rules", "rovantis_file_table"}
+
+# Each folder's layer: a file may include headers of its own folder and of
+# lower layers. A folder not named here takes the layer of its nearest named
+# parent; tools/<name> are peers above everything they use.
+LAYERS = {
+    "platform/abi": 0,
+    "platform/comm": 1, "platform/forms/host": 1, "platform/forms/services": 1,
+    "serial": 2, "platform/forms": 2,
+    "monitor/state": 3,
+    "monitor/tables": 4,
+    "monitor/maplink": 5,
+    "monitor/display": 6,
+    "monitor/windows": 7,
+    "monitor/shared": 8,
+    "monitor/receiver": 9, "monitor/recording": 9, "monitor/settings": 9,
+    "monitor/app": 10,
+    "monitor/program": 11,
+    "tools": 12,
+}
+# Peers that may use each other's header, with the reason.
+PEER_INCLUDES = {
+    # The settings apply the playback speed to Timer1 as playback does.
+    ("monitor/settings", "monitor/recording/playback_decisions.h"),
+}
+
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+QT_INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"](Q[A-Za-z]+|Qt[A-Za-z]*/[^>"]*)[>"]', re.M)
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 
 
@@ -54,8 +91,34 @@ def find_cycles(graph):
     return cycles
 
 
+def reached(graph, name):
+    """Every name that `name` links, directly or through our own targets."""
+    seen, todo = set(), list(graph[name][2])
+    while todo:
+        other = todo.pop()
+        if other in seen:
+            continue
+        seen.add(other)
+        if other in graph:
+            todo.extend(graph[other][2])
+    return seen
+
+
+def is_test_folder(folder):
+    return folder.split("/")[0] in ("tests", "bench", "fuzz")
+
+
 def link_breaches(graph):
     breaches = []
+    for name, (kind, folder, linked) in sorted(graph.items()):
+        if kind == "EXECUTABLE" and not is_test_folder(folder):
+            for other in sorted(reached(graph, name)):
+                if other in TEST_SUPPORT or (other in graph and graph[other][1].startswith("tests/")):
+                    breaches.append(f"{folder}/CMakeLists.txt: program {name} links test support {other}")
+        if name in QT_FREE:
+            for other in sorted(reached(graph, name)):
+                if other.startswith("Qt6::") or other.startswith("Qt::"):
+                    breaches.append(f"{folder}/CMakeLists.txt: {name} reaches {other}; it is to stay free of Qt")
     for cycle in find_cycles(graph):
         breaches.append(f"{graph[cycle[0]][1]}/CMakeLists.txt: library cycle {' -> '.join(cycle)}")
     for name, (kind, folder, linked) in sorted(graph.items()):
@@ -80,9 +143,38 @@ def unread_folders(cmake_lists, read, skipped):
     return breaches
 
 
+def layer_of(folder):
+    """(named folder, layer) for a folder of the tree, or None outside the map."""
+    parts = folder.parts
+    if parts and parts[0] == "tools":
+        return "/".join(parts[:2]), LAYERS["tools"]
+    for n in range(len(parts), 0, -1):
+        name = "/".join(parts[:n])
+        if name in LAYERS:
+            return name, LAYERS[name]
+    return None
+
+
 def include_breaches(path, text):
     """Rule breaches of one source file; `path` relative to the tree."""
     breaches = []
+    own = layer_of(path.parent)
+    if own is None:
+        return [f"{path.parent}: folder not in the layer map (LAYERS in tests/layering/check_layering.py)"]
+    for match in INCLUDE.finditer(text):
+        header = pathlib.PurePosixPath(match.group(1))
+        line = text.count("\n", 0, match.start()) + 1
+        if header.parts[0] == "tests":
+            breaches.append(f"{path}:{line}: includes test code {header}")
+            continue
+        other = layer_of(header.parent) if header.parts[0] in ("monitor", "platform", "serial", "tools") else None
+        if other is None or other[0] == own[0]:
+            continue
+        if other[1] > own[1]:
+            breaches.append(f"{path}:{line}: {own[0]} (layer {own[1]}) includes {header} of {other[0]} above it "
+                            f"(layer {other[1]})")
+        elif other[1] == own[1] and (own[0], str(header)) not in PEER_INCLUDES:
+            breaches.append(f"{path}:{line}: {own[0]} includes {header} of its peer {other[0]}")
     if path.parts[0] == "monitor":
         for match in QT_INCLUDE.finditer(text):
             line = text.count("\n", 0, match.start()) + 1

@@ -43,6 +43,28 @@ class LinkRules(unittest.TestCase):
                          ["serial/CMakeLists.txt: serial/ target rs232c links rovantis_forms, not the comm driver"])
 
 
+    def test_programs_link_no_test_support(self):
+        g = graph(("rovantis", "EXECUTABLE", "monitor/program", ["monitor_app"]),
+                  ("monitor_app", "STATIC_LIBRARY", "monitor/app", ["rovantis_test_services"]),
+                  ("rovantis_test_services", "STATIC_LIBRARY", "platform/forms/services", []),
+                  ("playback_test", "EXECUTABLE", "tests/monitor/recording", ["rovantis_test_services", "support"]),
+                  ("support", "STATIC_LIBRARY", "tests/support", []),
+                  ("rovantis-sim", "EXECUTABLE", "tools/sim", ["support"]))
+        self.assertEqual(layering.link_breaches(g), [
+            "monitor/program/CMakeLists.txt: program rovantis links test support rovantis_test_services",
+            "tools/sim/CMakeLists.txt: program rovantis-sim links test support support",
+        ])
+
+    def test_pure_rules_reach_no_qt(self):
+        g = graph(("rovantis_settings_rules", "STATIC_LIBRARY", "monitor/settings", ["rovantis_services"]),
+                  ("rovantis_services", "STATIC_LIBRARY", "platform/forms/services", ["Qt6::Widgets"]),
+                  ("monitor_windows", "STATIC_LIBRARY", "monitor/windows", ["Qt6::Widgets"]))
+        self.assertEqual(layering.link_breaches(g), [
+            "platform/forms/services/CMakeLists.txt: rovantis_services reaches Qt6::Widgets; it is to stay free of Qt",
+            "monitor/settings/CMakeLists.txt: rovantis_settings_rules reaches Qt6::Widgets; it is to stay free of Qt",
+        ])
+
+
 class FolderRules(unittest.TestCase):
     def test_every_cmake_lists_is_read(self):
         P = pathlib.PurePosixPath
@@ -63,10 +85,36 @@ class IncludeRules(unittest.TestCase):
     def test_qt_headers(self):
         rows = [
             ("monitor/windows/form1.cpp", '#include <QWidget>\n', ["monitor/windows/form1.cpp:1: Qt header QWidget under monitor/"]),
-            ("monitor/a.h", '#include "x.h"\n  #  include <QtCore/qglobal.h>\n',
-             ["monitor/a.h:2: Qt header QtCore/qglobal.h under monitor/"]),
-            ("monitor/a.h", '// QWidget is not used here\n#include <queue>\n', []),
+            ("monitor/windows/a.h", '#include "x.h"\n  #  include <QtCore/qglobal.h>\n',
+             ["monitor/windows/a.h:2: Qt header QtCore/qglobal.h under monitor/"]),
+            ("monitor/windows/a.h", '// QWidget is not used here\n#include <queue>\n', []),
             ("platform/forms/form.cpp", '#include <QWidget>\n', []),
+        ]
+        for path, text, want in rows:
+            with self.subTest(path=path, text=text):
+                self.assertEqual(layering.include_breaches(pathlib.PurePosixPath(path), text), want)
+
+    def test_layers(self):
+        rows = [
+            ("monitor/receiver/reception.cpp", '#include "monitor/shared/run_state.h"\n', []),
+            ("monitor/receiver/reception.cpp", '#include "monitor/receiver/line_cut.h"\n', []),
+            ("monitor/windows/form1.cpp", '#include "monitor/receiver/reception_part.h"\n',
+             ["monitor/windows/form1.cpp:1: monitor/windows (layer 7) includes monitor/receiver/reception_part.h "
+              "of monitor/receiver above it (layer 9)"]),
+            ("monitor/recording/playback.cpp", '\n#include "monitor/receiver/line_store.h"\n',
+             ["monitor/recording/playback.cpp:2: monitor/recording includes monitor/receiver/line_store.h "
+              "of its peer monitor/receiver"]),
+            ("monitor/settings/form2_handlers.cpp", '#include "monitor/recording/playback_decisions.h"\n', []),
+            ("serial/events.cpp", '#include "platform/forms/form.h"\n',
+             ["serial/events.cpp:1: serial includes platform/forms/form.h of its peer platform/forms"]),
+            ("tools/decode/main.cpp", '#include "monitor/display/line_decisions.h"\n', []),
+            ("tools/decode/main.cpp", '#include "tools/sim/track.h"\n',
+             ["tools/decode/main.cpp:1: tools/decode includes tools/sim/track.h of its peer tools/sim"]),
+            ("monitor/state/x.cpp", '#include "tests/support/temp_dir.h"\n',
+             ["monitor/state/x.cpp:1: includes test code tests/support/temp_dir.h"]),
+            ("monitor/new/x.cpp", '#include <string>\n',
+             ["monitor/new: folder not in the layer map (LAYERS in tests/layering/check_layering.py)"]),
+            ("monitor/receiver/sub/x.cpp", '#include "monitor/receiver/line_cut.h"\n', []),
         ]
         for path, text, want in rows:
             with self.subTest(path=path, text=text):

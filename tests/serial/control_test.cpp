@@ -11,7 +11,7 @@
 
 #include "platform/forms/host/control_host.h"
 #include "serial/exports.h"
-#include "tests/serial/fake_comm.h"
+#include "tests/support/fake_comm.h"
 
 namespace {
 
@@ -275,18 +275,65 @@ TEST_F(Control, AFailedOpenStoresTheCodeAndRaisesErrorOnlyWithErrEvent) {
   }
 }
 
-TEST_F(Control, ARefusedOpenOnAnOpenInstanceKeepsTheOpenPort) {
+TEST_F(Control, ASecondOpenClosesTheHeldPortFirst) {
+  const Calls closeFirst = {"EnableCommNotification(3,0,-1,-1)", "EscapeCommFunction(3,6)", "CloseComm(3)"};
+  auto then = [&](const Calls& more) {
+    Calls all = closeFirst;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  // Another port: the first one is closed, the new one is the instance's.
   open();
-  rs->setProperty("BaudRate", 0);
-  fake_comm::script().openResult = kCommErrAlreadyOpen;
+  rs->setProperty("PortName", 1);
   EXPECT_EQ(rs->method("REQ_OPEN"), 0);
-  EXPECT_EQ(calls(), (Calls{"OpenComm(COM1,256,256)"}));
-  EXPECT_EQ(rs->property("ErrorCode"), kCommErrAlreadyOpen);
-  EXPECT_EQ(rs->property("Status"), 0);
-  EXPECT_EQ(fake_comm::record().setStates.size(), 1u) << "the old settings stay";
+  ASSERT_GE(calls().size(), 4u);
+  EXPECT_EQ(Calls(calls().begin(), calls().begin() + 4), then({"OpenComm(COM2,256,256)"}));
   fake_comm::record().calls.clear();
   rs->method("REQ_CLOSE");
-  EXPECT_EQ(calls().at(2), "CloseComm(3)") << "CommId still names the first port";
+  EXPECT_EQ(calls().at(2), "CloseComm(4)");
+
+  // A refused second open leaves the instance closed, not holding a port it
+  // no longer names.
+  renew({{"ErrEvent", 1}});
+  open();
+  fake_comm::script().openResult = kCommErrAlreadyOpen;
+  EXPECT_EQ(rs->method("REQ_OPEN"), 0);
+  EXPECT_EQ(calls(), then({"OpenComm(COM1,256,256)"}));
+  EXPECT_EQ(rs->property("ErrorCode"), kCommErrAlreadyOpen);
+  EXPECT_EQ(rs->property("Status"), 1);
+  EXPECT_EQ(events, (std::vector<std::string>{"Error(-2)"}));
+  fake_comm::record().calls.clear();
+  rs->method("REQ_BREAK_ON");
+  EXPECT_EQ(calls().at(0), "SetCommBreak(-1)");
+
+  // A held port that will not close stays the instance's: nothing is opened.
+  renew();
+  open();
+  fake_comm::script().closeResult = -1;
+  EXPECT_EQ(rs->method("REQ_OPEN"), 0);
+  EXPECT_EQ(calls(), closeFirst);
+  fake_comm::record().calls.clear();
+  rs->method("REQ_BREAK_ON");
+  EXPECT_EQ(calls().at(0), "SetCommBreak(3)");
+}
+
+TEST_F(Control, SettingsAfterAFailedReadOfTheDeviceGoToThePortJustOpened) {
+  fake_comm::script().getStateResult = -1;
+  ASSERT_EQ(rs->method("REQ_OPEN"), 0);
+  ASSERT_EQ(fake_comm::record().setStates.size(), 1u);
+  EXPECT_EQ(fake_comm::record().setStates[0].Id, kId) << "not COM1's id 0";
+}
+
+TEST_F(Control, QueueCountsOf32KiBOrMoreReadAsTheLargestCount) {
+  open();
+  for (const std::size_t queued : {std::size_t{32767}, std::size_t{32768}, std::size_t{65535}}) {
+    SCOPED_TRACE(std::to_string(queued) + " bytes queued");
+    fake_comm::script().receiveQueue = std::string(queued, 'r');
+    fake_comm::script().transmitCount = static_cast<abi::UInt16>(queued);
+    rs->method("REQ_ERR_CLEAR");
+    EXPECT_EQ(rs->property("RxDataLength"), 32767);
+    EXPECT_EQ(rs->property("TxDataLength"), 32767);
+  }
 }
 
 TEST_F(Control, CloseStopsNotificationsDropsDtrAndClosesFromOpenOrBreak) {

@@ -130,6 +130,10 @@ void LineDecoder::Handle(std::string_view line, JsonBuffer& out) {
   if (kind == LineKind::kIps) {
     monitor::DecodeIpsLine(line, settings_, context_, result_);
   } else {
+    // Reception and playback unload the satellite window before the
+    // sentence's handler writes it again: it comes back in its design
+    // colours, and that is what the user sees and what is printed.
+    context_.colours.channels = monitor::kDesignLabelColours.channels;
     monitor::DecodeRmcLine(line, settings_, context_, result_);
   }
   context_.LastJstTime = result_.LastJstTime;

@@ -12,7 +12,9 @@
 #include <string_view>
 
 #include "monitor/state/settings.h"
+#include "tools/decode/line_cut.h"
 #include "tools/decode/line_json.h"
+#include "tools/decode/track.h"
 
 namespace decode {
 namespace {
@@ -20,20 +22,36 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: rovantis-decode [--jst] [--show-error-data] [--track] [--time-labels] "
     "[--today YYYY-MM-DD]\n"
-    "Reads lines on standard input (IPS-3000 records, $GPRMC sentences) and writes one JSON\n"
-    "object per line: what the monitor shows for it, lines handled in order as in playback.\n"
+    "       rovantis-decode --gpx | --geojson [--today YYYY-MM-DD]\n"
+    "Reads lines on standard input (IPS-3000 records, RMC sentences of any talker) and writes one\n"
+    "JSON object per line: what the monitor shows for it, lines handled in order as in playback.\n"
+    "Lines end at CR, LF or CR LF, as in playback. \"sat_colours\" are the satellite window's\n"
+    "backgrounds as it shows them: an RMC sentence unloads that window, so after one they are\n"
+    "its design grey again until a record colours them.\n"
     "  --jst              times in Japan time\n"
     "  --show-error-data  also show and plot positions of lines without a valid fix\n"
     "  --track            track map mode (no clear command before each point)\n"
     "  --time-labels      time labels on whole minutes (with --jst)\n"
-    "  --today DATE       the date that gives the century of two-digit years (default: today)\n";
+    "  --today DATE       the date that gives the century of two-digit years (default: today)\n"
+    "  --gpx              instead, the valid fixes as a GPX 1.1 track\n"
+    "  --geojson          instead, the valid fixes as a GeoJSON FeatureCollection: a Point for\n"
+    "                     each (time, speed in m/s, course; for the IPS-3000 altitude, DOP class,\n"
+    "                     satellites in use) and a LineString for each segment\n"
+    "A track's segment ends at a line without a valid fix or a time step of over a minute;\n"
+    "times are UTC, positions in decimal degrees with the receiver's own resolution.\n"
+    "  QGIS:          rovantis-decode --geojson < TRIP.IPS > trip.geojson && qgis trip.geojson\n"
+    "  Google Earth:  rovantis-decode --gpx < TRIP.IPS | gpsbabel -t -i gpx -f - -o kml -F trip.kml\n"
+    "                 && google-earth-pro trip.kml\n";
 
 constexpr std::size_t kReadChunk = 1 << 16;
 constexpr std::size_t kFlushAt = 1 << 18;
 
+enum class Output { kLineJson, kGpx, kGeoJson };
+
 struct Options {
   monitor::Settings settings;
   int current_year = 0;
+  Output output = Output::kLineJson;
 };
 
 // The year of a real date written YYYY-MM-DD.
@@ -85,6 +103,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exit_code) {
         return std::nullopt;
       }
       options.current_year = *year;
+    } else if (arg == "--gpx" || arg == "--geojson") {
+      const Output wanted = arg == "--gpx" ? Output::kGpx : Output::kGeoJson;
+      if (options.output != Output::kLineJson && options.output != wanted) {
+        std::fprintf(stderr, "rovantis-decode: --gpx and --geojson exclude each other\n");
+        exit_code = 2;
+        return std::nullopt;
+      }
+      options.output = wanted;
     } else if (arg == "--help" || arg == "-h") {
       std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
       exit_code = 0;
@@ -116,53 +142,79 @@ int WriteFailed() {
   return 1;
 }
 
-// A line ends at LF; one CR before it is not part of the line.
-std::string_view WithoutCr(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
+// Standard output through a buffer; after the first failure nothing more
+// is written.
+class StdoutSink final : public ByteSink {
+ public:
+  void Write(std::string_view bytes) override {
+    if (failed_) return;
+    buffer_.append(bytes);
+    if (buffer_.size() >= kFlushAt) Flush();
+  }
+  bool Flush() {
+    if (!failed_ && !WriteAll(buffer_)) failed_ = true;
+    buffer_.clear();
+    return !failed_;
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  std::string buffer_;
+  bool failed_ = false;
+};
+
+// Reads standard input to its end, handing each line to on_line; false
+// when reading failed (the message is written).
+template <typename OnLine>
+bool ReadLines(OnLine&& on_line) {
+  LineCutter cutter(kPlaybackMaxLineBytes);
+  std::string chunk(kReadChunk, '\0');
+  for (;;) {
+    const ssize_t n = read(STDIN_FILENO, chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      std::fprintf(stderr, "rovantis-decode: reading standard input: %s\n", std::strerror(errno));
+      return false;
+    }
+    if (n == 0) break;
+    cutter.Feed(std::string_view(chunk.data(), static_cast<std::size_t>(n)), on_line);
+  }
+  cutter.Finish(on_line);
+  return true;
+}
+
+int RunLineJson(const Options& options) {
+  LineDecoder decoder(options.settings, options.current_year);
+  JsonBuffer output;
+  bool failed = false;
+  const bool read = ReadLines([&](std::string_view line) {
+    if (failed) return;
+    decoder.Handle(line, output);
+    if (output.view().size() >= kFlushAt) {
+      failed = !WriteAll(output.view());
+      output.clear();
+    }
+  });
+  if (failed || !WriteAll(output.view())) return WriteFailed();
+  return read ? 0 : 1;
+}
+
+int RunTrack(const Options& options) {
+  StdoutSink sink;
+  GpxFormat gpx(sink);
+  GeoJsonFormat geojson(sink);
+  TrackFormat& format = options.output == Output::kGpx ? static_cast<TrackFormat&>(gpx) : geojson;
+  Tracker tracker(format, options.current_year);
+  const bool read = ReadLines([&](std::string_view line) {
+    if (!sink.failed()) tracker.Handle(line);
+  });
+  tracker.Finish();
+  if (!sink.Flush()) return WriteFailed();
+  return read ? 0 : 1;
 }
 
 int Run(const Options& options) {
-  LineDecoder decoder(options.settings, options.current_year);
-  std::string input;
-  JsonBuffer output;
-  std::size_t scanned = 0;  // input[0, scanned) holds no LF
-  for (;;) {
-    const std::size_t old_size = input.size();
-    input.resize(old_size + kReadChunk);
-    const ssize_t n = read(STDIN_FILENO, input.data() + old_size, kReadChunk);
-    if (n < 0 && errno == EINTR) {
-      input.resize(old_size);
-      continue;
-    }
-    if (n < 0) {
-      std::fprintf(stderr, "rovantis-decode: reading standard input: %s\n", std::strerror(errno));
-      return 1;
-    }
-    input.resize(old_size + static_cast<std::size_t>(n));
-    const bool at_end = n == 0;
-
-    std::size_t start = 0;
-    for (;;) {
-      const void* lf = std::memchr(input.data() + scanned, '\n', input.size() - scanned);
-      if (lf == nullptr) break;
-      const auto end = static_cast<std::size_t>(static_cast<const char*>(lf) - input.data());
-      decoder.Handle(WithoutCr(std::string_view(input).substr(start, end - start)), output);
-      start = scanned = end + 1;
-      if (output.view().size() >= kFlushAt) {
-        if (!WriteAll(output.view())) return WriteFailed();
-        output.clear();
-      }
-    }
-    if (at_end && start < input.size()) {
-      decoder.Handle(WithoutCr(std::string_view(input).substr(start)), output);
-      start = input.size();
-    }
-    input.erase(0, start);
-    scanned = input.size();
-    if (at_end) break;
-  }
-  return WriteAll(output.view()) ? 0 : WriteFailed();
+  return options.output == Output::kLineJson ? RunLineJson(options) : RunTrack(options);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "platform/forms/host/control_host.h"
 #include "platform/forms/hosted_controls.h"
 #include "platform/forms/services/test_services.h"
-#include "tests/platform/comm/test_line.h"
+#include "tests/support/test_line.h"
 
 namespace monitor_test {
 

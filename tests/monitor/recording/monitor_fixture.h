@@ -15,7 +15,7 @@
 #include "monitor/app/monitor.h"
 #include "platform/forms/services/test_services.h"
 #include "tests/monitor/windows/fake_serial_control.h"
-#include "tests/platform/forms/services/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace monitor_test {
 

@@ -1,6 +1,8 @@
 // The driver on a real pseudo-terminal: the test holds the master side,
 // "COM1" is linked to the slave.
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -11,7 +13,7 @@
 #include <thread>
 
 #include "platform/comm/comm.h"
-#include "test_line.h"
+#include "tests/support/test_line.h"
 
 namespace comm {
 namespace {
@@ -381,6 +383,79 @@ TEST_F(CommPort, ModemLinesAndBreakOnAPseudoTerminalAreNoErrors) {
   ASSERT_EQ(ClearCommBreak(id), 0);
   EXPECT_EQ(line.Read(4), Bytes({'h', 'e', 'l', 'd'}));
   EXPECT_EQ(GetCommError(id, nullptr), 0);
+}
+
+// The user's terminal settings survive the monitor: what was found at open
+// is given back at close, except hang-up on close, which stays off so that
+// closing a real UART does not drop DTR and RTS.
+TEST_F(CommPort, TheLineIsGivenBackAsFoundWithoutHangUp) {
+  termios cooked{};
+  ASSERT_EQ(tcgetattr(line.master(), &cooked), 0);
+  cooked.c_lflag |= ECHO | ICANON | ISIG;
+  cooked.c_iflag |= ICRNL | IXON;
+  cooked.c_oflag |= OPOST;
+  cooked.c_cflag |= HUPCL;
+  cfsetospeed(&cooked, B1200);
+  cfsetispeed(&cooked, B1200);
+  ASSERT_EQ(tcsetattr(line.master(), TCSANOW, &cooked), 0);
+
+  const abi::Int16 id = Open();
+  termios open{};
+  ASSERT_EQ(tcgetattr(line.master(), &open), 0);
+  EXPECT_EQ(open.c_lflag & (ECHO | ICANON | ISIG), 0u) << "raw while open";
+  EXPECT_EQ(open.c_cflag & HUPCL, 0u) << "no hang-up on close";
+  CommDeviceControl dcb = test::LineBlock(kCommSpeed9600, 8, 0, 0, kDcbBinary | kDcbOutX | kDcbInX);
+  dcb.Id = id;
+  ASSERT_EQ(SetCommState(&dcb), 0);
+  ASSERT_EQ(tcgetattr(line.master(), &open), 0);
+  EXPECT_EQ(open.c_cflag & HUPCL, 0u) << "nor after new settings";
+
+  ASSERT_EQ(CloseComm(id), 0);
+  termios back{};
+  ASSERT_EQ(tcgetattr(line.master(), &back), 0);
+  EXPECT_EQ(back.c_lflag, cooked.c_lflag);
+  EXPECT_EQ(back.c_iflag, cooked.c_iflag);
+  EXPECT_EQ(back.c_oflag, cooked.c_oflag);
+  EXPECT_EQ(back.c_cflag, cooked.c_cflag & ~tcflag_t{HUPCL});
+  EXPECT_EQ(cfgetospeed(&back), B1200);
+}
+
+// Root passes exclusive mode, so only the mode itself shows it is set.
+TEST_F(CommPort, AnOpenPortIsExclusiveUntilClosed) {
+  const int slave = open(line.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(slave, 0);
+  const abi::Int16 id = Open();
+  int exclusive = 0;
+  ASSERT_EQ(ioctl(slave, TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 1);
+  ASSERT_EQ(CloseComm(id), 0);
+  ASSERT_EQ(ioctl(slave, TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 0);
+  close(slave);
+}
+
+TEST_F(CommPort, FlushingTheTransmitQueueEmptiesIt) {
+  const abi::Int16 id = Open();
+  ASSERT_EQ(SetCommBreak(id), 0);  // holds the bytes in the queue
+  ASSERT_EQ(WriteComm(id, "stale", 5), 5);
+  EXPECT_EQ(Counts(id).TransmitCount, 5);
+  ASSERT_EQ(FlushComm(id, kCommTransmitQueue), 0);
+  EXPECT_EQ(Counts(id).TransmitCount, 0);
+  ASSERT_EQ(ClearCommBreak(id), 0);
+  ASSERT_EQ(WriteComm(id, "new", 3), 3);
+  EXPECT_EQ(line.Read(3), Bytes({'n', 'e', 'w'})) << "nothing of what was flushed goes out";
+}
+
+// The event word's address stays valid after the close.
+TEST_F(CommPort, TheEventWordOutlivesThePort) {
+  const abi::Int16 id = Open();
+  abi::UInt16* word = SetCommEventMask(id, kCommEventRxChar);
+  ASSERT_NE(word, nullptr);
+  line.Write("x");
+  ASSERT_TRUE(WaitUntil([&] { return GetCommEventMask(id, 0) == 0 && Counts(id).ReceiveCount == 1; }));
+  ASSERT_EQ(CloseComm(id), 0);
+  EXPECT_EQ(*word, 0) << "read after the close";
+  EXPECT_EQ(SetCommEventMask(Open(), kCommEventRxChar), word) << "the same word for the port's next open";
 }
 
 TEST_F(CommPort, FlushEmptiesTheReceiveQueue) {

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "test_line.h"
+#include "tests/support/test_line.h"
 
 namespace comm {
 namespace {

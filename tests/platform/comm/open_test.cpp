@@ -17,7 +17,7 @@
 #include "platform/comm/comm.h"
 #include "platform/comm/open_error.h"
 #include "platform/comm/port_path.h"
-#include "test_line.h"
+#include "tests/support/test_line.h"
 
 namespace comm {
 namespace {
@@ -100,11 +100,16 @@ TEST(ResolvePortPath, RefusesALinkAnotherUserCouldHavePlaced) {
 }
 
 // Runs the open probe in a process of its own; returns its exit status.
-int ProbeOpen(const char* port, bool asNobody = false) {
+int ProbeOpen(const char* port, bool asNobody = false, std::string ownTerminal = "") {
   char program[] = COMM_OPEN_PROBE;
   std::string name = port;
   char nobody[] = "--as-nobody";
-  char* argv[] = {program, name.data(), asNobody ? nobody : nullptr, nullptr};
+  char terminal[] = "--own-terminal";
+  char* argv[] = {program, name.data(), asNobody ? nobody : nullptr, nullptr, nullptr};
+  if (!ownTerminal.empty()) {
+    argv[2] = terminal;
+    argv[3] = ownTerminal.data();
+  }
   pid_t pid = 0;
   if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) return -1;
   int status = 0;
@@ -140,6 +145,7 @@ TEST_F(OpenRefusal, EachCauseHasItsCode) {
       {"link to a file", [&] { home.Link(1, file); }, "COM1", 256, 256, kCommErrNotSerial},
       {"link to a device that is no terminal", [&] { home.Link(1, "/dev/null"); }, "COM1", 256, 256,
        kCommErrNotSerial},
+      {"the pseudo-terminal multiplexer", [&] { home.Link(1, "/dev/ptmx"); }, "COM1", 256, 256, kCommErrNotSerial},
       {"an entry that is no link", [&] { unlink((home.devices() + "/com1").c_str()); std::ofstream(home.devices() + "/com1"); },
        "COM1", 256, 256, kCommErrNoDevice},
       {"receive queue of 0", [&] { home.Link(1, line.slavePath()); }, "COM1", 0, 256, kCommErrQueueSize},
@@ -171,6 +177,23 @@ TEST_F(OpenRefusal, APortOpenElsewhereIsRefused) {
   ASSERT_EQ(CloseComm(id), 0);
   EXPECT_EQ(ProbeOpen("COM1"), 0) << "closing released the device";
   EXPECT_EQ(OpenComm("COM2", 256, 256), 1);
+}
+
+TEST_F(OpenRefusal, TheProgramsOwnTerminalIsNoLine) {
+  home.Link(1, line.slavePath());
+  EXPECT_EQ(ProbeOpen("COM1", false, line.slavePath()), -kCommErrNotSerial);
+  home.Link(1, "/dev/tty");  // the same terminal by its other name
+  EXPECT_EQ(ProbeOpen("COM1", false, line.slavePath()), -kCommErrNotSerial);
+  home.Link(1, line.slavePath());
+  EXPECT_EQ(ProbeOpen("COM1"), 0) << "the same terminal is a line for a program it does not control";
+}
+
+TEST_F(OpenRefusal, AConfigurationFolderThisUserMayNotReadHasItsOwnCode) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the probe as another user";
+  home.Link(1, line.slavePath());
+  ASSERT_EQ(chmod(line.slavePath().c_str(), 0666), 0);
+  // The folder above rovantis/ is the test's 0700 root-owned XDG_CONFIG_HOME.
+  EXPECT_EQ(ProbeOpen("COM1", true), -kCommErrConfigUnreadable) << "not -3, the device's permission error";
 }
 
 TEST_F(OpenRefusal, ADeviceThisUserMayNotOpenIsAPermissionError) {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/forms/controls.h"
-#include "tests/platform/comm/test_line.h"
+#include "tests/support/test_line.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ips_test_record.h"
 #include "monitor/state/ips_record.h"
@@ -52,23 +53,30 @@ TEST(LineJsonTest, StateCarriesFromLineToLine) {
   decoder.Handle(valid, out);
   decoder.Handle("anything else", out);
   decoder.Handle("$GPRMC,123519,A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A", out);
-  const std::string text(out.view());
-  const std::size_t first_end = text.find('\n');
-  const std::size_t second_end = text.find('\n', first_end + 1);
-  const std::string other = text.substr(first_end + 1, second_end - first_end);
-  const std::string rmc = text.substr(second_end + 1);
+  // Channel 1 with a status beyond the table keeps the colour it has.
+  decoder.Handle(monitor::testing::IpsRecord().Channel(1, "AAAGA").str(), out);
+  std::vector<std::string> lines;
+  for (std::string_view rest = out.view(); !rest.empty();) {
+    const std::size_t end = rest.find('\n');
+    lines.emplace_back(rest.substr(0, end + 1));
+    rest.remove_prefix(end + 1);
+  }
+  ASSERT_EQ(lines.size(), 4u);
   // The other line shows the colours the record left, and nothing else.
-  EXPECT_EQ(other,
+  EXPECT_EQ(lines[1],
             R"({"kind": "other", "valid": null, "items": null, "satellites": null, "sat_colours": null, )"
             R"("fix_colours": ["#00ff00", "#00ff00", "#00ff00", "#00ff00", "#00ff00", "#00ff00"], )"
             R"("clipboard": null, "locator": null})"
             "\n");
-  // The sentence keeps the channel colours of the record.
-  EXPECT_NE(rmc.find(R"("sat_colours": ["#00ff00", "#00ff00", "#ff0000", "#00ff00")"), std::string::npos)
-      << rmc;
-  EXPECT_NE(rmc.find(R"("fix_colours": ["#00ff00", "#00ff00", "#00ff00", "#004000", "#00ff00", "#00ff00"])"),
+  // The sentence unloads the satellite window: it shows its design grey
+  // again, as the monitor's window does (live and in playback).
+  EXPECT_NE(lines[2].find(R"("sat_colours": ["#c0c0c0", "#c0c0c0", "#c0c0c0", "#c0c0c0", "#c0c0c0")"),
             std::string::npos)
-      << rmc;
+      << lines[2];
+  EXPECT_NE(lines[2].find(R"("fix_colours": ["#00ff00", "#00ff00", "#00ff00", "#004000", "#00ff00", "#00ff00"])"),
+            std::string::npos)
+      << lines[2];
+  EXPECT_NE(lines[3].find(R"("sat_colours": ["#00ff00", "#c0c0c0", "#00ff00")"), std::string::npos) << lines[3];
 }
 
 TEST(LineJsonTest, LongLinesGrowTheBuffer) {

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "printers.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <thread>
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -14,6 +14,7 @@ namespace fake_comm {
 
 struct Script {
   std::optional<abi::Int16> openResult;   // else the next id from 3 on
+  abi::Int16 getStateResult = 0;          // nonzero: GetCommState fails and fills nothing
   abi::Int16 setStateResult = 0;
   abi::Int16 closeResult = 0;
   std::deque<abi::Int16> errorWords;      // GetCommError answers, then 0

@@ -1,4 +1,4 @@
-#include "tests/serial/fake_comm.h"
+#include "tests/support/fake_comm.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -54,7 +54,7 @@ abi::Int16 CloseComm(abi::Int16 id) {
 
 abi::Int16 GetCommState(abi::Int16 id, CommDeviceControl* dcb) {
   note("GetCommState(%d)", id);
-  if (!isOpen(id)) return -1;
+  if (!isOpen(id) || g_script.getStateResult != 0) return -1;
   *dcb = g_script.deviceState;
   dcb->Id = id;
   return 0;

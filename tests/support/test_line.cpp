@@ -1,4 +1,4 @@
-#include "test_line.h"
+#include "tests/support/test_line.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,0 +1,122 @@
+#include "monitor/maplink/fix_position.h"
+
+#include "monitor/state/ips_record.h"
+#include "monitor/state/rmc_sentence.h"
+
+namespace monitor {
+namespace {
+
+constexpr std::int64_t kPowers[] = {1,           10,           100,           1000,          10000,
+                                    100000,      1000000,      10000000,      100000000,     1000000000,
+                                    10000000000, 100000000000, 1000000000000};
+
+// Minute decimals read from a sentence; more would not change a coordinate
+// by as much as a millimetre.
+constexpr int kMaxMinuteDecimals = 10;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::optional<int> Digits(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  int value = 0;
+  for (const char c : text) {
+    if (!IsDigit(c)) return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+bool WithinLimit(Coordinate c, int limit_degrees) {
+  const std::int64_t magnitude = c.scaled < 0 ? -c.scaled : c.scaled;
+  return magnitude <= limit_degrees * kPowers[c.decimals];
+}
+
+std::optional<Coordinate> RecordAngle(std::string_view record, ips::FieldPos degrees, ips::FieldPos minutes,
+                                      ips::FieldPos seconds, ips::FieldPos tenths) {
+  const auto d = Digits(ips::Field(record, degrees));
+  const auto m = Digits(ips::Field(record, minutes));
+  const auto s = Digits(ips::Field(record, seconds));
+  const auto t = Digits(ips::Field(record, tenths));
+  if (!d || !m || !s || !t) return std::nullopt;
+  const std::int64_t tenths_of_seconds = ((std::int64_t{*d} * 60 + *m) * 60 + *s) * 10 + *t;
+  // tenths / 36000 degrees in units of 10^-5: tenths * 100 / 36, half up.
+  return Coordinate{(tenths_of_seconds * 200 + 36) / 72, kIpsDecimals};
+}
+
+// ddmm.mmmm or dddmm.mmmm as far as its leading digits go, as the monitor
+// reads it; none when the field starts with no digit.
+std::optional<Coordinate> SentenceAngle(std::string_view field) {
+  std::size_t i = 0;
+  std::int64_t whole = 0;
+  for (; i < field.size() && IsDigit(field[i]); ++i) {
+    if (i == 6) return std::nullopt;  // beyond any dddmm
+    whole = whole * 10 + (field[i] - '0');
+  }
+  if (i == 0) return std::nullopt;
+  std::int64_t fraction = 0;
+  int k = 0;
+  if (i < field.size() && field[i] == '.') {
+    for (++i; i < field.size() && IsDigit(field[i]) && k < kMaxMinuteDecimals; ++i, ++k) {
+      fraction = fraction * 10 + (field[i] - '0');
+    }
+  }
+  const int decimals = k + 2;
+  const std::int64_t minutes_scaled = (whole % 100) * kPowers[k] + fraction;  // minutes * 10^k
+  // minutes_scaled / (60 * 10^k) degrees in units of 10^-(k+2): * 100 / 60, half up.
+  return Coordinate{(whole / 100) * kPowers[decimals] + (minutes_scaled * 200 + 60) / 120, decimals};
+}
+
+Coordinate Signed(Coordinate c, bool negative) {
+  if (negative) c.scaled = -c.scaled;
+  return c;
+}
+
+std::optional<GeoPosition> Checked(Coordinate latitude, Coordinate longitude) {
+  if (!WithinLimit(latitude, 90) || !WithinLimit(longitude, 180)) return std::nullopt;
+  return GeoPosition{latitude, longitude};
+}
+
+}  // namespace
+
+std::optional<GeoPosition> IpsFixPosition(std::string_view record) {
+  const auto latitude = RecordAngle(record, ips::kLatitudeDegrees, ips::kLatitudeMinutes, ips::kLatitudeSeconds,
+                                    ips::kLatitudeTenths);
+  const auto longitude = RecordAngle(record, ips::kLongitudeDegrees, ips::kLongitudeMinutes,
+                                     ips::kLongitudeSeconds, ips::kLongitudeTenths);
+  if (!latitude || !longitude) return std::nullopt;
+  const unsigned char north_south = ips::FieldByte(record, ips::kLatitudeHemisphere);
+  const bool south = north_south == 'S' || north_south == 's';
+  const bool west = ips::FieldByte(record, ips::kLongitudeHemisphere) == 'W';
+  return Checked(Signed(*latitude, south), Signed(*longitude, west));
+}
+
+std::optional<GeoPosition> RmcFixPosition(std::string_view sentence) {
+  const rmc::Fields fields = rmc::Cut(sentence);
+  const auto latitude = SentenceAngle(fields[rmc::kLatitudeField]);
+  const auto longitude = SentenceAngle(fields[rmc::kLongitudeField]);
+  if (!latitude || !longitude) return std::nullopt;
+  return Checked(Signed(*latitude, fields[rmc::kNorthSouthField] == "S"),
+                 Signed(*longitude, fields[rmc::kEastWestField] == "W"));
+}
+
+void AppendDegrees(std::string& out, Coordinate value, int max_decimals) {
+  if (value.decimals > max_decimals) {
+    const std::int64_t divisor = kPowers[value.decimals - max_decimals];
+    const std::int64_t half = divisor / 2;
+    value.scaled = value.scaled < 0 ? -((-value.scaled + half) / divisor) : (value.scaled + half) / divisor;
+    value.decimals = max_decimals;
+  }
+  std::int64_t magnitude = value.scaled;
+  if (magnitude < 0) {
+    out += '-';
+    magnitude = -magnitude;
+  }
+  out += std::to_string(magnitude / kPowers[value.decimals]);
+  if (value.decimals == 0) return;
+  out += '.';
+  const std::string fraction = std::to_string(magnitude % kPowers[value.decimals]);
+  out.append(static_cast<std::size_t>(value.decimals) - fraction.size(), '0');
+  out += fraction;
+}
+
+}  // namespace monitor

@@ -1,0 +1,18 @@
+#include "monitor/maplink/geo_uri.h"
+
+#include "monitor/maplink/fix_position.h"
+
+namespace monitor {
+
+std::string GeoUri(const GeoPosition& position) {
+  std::string uri = "geo:";
+  AppendDegrees(uri, position.latitude, kGeoUriMaxDecimals);
+  const std::size_t latitude_end = uri.size();
+  uri += ',';
+  const std::string_view latitude = std::string_view(uri).substr(4, latitude_end - 4);
+  const bool pole = latitude.starts_with("90") || latitude.starts_with("-90");
+  AppendDegrees(uri, pole ? Coordinate{0, position.longitude.decimals} : position.longitude, kGeoUriMaxDecimals);
+  return uri;
+}
+
+}  // namespace monitor

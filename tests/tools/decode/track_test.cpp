@@ -1,0 +1,171 @@
+#include "tools/decode/track.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ips_test_record.h"
+
+namespace decode {
+namespace {
+
+using monitor::testing::IpsRecord;
+
+// The events a format sees, one text each.
+class EventLog final : public TrackFormat {
+ public:
+  void Begin() override { events.push_back("begin"); }
+  void BeginSegment() override { events.push_back("["); }
+  void Point(const TrackPoint& p) override { events.push_back(p.time.empty() ? "untimed" : p.time); }
+  void EndSegment() override { events.push_back("]"); }
+  void End() override { events.push_back("end"); }
+  std::vector<std::string> events;
+};
+
+class StringSink final : public ByteSink {
+ public:
+  void Write(std::string_view bytes) override { text.append(bytes); }
+  std::string text;
+};
+
+std::string Rmc(std::string_view time, std::string_view status = "A", std::string_view date = "120695") {
+  return "$GNRMC," + std::string(time) + "," + std::string(status) + ",3539.4910,N,13944.4700,E,000.5,54.7," +
+         std::string(date) + ",003.1,W*6A";
+}
+
+std::string Ips(std::string_view fix_time, std::string_view hemisphere = "N") {
+  return IpsRecord().Set(monitor::ips::kFixTime, fix_time).Set(monitor::ips::kLatitudeHemisphere, hemisphere).str();
+}
+
+std::vector<std::string> Events(const std::vector<std::string>& lines) {
+  EventLog log;
+  Tracker tracker(log, 1995);
+  for (const std::string& line : lines) tracker.Handle(line);
+  tracker.Finish();
+  return log.events;
+}
+
+TEST(TrackTest, SegmentsEndAtAnInvalidFixOrAGapOfOverAMinute) {
+  using Events_ = std::vector<std::string>;
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    Events_ events;
+  } rows[] = {
+      {"nothing", {}, {"begin", "end"}},
+      {"a minute apart is one segment",
+       {Rmc("120000"), Rmc("120100")},
+       {"begin", "[", "1995-06-12T12:00:00Z", "1995-06-12T12:01:00Z", "]", "end"}},
+      {"61 seconds apart is two",
+       {Rmc("120000"), Rmc("120101")},
+       {"begin", "[", "1995-06-12T12:00:00Z", "]", "[", "1995-06-12T12:01:01Z", "]", "end"}},
+      {"across midnight by the sentence's date",
+       {Rmc("235959", "A", "120695"), Rmc("000001", "A", "130695")},
+       {"begin", "[", "1995-06-12T23:59:59Z", "1995-06-13T00:00:01Z", "]", "end"}},
+      {"back in time by over a minute (a file continued another day)",
+       {Rmc("120000"), Rmc("115800")},
+       {"begin", "[", "1995-06-12T12:00:00Z", "]", "[", "1995-06-12T11:58:00Z", "]", "end"}},
+      {"an invalid sentence between",
+       {Rmc("120000"), Rmc("120001", "V"), Rmc("120002")},
+       {"begin", "[", "1995-06-12T12:00:00Z", "]", "[", "1995-06-12T12:00:02Z", "]", "end"}},
+      {"an invalid record between",
+       {Ips("950612b030405"), Ips("950612b030406", "n"), Ips("950612b030407")},
+       {"begin", "[", "1995-06-12T03:04:05Z", "]", "[", "1995-06-12T03:04:07Z", "]", "end"}},
+      {"a valid fix without a place breaks too",
+       {Rmc("120000"), "$GPRMC,120001,A,,,,,,,120695,,", Rmc("120002")},
+       {"begin", "[", "1995-06-12T12:00:00Z", "]", "[", "1995-06-12T12:00:02Z", "]", "end"}},
+      {"other lines and empty ones do not",
+       {Rmc("120000"), "", "$GPGGA,120001,3539.491,N", "SONY01 too short", Rmc("120002")},
+       {"begin", "[", "1995-06-12T12:00:00Z", "1995-06-12T12:00:02Z", "]", "end"}},
+      {"both receivers in one stream, fraction of a second kept",
+       {Ips("950612b120000"), Rmc("120000.25")},
+       {"begin", "[", "1995-06-12T12:00:00Z", "1995-06-12T12:00:00.25Z", "]", "end"}},
+      {"a point without a real time starts no segment of its own",
+       {Rmc("120000"), Rmc("126000"), Rmc("120030")},
+       {"begin", "[", "1995-06-12T12:00:00Z", "untimed", "1995-06-12T12:00:30Z", "]", "end"}},
+      {"a JST-looking time is the receiver's UTC: W code 7, no weekday",
+       {Ips("9506127150000")},
+       {"begin", "[", "1995-06-12T15:00:00Z", "]", "end"}},
+  };
+  for (const auto& row : rows) EXPECT_EQ(Events(row.lines), row.events) << row.name;
+}
+
+TEST(TrackTest, PointsCarryTheReceiversValuesInSiUnits) {
+  const std::optional<TrackPoint> ips = TrackPointOf(IpsRecord()
+                                                         .Set(monitor::ips::kAltitude, "-0012")
+                                                         .Set(monitor::ips::kSpeed, "036")
+                                                         .Set(monitor::ips::kHeading, "359")
+                                                         .Set(monitor::ips::kDopClass, "K")
+                                                         .Set(monitor::ips::kSatellitesUsed, "7")
+                                                         .str(),
+                                                     2025);
+  ASSERT_TRUE(ips);
+  EXPECT_EQ(ips->time, "2095-06-12T03:04:05Z") << "the century from the clock, as the monitor reads it";
+  EXPECT_EQ(ips->altitude, "-12");
+  EXPECT_EQ(ips->speed, "10") << "36 km/h";
+  EXPECT_EQ(ips->course, "359");
+  EXPECT_EQ(ips->dop_class, "11～12");
+  EXPECT_EQ(ips->satellites, 7);
+
+  const std::optional<TrackPoint> odd = TrackPointOf(IpsRecord()
+                                                         .Set(monitor::ips::kAltitude, "12 3m")
+                                                         .Set(monitor::ips::kSpeed, "0x1")
+                                                         .Set(monitor::ips::kHeading, "360")
+                                                         .Set(monitor::ips::kDopClass, "R")
+                                                         .Set(monitor::ips::kSatellitesUsed, "?")
+                                                         .str(),
+                                                     1995);
+  ASSERT_TRUE(odd);
+  EXPECT_EQ(odd->altitude + odd->speed + odd->course + odd->dop_class, "") << "what is no number is left out";
+  EXPECT_FALSE(odd->satellites);
+
+  const std::optional<TrackPoint> rmc = TrackPointOf(Rmc("120000"), 1995);
+  ASSERT_TRUE(rmc);
+  EXPECT_EQ(rmc->speed, "0.257") << "0.5 knots";
+  EXPECT_EQ(rmc->course, "54.7");
+  EXPECT_FALSE(rmc->ips);
+  EXPECT_FALSE(TrackPointOf(Rmc("120000", "V"), 1995));
+  EXPECT_FALSE(TrackPointOf(Ips("950612b030405", "S"), 1995)) << "a southern record is no valid fix";
+}
+
+std::string Output(bool gpx, const std::vector<std::string>& lines, std::size_t spill = 1 << 20) {
+  StringSink sink;
+  GpxFormat gpx_format(sink);
+  GeoJsonFormat geojson_format(sink, spill);
+  Tracker tracker(gpx ? static_cast<TrackFormat&>(gpx_format) : geojson_format, 1995);
+  for (const std::string& line : lines) tracker.Handle(line);
+  tracker.Finish();
+  return sink.text;
+}
+
+TEST(TrackTest, GpxWritesTheSchemasElementsInItsOrder) {
+  const std::string gpx = Output(true, {IpsRecord().Set(monitor::ips::kLongitudeHemisphere, "W").str()});
+  EXPECT_NE(gpx.find("<trkpt lat=\"35.65819\" lon=\"-139.74119\"><ele>123</ele><time>1995-06-12T03:04:05Z</time>"
+                     "<sat>5</sat><extensions><gpxtpx:TrackPointExtension><gpxtpx:speed>12.5</gpxtpx:speed>"
+                     "<gpxtpx:course>90</gpxtpx:course></gpxtpx:TrackPointExtension></extensions></trkpt>"),
+            std::string::npos)
+      << gpx;
+  // GPX longitudes stop short of 180: the same meridian is -180.
+  const std::string east = Output(true, {"$GPRMC,120000,A,0000.000,N,18000.000,E,,,120695,,"});
+  EXPECT_NE(east.find("<trkpt lat=\"0.00000\" lon=\"-180.00000\"><time>"), std::string::npos) << east;
+  EXPECT_EQ(Output(true, {}).find("<trk>"), std::string::npos) << "no fix, no track";
+}
+
+TEST(TrackTest, GeoJsonLineStringsAreTheSameWhenSpilled) {
+  std::vector<std::string> lines;
+  for (int s = 0; s < 600; ++s) {
+    lines.push_back(Rmc(std::to_string(100000 + (s / 60) * 100 + s % 60)));
+  }
+  lines.push_back(Rmc("120000", "V"));
+  lines.push_back(Rmc("120001"));  // a segment of one point: no LineString
+  const std::string kept = Output(false, lines);
+  EXPECT_EQ(Output(false, lines, 64), kept);
+  std::size_t line_strings = 0;
+  for (std::size_t at = 0; (at = kept.find("\"LineString\"", at)) != std::string::npos; ++at) ++line_strings;
+  EXPECT_EQ(line_strings, 1u);
+  EXPECT_NE(kept.find("\"segment\": 2, \"time\": \"1995-06-12T12:00:01Z\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace decode

@@ -1,0 +1,345 @@
+#include "tools/decode/track.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "monitor/display/display_items.h"
+#include "monitor/display/time_field.h"
+#include "monitor/maplink/fix_position.h"
+#include "monitor/state/ips_record.h"
+#include "monitor/state/receiver_kind.h"
+#include "monitor/state/rmc_sentence.h"
+#include "monitor/tables/lookup_tables.h"
+#include "tools/decode/line_json.h"
+
+namespace decode {
+namespace {
+
+constexpr std::int64_t kMaxGapSeconds = 60;
+constexpr int kMaxDecimals = 9;  // more than any receiver gives: GPX and GeoJSON as they come
+constexpr double kKnot = 1852.0 / 3600.0;  // metres a second
+constexpr double kKilometrePerHour = 1000.0 / 3600.0;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A decimal number as the receiver writes it, blanks around it allowed.
+std::optional<double> NumberOf(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.empty() || !(IsDigit(text.front()) || text.front() == '-' || text.front() == '.')) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// The shortest text that reads back as value rounded to thousandths.
+std::string NumberText(double value) {
+  value = std::round(value * 1000) / 1000;
+  if (value == 0) value = 0;  // no "-0"
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::string SpeedText(std::string_view field, double metres_a_second_per_unit) {
+  const std::optional<double> value = NumberOf(field);
+  return value && *value >= 0 ? NumberText(*value * metres_a_second_per_unit) : std::string();
+}
+
+std::string CourseText(std::string_view field) {
+  const std::optional<double> value = NumberOf(field);
+  return value && *value >= 0 && *value < 360 ? NumberText(*value) : std::string();
+}
+
+void AppendDigits(std::string& out, int value, int width) {
+  std::string digits = std::to_string(value);
+  if (digits.size() < static_cast<std::size_t>(width)) out.append(static_cast<std::size_t>(width) - digits.size(), '0');
+  out += digits;
+}
+
+// fraction: the digits after the seconds ("25" for 12:35:19.25), as given.
+void SetTime(TrackPoint& point, const std::optional<forms::DateTime>& time, std::string_view fraction) {
+  point.time.clear();
+  point.seconds.reset();
+  if (!time) return;
+  AppendDigits(point.time, time->year, 4);
+  point.time += '-';
+  AppendDigits(point.time, time->month, 2);
+  point.time += '-';
+  AppendDigits(point.time, time->day, 2);
+  point.time += 'T';
+  AppendDigits(point.time, time->hour, 2);
+  point.time += ':';
+  AppendDigits(point.time, time->minute, 2);
+  point.time += ':';
+  AppendDigits(point.time, time->second, 2);
+  if (!fraction.empty()) {
+    point.time += '.';
+    point.time += fraction;
+  }
+  point.time += 'Z';
+  point.seconds = forms::toSysSeconds(*time).time_since_epoch().count();
+}
+
+// The digits after "hhmmss." in a sentence's time field.
+std::string_view SecondFraction(std::string_view time) {
+  if (time.size() < 8 || time[6] != '.') return {};
+  std::size_t end = 7;
+  while (end < time.size() && IsDigit(time[end])) ++end;
+  return time.substr(7, end - 7);
+}
+
+void FillIps(TrackPoint& point, std::string_view record, int current_year) {
+  namespace ips = monitor::ips;
+  point.ips = true;
+  SetTime(point, monitor::ReceivedDateTime(ips::Field(record, ips::kFixTime), current_year), {});
+  point.speed = SpeedText(ips::Field(record, ips::kSpeed), kKilometrePerHour);
+  point.course = CourseText(ips::Field(record, ips::kHeading));
+  const std::optional<double> altitude = NumberOf(ips::Field(record, ips::kAltitude));
+  point.altitude = altitude ? NumberText(*altitude) : std::string();
+  point.dop_class = monitor::Entry(monitor::CountRangeTexts, ips::FieldByte(record, ips::kDopClass), 'A')
+                        .value_or(std::string_view{});
+  const unsigned char used = ips::FieldByte(record, ips::kSatellitesUsed);
+  point.satellites = IsDigit(static_cast<char>(used)) ? std::optional<int>(used - '0') : std::nullopt;
+}
+
+void FillRmc(TrackPoint& point, std::string_view sentence, int current_year) {
+  namespace rmc = monitor::rmc;
+  const rmc::Fields fields = rmc::Cut(sentence);
+  point.ips = false;
+  SetTime(point, monitor::ReceivedDateTime(monitor::RmcTimeField(fields), current_year),
+          SecondFraction(fields[rmc::kTimeField]));
+  point.speed = SpeedText(fields[rmc::kSpeedField], kKnot);
+  point.course = CourseText(fields[rmc::kCourseField]);
+  point.altitude.clear();
+  point.dop_class.clear();
+  point.satellites.reset();
+}
+
+// Decides the line as the line handler would and fills point for a valid
+// fix with a place.
+bool Decide(std::string_view line, const monitor::Settings& settings, const monitor::DecodeContext& context,
+            monitor::LineResult& result, TrackPoint& point) {
+  switch (monitor::ClassifyLine(line)) {
+    case monitor::LineKind::Ips:
+      monitor::DecodeIpsLine(line, settings, context, result);
+      if (result.valid != 1 || !result.fix) return false;
+      FillIps(point, line, context.current_year);
+      break;
+    case monitor::LineKind::Rmc:
+      monitor::DecodeRmcLine(line, settings, context, result);
+      if (result.valid != 1 || !result.fix) return false;
+      FillRmc(point, line, context.current_year);
+      break;
+    case monitor::LineKind::Other:
+      return false;
+  }
+  point.position = *result.fix;
+  return true;
+}
+
+monitor::DecodeContext FileContext(int current_year) {
+  monitor::DecodeContext context(current_year);
+  context.PlaybackActive = 1;  // lines from a file: never the computer's clock
+  return context;
+}
+
+// GPX longitudes run from -180 up to but not including 180.
+monitor::Coordinate GpxLongitude(monitor::Coordinate longitude) {
+  std::string text;
+  monitor::AppendDegrees(text, longitude, kMaxDecimals);
+  if (text.starts_with("180")) longitude.scaled = -longitude.scaled;
+  return longitude;
+}
+
+}  // namespace
+
+std::optional<TrackPoint> TrackPointOf(std::string_view line, int current_year) {
+  monitor::LineResult result;
+  TrackPoint point;
+  if (!Decide(line, monitor::Settings{}, FileContext(current_year), result, point)) return std::nullopt;
+  return point;
+}
+
+// ---- GPX
+
+void GpxFormat::Begin() {
+  sink_.Write(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<gpx version=\"1.1\" creator=\"rovantis-decode\" xmlns=\"http://www.topografix.com/GPX/1/1\"\n"
+      "     xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
+      "     xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v2\"\n"
+      "     xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 "
+      "http://www.topografix.com/GPX/1/1/gpx.xsd\">\n");
+}
+
+void GpxFormat::BeginSegment() {
+  if (!track_open_) sink_.Write("<trk>\n");
+  track_open_ = true;
+  sink_.Write("<trkseg>\n");
+}
+
+void GpxFormat::Point(const TrackPoint& point) {
+  std::string& t = text_;
+  t = "<trkpt lat=\"";
+  monitor::AppendDegrees(t, point.position.latitude, kMaxDecimals);
+  t += "\" lon=\"";
+  monitor::AppendDegrees(t, GpxLongitude(point.position.longitude), kMaxDecimals);
+  t += "\">";
+  // In the order the schema gives.
+  if (!point.altitude.empty()) t += "<ele>" + point.altitude + "</ele>";
+  if (!point.time.empty()) t += "<time>" + point.time + "</time>";
+  if (point.satellites) t += "<sat>" + std::to_string(*point.satellites) + "</sat>";
+  if (!point.speed.empty() || !point.course.empty()) {
+    t += "<extensions><gpxtpx:TrackPointExtension>";
+    if (!point.speed.empty()) t += "<gpxtpx:speed>" + point.speed + "</gpxtpx:speed>";
+    if (!point.course.empty()) t += "<gpxtpx:course>" + point.course + "</gpxtpx:course>";
+    t += "</gpxtpx:TrackPointExtension></extensions>";
+  }
+  t += "</trkpt>\n";
+  sink_.Write(t);
+}
+
+void GpxFormat::EndSegment() { sink_.Write("</trkseg>\n"); }
+
+void GpxFormat::End() {
+  if (track_open_) sink_.Write("</trk>\n");
+  sink_.Write("</gpx>\n");
+}
+
+// ---- GeoJSON
+
+GeoJsonFormat::~GeoJsonFormat() {
+  if (spill_ != nullptr) std::fclose(spill_);
+}
+
+void GeoJsonFormat::Begin() { sink_.Write("{\"type\": \"FeatureCollection\", \"features\": [\n"); }
+
+void GeoJsonFormat::Feature() {
+  if (!first_feature_) sink_.Write(",\n");
+  first_feature_ = false;
+}
+
+void GeoJsonFormat::BeginSegment() {
+  ++segment_;
+  segment_points_ = 0;
+  coordinates_.clear();
+  spilled_ = false;
+}
+
+namespace {
+
+void AppendPosition(std::string& out, const monitor::GeoPosition& position) {
+  out += '[';
+  monitor::AppendDegrees(out, position.longitude, kMaxDecimals);
+  out += ", ";
+  monitor::AppendDegrees(out, position.latitude, kMaxDecimals);
+  out += ']';
+}
+
+void AppendNumberOrNull(std::string& out, const std::string& number) { out += number.empty() ? "null" : number; }
+
+void AppendTextOrNull(std::string& out, std::string_view text) {
+  if (text.empty()) {
+    out += "null";
+    return;
+  }
+  const std::size_t at = out.size();
+  out.resize(at + JsonStringBound(text));
+  out.resize(static_cast<std::size_t>(WriteJsonString(out.data() + at, text) - out.data()));
+}
+
+}  // namespace
+
+void GeoJsonFormat::Point(const TrackPoint& point) {
+  std::string& t = text_;
+  t = "{\"type\": \"Feature\", \"geometry\": {\"type\": \"Point\", \"coordinates\": ";
+  AppendPosition(t, point.position);
+  t += "}, \"properties\": {\"segment\": " + std::to_string(segment_) + ", \"time\": ";
+  AppendTextOrNull(t, point.time);
+  t += ", \"speed\": ";
+  AppendNumberOrNull(t, point.speed);
+  t += ", \"course\": ";
+  AppendNumberOrNull(t, point.course);
+  if (point.ips) {
+    t += ", \"altitude\": ";
+    AppendNumberOrNull(t, point.altitude);
+    t += ", \"dop_class\": ";
+    AppendTextOrNull(t, point.dop_class);
+    t += ", \"satellites_in_use\": ";
+    t += point.satellites ? std::to_string(*point.satellites) : "null";
+  }
+  t += "}}";
+  Feature();
+  sink_.Write(t);
+
+  if (segment_points_++ > 0) coordinates_ += ", ";
+  AppendPosition(coordinates_, point.position);
+  if (coordinates_.size() < spill_bytes_) return;
+  if (spill_ == nullptr) spill_ = std::tmpfile();
+  // Without a temporary file the coordinates stay in memory: the output is
+  // the same.
+  if (spill_ != nullptr && std::fwrite(coordinates_.data(), 1, coordinates_.size(), spill_) == coordinates_.size()) {
+    spilled_ = true;
+    coordinates_.clear();
+  }
+}
+
+void GeoJsonFormat::EndSegment() {
+  // A LineString has two positions or more.
+  if (segment_points_ >= 2) {
+    Feature();
+    sink_.Write("{\"type\": \"Feature\", \"geometry\": {\"type\": \"LineString\", \"coordinates\": [");
+    if (spilled_) {
+      std::rewind(spill_);
+      char buffer[1 << 16];
+      std::size_t n = 0;
+      while ((n = std::fread(buffer, 1, sizeof buffer, spill_)) > 0) sink_.Write(std::string_view(buffer, n));
+      std::fclose(spill_);
+      spill_ = nullptr;
+    }
+    sink_.Write(coordinates_);
+    sink_.Write("]}, \"properties\": {\"segment\": " + std::to_string(segment_) + "}}");
+  }
+  coordinates_.clear();
+  segment_points_ = 0;
+}
+
+void GeoJsonFormat::End() { sink_.Write("\n]}\n"); }
+
+// ---- segments
+
+Tracker::Tracker(TrackFormat& format, int current_year) : format_(format), context_(FileContext(current_year)) {}
+
+void Tracker::Break() {
+  if (in_segment_) format_.EndSegment();
+  in_segment_ = false;
+}
+
+void Tracker::Handle(std::string_view line) {
+  if (!begun_) format_.Begin();
+  begun_ = true;
+  if (monitor::ClassifyLine(line) == monitor::LineKind::Other) return;  // neither receiver's: no break
+  if (!Decide(line, settings_, context_, result_, point_)) {
+    Break();
+    return;
+  }
+  if (in_segment_ && point_.seconds && last_seconds_) {
+    const std::int64_t gap = *point_.seconds - *last_seconds_;
+    if (gap > kMaxGapSeconds || gap < -kMaxGapSeconds) Break();
+  }
+  if (point_.seconds) last_seconds_ = point_.seconds;
+  if (!in_segment_) format_.BeginSegment();
+  in_segment_ = true;
+  format_.Point(point_);
+}
+
+void Tracker::Finish() {
+  if (!begun_) format_.Begin();
+  begun_ = true;
+  Break();
+  format_.End();
+}
+
+}  // namespace decode
