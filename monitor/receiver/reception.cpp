@@ -4,7 +4,7 @@
 
 #include "monitor/receiver/line_store.h"
 #include "monitor/receiver/port_errors.h"
-#include "monitor/receiver/reception_gate.h"
+#include "monitor/shared/reception_gate.h"
 #include "monitor/receiver/receiver_command.h"
 #include "monitor/receiver/reception_part.h"
 #include "monitor/shared/line_handlers.h"

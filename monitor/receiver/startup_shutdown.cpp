@@ -2,7 +2,7 @@
 // tables, the second-copy refusal and the first opening of the port; the
 // shut-down from the menu and from the close box.
 #include "monitor/receiver/port_errors.h"
-#include "monitor/receiver/reception_gate.h"
+#include "monitor/shared/reception_gate.h"
 #include "monitor/receiver/reception_part.h"
 #include "monitor/shared/requests.h"
 #include "monitor/shared/run_state.h"

@@ -2,7 +2,7 @@
 // pace of Timer1, with live reception stopped.
 #include <string>
 
-#include "monitor/receiver/reception_gate.h"
+#include "monitor/shared/reception_gate.h"
 #include "monitor/shared/line_handlers.h"
 #include "monitor/shared/requests.h"
 #include "monitor/shared/run_state.h"

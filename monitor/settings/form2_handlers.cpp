@@ -1,7 +1,7 @@
 // The settings window: shows the settings, keeps the check boxes to what the
 // receiver and time options allow, and applies the settings on confirm. The
 // serial port stays closed from the window's load until confirm or cancel.
-#include "monitor/receiver/reception_gate.h"
+#include "monitor/shared/reception_gate.h"
 #include "monitor/shared/requests.h"
 #include "monitor/shared/run_state.h"
 #include "monitor/recording/playback_decisions.h"

@@ -11,7 +11,7 @@
 #include "serial/exports.h"
 #include "serial/instance.h"
 #include "serial/model.h"
-#include "tests/serial/fake_comm.h"
+#include "tests/support/fake_comm.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "monitor/receiver/reception_gate.h"
+#include "monitor/shared/reception_gate.h"
 
 #include "monitor/shared/requests.h"
 #include "monitor/shared/run_state.h"
