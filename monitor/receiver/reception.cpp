@@ -49,6 +49,7 @@ void ReceptionPart::FollowPortOpenings() {
   arrivalBytes_ = 0;
   gapPending_ = false;
   hunt_.Restart(Now(), form1().Rs232c1.property("BaudRate"));
+  NoteSpeedInUse(hunt_.current().bitsPerSecond, false);
 }
 
 void ReceptionPart::Arrive(std::string bytes) {
@@ -122,7 +123,10 @@ void ReceptionPart::HandleLine(const std::string& line) {
     case LineKind::Other:
       break;
   }
-  if (NmeaSelected() && hunt_.hunting() && HasGoodChecksum(line)) hunt_.GoodSentence();
+  if (NmeaSelected() && hunt_.hunting() && HasGoodChecksum(line)) {
+    hunt_.GoodSentence();
+    NoteSpeedInUse(hunt_.current().bitsPerSecond, true);
+  }
   StoreReceivedLine(line);
   MonitorState& state = runState();
   ++state.LineCounters[kLinesReceived];

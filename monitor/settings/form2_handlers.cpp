@@ -72,6 +72,7 @@ void SettingsPart::Form_Load() {
   f.HScroll1.setValue(skip);
   f.Label4.setCaption(ScrollValueText(speed));
   f.HScroll2.setValue(speed);
+  f.Label5.setCaption(SpeedInUseCaption());
 
   if (p.port) PortOption(f, *p.port).setValue(true);
   if (p.nmea) (*p.nmea ? f.Option8 : f.Option9).setValue(true);

@@ -1,6 +1,7 @@
 #include "monitor/shared/reception_gate.h"
 
 #include "monitor/shared/requests.h"
+#include "monitor/state/receiver_kind.h"
 #include "monitor/shared/run_state.h"
 #include "monitor/windows/colours.h"
 #include "monitor/windows/windows.h"
@@ -10,6 +11,8 @@ namespace monitor {
 namespace {
 
 unsigned g_openings = 0;
+int g_speed = 0;
+bool g_found = false;
 
 bool Playing() { return runState().PlaybackActive == 1 && form1().Timer1.enabled(); }
 
@@ -39,5 +42,16 @@ void OpenPort() {
 }
 
 unsigned PortOpenings() { return g_openings; }
+
+void NoteSpeedInUse(int bitsPerSecond, bool found) {
+  g_speed = bitsPerSecond;
+  g_found = found;
+}
+
+std::string SpeedInUseCaption() {
+  const bool nmea = settings().SelectedSpeed == std::to_string(InfoOf(ReceiverKind::Nmea).bitsPerSecond);
+  if (!nmea || g_speed == 0) return {};
+  return (g_found ? "受信中 " : "速度探索中 ") + std::to_string(g_speed) + "bps";
+}
 
 }  // namespace monitor

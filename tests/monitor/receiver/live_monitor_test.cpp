@@ -16,6 +16,7 @@
 #include <atomic>
 #include <QWindow>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "monitor/shared/requests.h"
 #include "monitor/shared/run_state.h"
 #include "platform/forms/widget_access.h"
+#include "platform/forms/services/clock.h"
 #include "tests/monitor/receiver/live_monitor.h"
 
 namespace {
@@ -352,6 +354,24 @@ TEST_F(LiveMonitorTest, AFixOnTheHourSetsTheClockAndTheJapanTimeIsKept) {
   EXPECT_EQ(m.services.clockSetter.calls().size(), 1u);
 }
 
+// With every line handled, the sentence of the whole hour is never missed:
+// the clock is set once, at hh:00:00, however the blocks cut the stream.
+TEST_F(LiveMonitorTest, TheClockIsSetOnceOnTheWholeHourFromAStreamOfSentences) {
+  monitor::settings().JstDisplay = 1;
+  monitor::settings().SetPcClock = 1;
+  std::string stream;
+  for (const char* utc : {"025958", "025959", "030000", "030001", "030002"}) {
+    stream += std::string("$GPGGA,") + utc + ",3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,*00\r\n";
+    stream += std::string("$GPRMC,") + utc + ",A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A\r\n";
+    stream += "$GPGSV,1,1,01,04,45,123,42*70\r\n";
+  }
+  for (std::size_t at = 0, n = 7; at < stream.size(); at += n, n = n * 3 % 97 + 5) m.line.Write(stream.substr(at, n));
+  ASSERT_TRUE(m.RunUntil([&] { return Received() == 15; })) << Received();
+  // 12:00:00 Japan time, given to the clock as the instant it is: 03:00:00 UTC.
+  EXPECT_EQ(m.services.clockSetter.calls(), (std::vector<forms::DateTime>{{1995, 6, 12, 3, 0, 0}}));
+  EXPECT_EQ(m.services.clipboard.history().size(), 5u) << "every fix";
+}
+
 TEST_F(LiveMonitorTest, TransmitSendsTheInitialisationOnce) {
   monitor::settings().InitPending = 1;
   Control().method(monitor::REQ_TX_EVENT);
@@ -547,6 +567,141 @@ TEST_F(LiveMonitorTest, TheCloseBoxDuringPlaybackEndsThePlaybackAndTheProgram) {
   std::filesystem::remove_all(folder);
 }
 
+// Runs `action` from the event loop at the next window messages, as a
+// menu command the user gives while a line is handled.
+class ActingClipboard final : public forms::Clipboard {
+ public:
+  explicit ActingClipboard(std::function<void()> action) : action_(std::move(action)) {}
+  void setText(std::string_view utf8) override {
+    texts.emplace_back(utf8);
+    if (texts.size() == 1) QTimer::singleShot(0, action_);
+  }
+  std::string text() override { return texts.empty() ? std::string() : texts.back(); }
+  std::vector<std::string> texts;
+
+ private:
+  std::function<void()> action_;
+};
+
+// The settings window opened while a block's lines are handled: the lines
+// after it wait in vain, the port stays closed until the window is left.
+TEST_F(LiveMonitorTest, NoLineIsHandledBehindTheSettingsWindow) {
+  ActingClipboard clipboard([&] { f1().setope.click(); });
+  forms::services().clipboard = &clipboard;
+  ASSERT_TRUE(m.Receive(kRecordLine + kRecordLine + kRecordLine));
+  ASSERT_TRUE(m.windows->form2.loaded());
+  m.RunUntil([] { return false; }, std::chrono::milliseconds(200));
+  m.line.Write(kRecordLine);
+  m.RunUntil([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_EQ(Received(), 1) << "nothing after the line that opened the window";
+  EXPECT_EQ(clipboard.texts.size(), 1u);
+  EXPECT_EQ(Control().property("Status"), 1) << "closed";
+  EXPECT_TRUE(PortFree(m));
+
+  m.windows->form2.Command2.click();  // cancel
+  ASSERT_EQ(Control().property("Status"), 0);
+  ASSERT_TRUE(m.Receive(kRecordLine));
+  EXPECT_EQ(clipboard.texts.size(), 2u) << "reception resumed";
+}
+
+// A playback started while a line is handled stops reception at once; its
+// end reopens the port, unless the settings window was opened meanwhile:
+// the end of a playback and the settings window's exits ask the same.
+TEST_F(LiveMonitorTest, NoLineIsHandledBehindAPlaybackAndItsEndAsksTheSameCheck) {
+  char folder[] = "/tmp/rovantis-behind-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/P.IPS";
+  ASSERT_EQ(m.services.files.open(path, forms::FileMode::Output, 9), forms::FileStatus::Ok);
+  ASSERT_EQ(m.services.files.printLine(9, kRecord), forms::FileStatus::Ok);
+  m.services.files.close(9);
+  ActingClipboard clipboard([&] {
+    // As the file selection window's OK starts a playback.
+    monitor::MonitorState& state = monitor::runState();
+    state.RecordFileNumber = m.services.files.freeFile();
+    ASSERT_EQ(m.services.files.open(path, forms::FileMode::Input, *state.RecordFileNumber), forms::FileStatus::Ok);
+    state.PlaybackActive = 1;
+    f1().Timer1.setInterval(20);
+    f1().Timer1.setEnabled(true);
+  });
+  forms::services().clipboard = &clipboard;
+  ASSERT_TRUE(m.Receive(kRecordLine + kInvalidLine + kInvalidLine));
+  // The played record, then the end of the file.
+  ASSERT_TRUE(m.RunUntil([&] { return monitor::runState().PlaybackActive == 0; }));
+  EXPECT_EQ(Received(), 1) << "the block's other lines were not handled";
+  EXPECT_EQ(clipboard.texts.size(), 2u) << "the live record and the played one";
+  EXPECT_EQ(Control().property("Status"), 0) << "reopened at the end";
+
+  // Again, and this time the settings window opens during the end's window messages.
+  struct OpeningBox final : forms::MessageBoxService {
+    explicit OpeningBox(monitor::Form1& main) : main_(main) {}
+    forms::MessageBoxAnswer show(std::string_view, int) override {
+      QTimer::singleShot(0, [this] { main_.setope.click(); });
+      return forms::MessageBoxAnswer::Ok;
+    }
+    monitor::Form1& main_;
+  } box(f1());
+  forms::services().messageBox = &box;
+  clipboard.texts.clear();
+  ASSERT_TRUE(m.Receive(kRecordLine));
+  ASSERT_TRUE(m.RunUntil([&] { return monitor::runState().PlaybackActive == 0; }));
+  m.RunUntil([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_TRUE(m.windows->form2.loaded());
+  EXPECT_EQ(Control().property("Status"), 1) << "the port stays closed behind the settings window";
+  EXPECT_TRUE(PortFree(m));
+  m.windows->form2.Command2.click();
+  EXPECT_EQ(Control().property("Status"), 0);
+  std::filesystem::remove_all(folder);
+}
+
+// A modal box, as the real one: window messages run while it is shown.
+class ModalBox final : public forms::MessageBoxService {
+ public:
+  explicit ModalBox(forms::Clipboard& clipboard) : clipboard_(clipboard) {}
+  forms::MessageBoxAnswer show(std::string_view text, int) override {
+    ++depth_;
+    deepest = std::max(deepest, depth_);
+    texts.emplace_back(text);
+    const std::string before = clipboard_.text();
+    const QDeadlineTimer until(150);
+    while (!until.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (clipboard_.text() != before) ++handledDuringBox;
+    --depth_;
+    return forms::MessageBoxAnswer::Ok;
+  }
+  std::vector<std::string> texts;
+  int deepest = 0;
+  int handledDuringBox = 0;
+
+ private:
+  forms::Clipboard& clipboard_;
+  int depth_ = 0;
+};
+
+// A flood overflows the receive queue again and again while the first
+// box is shown: one box at a time, no line handled behind it, and
+// reception goes on afterwards.
+TEST_F(LiveMonitorTest, AFloodOfLineErrorsShowsOneBoxAtATime) {
+  ModalBox box(m.services.clipboard);
+  forms::services().messageBox = &box;
+  std::atomic<bool> stop{false};
+  std::thread flood([&] {
+    std::string many;
+    for (int i = 0; i < 40; ++i) many += kRecordLine;
+    while (!stop) m.line.Write(many);
+  });
+  m.RunUntil([&] { return box.texts.size() >= 3; }, std::chrono::seconds(20));
+  stop = true;
+  flood.join();
+  m.RunUntil([] { return false; }, std::chrono::milliseconds(300));
+  ASSERT_FALSE(box.texts.empty()) << "the flood overflowed the queue";
+  EXPECT_EQ(box.deepest, 1) << "never a box inside another";
+  EXPECT_EQ(box.handledDuringBox, 0) << "no line handled while a box is shown";
+  for (const std::string& t : box.texts) EXPECT_EQ(t, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 1");
+  const auto before = m.services.clipboard.history().size();
+  ASSERT_TRUE(m.Receive(kRecordLine));
+  EXPECT_GT(m.services.clipboard.history().size(), before) << "reception goes on";
+}
+
 // Another program holds COM1 when the monitor starts.
 TEST(HeldPortTest, ARefusedOpenIsToldWithItsCodeAndTheFourRequests) {
   LiveMonitor m;
@@ -610,23 +765,42 @@ TEST(SecondCopyTest, IsRefusedAfterThePictureWithoutOpeningThePort) {
 }
 
 // The receiver simulator on its own pseudo-terminal, linked as COM1.
+class Simulator {
+ public:
+  Simulator(LiveMonitor& m, std::vector<std::string> options) : link_(m.config.devices() + "/com1") {
+    std::string program = SIM_PROGRAM;
+    std::vector<std::string> args = {program, "--link", link_};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    spawned_ = posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
+    const std::string own = m.line.slavePath();
+    linked_ = spawned_ && m.RunUntil([&] {
+      std::error_code ec;
+      const auto target = std::filesystem::read_symlink(link_, ec);
+      return !ec && target != own;
+    });
+  }
+  ~Simulator() {
+    if (!spawned_) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  bool linked() const { return linked_; }
+
+ private:
+  std::string link_;
+  pid_t pid_ = -1;
+  bool spawned_ = false;
+  bool linked_ = false;
+};
+
 TEST(SimulatorTest, FeedsTheMonitorLive) {
   LiveMonitor m;
   ASSERT_TRUE(m.loadError().empty()) << m.loadError();
-  const std::string link = m.config.devices() + "/com1";
-  std::string program = SIM_PROGRAM;
-  std::vector<std::string> args = {program, "--link", link, "--rate", "5", "--invalid-start", "1", "--seed", "7"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t sim = -1;
-  ASSERT_EQ(posix_spawn(&sim, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
-  const auto linked = [&] {
-    std::error_code ec;
-    const auto target = std::filesystem::read_symlink(link, ec);
-    return !ec && target != m.line.slavePath();
-  };
-  EXPECT_TRUE(m.RunUntil(linked));
+  Simulator sim(m, {"--rate", "5", "--invalid-start", "1", "--seed", "7"});
+  ASSERT_TRUE(sim.linked());
 
   m.Start();
   const auto& sent = m.services.clipboard.history();
@@ -635,8 +809,6 @@ TEST(SimulatorTest, FeedsTheMonitorLive) {
   };
   // Generous: a loaded machine under the sanitizers runs the simulator slowly.
   EXPECT_TRUE(m.RunUntil([&] { return valid() && sent.size() >= 3; }, std::chrono::seconds(90)));
-  kill(sim, SIGTERM);
-  waitpid(sim, nullptr, 0);
 
   monitor::Form1& f1 = m.windows->form1;
   EXPECT_TRUE(f1.Text1.text().starts_with("SONY")) << f1.Text1.text();
@@ -644,6 +816,37 @@ TEST(SimulatorTest, FeedsTheMonitorLive) {
   EXPECT_FALSE(m.windows->form5.Label15(12).caption().empty());
   EXPECT_FALSE(m.windows->form3.Label9(0).caption().empty());
   EXPECT_TRUE(m.services.messageBox.shown().empty());
+}
+
+// An NMEA receiver at 38400 bit/s: the monitor starts at 4800, sees only
+// garbage, moves on and keeps the speed that gives good sentences.
+TEST(SimulatorTest, TheSpeedHuntFindsAReceiverAt38400) {
+  LiveMonitor m;
+  ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+  forms::SystemClock clock;  // the hunt's patience is real time, as the simulator's seconds are
+  forms::services().clock = &clock;
+  Simulator sim(m, {"--nmea-speed", "38400", "--talker", "gn", "--opener", "gga", "--invalid-start", "0"});
+  ASSERT_TRUE(sim.linked());
+  m.Start();
+  m.form1().setope.click();
+  m.windows->form2.Option8.setValue(true);  // the NMEA receiver
+  m.windows->form2.Command1.click();
+  ASSERT_EQ(m.form1().Rs232c1.property("BaudRate"), 2) << "the hunt starts at 4800";
+  const auto& sent = m.services.clipboard.history();
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_TRUE(m.RunUntil([&] { return sent.size() >= 2; }, std::chrono::seconds(60)));
+  std::printf("first fixes after %.1f s\n",
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  EXPECT_EQ(m.form1().Rs232c1.property("BaudRate"), 5) << "38400 bit/s";
+  EXPECT_TRUE(m.form1().Text1.text().starts_with("$GNRMC")) << m.form1().Text1.text();
+  EXPECT_TRUE(m.services.messageBox.shown().empty()) << "no line error is told while hunting";
+  m.form1().setope.click();
+  EXPECT_EQ(m.windows->form2.Label5.caption(), "受信中 38400bps") << "the settings window shows the speed in use";
+  m.windows->form2.Option9.setValue(true);
+  m.windows->form2.Command1.click();
+  m.form1().setope.click();
+  EXPECT_EQ(m.windows->form2.Label5.caption(), "") << "nothing for the IPS-3000";
+  m.windows->form2.Command2.click();
 }
 
 }  // namespace
