@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QDeadlineTimer>
+#include <QPaintEvent>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -282,6 +283,48 @@ TEST_F(LiveMonitorTest, EveryLineShowsTheCounterRunning) {
   ASSERT_TRUE(m.Receive("$GPGSV,1,1,00*79\r\n"));
   EXPECT_EQ(f1().Label3.backColor(), Form(monitor::kYellow));
   EXPECT_EQ(f1().Label6.backColor(), Form(monitor::kDarkOlive)) << "not recording";
+}
+
+// Notes what the widgets of one window paint, in the window's coordinates.
+class PaintSpy final : public QObject {
+ public:
+  explicit PaintSpy(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+  ~PaintSpy() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* w = qobject_cast<QWidget*>(object);
+    if (event->type() == QEvent::Paint && w && w->window() == window_) {
+      const QRect r = static_cast<QPaintEvent*>(event)->rect();
+      painted.emplace_back(w, QRect(w->mapTo(window_, r.topLeft()), r.size()));
+    }
+    return false;
+  }
+  std::vector<std::pair<QWidget*, QRect>> painted;
+
+ private:
+  QWidget* window_;
+};
+
+// A line that is not RMC (nor a record) repaints the receive counter only.
+TEST_F(LiveMonitorTest, AnOtherLineRepaintsOnlyTheCounter) {
+  ASSERT_TRUE(m.Receive(kRmc + "\r\n"));
+  f1().show();
+  QWidget* window = forms::inspect::windowOf(f1());
+  ASSERT_TRUE(window && window->isVisible());
+  m.RunUntil([] { return false; }, std::chrono::milliseconds(100));
+  PaintSpy spy(window);
+  ASSERT_TRUE(m.Receive("$GPGGA,123519,3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,*00\r\n"));
+  m.RunUntil([] { return false; }, std::chrono::milliseconds(100));
+  QWidget* counter = forms::inspect::widgetOf(f1(), "Label3");
+  ASSERT_NE(counter, nullptr);
+  // The counter with its bevel around it.
+  const QRect area = QRect(counter->mapTo(window, QPoint(0, 0)), counter->size()).adjusted(-6, -6, 6, 6);
+  bool counterPainted = false;
+  for (const auto& [w, r] : spy.painted) {
+    counterPainted = counterPainted || w == counter;
+    EXPECT_TRUE(area.contains(r)) << w->metaObject()->className() << " painted " << r.x() << "," << r.y() << " "
+                                  << r.width() << "x" << r.height() << " outside the counter";
+  }
+  EXPECT_TRUE(counterPainted) << "the counter shows the line";
 }
 
 // Only a 110-character "SONY" line is a record; the menu items follow only
