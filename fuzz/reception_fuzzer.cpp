@@ -146,7 +146,7 @@ void CheckRmc(std::string_view line, const monitor::Settings& settings, const mo
       if (!text.empty()) fail(kind, "a satellite text is left");
     }
   }
-  if (r.colours.fix[3] != monitor::kDarkGreen) fail(kind, "the altitude label is not dark");
+  if (r.colours.fix[3] != monitor::shade::kDarkGreen) fail(kind, "the altitude label is not dark");
   if (r.clock_setting && (settings.SetPcClock != 1 || settings.JstDisplay != 1 || context.PlaybackActive != 0)) {
     fail(kind, "the clock is set without being asked, or from playback");
   }

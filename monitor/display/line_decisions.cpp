@@ -41,9 +41,9 @@ void DecodeIpsLine(std::string_view line, const Settings& settings, const Decode
   if (command.valid == 1) {
     result.locator = GridLocator(command.text);
     result.fix = IpsFixPosition(line);
-    result.colours.fix.fill(kGreen);
+    result.colours.fix.fill(shade::kGreen);
   } else if (settings.ShowErrorData == 0) {
-    result.colours.fix.fill(kDarkGreen);
+    result.colours.fix.fill(shade::kDarkGreen);
   }
   // The record's bytes are copied into the command as received.
   std::string& clipboard = result.clipboard.emplace();
@@ -62,14 +62,14 @@ void DecodeRmcLine(std::string_view line, const Settings& settings, const Decode
   const MapCommand command = RmcMapCommand(line, settings, context.LastJstTime);
   result.valid = command.valid;
   constexpr int kAltitudeLabel = 3;  // NMEA gives no altitude
-  result.colours.fix[kAltitudeLabel] = kDarkGreen;
+  result.colours.fix[kAltitudeLabel] = shade::kDarkGreen;
   if (command.valid == 1) {
     result.locator = GridLocator(command.text);
     result.fix = RmcFixPosition(line);
-    for (int i : {0, 1, 2, 4, 5}) result.colours.fix[static_cast<std::size_t>(i)] = kGreen;
+    for (int i : {0, 1, 2, 4, 5}) result.colours.fix[static_cast<std::size_t>(i)] = shade::kGreen;
     AppendClipboardCommand(result.clipboard.emplace(), command.text, command.valid, settings);
   } else if (settings.ShowErrorData == 0) {
-    result.colours.fix.fill(kDarkGreen);
+    result.colours.fix.fill(shade::kDarkGreen);
   }
 
   TimeEffects effects;

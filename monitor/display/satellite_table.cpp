@@ -9,7 +9,7 @@ namespace {
 
 static_assert(kChannelCount == ips::kChannelCount);
 
-constexpr std::array<Rgb, 6> kStatusColours{kWhite, kYellow, kCyan, kLightGrey, kRed, kGreen};
+constexpr std::array<forms::Color, 6> kStatusColours{shade::kWhite, shade::kYellow, shade::kCyan, shade::kLightGrey, shade::kRed, shade::kGreen};
 
 // The lookup in row 0 for capitals from "A", row 1 for small letters from "a".
 template <std::size_t N>
@@ -43,13 +43,13 @@ std::string_view ElevationRangeText(unsigned char code) { return RangeText(Eleva
 
 std::string_view AzimuthRangeText(unsigned char code) { return RangeText(AzimuthRanges, code); }
 
-std::optional<Rgb> SatelliteStatusColour(int s) {
+std::optional<forms::Color> SatelliteStatusColour(int s) {
   if (s < 0 || s >= static_cast<int>(kStatusColours.size())) return std::nullopt;
   return kStatusColours[static_cast<std::size_t>(s)];
 }
 
 void SatelliteTable(std::string_view record, SatelliteTexts& rows,
-                    std::array<Rgb, kChannelCount>& channel_colours) {
+                    std::array<forms::Color, kChannelCount>& channel_colours) {
   for (int k = 0; k < kChannelCount; ++k) {
     const std::string_view group = ips::Field(record, ips::ChannelGroup(k));
     const auto code = [&](std::size_t offset) -> unsigned char {
@@ -61,7 +61,7 @@ void SatelliteTable(std::string_view record, SatelliteTexts& rows,
     texts[kAzimuthRow] = AzimuthRangeText(code(ips::kGroupAzimuth));
     const int s = code(ips::kGroupStatus) - 'A';
     texts[kStatusRow] = Entry(SatelliteStatusTexts, code(ips::kGroupStatus), 'A').value_or(kUnknownText);
-    if (const std::optional<Rgb> colour = SatelliteStatusColour(s)) {
+    if (const std::optional<forms::Color> colour = SatelliteStatusColour(s)) {
       channel_colours[static_cast<std::size_t>(k)] = *colour;
     }
     std::string& signal = texts[kSignalRow];

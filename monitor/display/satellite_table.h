@@ -33,12 +33,12 @@ std::string_view AzimuthRangeText(unsigned char code);
 
 // The background for status number s (code letter minus "A"): none for s
 // outside 0..5, where the labels keep their colour.
-std::optional<Rgb> SatelliteStatusColour(int s);
+std::optional<forms::Color> SatelliteStatusColour(int s);
 
 // Fills the texts of all eight channels from an IPS-3000 record and sets
 // the colour of each channel whose status is known. A status letter
 // beyond "F" shows "??????".
 void SatelliteTable(std::string_view record, SatelliteTexts& rows,
-                    std::array<Rgb, kChannelCount>& channel_colours);
+                    std::array<forms::Color, kChannelCount>& channel_colours);
 
 }  // namespace monitor

@@ -1,11 +1,13 @@
 // The monitor program: the widget application, the real platform services,
 // the serial control library through the control host, the monitor (the
 // seven windows and their parts), and Form1 as the start-up window.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
 
 #include "monitor/app/monitor.h"
+#include "monitor/program/start_failure.h"
 #include "platform/forms/custom_control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/host/control_host.h"
@@ -15,15 +17,19 @@
 
 namespace {
 
-int cannotStart(forms::SystemServices& services, const std::string& reason) {
-  std::fprintf(stderr, "rovantis: %s\n", reason.c_str());
-  services.messageBox.show("ROVANTIS を起動できません。\n\r" + reason, forms::kMbIconStop);
+// The user's sentence in the box, the system's text on standard error.
+int cannotStart(forms::SystemServices& services, const std::string& message, const std::string& systemText) {
+  std::fprintf(stderr, "rovantis: %s\n", systemText.c_str());
+  services.messageBox.show(message, forms::kMbIconStop);
   return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write to a pipe or socket whose reader has gone fails with EPIPE and is
+  // answered where it is made, instead of ending the monitor without a word.
+  std::signal(SIGPIPE, SIG_IGN);
   // Map commands must reach the clipboard while another program is in front,
   // which a native Wayland session refuses; XWayland allows it.
   forms::preferX11UnderWayland();
@@ -33,7 +39,7 @@ int main(int argc, char** argv) {
 
   forms::host::ControlHost host;  // lib/librs232c.so beside bin/
   std::string error;
-  if (!host.load(&error)) return cannotStart(services, error);
+  if (!host.load(&error)) return cannotStart(services, monitor::StartFailureText(host.loadFailure()), error);
   forms::HostedControls controls(host);
   forms::installCustomControls(&controls);
 
@@ -42,6 +48,6 @@ int main(int argc, char** argv) {
     return forms::run(monitor.form1);
   } catch (const std::exception& e) {
     // Only the start-up window's load gets here.
-    return cannotStart(services, e.what());
+    return cannotStart(services, std::string(monitor::kCannotStartText) + "\n\r" + monitor::kNoMainWindowText, e.what());
   }
 }

@@ -1,8 +1,18 @@
 #include "monitor/receiver/port_errors.h"
 
-#include "monitor/shared/requests.h"
+#include "monitor/shared/serial_requests.h"
 
 namespace monitor {
+namespace {
+
+// The comm driver's "busy": another program holds the line, and on Linux
+// that is mostly gpsd, which the driver asks before it opens a device.
+constexpr int kPortBusy = -4;
+constexpr std::string_view kBusyAdvice =
+    "\n\r他のﾌﾟﾛｸﾞﾗﾑ (gpsd など) がﾎﾟｰﾄを使っています"
+    "\n\rgpsd なら: ﾎﾟｰﾄのﾘﾝｸを gpsd:// にするか、gpsd を止めてください";
+
+}  // namespace
 
 PortErrorResponse RespondToPortError(int errorCode) {
   PortErrorResponse response;
@@ -14,6 +24,7 @@ PortErrorResponse RespondToPortError(int errorCode) {
   }
   response.message += "\n\rｴﾗｰｺｰﾄﾞ: ";
   response.message += std::to_string(errorCode);
+  if (errorCode == kPortBusy) response.message += kBusyAdvice;
   response.requests.insert(response.requests.end(), {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR});
   return response;
 }

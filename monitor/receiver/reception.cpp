@@ -8,9 +8,9 @@
 #include "monitor/receiver/receiver_command.h"
 #include "monitor/receiver/reception_part.h"
 #include "monitor/shared/line_handlers.h"
-#include "monitor/shared/requests.h"
+#include "monitor/shared/serial_requests.h"
 #include "monitor/shared/run_state.h"
-#include "monitor/windows/colours.h"
+#include "monitor/state/shades.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 

@@ -4,7 +4,7 @@
 #include "monitor/receiver/port_errors.h"
 #include "monitor/shared/reception_gate.h"
 #include "monitor/receiver/reception_part.h"
-#include "monitor/shared/requests.h"
+#include "monitor/shared/serial_requests.h"
 #include "monitor/shared/run_state.h"
 #include "monitor/receiver/clock_wait.h"
 #include "monitor/tables/lookup_tables.h"

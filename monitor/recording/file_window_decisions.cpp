@@ -17,6 +17,12 @@ std::string JoinPath(std::string_view directory, std::string_view name) {
   return path;
 }
 
+std::string ChosenPath(std::string_view directory, std::string_view name, std::string_view home) {
+  if (name.starts_with('/')) return std::string(name);
+  if (!home.empty() && (name == "~" || name.starts_with("~/"))) return JoinPath(home, name.substr(name.size() > 1 ? 2 : 1));
+  return JoinPath(directory, name);
+}
+
 bool HasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
 
 OkStep FirstOkStep(const OkView& view) {
@@ -35,6 +41,10 @@ LookUpOutcome DecideLookUp(FileWindowMode mode, forms::FileStatus status, std::i
       return length > 0 ? LookUpOutcome::AskAppend : LookUpOutcome::StartRecording;
     case forms::FileStatus::NotFound:
       return playback ? LookUpOutcome::ReportNotFound : LookUpOutcome::StartRecording;
+    case forms::FileStatus::BadName:
+      return LookUpOutcome::RejectName;
+    case forms::FileStatus::NotAFile:
+      return LookUpOutcome::RejectNotAFile;
     default:
       return LookUpOutcome::UnexpectedError;
   }
@@ -49,6 +59,13 @@ AppendAnswerAction ActOnAppendAnswer(forms::MessageBoxAnswer answer) {
     default:  // Cancel, and Esc or the close box
       return AppendAnswerAction::HideWindow;
   }
+}
+
+std::string OpenFailedMessage(std::string_view path, forms::FileStatus status) {
+  std::string text = std::string(kOpenFailedText) + "\n\r" + std::string(path);
+  if (status == forms::FileStatus::NotAFile) text += "\n\r（通常のファイルではありません）";
+  if (status == forms::FileStatus::Changed) text += "\n\r（確かめた後でファイルが置き換えられました）";
+  return text;
 }
 
 bool RetryWhileNotReady(const std::function<bool()>& moveTo, forms::MessageBoxService& box) {

@@ -26,6 +26,10 @@ inline constexpr std::array<std::string_view, 3> kFilePatterns{"*.IPS; *.NME", "
 // The directory, "/" unless it already ends with one, then the name.
 std::string JoinPath(std::string_view directory, std::string_view name);
 
+// The path a typed name stands for: an absolute name as it is, "~" or a
+// name from "~/" in `home` (when known), any other name in `directory`.
+std::string ChosenPath(std::string_view directory, std::string_view name, std::string_view home);
+
 // A name holding "*" or "?" is a pattern for the file list, not a file.
 bool HasWildcard(std::string_view name);
 
@@ -48,6 +52,8 @@ enum class LookUpOutcome {
   ReportNotFound,  // "指定されたファイルが見つかりません"
   AskAppend,       // the file exists and has entries
   StartRecording,  // a new (or empty) file
+  RejectName,      // the name cannot name a file (too long, a path through a file): typed again
+  RejectNotAFile,  // a FIFO, a device or a socket: told, and the name typed again
   UnexpectedError, // the query failed otherwise: the program ends
 };
 LookUpOutcome DecideLookUp(FileWindowMode mode, forms::FileStatus status, std::int64_t length);
@@ -69,10 +75,18 @@ inline constexpr std::string_view kAppendQuestion = "指定されたファイル
 inline constexpr int kAppendQuestionFlags = forms::kMbYesNoCancel + forms::kMbIconExclamation + forms::kMbDefaultButton3;
 inline constexpr std::string_view kUnexpectedErrorText = "予期しないエラーです。プログラムを終了します";
 inline constexpr int kUnexpectedErrorFlags = forms::kMbIconStop;
+inline constexpr int kUnexpectedErrorExitCode = 1;
+inline constexpr std::string_view kBadNameText = "指定されたファイル名は使えません";
+inline constexpr int kBadNameFlags = forms::kMbIconExclamation;
 inline constexpr std::string_view kDriveNotReadyText = "ディスクの準備ができていません";
 inline constexpr int kDriveNotReadyFlags = forms::kMbRetryCancel;
 // The chosen file could not be opened once the window had been hidden.
 inline constexpr std::string_view kOpenFailedText = "指定されたファイルを開けません";
 inline constexpr int kOpenFailedFlags = forms::kMbIconStop;
+
+// The open-failure message: the text, the path, and why where that is worth
+// telling (something else than a regular file, or the file changed since it
+// was looked up).
+std::string OpenFailedMessage(std::string_view path, forms::FileStatus status);
 
 }  // namespace monitor

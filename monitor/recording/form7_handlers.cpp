@@ -1,5 +1,7 @@
 // The file selection window: the lists follow each other, the name box
 // takes names and patterns, and OK hands an accepted file to OpenRecordFile.
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,12 @@ void EndOnUnexpectedError() {
   forms::services().messageBox->show(kUnexpectedErrorText, kUnexpectedErrorFlags);
   forms::services().files->closeAll();
   runState().RecordFileNumber.reset();
-  forms::endProgram();
+  forms::endProgram(kUnexpectedErrorExitCode);
+}
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  return home != nullptr ? home : "";
 }
 
 }  // namespace
@@ -112,21 +119,24 @@ void RecordingPart::cmdOK_Click() {
   }
 
   MonitorState& state = runState();
-  const std::string path = JoinPath(f.dirF.path(), name);
-  std::int64_t length = 0;
-  const forms::FileStatus found = forms::services().files->length(path, length);
+  const std::string path = ChosenPath(f.dirF.path(), name, HomeFolder());
+  forms::FoundFile found;
+  const forms::FileStatus status = forms::services().files->lookUp(path, found);
   const FileWindowMode mode = ModeFor(state.PlaybackActive, state.RecordingActive);
+  // The open takes only the file looked up here, or, where none was, a new one.
+  const std::optional<forms::FileIdentity> identity =
+      status == forms::FileStatus::Ok ? std::optional(found.identity) : std::nullopt;
   const auto accept = [&](bool recording) {
     state.RecordFilePath = path;
     f.hide();
     if (recording) state.RecordingActive = 1;
-    OpenRecordFile();
+    OpenRecordFile(identity);
   };
   const auto retypeName = [&] {
     f.txtFileName.selectAll();
     f.txtFileName.setFocus();
   };
-  switch (DecideLookUp(mode, found, length)) {
+  switch (DecideLookUp(mode, status, found.length)) {
     case LookUpOutcome::StartPlayback:
       accept(false);
       return;
@@ -135,6 +145,14 @@ void RecordingPart::cmdOK_Click() {
       return;
     case LookUpOutcome::ReportNotFound:
       forms::services().messageBox->show(kNotFoundText, kNotFoundFlags);
+      retypeName();
+      return;
+    case LookUpOutcome::RejectName:
+      forms::services().messageBox->show(std::string(kBadNameText) + "\n\r" + path, kBadNameFlags);
+      retypeName();
+      return;
+    case LookUpOutcome::RejectNotAFile:
+      forms::services().messageBox->show(OpenFailedMessage(path, status), kOpenFailedFlags);
       retypeName();
       return;
     case LookUpOutcome::AskAppend:

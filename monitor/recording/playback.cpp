@@ -1,14 +1,15 @@
 // Playback: the lines of a record file fed through the line handlers at the
 // pace of Timer1, with live reception stopped.
+#include <algorithm>
 #include <string>
 
 #include "monitor/shared/reception_gate.h"
 #include "monitor/shared/line_handlers.h"
-#include "monitor/shared/requests.h"
+#include "monitor/shared/serial_requests.h"
 #include "monitor/shared/run_state.h"
 #include "monitor/recording/playback_decisions.h"
 #include "monitor/recording/recording_part.h"
-#include "monitor/windows/colours.h"
+#include "monitor/state/shades.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 
@@ -47,11 +48,23 @@ void RecordingPart::Timer1_Timer() {
 
   MonitorState& state = runState();
   forms::FileTable& files = *forms::services().files;
+  forms::Clock& clock = *forms::services().clock;
   std::string played;
   const int reads = LinesPerTick(settings().SkipInterval);
-  for (int i = 0; i < reads; ++i) {
-    const forms::FileStatus read =
-        state.RecordFileNumber ? files.lineInput(*state.RecordFileNumber, played) : forms::FileStatus::EndOfFile;
+  std::size_t bytesLeft = kTickReadBytes;
+  const double startedAt = clock.secondsSinceMidnight();
+  for (int i = 0; i < reads;) {
+    std::size_t slice = std::min(bytesLeft, kTickReadSliceBytes);
+    const std::size_t granted = slice;
+    const forms::FileStatus read = state.RecordFileNumber
+                                       ? files.lineInputWithin(*state.RecordFileNumber, played, slice)
+                                       : forms::FileStatus::EndOfFile;
+    bytesLeft -= granted - slice;
+    if (read == forms::FileStatus::Pending) {
+      // A long line: the next tick reads on where this one stopped.
+      if (TickReadingSpent(bytesLeft, startedAt, clock.secondsSinceMidnight())) return;
+      continue;
+    }
     if (read == forms::FileStatus::EndOfFile) {
       EndPlayback(kPlaybackEndedText, kPlaybackEndedFlags);
       return;
@@ -60,6 +73,7 @@ void RecordingPart::Timer1_Timer() {
       EndPlayback(kReadFailedText, kReadFailedFlags);
       return;
     }
+    ++i;
   }
 
   switch (ClassifyPlayedLine(played)) {

@@ -13,6 +13,12 @@ int PlaybackIntervalMs(int playbackSpeed) {
 
 int LinesPerTick(int skipInterval) { return std::max(skipInterval, 0) + 1; }
 
+bool TickReadingSpent(std::size_t bytesLeft, double startedAt, double now) {
+  double elapsed = now - startedAt;
+  if (elapsed < 0) elapsed += 24 * 60 * 60;
+  return bytesLeft == 0 || elapsed >= kTickReadSeconds;
+}
+
 PlayedLineKind ClassifyPlayedLine(std::string_view line) {
   if (line.empty()) return PlayedLineKind::Empty;
   switch (ClassifyLine(line)) {

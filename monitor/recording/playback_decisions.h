@@ -2,6 +2,7 @@
 // What a playback tick does with the lines it reads, decided from the text
 // alone.
 
+#include <cstddef>
 #include <string_view>
 
 #include "platform/forms/services/services.h"
@@ -15,6 +16,16 @@ int PlaybackIntervalMs(int playbackSpeed);
 
 // Lines read at each tick: the last of them is the one handled.
 int LinesPerTick(int skipInterval);
+
+// What one tick may read, so that the window answers whatever the file:
+// a line longer than that (a picture, a sparse file of zeros) is read on
+// across ticks. A tick of 500 records is far below either bound.
+inline constexpr std::size_t kTickReadBytes = 1024 * 1024;
+inline constexpr std::size_t kTickReadSliceBytes = 64 * 1024;  // the time is looked at between slices
+inline constexpr double kTickReadSeconds = 0.1;
+// Whether the tick has read its share, from the bytes left and the clock
+// (seconds since midnight, which may pass midnight in between).
+bool TickReadingSpent(std::size_t bytesLeft, double startedAt, double now);
 
 enum class PlayedLineKind {
   Empty,  // the tick ends without a change

@@ -7,13 +7,13 @@
 #include "monitor/recording/file_window_decisions.h"
 #include "monitor/recording/playback_decisions.h"
 #include "monitor/recording/recording_part.h"
-#include "monitor/windows/colours.h"
+#include "monitor/state/shades.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 
 namespace monitor {
 
-void OpenRecordFile() {
+void OpenRecordFile(const std::optional<forms::FileIdentity>& found) {
   Form1& main = form1();
   MonitorState& state = runState();
   forms::FileTable& files = *forms::services().files;
@@ -24,7 +24,7 @@ void OpenRecordFile() {
   const bool playback = ModeFor(state.PlaybackActive, state.RecordingActive) == FileWindowMode::Playback;
   const int number = files.freeFile();
   const forms::FileStatus opened =
-      files.open(state.RecordFilePath, playback ? forms::FileMode::Input : forms::FileMode::Append, number);
+      files.openFound(state.RecordFilePath, playback ? forms::FileMode::Input : forms::FileMode::Append, number, found);
   if (opened == forms::FileStatus::Ok) {
     state.RecordFileNumber = number;
     if (playback) {
@@ -39,8 +39,7 @@ void OpenRecordFile() {
       state.RecordingActive = 0;
       main.Label6.setBackColor(shade::kDarkOlive);
     }
-    forms::services().messageBox->show(std::string(kOpenFailedText) + "\n\r" + state.RecordFilePath,
-                                       kOpenFailedFlags);
+    forms::services().messageBox->show(OpenFailedMessage(state.RecordFilePath, opened), kOpenFailedFlags);
   }
   form7().unload();
 }

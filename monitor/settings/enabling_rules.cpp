@@ -15,31 +15,31 @@ SettingsChecks ApplyEnablingRule(SettingsEvent event, SettingsChecks c) {
   switch (event) {
     case SettingsEvent::NmeaSelected:
       c.nmeaSelected = true;
-      Allow(c.check1, c.check1Enabled, false);
+      Allow(c.sendInitialisation, c.sendInitialisationEnabled, false);
       break;
     case SettingsEvent::IpsSelected:
       c.nmeaSelected = false;
-      c.check1 = 0;
-      c.check1Enabled = true;
+      c.sendInitialisation = 0;
+      c.sendInitialisationEnabled = true;
       break;
-    case SettingsEvent::Check1Clicked:
-      Allow(c.check1, c.check1Enabled, !c.nmeaSelected);
+    case SettingsEvent::SendInitialisationClicked:
+      Allow(c.sendInitialisation, c.sendInitialisationEnabled, !c.nmeaSelected);
       break;
     case SettingsEvent::UtcSelected:
       c.utcSelected = true;
-      Allow(c.check4, c.check4Enabled, false);
-      Allow(c.check5, c.check5Enabled, false);
+      Allow(c.plotTimeLabels, c.plotTimeLabelsEnabled, false);
+      Allow(c.setPcClock, c.setPcClockEnabled, false);
       break;
     case SettingsEvent::JstSelected:
       c.utcSelected = false;
-      c.check4Enabled = true;
-      c.check5Enabled = true;
+      c.plotTimeLabelsEnabled = true;
+      c.setPcClockEnabled = true;
       break;
-    case SettingsEvent::Check4Clicked:
-      Allow(c.check4, c.check4Enabled, !c.utcSelected);
+    case SettingsEvent::PlotTimeLabelsClicked:
+      Allow(c.plotTimeLabels, c.plotTimeLabelsEnabled, !c.utcSelected);
       break;
-    case SettingsEvent::Check5Clicked:
-      Allow(c.check5, c.check5Enabled, !c.utcSelected);
+    case SettingsEvent::SetPcClockClicked:
+      Allow(c.setPcClock, c.setPcClockEnabled, !c.utcSelected);
       break;
   }
   return c;

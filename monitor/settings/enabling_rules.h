@@ -10,12 +10,12 @@ namespace monitor {
 struct SettingsChecks {
   bool nmeaSelected = false;  // Option8 ("4800bps (NMEA FORMAT)")
   bool utcSelected = true;    // Option10 ("UTC")
-  int check1 = 0;             // IPS-3000 initialisation
-  int check4 = 0;             // time in the plot command
-  int check5 = 0;             // set the PC clock
-  bool check1Enabled = true;
-  bool check4Enabled = false;
-  bool check5Enabled = false;
+  int sendInitialisation = 0;  // Check1: the IPS-3000 initialisation
+  int plotTimeLabels = 0;      // Check4: time in the plot command
+  int setPcClock = 0;          // Check5: set the PC clock
+  bool sendInitialisationEnabled = true;
+  bool plotTimeLabelsEnabled = false;
+  bool setPcClockEnabled = false;
   friend bool operator==(const SettingsChecks&, const SettingsChecks&) = default;
 };
 
@@ -24,11 +24,11 @@ struct SettingsChecks {
 enum class SettingsEvent {
   NmeaSelected,   // Option8
   IpsSelected,    // Option9
-  Check1Clicked,
+  SendInitialisationClicked,  // Check1
   UtcSelected,    // Option10
   JstSelected,    // Option11
-  Check4Clicked,
-  Check5Clicked,
+  PlotTimeLabelsClicked,      // Check4
+  SetPcClockClicked,          // Check5
 };
 
 SettingsChecks ApplyEnablingRule(SettingsEvent event, SettingsChecks checks);

@@ -2,13 +2,13 @@
 // receiver and time options allow, and applies the settings on confirm. The
 // serial port stays closed from the window's load until confirm or cancel.
 #include "monitor/shared/reception_gate.h"
-#include "monitor/shared/requests.h"
+#include "monitor/shared/serial_requests.h"
 #include "monitor/shared/run_state.h"
 #include "monitor/recording/playback_decisions.h"
 #include "monitor/settings/enabling_rules.h"
 #include "monitor/settings/settings_panel.h"
 #include "monitor/settings/settings_part.h"
-#include "monitor/windows/colours.h"
+#include "monitor/state/shades.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 
@@ -27,13 +27,13 @@ SettingsPanel ReadPanel(Form2& f) {
   }
   if (f.Option8.value()) p.nmea = true;
   if (f.Option9.value()) p.nmea = false;
-  p.check1 = f.Check1.value();
-  p.check2 = f.Check2.value();
-  p.check3 = f.Check3.value();
-  p.check4 = f.Check4.value();
-  p.check5 = f.Check5.value();
-  p.option2 = f.Option2.value();
-  p.option10 = f.Option10.value();
+  p.sendInitialisation = f.Check1.value();
+  p.iconizeOnRun = f.Check2.value();
+  p.showErrorData = f.Check3.value();
+  p.plotTimeLabels = f.Check4.value();
+  p.setPcClock = f.Check5.value();
+  p.currentPositionMode = f.Option2.value();
+  p.utc = f.Option10.value();
   return p;
 }
 
@@ -43,12 +43,12 @@ void ApplyRule(Form2& f, SettingsEvent event) {
   const SettingsChecks now{f.Option8.value(), f.Option10.value(), f.Check1.value(), f.Check4.value(),
                            f.Check5.value(),  f.Check1.enabled(), f.Check4.enabled(), f.Check5.enabled()};
   const SettingsChecks next = ApplyEnablingRule(event, now);
-  f.Check1.setEnabled(next.check1Enabled);
-  f.Check4.setEnabled(next.check4Enabled);
-  f.Check5.setEnabled(next.check5Enabled);
-  f.Check1.setValue(next.check1);
-  f.Check4.setValue(next.check4);
-  f.Check5.setValue(next.check5);
+  f.Check1.setEnabled(next.sendInitialisationEnabled);
+  f.Check4.setEnabled(next.plotTimeLabelsEnabled);
+  f.Check5.setEnabled(next.setPcClockEnabled);
+  f.Check1.setValue(next.sendInitialisation);
+  f.Check4.setValue(next.plotTimeLabels);
+  f.Check5.setValue(next.setPcClock);
 }
 
 }  // namespace
@@ -76,22 +76,22 @@ void SettingsPart::Form_Load() {
 
   if (p.port) PortOption(f, *p.port).setValue(true);
   if (p.nmea) (*p.nmea ? f.Option8 : f.Option9).setValue(true);
-  (p.option2 ? f.Option2 : f.Option1).setValue(true);
-  f.Check1.setValue(p.check1);
-  f.Check2.setValue(p.check2);
-  f.Check3.setValue(p.check3);
-  (p.option10 ? f.Option10 : f.Option11).setValue(true);
-  f.Check4.setValue(p.check4);
-  f.Check5.setValue(p.check5);
+  (p.currentPositionMode ? f.Option2 : f.Option1).setValue(true);
+  f.Check1.setValue(p.sendInitialisation);
+  f.Check2.setValue(p.iconizeOnRun);
+  f.Check3.setValue(p.showErrorData);
+  (p.utc ? f.Option10 : f.Option11).setValue(true);
+  f.Check4.setValue(p.plotTimeLabels);
+  f.Check5.setValue(p.setPcClock);
 }
 
 void SettingsPart::Option8_Click() { ApplyRule(form2(), SettingsEvent::NmeaSelected); }
 void SettingsPart::Option9_Click() { ApplyRule(form2(), SettingsEvent::IpsSelected); }
-void SettingsPart::Check1_Click() { ApplyRule(form2(), SettingsEvent::Check1Clicked); }
+void SettingsPart::Check1_Click() { ApplyRule(form2(), SettingsEvent::SendInitialisationClicked); }
 void SettingsPart::Option10_Click() { ApplyRule(form2(), SettingsEvent::UtcSelected); }
 void SettingsPart::Option11_Click() { ApplyRule(form2(), SettingsEvent::JstSelected); }
-void SettingsPart::Check4_Click() { ApplyRule(form2(), SettingsEvent::Check4Clicked); }
-void SettingsPart::Check5_Click() { ApplyRule(form2(), SettingsEvent::Check5Clicked); }
+void SettingsPart::Check4_Click() { ApplyRule(form2(), SettingsEvent::PlotTimeLabelsClicked); }
+void SettingsPart::Check5_Click() { ApplyRule(form2(), SettingsEvent::SetPcClockClicked); }
 
 // The two scroll bars change their settings at once, even if the window is
 // then cancelled.

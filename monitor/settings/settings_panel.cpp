@@ -46,26 +46,26 @@ SettingsPanel PanelFromSettings(const Settings& s) {
   SettingsPanel p;
   p.port = PortIndex(s.SelectedPort);
   p.nmea = IsNmeaSpeed(s.SelectedSpeed);
-  p.option2 = s.MapClearEachFix != 0;
-  p.check1 = Flag(s.InitPending);
-  p.check2 = Flag(s.IconizeOnRun);
-  p.check3 = Flag(s.ShowErrorData);
-  p.option10 = s.JstDisplay == 0;
-  p.check4 = Flag(s.PlotTimeLabels);
-  p.check5 = Flag(s.SetPcClock);
+  p.currentPositionMode = s.MapClearEachFix != 0;
+  p.sendInitialisation = Flag(s.InitPending);
+  p.iconizeOnRun = Flag(s.IconizeOnRun);
+  p.showErrorData = Flag(s.ShowErrorData);
+  p.utc = s.JstDisplay == 0;
+  p.plotTimeLabels = Flag(s.PlotTimeLabels);
+  p.setPcClock = Flag(s.SetPcClock);
   return p;
 }
 
 Settings ConfirmedSettings(const SettingsPanel& p, Settings s) {
   if (p.port) s.SelectedPort = std::string(PortText(*p.port));
   if (p.nmea) s.SelectedSpeed = std::string(*p.nmea ? kNmeaSpeed : kIpsSpeed);
-  s.InitPending = p.check1 == 1 ? 1 : 0;
-  s.IconizeOnRun = p.check2 == 1 ? 1 : 0;
-  s.ShowErrorData = p.check3 == 1 ? 1 : 0;
-  s.MapClearEachFix = p.option2 ? 1 : 0;
-  s.JstDisplay = p.option10 ? 0 : 1;
-  s.PlotTimeLabels = p.check4 == 1 ? 1 : 0;
-  s.SetPcClock = p.check5 == 1 ? 1 : 0;
+  s.InitPending = p.sendInitialisation == 1 ? 1 : 0;
+  s.IconizeOnRun = p.iconizeOnRun == 1 ? 1 : 0;
+  s.ShowErrorData = p.showErrorData == 1 ? 1 : 0;
+  s.MapClearEachFix = p.currentPositionMode ? 1 : 0;
+  s.JstDisplay = p.utc ? 0 : 1;
+  s.PlotTimeLabels = p.plotTimeLabels == 1 ? 1 : 0;
+  s.SetPcClock = p.setPcClock == 1 ? 1 : 0;
   return s;
 }
 

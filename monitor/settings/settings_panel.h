@@ -18,13 +18,13 @@ namespace monitor {
 struct SettingsPanel {
   std::optional<int> port;    // 0, 1, 2: Option3, Option4, Option5; none: no button selected
   std::optional<bool> nmea;   // true: Option8 (4800), false: Option9 (9600); none: neither
-  int check1 = 0;             // InitPending
-  int check2 = 0;             // IconizeOnRun
-  int check3 = 0;             // ShowErrorData
-  int check4 = 0;             // PlotTimeLabels
-  int check5 = 0;             // SetPcClock
-  bool option2 = true;        // current-position mode (Option2), else track mode (Option1)
-  bool option10 = true;       // UTC (Option10), else JST (Option11)
+  int sendInitialisation = 0;        // Check1: InitPending
+  int iconizeOnRun = 0;              // Check2: IconizeOnRun
+  int showErrorData = 0;             // Check3: ShowErrorData
+  int plotTimeLabels = 0;            // Check4: PlotTimeLabels
+  int setPcClock = 0;                // Check5: SetPcClock
+  bool currentPositionMode = true;   // Option2, else track mode (Option1)
+  bool utc = true;                   // Option10, else JST (Option11)
   friend bool operator==(const SettingsPanel&, const SettingsPanel&) = default;
 };
 

@@ -8,15 +8,12 @@
 namespace monitor {
 namespace {
 
-forms::Color ToForms(Rgb colour) { return {colour.red, colour.green, colour.blue}; }
-Rgb FromForms(forms::Color colour) { return {colour.red, colour.green, colour.blue}; }
-
 // The labels a line recolours, as they are now: the settings window and
 // the unloading of Form3 change them behind the handlers' backs.
 LabelColours CurrentColours() {
   LabelColours colours;
-  for (int i = 0; i < kFixLabelCount; ++i) colours.fix[i] = FromForms(form1().Label15(i).backColor());
-  for (int k = 0; k < kChannelCount; ++k) colours.channels[k] = FromForms(form3().Label6(k).backColor());
+  for (int i = 0; i < kFixLabelCount; ++i) colours.fix[i] = form1().Label15(i).backColor();
+  for (int k = 0; k < kChannelCount; ++k) colours.channels[k] = form3().Label6(k).backColor();
   return colours;
 }
 
@@ -28,9 +25,8 @@ DecodeContext CurrentContext() {
   return context;
 }
 
-void SetColour(forms::Label& label, Rgb colour) {
-  const forms::Color wanted = ToForms(colour);
-  if (label.backColor() != wanted) label.setBackColor(wanted);
+void SetColour(forms::Label& label, forms::Color colour) {
+  if (label.backColor() != colour) label.setBackColor(colour);
 }
 
 // In the order of the handlers' steps: the line, the locator, the fix
@@ -47,9 +43,8 @@ void Apply(const LineResult& result) {
   for (int i = kFixLabelCount; i < kDisplayItemCount; ++i) status.Label15(i).setCaption(result.items[i]);
 
   Form3& satellites = form3();
-  forms::ControlArray<forms::Label>* rows[kSatelliteRowCount] = {&satellites.Label6, &satellites.Label7,
-                                                                 &satellites.Label8, &satellites.Label9,
-                                                                 &satellites.Label10};
+  forms::ControlArray<forms::Label>* rows[kSatelliteRowCount] = {
+      &satellites.Label6, &satellites.Label7, &satellites.Label8, &satellites.Label9, &satellites.Label10};
   for (int k = 0; k < kChannelCount; ++k) {
     for (auto* row : rows) SetColour((*row)(k), result.colours.channels[k]);
   }

@@ -1,9 +1,9 @@
 #include "monitor/shared/reception_gate.h"
 
-#include "monitor/shared/requests.h"
+#include "monitor/shared/serial_requests.h"
 #include "monitor/state/receiver_kind.h"
 #include "monitor/shared/run_state.h"
-#include "monitor/windows/colours.h"
+#include "monitor/state/shades.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 

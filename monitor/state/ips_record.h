@@ -46,6 +46,7 @@ inline constexpr FieldPos kNotUsed105{105, 2};
 inline constexpr FieldPos kDisplayMode{107, 1};      // compared with "9"
 inline constexpr FieldPos kNotUsed108{108, 1};
 
+// The receiver's channels, one satellite each: the one count of them.
 inline constexpr int kChannelCount = 8;
 
 // Offsets within a channel group.

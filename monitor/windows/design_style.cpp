@@ -1,6 +1,6 @@
 #include "monitor/windows/design_style.h"
 
-#include "monitor/windows/colours.h"
+#include "monitor/state/shades.h"
 
 namespace monitor::design {
 

@@ -53,6 +53,8 @@ void Form1::FollowReceiverKind(bool nmea) {
   satdisp.setEnabled(!nmea);
 }
 
+// One line a handler, as a table.
+// clang-format off
 void Form1::Form_Load() { if (reception_) reception_->Form_Load(); }
 void Form1::Form_QueryUnload(int& Cancel, int UnloadMode) { if (reception_) reception_->Form_QueryUnload(Cancel, UnloadMode); }
 void Form1::Rs232c1_Receive(std::string& RxString) { if (reception_) reception_->Rs232c1_Receive(RxString); }
@@ -66,6 +68,7 @@ void Form1::fileclose_Click() { if (recording_) recording_->fileclose_Click(); }
 void Form1::Timer1_Timer() { if (recording_) recording_->Timer1_Timer(); }
 
 void Form1::setope_Click() { if (settings_) settings_->setope_Click(); }
+// clang-format on
 
 void Form1::gldisp_Click() { form6().show(); }
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
+#include "monitor/windows/form_events.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/custom_control.h"
-#include "monitor/windows/form_events.h"
 #include "platform/forms/form.h"
 
 namespace monitor {

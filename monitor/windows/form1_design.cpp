@@ -1,9 +1,9 @@
 // Form1, the main window: layout, initial values and menu tree. Twips;
 // positions in Frame1 are relative to the frame.
-#include "monitor/windows/colours.h"
+#include "monitor/state/shades.h"
 #include "monitor/windows/design_style.h"
 #include "monitor/windows/form1.h"
-#include "monitor/windows/pictures.h"
+#include "monitor/windows/embedded_pictures.h"
 
 namespace monitor {
 namespace {

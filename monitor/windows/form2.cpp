@@ -17,6 +17,8 @@ Form2::Form2() : Form(form2Design()) {
   Command2.onClick([this] { Command2_Click(); });
 }
 
+// One line a handler, as a table.
+// clang-format off
 void Form2::Form_Load() { if (settings_) settings_->Form_Load(); }
 void Form2::Option8_Click() { if (settings_) settings_->Option8_Click(); }
 void Form2::Option9_Click() { if (settings_) settings_->Option9_Click(); }
@@ -29,5 +31,6 @@ void Form2::HScroll1_Change() { if (settings_) settings_->HScroll1_Change(); }
 void Form2::HScroll2_Change() { if (settings_) settings_->HScroll2_Change(); }
 void Form2::Command1_Click() { if (settings_) settings_->Command1_Click(); }
 void Form2::Command2_Click() { if (settings_) settings_->Command2_Click(); }
+// clang-format on
 
 }  // namespace monitor

@@ -2,8 +2,8 @@
 // The settings window; its handlers forward to the settings part
 // (monitor/settings).
 
-#include "platform/forms/controls.h"
 #include "monitor/windows/form_events.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 
 namespace monitor {

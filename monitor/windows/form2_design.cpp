@@ -1,6 +1,6 @@
 // Form2, the settings window. Twips; positions in a frame are relative to it.
 // Controls that name no font use the Gothic 13.5 pt of controlFont.
-#include "monitor/windows/colours.h"
+#include "monitor/state/shades.h"
 #include "monitor/windows/design_style.h"
 #include "monitor/windows/form2.h"
 

@@ -1,9 +1,9 @@
 // Form3, the satellite status window. Twips; positions in a frame are
 // relative to it. Controls that name no font use the Gothic 13.5 pt.
-#include "monitor/windows/colours.h"
+#include "monitor/state/shades.h"
 #include "monitor/windows/design_style.h"
 #include "monitor/windows/form3.h"
-#include "monitor/windows/pictures.h"
+#include "monitor/windows/embedded_pictures.h"
 
 namespace monitor {
 namespace {

@@ -1,7 +1,7 @@
 // Form4, the picture window: no border, the title picture. Twips.
-#include "monitor/windows/colours.h"
+#include "monitor/state/shades.h"
 #include "monitor/windows/form4.h"
-#include "monitor/windows/pictures.h"
+#include "monitor/windows/embedded_pictures.h"
 
 namespace monitor {
 

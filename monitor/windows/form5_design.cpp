@@ -1,9 +1,9 @@
 // Form5, the receiver status window. Twips; everything lies in Frame2 and is
 // placed relative to it. Controls that name no font use the Gothic 13.5 pt.
-#include "monitor/windows/colours.h"
+#include "monitor/state/shades.h"
 #include "monitor/windows/design_style.h"
 #include "monitor/windows/form5.h"
-#include "monitor/windows/pictures.h"
+#include "monitor/windows/embedded_pictures.h"
 
 namespace monitor {
 namespace {

@@ -1,5 +1,5 @@
 // Form6, the grid locator window: one line high. Twips.
-#include "monitor/windows/colours.h"
+#include "monitor/state/shades.h"
 #include "monitor/windows/design_style.h"
 #include "monitor/windows/form6.h"
 

@@ -15,6 +15,8 @@ Form7::Form7() : Form(form7Design()) {
   cmdCancel.onClick([this] { cmdCancel_Click(); });
 }
 
+// One line a handler, as a table.
+// clang-format off
 void Form7::Form_Load() { if (recording_) recording_->Form_Load(); }
 void Form7::cboFileType_Click() { if (recording_) recording_->cboFileType_Click(); }
 void Form7::dirF_Change() { if (recording_) recording_->dirF_Change(); }
@@ -25,5 +27,6 @@ void Form7::txtFileName_GotFocus() { if (recording_) recording_->txtFileName_Got
 void Form7::txtFileName_LostFocus() { if (recording_) recording_->txtFileName_LostFocus(); }
 void Form7::cmdOK_Click() { if (recording_) recording_->cmdOK_Click(); }
 void Form7::cmdCancel_Click() { if (recording_) recording_->cmdCancel_Click(); }
+// clang-format on
 
 }  // namespace monitor

@@ -2,8 +2,8 @@
 // The file selection window; its handlers forward to the recording part
 // (monitor/recording).
 
-#include "platform/forms/controls.h"
 #include "monitor/windows/form_events.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 
 namespace monitor {

@@ -1,6 +1,6 @@
 // Form7, the file selection window. Twips. Neither the window nor a control
 // has a font of its own.
-#include "monitor/windows/colours.h"
+#include "monitor/state/shades.h"
 #include "monitor/windows/form7.h"
 
 namespace monitor {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/comm/gpsd_link.h"
 #include "platform/comm/open_error.h"
 #include "platform/comm/port_path.h"
 #include "platform/comm/posix_port.h"
@@ -24,6 +26,7 @@ namespace {
 using comm::Port;
 
 constexpr int kPorts = 9;  // COM1..COM9; COMn has device id n-1
+constexpr std::chrono::milliseconds kGpsdAnswerTime{200};
 
 struct PortTable {
   std::mutex mu;
@@ -74,6 +77,16 @@ abi::Int16 OpenComm(const char* portName, abi::UInt16 receiveQueueSize, abi::UIn
       comm::ResolvePortPath(*number, comm::DeviceLinkFolder(secure_getenv("XDG_CONFIG_HOME"), home.c_str()));
   if (path.error != 0) return path.error;
 
+  abi::UInt16& eventWord = table.eventWords[static_cast<std::size_t>(id)];
+  if (comm::IsGpsdTarget(path.path)) {
+    const std::optional<comm::GpsdLink> link = comm::ParseGpsdLink(path.path);
+    if (!link) return kCommErrNoDevice;
+    Port::Opened opened = Port::OpenGpsd(id, *link, receiveQueueSize, transmitQueueSize, eventWord);
+    if (!opened.port) return opened.error;
+    table.ports[static_cast<std::size_t>(id)] = std::move(opened.port);
+    return id;
+  }
+
   // The same device under another name. Checked before opening, since our
   // own exclusive mode would make the open fail as "busy" for a user other
   // than root.
@@ -82,9 +95,10 @@ abi::Int16 OpenComm(const char* portName, abi::UInt16 receiveQueueSize, abi::UIn
   if (!S_ISCHR(st.st_mode)) return kCommErrNotSerial;
   for (const auto& open : table.ports)
     if (open && open->device() == st.st_rdev) return kCommErrAlreadyOpen;
+  // Sharing gpsd's device would starve both: its clients and this program.
+  if (comm::GpsdHoldsDevice(path.path, comm::kGpsdPort, kGpsdAnswerTime)) return kCommErrBusy;
 
-  Port::Opened opened =
-      Port::Open(id, path.path, receiveQueueSize, transmitQueueSize, table.eventWords[static_cast<std::size_t>(id)]);
+  Port::Opened opened = Port::Open(id, path.path, receiveQueueSize, transmitQueueSize, eventWord);
   if (!opened.port) return opened.error;
   table.ports[static_cast<std::size_t>(id)] = std::move(opened.port);
   return id;

@@ -4,6 +4,15 @@
 // $XDG_CONFIG_HOME/rovantis/devices/comn (default ~/.config), else
 // /dev/ttyS{n-1}. Works for real serial devices and pseudo-terminals.
 //
+// A link whose target starts with "gpsd:" names a gpsd server instead
+// ("gpsd://host:port/device", each part optional; gpsd: alone is
+// localhost:2947): the port delivers the server's NMEA stream as a line
+// would, keeps line settings without effect and refuses writes
+// (kCommErrNoTransmit). A server that does not answer is kCommErrNoDevice;
+// one that goes away is a vanished device. Before a device is opened, a gpsd
+// on localhost:2947 is asked (200 ms at most) whether it holds it: then the
+// open is refused with kCommErrBusy.
+//
 // The device id of COMn is n-1. Every call with an id that is not open (-1
 // included) is refused; such an id reads back an error word of 0 and empty
 // queue counts.
@@ -59,12 +68,13 @@ enum CommErrorBits : abi::UInt16 {
   kCommErrFrame = 0x0008,
   kCommErrBreak = 0x0010,
   kCommErrTxFull = 0x0100,      // a write did not fit into the transmit queue
+  kCommErrNoTransmit = 0x0200,  // the port cannot send: it reads a gpsd server
   kCommErrDeviceGone = 0x4000,  // the device vanished; the line is dead until closed
 };
 
 // Event mask bits (SetCommEventMask / GetCommEventMask). kCommEventError
-// stands for every bit of the error word but kCommErrTxFull, which the
-// refused write itself reports.
+// stands for every bit of the error word but kCommErrTxFull and
+// kCommErrNoTransmit, which the refused write itself reports.
 enum CommEventBits : abi::UInt16 {
   kCommEventRxChar = 0x0001,
   kCommEventError = 0x0080,

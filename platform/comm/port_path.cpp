@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/comm/gpsd_link.h"
 #include "platform/comm/open_error.h"
 
 namespace comm {
@@ -87,7 +88,7 @@ PortPath ResolvePortPath(int number, const std::string& linkFolder) {
   if (n < 0) return {"", OpenErrorFromErrno(errno)};
   if (n == 0 || static_cast<std::size_t>(n) >= target.size()) return {"", kCommErrNoDevice};
   target.resize(static_cast<std::size_t>(n));
-  if (target[0] != '/') target = folder + "/" + target;
+  if (target[0] != '/' && !IsGpsdTarget(target)) target = folder + "/" + target;
   return {target};
 }
 

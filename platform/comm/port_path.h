@@ -23,7 +23,8 @@ struct PortPath {
 };
 
 // Port n is the target of the link `comn` in `linkFolder` (a relative target
-// counts from the folder), else /dev/ttyS{n-1}. The link is followed only
+// counts from the folder; a "gpsd:" target is returned as it is), else
+// /dev/ttyS{n-1}. The link is followed only
 // when no other user can have placed it: the link and every folder from
 // `linkFolder` up to / must belong to this user or root, and a folder that
 // others may write to must be sticky (as /tmp is). An entry that is not a

@@ -7,6 +7,7 @@
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
@@ -45,6 +46,18 @@ bool NotOffered(int error) { return error == ENOTTY || error == EINVAL; }
 bool SetModemLine(int fd, int line, bool on) {
   int bits = line;
   return ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &bits) == 0 || NotOffered(errno);
+}
+
+// What a gpsd port reports as its line until the program sets one.
+CommDeviceControl GpsdLineBlock(abi::Int16 id) {
+  CommDeviceControl dcb{};
+  dcb.Id = id;
+  dcb.BaudRate = kCommSpeed4800;
+  dcb.ByteSize = 8;
+  dcb.Flags = kDcbBinary;
+  dcb.XonChar = 0x11;
+  dcb.XoffChar = 0x13;
+  return dcb;
 }
 
 bool NeverALine(dev_t device) {
@@ -112,6 +125,29 @@ abi::Int16 Port::Prepare() {
   parityOn_ = t.c_cflag & PARENB;
   quiet_.SetInterval(QuietInterval(BitsPerSecond(cfgetospeed(&t))));
 
+  return Start();
+}
+
+Port::Opened Port::OpenGpsd(abi::Int16 id, const GpsdLink& link, std::size_t receiveSize,
+                            std::size_t transmitSize, abi::UInt16& eventWord) {
+  constexpr auto kConnectTime = std::chrono::seconds(2);
+  // Not running, not reachable or no such host: no device there.
+  const int fd = ConnectTcp(link.host, link.port, kConnectTime);
+  if (fd < 0) return {nullptr, errno == EMFILE || errno == ENFILE ? kCommErrTooManyPorts : kCommErrNoDevice};
+  std::shared_ptr<Port> port(new Port(id, fd, receiveSize, transmitSize, eventWord));
+  port->gpsd_ = true;
+  const std::string watch = GpsdWatchRequest(link);
+  if (send(fd, watch.data(), watch.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(watch.size()))
+    return {nullptr, kCommErrNoDevice};
+  // What a receiver's line would start with; only the block sees it.
+  port->dcb_ = GpsdLineBlock(id);
+  port->quiet_.SetInterval(QuietInterval(0));
+  const abi::Int16 error = port->Start();
+  if (error != 0) return {nullptr, error};
+  return {std::move(port), 0};
+}
+
+abi::Int16 Port::Start() {
   wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wake_ < 0) return OpenErrorFromErrno(errno);
   try {
@@ -242,7 +278,11 @@ bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
   if (n < 0) return (errno == EAGAIN || errno == EINTR) && !hungUp;
 
   std::array<std::uint8_t, kChunk> bytes;
-  const MarkDecoder::Result marks = decoder.Decode(in.data(), static_cast<std::size_t>(n), bytes.data());
+  MarkDecoder::Result marks;
+  if (gpsd_)
+    marks.length = gpsdFilter_.Filter(in.data(), static_cast<std::size_t>(n), bytes.data());
+  else
+    marks = decoder.Decode(in.data(), static_cast<std::size_t>(n), bytes.data());
   LineCounters now;
   const bool counted = countersKept_ && ReadCounters(fd_, now);
 
@@ -256,7 +296,7 @@ bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
     if (counted) {
       lineErrors = ErrorBitsFromCounters(counters_, now);
       counters_ = now;
-    } else if (!countersKept_) {
+    } else if (!countersKept_ && !gpsd_) {
       lineErrors = ErrorBitsFromMarks(marks, parityOn_);
     }
     // Like a hardware queue: when full, the newest bytes are lost.
@@ -340,6 +380,11 @@ abi::Int16 Port::GetState(CommDeviceControl& dcb) {
     std::lock_guard l(mu_);
     if (gone_) return kCommRefused;
   }
+  if (gpsd_) {
+    std::lock_guard l(mu_);
+    dcb = dcb_;
+    return 0;
+  }
   termios t{};
   if (tcgetattr(fd_, &t) != 0) return kCommRefused;
   std::lock_guard l(mu_);
@@ -352,6 +397,15 @@ abi::Int16 Port::SetState(const CommDeviceControl& dcb) {
   {
     std::lock_guard l(mu_);
     if (gone_) return kCommStateNotOpen;
+  }
+  if (gpsd_) {
+    // The server has the line: what the block asks is checked and kept.
+    termios scratch{};
+    if (const abi::Int16 error = DcbToTermios(dcb, scratch); error != 0) return error;
+    std::lock_guard l(mu_);
+    dcb_ = dcb;
+    dcb_.Id = id_;
+    return 0;
   }
   termios before{};
   if (tcgetattr(fd_, &before) != 0) return kCommStateRefused;
@@ -512,6 +566,10 @@ abi::Int16 Port::Write(const void* data, std::size_t size) {
   {
     std::lock_guard l(mu_);
     if (gone_ || closing_) return kCommRefused;
+    if (gpsd_) {
+      errors_ |= kCommErrNoTransmit;  // the server passes nothing on to the receiver
+      return kCommRefused;
+    }
     if (size > tx_.room()) {
       errors_ |= kCommErrTxFull;
       return kCommRefused;

@@ -20,6 +20,7 @@
 
 #include "platform/comm/byte_ring.h"
 #include "platform/comm/comm.h"
+#include "platform/comm/gpsd_link.h"
 #include "platform/comm/line_errors.h"
 #include "platform/comm/notify_trigger.h"
 
@@ -36,6 +37,11 @@ class Port {
   // `eventWord` outlives the port: the program may keep its address.
   static Opened Open(abi::Int16 id, const std::string& path, std::size_t receiveSize, std::size_t transmitSize,
                      abi::UInt16& eventWord);
+  // Connects to the gpsd server of `link` and asks for its NMEA stream. The
+  // port then delivers what a receiver on a line would: line settings are
+  // kept but change nothing, and nothing can be sent.
+  static Opened OpenGpsd(abi::Int16 id, const GpsdLink& link, std::size_t receiveSize, std::size_t transmitSize,
+                         abi::UInt16& eventWord);
 
   ~Port();
   Port(const Port&) = delete;
@@ -62,6 +68,7 @@ class Port {
 
   Port(abi::Int16 id, int fd, std::size_t receiveSize, std::size_t transmitSize, abi::UInt16& eventWord);
   abi::Int16 Prepare();  // the part of Open after the device is open
+  abi::Int16 Start();    // the port's thread
   void Run();
   abi::UInt16 QuietNotice(int& timeout);  // under mu_: a notice now, or shortens the poll's timeout
   bool Receive(MarkDecoder& decoder, bool hungUp);
@@ -77,6 +84,8 @@ class Port {
   int wake_ = -1;
   dev_t device_ = 0;
   bool pseudoTerminal_ = false;
+  bool gpsd_ = false;  // a gpsd server, not a terminal
+  GpsdLineFilter gpsdFilter_;  // the port's thread only
   bool exclusive_ = false;
   bool countersKept_ = false;
   LineCounters counters_;  // the port's thread only, once running

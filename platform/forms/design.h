@@ -9,15 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace forms {
+#include "platform/forms/color.h"
 
-struct Color {
-  std::uint8_t red = 0, green = 0, blue = 0;
-  friend constexpr bool operator==(const Color&, const Color&) = default;
-};
-constexpr Color rgb(int red, int green, int blue) {
-  return Color{static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue)};
-}
+namespace forms {
 
 // Left, top, width and height in twips (1/1440 inch).
 struct TwipsRect {

@@ -21,12 +21,13 @@ struct ProgramState {
   int loadedForms = 0;
   bool running = false;
   bool ended = false;
+  int exitCode = 0;
 };
 ProgramState program;
 
 void stopEventLoop() {
   program.ended = true;
-  if (program.running) QCoreApplication::exit(0);
+  if (program.running) QCoreApplication::exit(program.exitCode);
 }
 
 // The substitutions that make the designs' font names available, and the
@@ -217,9 +218,10 @@ Application::~Application() {
 
 int run(Form& startup) {
   program.ended = false;
+  program.exitCode = 0;
   startup.load();
   if (!program.ended) startup.show();
-  if (program.ended) return 0;
+  if (program.ended) return program.exitCode;
   program.running = true;
   int code = QCoreApplication::exec();
   program.running = false;
@@ -229,9 +231,13 @@ int run(Form& startup) {
 
 void doEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-void endProgram() { stopEventLoop(); }
+void endProgram(int exitCode) {
+  program.exitCode = exitCode;
+  stopEventLoop();
+}
 
 bool programEnded() { return program.ended; }
+int programExitCode() { return program.exitCode; }
 
 TwipsSize screenSize() {
   QScreen* screen = QGuiApplication::primaryScreen();

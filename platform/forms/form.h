@@ -129,10 +129,12 @@ int run(Form& startup);
 
 // Lets pending window messages run (events, timers, posted work), then returns.
 void doEvents();
-// Ends the program: the event loop stops once the current handler returns.
+// Ends the program: the event loop stops once the current handler returns,
+// and run() returns `exitCode` (not 0 when the program ends on an error).
 // Forms still loaded are destroyed without events when the program exits.
-void endProgram();
+void endProgram(int exitCode = 0);
 bool programEnded();
+int programExitCode();
 
 struct TwipsSize {
   int width = 0, height = 0;

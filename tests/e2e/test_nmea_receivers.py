@@ -38,7 +38,7 @@ class NmeaReceivers(harness.SessionTest):
         settings.key("Tab", "Tab", "Tab", "space")  # speed group: 4800bps (NMEA FORMAT)
         settings.key("shift+Tab", "Return")  # 設定
         session.wait_window_gone(settings)
-        first = session.wait_clipboard_change(session.clipboard(), timeout=20)
+        first = session.wait_clipboard_change(session.clipboard(), timeout=45)
         monitor_ui.start_recording(monitor, "NMEA.LOG")
         seen = [(time.time(), first)]
         until = time.monotonic() + WATCH

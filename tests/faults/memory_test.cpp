@@ -12,7 +12,7 @@
 #include <string>
 
 #include "line_feeder.h"
-#include "monitor/windows/colours.h"
+#include "monitor/state/shades.h"
 #include "monitor/app/monitor.h"
 #include "platform/forms/custom_control.h"
 #include "platform/forms/services/file_table.h"

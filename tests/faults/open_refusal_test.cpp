@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <string>
 
+#include "platform/comm/gpsd_link.h"
+#include "tests/support/private_gpsd.h"
 #include "tests/support/test_line.h"
 #include "whole_program.h"
 
@@ -45,6 +47,18 @@ ProbeSaid Parse(const std::string& output) {
 bool ReadmeExplains(int code) {
   const std::string readme = ReadWholeFile(ROVANTIS_README);
   return std::regex_search(readme, std::regex("\n\\| " + std::to_string(code) + " \\| [^|\n]{10,}\\|"));
+}
+
+// The open refusal's box; the busy one also names gpsd and its two ways out.
+void ExpectOpenRefusal(const std::string& box, int code) {
+  const std::string told = "16 設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\\n\\rｴﾗｰｺｰﾄﾞ: " + std::to_string(code);
+  if (code != -4) {
+    EXPECT_EQ(box, told);
+    return;
+  }
+  EXPECT_EQ(box.substr(0, told.size()), told);
+  EXPECT_NE(box.find("gpsd://"), std::string::npos) << box;
+  EXPECT_NE(box.find("gpsd を止めて"), std::string::npos) << box;
 }
 
 class OpenRefusal : public testing::Test {
@@ -91,6 +105,11 @@ TEST_F(OpenRefusal, EachCauseIsToldOnceWithACodeTheReadmeExplains) {
          return fd;
        }},
       {"not a serial device", -5, [](WholeProgram& p, comm::test::PtyLine&) { p.LinkCom1("/dev/null"); return -1; }},
+      {"a gpsd:// link to a port nobody listens on", -1,
+       [](WholeProgram& p, comm::test::PtyLine&) {
+         p.LinkCom1("gpsd://localhost:" + std::to_string(comm::test::FreePort()));
+         return -1;
+       }},
       {"a link another user could have placed", -9,
        [](WholeProgram& p, comm::test::PtyLine& line) {
          p.LinkCom1(line.slavePath());
@@ -109,10 +128,31 @@ TEST_F(OpenRefusal, EachCauseIsToldOnceWithACodeTheReadmeExplains) {
     ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << program.run().Errors();
     const ProbeSaid said = Parse(program.run().Output());
     ASSERT_EQ(said.boxes.size(), 1u) << program.run().Output();
-    EXPECT_EQ(said.boxes[0], "16 設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\\n\\rｴﾗｰｺｰﾄﾞ: " + std::to_string(row.code));
+    ExpectOpenRefusal(said.boxes[0], row.code);
     EXPECT_EQ(said.status, 1) << "the port stays closed";
     EXPECT_TRUE(ReadmeExplains(row.code)) << "README has no row for " << row.code;
   }
+}
+
+// gpsd is asked on its own port, 2947; shown only when no other gpsd has it.
+TEST_F(OpenRefusal, TheDeviceGpsdHoldsIsRefusedWithBothWaysOut) {
+  if (comm::test::Listening(comm::kGpsdPort)) GTEST_SKIP() << "another gpsd has port 2947";
+  comm::test::PtyLine line;
+  comm::test::PrivateGpsd gpsd(line.slavePath(), comm::kGpsdPort);
+  ASSERT_TRUE(gpsd.Ready(line.slavePath()));
+  WholeProgram program(MONITOR_PROBE, user, {"start"});
+  program.LinkCom1(line.slavePath());
+  (void)!chown(line.slavePath().c_str(), uid, gid);
+  program.Start();
+  const std::optional<int> status = program.run().Wait(20s);
+  ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << program.run().Errors();
+  const ProbeSaid said = Parse(program.run().Output());
+  ASSERT_EQ(said.boxes.size(), 1u) << program.run().Output();
+  ExpectOpenRefusal(said.boxes[0], -4);
+  EXPECT_EQ(said.status, 1) << "gpsd keeps its device";
+  EXPECT_TRUE(comm::GpsdHoldsDevice(line.slavePath(), comm::kGpsdPort, 200ms));
+  const std::string readme = ReadWholeFile(ROVANTIS_README);
+  EXPECT_NE(readme.find("## With gpsd"), std::string::npos);
 }
 
 }  // namespace

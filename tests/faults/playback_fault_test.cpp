@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "monitor/recording/playback_decisions.h"
 #include "playback_fixture.h"
 #include "tests/support/forwarding_file_table.h"
 
@@ -27,14 +28,61 @@ TEST_F(Playback, BinaryFilesPlayToTheirEnd) {
   }
 }
 
-TEST_F(Playback, ALongFileWithoutLineEndsIsOneLine) {
+// Counts what the playback reads from the file.
+class CountedReads final : public forms::testing::ForwardingFileTable {
+ public:
+  using ForwardingFileTable::ForwardingFileTable;
+  forms::FileStatus lineInputWithin(int n, std::string& line, std::size_t& budget) override {
+    const std::size_t before = budget;
+    const forms::FileStatus status = inner_.lineInputWithin(n, line, budget);
+    bytes += before - budget;
+    return status;
+  }
+  std::size_t bytes = 0;
+};
+
+// A line without an end is read on across ticks, each tick reading no more
+// than its share, so the window answers between them: a picture or a file
+// of noise plays to its end, and a sparse file of many gigabytes (here its
+// first part) can be stopped at any tick.
+TEST_F(Playback, ALongLineIsReadAcrossTicksInBoundedShares) {
   std::string noise = BinaryLines(3 * 1024 * 1024, 7);
   for (char& c : noise)
     if (c == '\r' || c == '\n') c = ' ';
-  WriteWholeFile(dir.file("ONE.LGX"), noise);
+  WriteWholeFile(dir.file("ONE.LGX"), noise + "\r\n" + kRecord + "\r\n");
+  const std::string sparse = dir.file("SPARSE.DAT");
+  WriteWholeFile(sparse, "");
+  ASSERT_EQ(truncate(sparse.c_str(), off_t{20} << 30), 0);  // 20 GiB of zeros, nothing on the disk
+
+  CountedReads counted(m.services.files);
+  forms::services().files = &counted;
   Play("ONE.LGX");
-  EXPECT_EQ(TickToTheEnd(10), 2) << "one tick reads it, the next meets the end";
+  int ticks = 0;
+  while (Playing() && ticks < 100) {
+    counted.bytes = 0;
+    m.form1().Timer1_Timer();
+    ++ticks;
+    ASSERT_LE(counted.bytes, monitor::kTickReadBytes) << "tick " << ticks;
+    if (Playing() && m.form1().Text1.text().starts_with("SONY")) break;
+  }
+  EXPECT_GE(ticks, 4) << "3 MiB take three shares or more";
+  EXPECT_LE(ticks, 5);
+  EXPECT_TRUE(m.form1().Text1.text().starts_with("SONY")) << "the record after the long line is played";
+  TickToTheEnd(3);
   ExpectEndedWith(kPlaybackEnded);
+
+  m.services.messageBox.clear();
+  Play("SPARSE.DAT");
+  for (int tick = 1; tick <= 30; ++tick) {
+    counted.bytes = 0;
+    m.form1().Timer1_Timer();
+    ASSERT_EQ(counted.bytes, monitor::kTickReadBytes) << "tick " << tick;
+  }
+  EXPECT_TRUE(Playing());
+  m.form1().fileclose.click();
+  EXPECT_FALSE(Playing());
+  EXPECT_TRUE(m.services.messageBox.shown().empty());
+  forms::services().files = &m.services.files;
 }
 
 // The file is removed, made unreadable or cut short while it is played.
@@ -75,9 +123,9 @@ TEST_F(Playback, AFileThatChangesUnderThePlayback) {
 class FailingReads final : public forms::testing::ForwardingFileTable {
  public:
   FailingReads(forms::FileTable& inner, int goodLines) : ForwardingFileTable(inner), left_(goodLines) {}
-  forms::FileStatus lineInput(int n, std::string& line) override {
+  forms::FileStatus lineInputWithin(int n, std::string& line, std::size_t& budget) override {
     if (left_-- <= 0) return forms::fileStatusFromErrno(EIO);
-    return inner_.lineInput(n, line);
+    return inner_.lineInputWithin(n, line, budget);
   }
 
  private:

@@ -10,9 +10,10 @@
 #include <string>
 
 #include "monitor/shared/run_state.h"
-#include "monitor/windows/colours.h"
+#include "monitor/state/shades.h"
 #include "process_probe.h"
 #include "tests/monitor/receiver/live_monitor.h"
+#include "tests/platform/forms/services/file_size_limit.h"
 
 namespace faults {
 namespace {
@@ -60,12 +61,15 @@ class RecordWrite : public testing::Test {
   ScratchDir dir;
 };
 
-TEST_F(RecordWrite, AFullDeviceBehindALink) {
-  ASSERT_EQ(symlink("/dev/full", dir.file("TRIP.IPS").c_str()), 0);
+TEST_F(RecordWrite, AFullDisk) {
   Record(dir.path(), "TRIP.IPS");
-  ASSERT_TRUE(m.Receive(kRecordLine));
+  {
+    const forms::testing::FileSizeLimit full(0);
+    ASSERT_TRUE(m.Receive(kRecordLine));
+  }
   EXPECT_EQ(Stored(), 0);
   EXPECT_EQ(m.form1().Label6.caption(), "0") << "nothing counted that is not in the file";
+  EXPECT_EQ(ReadWholeFile(dir.file("TRIP.IPS")), "");
   ExpectStoppedAndGoingOn();
 }
 

@@ -6,6 +6,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,15 +20,16 @@
 namespace faults {
 namespace {
 
-// Effective capabilities of a process, from /proc/<pid>/status.
-unsigned long long EffectiveCapabilities(pid_t pid) {
+// A hexadecimal field of /proc/<pid>/status ("CapEff:", "SigIgn:").
+unsigned long long StatusMask(pid_t pid, const std::string& field) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(in, line)) {
-    if (line.rfind("CapEff:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16);
+    if (line.rfind(field, 0) == 0) return std::stoull(line.substr(field.size()), nullptr, 16);
   }
   return 0;
 }
+unsigned long long EffectiveCapabilities(pid_t pid) { return StatusMask(pid, "CapEff:"); }
 
 uid_t OwnerOf(pid_t pid) {
   struct stat st {};
@@ -48,6 +51,39 @@ TEST(WholeProgram, RunsAsAnOrdinaryUserOnItsLinkedPort) {
   EXPECT_TRUE(program.LockHeldBy(pid)) << "it claims its second-copy lock";
   EXPECT_EQ(OwnerOf(pid), kNobody.uid);
   EXPECT_EQ(EffectiveCapabilities(pid), 0u) << "nothing beyond an ordinary user's rights";
+}
+
+// A reader of a pipe or socket that goes away makes the next write fail,
+// and the monitor answers that failure: SIGPIPE must not end it first.
+TEST(WholeProgram, IgnoresSigpipeFromItsStart) {
+  comm::test::PtyLine line;
+  WholeProgram program;
+  program.LinkCom1(line.slavePath());
+  program.Start();
+  const pid_t pid = program.run().pid();
+  ASSERT_TRUE(PollUntil([&] { return program.LockHeldBy(pid) || !program.run().running(); }, 20s))
+      << program.run().Errors();
+  ASSERT_TRUE(program.run().running()) << program.run().Errors();
+  EXPECT_NE(StatusMask(pid, "SigIgn:") & (1ull << (SIGPIPE - 1)), 0u);
+}
+
+// A copy of the program without its library: the box says so in the
+// user's words (tests/monitor/program), the system's text goes to
+// standard error, and the program waits for the box to be closed.
+TEST(WholeProgram, WithoutItsLibraryItSaysWhyOnStandardError) {
+  ScratchDir install(0755);
+  ASSERT_TRUE(std::filesystem::create_directory(install.file("bin")));
+  const std::string copy = install.file("bin/rovantis");
+  std::filesystem::copy_file(ROVANTIS_PROGRAM, copy);
+  chmod(copy.c_str(), 0755);
+  WholeProgram program(copy);
+  program.Start();
+  ASSERT_TRUE(PollUntil([&] { return !program.run().Errors().empty() || !program.run().running(); }, 20s));
+  const std::string errors = program.run().Errors();
+  EXPECT_EQ(errors.rfind("rovantis: cannot load the control library: ", 0), 0u) << errors;
+  EXPECT_NE(errors.find(install.file("bin/../lib/librs232c.so") + ": cannot open shared object file"), std::string::npos)
+      << errors;
+  EXPECT_TRUE(program.run().running()) << "the box waits to be read";
 }
 
 // What `setcap cap_sys_time+ep FILE` writes.

@@ -102,7 +102,7 @@ TEST(IpsRecordBadInput, EveryLengthFrom0To300WithAndWithoutTheMark) {
       for (int k = 0; k < monitor::kChannelCount; ++k) {
         if (length >= static_cast<std::size_t>(63 + 5 * k + 4)) continue;  // the status letter is there
         EXPECT_EQ(r.satellites[static_cast<std::size_t>(k)][monitor::kStatusRow], monitor::kUnknownText) << k;
-        EXPECT_EQ(r.colours.channels[static_cast<std::size_t>(k)], monitor::kLightGrey) << "channel " << k;
+        EXPECT_EQ(r.colours.channels[static_cast<std::size_t>(k)], monitor::shade::kLightGrey) << "channel " << k;
       }
     }
   }
@@ -244,7 +244,7 @@ TEST(IpsRecordBadInput, EveryByteInEveryCodedPosition) {
       }
       if (row.item == kNone && row.row == monitor::kStatusRow) {
         const auto colour = monitor::SatelliteStatusColour(static_cast<int>(byte) - 'A');
-        EXPECT_EQ(r.colours.channels[row.channel], colour.value_or(monitor::kLightGrey));
+        EXPECT_EQ(r.colours.channels[row.channel], colour.value_or(monitor::shade::kLightGrey));
         same.colours.channels[row.channel] = base.colours.channels[row.channel];
       }
       EXPECT_EQ(same.items, base.items);

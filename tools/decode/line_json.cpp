@@ -18,7 +18,7 @@ char* Write(char* p, std::string_view text) {
 
 constexpr std::size_t kColourBound = 9;  // "#rrggbb" with its quotes
 
-char* WriteColour(char* p, const monitor::Rgb& colour) {
+char* WriteColour(char* p, const forms::Color& colour) {
   *p++ = '"';
   *p++ = '#';
   for (const std::uint8_t part : {colour.red, colour.green, colour.blue}) {

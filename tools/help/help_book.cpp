@@ -7,13 +7,10 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <set>
 
 namespace help {
 
 namespace {
-
-constexpr qint64 kMaxFileSize = 8 * 1024 * 1024;  // far above any help text; refuses a wrong file early
 
 const QRegularExpression& topicIdPattern() {
   static const QRegularExpression pattern(QStringLiteral("^[a-z0-9][a-z0-9_-]*$"));
@@ -22,14 +19,18 @@ const QRegularExpression& topicIdPattern() {
 
 QString lineError(int line, const QString& what) { return QStringLiteral("%1 行目: %2").arg(line).arg(what); }
 
+bool startsWithPair(const QString& text, qsizetype i, QChar c) {
+  return i + 1 < text.size() && text[i] == c && text[i + 1] == c;
+}
+
 // Cells of a table row; a bar inside a link ([[id|text]]) does not split.
 QStringList splitCells(const QString& row) {
   QStringList cells;
   QString cell;
   bool inLink = false;
   for (qsizetype i = 0; i < row.size(); ++i) {
-    if (!inLink && row.mid(i, 2) == QLatin1String("[[")) inLink = true;
-    else if (inLink && row.mid(i, 2) == QLatin1String("]]")) inLink = false;
+    if (!inLink && startsWithPair(row, i, QLatin1Char('['))) inLink = true;
+    else if (inLink && startsWithPair(row, i, QLatin1Char(']'))) inLink = false;
     if (!inLink && row[i] == QLatin1Char('|')) {
       cells << cell.trimmed();
       cell.clear();
@@ -48,6 +49,8 @@ class Parser {
     for (int i = 0; i < lines.size(); ++i) {
       QString line = lines[i];
       if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+      if (line.size() > kMaxLineLength)
+        return {std::nullopt, lineError(i + 1, QStringLiteral("行が長すぎます（%1 文字まで）").arg(kMaxLineLength))};
       if (!take(line, i + 1)) return {std::nullopt, error_};
     }
     if (book_.topics.empty()) return {std::nullopt, QStringLiteral("トピックがありません")};
@@ -108,7 +111,8 @@ class Parser {
       if (!topicIdPattern().match(id).hasMatch())
         return fail(number, QStringLiteral("トピック名「%1」に使えない文字があります").arg(id));
       if (title.isEmpty()) return fail(number, QStringLiteral("トピック「%1」に題名がありません").arg(id));
-      if (!ids_.insert(id).second) return fail(number, QStringLiteral("トピック「%1」が二つあります").arg(id));
+      if (!book_.positions.emplace(id, book_.topics.size()).second)
+        return fail(number, QStringLiteral("トピック「%1」が二つあります").arg(id));
       book_.topics.push_back(Topic{id, title, QString(), {}, {}, number});
       return true;
     }
@@ -129,24 +133,35 @@ class Parser {
     return fail(number, QStringLiteral("知らない指示 %1 です").arg(name));
   }
 
+  // Each topic's chain of parents is walked once: a walk stops at a topic
+  // already known to lead to the top, and meeting a topic of the walk itself
+  // is a circle.
   bool checkParents() {
-    for (const Topic& topic : book_.topics) {
-      if (topic.parent.isEmpty()) continue;
-      if (!book_.find(topic.parent))
-        return fail(topic.line, QStringLiteral("@parent のトピック「%1」がありません").arg(topic.parent));
-      // A parent chain longer than the number of topics goes round in a circle.
-      const Topic* up = &topic;
-      for (std::size_t steps = 0; up && !up->parent.isEmpty(); ++steps) {
-        if (steps > book_.topics.size())
+    enum class Mark : unsigned char { Unseen, OnWalk, LeadsToTop };
+    std::vector<Mark> marks(book_.topics.size(), Mark::Unseen);
+    std::vector<std::size_t> walk;
+    for (std::size_t start = 0; start < book_.topics.size(); ++start) {
+      walk.clear();
+      std::size_t at = start;
+      for (;;) {
+        if (marks[at] == Mark::LeadsToTop) break;
+        const Topic& topic = book_.topics[at];
+        if (marks[at] == Mark::OnWalk)
           return fail(topic.line, QStringLiteral("トピック「%1」の @parent が循環しています").arg(topic.id));
-        up = book_.find(up->parent);
+        marks[at] = Mark::OnWalk;
+        walk.push_back(at);
+        if (topic.parent.isEmpty()) break;
+        const auto parent = book_.positions.find(topic.parent);
+        if (parent == book_.positions.end())
+          return fail(topic.line, QStringLiteral("@parent のトピック「%1」がありません").arg(topic.parent));
+        at = parent->second;
       }
+      for (const std::size_t seen : walk) marks[seen] = Mark::LeadsToTop;
     }
     return true;
   }
 
   HelpBook book_;
-  std::set<QString> ids_;
   QString error_;
 };
 
@@ -183,6 +198,10 @@ QString textOfBlock(const Block& block) {
 }  // namespace
 
 const Topic* HelpBook::find(const QString& id) const {
+  if (positions.size() == topics.size()) {
+    const auto at = positions.find(id);
+    return at == positions.end() ? nullptr : &topics[at->second];
+  }
   const auto it = std::find_if(topics.begin(), topics.end(), [&](const Topic& t) { return t.id == id; });
   return it == topics.end() ? nullptr : &*it;
 }
@@ -237,9 +256,12 @@ std::vector<Span> parseInline(const QString& text) {
     if (!plain.isEmpty()) spans.push_back({Span::Kind::Text, plain, QString()});
     plain.clear();
   };
+  // Once a closing mark is not found from some place on, it is not found
+  // from any later place either: each kind is searched to the end once.
+  bool linkEnds = true, boldEnds = true, literalEnds = true;
   qsizetype i = 0;
   while (i < text.size()) {
-    if (text.mid(i, 2) == QLatin1String("[[")) {
+    if (linkEnds && startsWithPair(text, i, QLatin1Char('['))) {
       const qsizetype end = text.indexOf(QLatin1String("]]"), i + 2);
       if (end >= 0) {
         const QString inner = text.mid(i + 2, end - i - 2);
@@ -250,7 +272,8 @@ std::vector<Span> parseInline(const QString& text) {
         i = end + 2;
         continue;
       }
-    } else if (text.mid(i, 2) == QLatin1String("**")) {
+      linkEnds = false;
+    } else if (boldEnds && startsWithPair(text, i, QLatin1Char('*'))) {
       const qsizetype end = text.indexOf(QLatin1String("**"), i + 2);
       if (end > i + 2) {
         flushPlain();
@@ -258,7 +281,8 @@ std::vector<Span> parseInline(const QString& text) {
         i = end + 2;
         continue;
       }
-    } else if (text[i] == QLatin1Char('`')) {
+      if (end < 0) boldEnds = false;
+    } else if (literalEnds && text[i] == QLatin1Char('`')) {
       const qsizetype end = text.indexOf(QLatin1Char('`'), i + 1);
       if (end > i + 1) {
         flushPlain();
@@ -266,6 +290,7 @@ std::vector<Span> parseInline(const QString& text) {
         i = end + 1;
         continue;
       }
+      if (end < 0) literalEnds = false;
     }
     plain += text[i];
     ++i;

@@ -13,6 +13,9 @@
 //   * item                                a list item
 //   | cell | cell |                        a table row; the first row of a table is its head
 //   text                                  a paragraph (one line each; blank lines are ignored)
+// A line holds at most kMaxLineLength characters, the file at most
+// kMaxFileSize bytes: far above any help text, and what keeps the page view
+// quick (it lays out a long unbroken line in time that grows with its square).
 // Inline: [[id]] or [[id|text]] link to a topic, **bold**, `literal text`.
 #pragma once
 
@@ -20,7 +23,9 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <cstddef>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace help {
@@ -45,6 +50,9 @@ struct Topic {
 struct HelpBook {
   QString title;
   std::vector<Topic> topics;  // in file order; topics.front() is the contents page
+  // Where each id stands in `topics`; parseHelp fills it (a book whose
+  // index does not match its topics is searched through instead).
+  std::unordered_map<QString, std::size_t> positions;
 
   const Topic* find(const QString& id) const;
   std::vector<const Topic*> children(const QString& id) const;
@@ -54,6 +62,10 @@ struct ParseResult {
   std::optional<HelpBook> book;
   QString error;  // "line N: what is wrong" when book is empty
 };
+inline constexpr qsizetype kMaxLineLength = 4096;
+inline constexpr qint64 kMaxFileSize = 1024 * 1024;
+// Linear in the text: no input makes it scan a line or the topics again
+// for each of their parts.
 ParseResult parseHelp(const QString& text);
 
 // Reads and parses a help file; every failure (missing, unreadable, too

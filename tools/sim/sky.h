@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "monitor/state/ips_record.h"
 #include "tools/sim/rng.h"
 
 namespace sim {
@@ -32,7 +33,7 @@ struct Channel {
   int secondsLeft = 0;    // in the current status, for the timed ones
 };
 
-inline constexpr int kChannelCount = 8;
+using monitor::ips::kChannelCount;  // the receiver's channels
 
 struct Sky {
   std::array<Channel, kChannelCount> channels;

@@ -58,6 +58,7 @@ bool ControlHost::openLibrary(std::string* error) {
   const std::vector<std::string> candidates =
       libraryPath_.empty() ? defaultLibraryCandidates(programPath()) : std::vector<std::string>{libraryPath_};
   std::string failures;
+  failure_ = LoadFailure{LoadFailure::Kind::NotFound, {}, {}};
   for (const auto& candidate : candidates) {
     // Kept mapped after dlclose: the comm driver inside may still own threads.
     library_ = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
@@ -67,11 +68,21 @@ bool ControlHost::openLibrary(std::string* error) {
     }
     const char* why = dlerror();
     failures += (failures.empty() ? "" : "; ") + std::string(why != nullptr ? why : candidate);
+    const bool isPath = candidate.find('/') != std::string::npos;
+    failure_.tried.push_back(isPath ? std::filesystem::path(candidate).lexically_normal().string() : candidate);
+    // A file that is there but does not load (damaged, another machine's,
+    // a library it needs missing) says more than the places tried after it.
+    std::error_code ignored;
+    if (isPath && failure_.library.empty() && std::filesystem::exists(candidate, ignored)) {
+      failure_.kind = LoadFailure::Kind::Unusable;
+      failure_.library = failure_.tried.back();
+    }
   }
   if (library_ == nullptr) {
     if (error != nullptr) *error = "cannot load the control library: " + failures;
     return false;
   }
+  failure_ = LoadFailure{};
   exports_.entry = symbol<abi::LibraryEntryProc>(library_, abi::kLibraryEntrySymbol);
   exports_.initControls = symbol<abi::InitControlsProc>(library_, abi::kInitControlsSymbol);
   exports_.exit = symbol<abi::LibraryExitProc>(library_, abi::kLibraryExitSymbol);
@@ -82,16 +93,21 @@ bool ControlHost::openLibrary(std::string* error) {
 bool ControlHost::load(std::string* error) {
   if (loaded_) return true;
   if (exports_.entry == nullptr && !openLibrary(error)) return false;
+  const auto failed = [&](LoadFailure::Kind kind) {
+    failure_ = LoadFailure{kind, {}, loadedPath_};
+    return false;
+  };
   if (exports_.entry == nullptr || exports_.initControls == nullptr) {
     if (error != nullptr) *error = loadedPath_ + ": not a control library (no entry or registration)";
-    return false;
+    return failed(LoadFailure::Kind::NotAControlLibrary);
   }
   if (exports_.entry(&module_) == 0) {
     if (error != nullptr) *error = loadedPath_ + ": the library entry refused to start";
-    return false;
+    return failed(LoadFailure::Kind::EntryRefused);
   }
   loaded_ = true;
   if (exports_.initControls(abi::kHostInterfaceVersion, 1) == 0) {
+    failed(LoadFailure::Kind::NoClass);
     if (error != nullptr) {
       *error = "the control library registered no class" +
                (registrationError_.empty() ? std::string{} : ": " + registrationError_);

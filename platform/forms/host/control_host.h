@@ -160,6 +160,15 @@ class ControlInstance {
   bool released_ = false;  // let go of during a call: deleted when the last one returns
 };
 
+// Why a library did not load, in terms a message to the user can say; the
+// error text of load() is the system's own.
+struct LoadFailure {
+  enum class Kind { None, NotFound, Unusable, NotAControlLibrary, EntryRefused, NoClass };
+  Kind kind = Kind::None;
+  std::vector<std::string> tried;  // the library files looked for, in order; a bare name: the system's library path
+  std::string library;             // the file that was there but failed (all kinds but NotFound)
+};
+
 class ControlHost {
  public:
   // An empty path: ../lib/librs232c.so next to the program, then "librs232c.so"
@@ -175,6 +184,8 @@ class ControlHost {
   bool load(std::string* error);
   // The path the library was loaded from (empty for a linked one).
   const std::string& loadedPath() const { return loadedPath_; }
+  // After a failed load(): what was wrong and where the library was looked for.
+  const LoadFailure& loadFailure() const { return failure_; }
 
   // Throws std::out_of_range for a class that is not registered.
   const ControlModel& model(std::string_view className) const;
@@ -219,6 +230,7 @@ class ControlHost {
   LibraryExports exports_;
   bool loaded_ = false;
   std::string registrationError_;
+  LoadFailure failure_;
   ModuleRecord module_;
   std::map<std::string, ControlModel, std::less<>> models_;
 

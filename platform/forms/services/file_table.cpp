@@ -40,7 +40,11 @@ FileStatus fileStatusFromErrno(int error) {
     case ENOTCONN:
     case EHOSTDOWN: return FileStatus::NotReady;
     case EBADF: return FileStatus::BadFileNumber;
-    default: return FileStatus::Failed;  // EIO, ENOTDIR, ENAMETOOLONG, ELOOP, EMFILE, ...
+    // What the user typed cannot name a file; nothing failed.
+    case ENAMETOOLONG:
+    case ENOTDIR:
+    case ELOOP: return FileStatus::BadName;
+    default: return FileStatus::Failed;  // EIO, EMFILE, ...
   }
 }
 
@@ -59,21 +63,61 @@ int PosixFileTable::freeFile() {
 }
 
 FileStatus PosixFileTable::open(const std::string& path, FileMode mode, int number) {
+  return openChecked(path, mode, number, nullptr);
+}
+
+FileStatus PosixFileTable::openFound(const std::string& path, FileMode mode, int number,
+                                     const std::optional<FileIdentity>& found) {
+  return openChecked(path, mode, number, &found);
+}
+
+FileStatus PosixFileTable::openChecked(const std::string& path, FileMode mode, int number,
+                                       const std::optional<FileIdentity>* found) {
   if (number < 1 || number > kMaxFileNumber) return FileStatus::BadFileNumber;
   if (files_[number]) return FileStatus::AlreadyOpen;
-  int flags = O_CLOEXEC | O_NOCTTY;
+  const bool mustBeNew = found != nullptr && !found->has_value();
+  if (mustBeNew && mode == FileMode::Input) return FileStatus::NotFound;
+  // Not even opened when it is plainly no regular file: opening a device
+  // can have effects of its own.
+  struct stat st {};
+  if (!mustBeNew && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    return S_ISDIR(st.st_mode) ? FileStatus::AccessDenied : FileStatus::NotAFile;
+  }
+  // O_NONBLOCK: a FIFO put in place since is refused below instead of
+  // waiting for its peer. Truncation waits until the file is known.
+  int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   switch (mode) {
     case FileMode::Input: flags |= O_RDONLY; break;
-    case FileMode::Output: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case FileMode::Output: flags |= O_WRONLY | O_CREAT; break;
     case FileMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
   }
+  if (mustBeNew) flags |= O_EXCL;
   const int fd = openRetrying(path.c_str(), flags);
-  if (fd < 0) return fileStatusFromErrno(errno);
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    ::close(fd);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == EEXIST) {
+      // Something came at a name that led nowhere; a directory, though, was
+      // never a file of that name.
+      return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? FileStatus::AccessDenied : FileStatus::Changed;
+    }
+    if (error == ENXIO && ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) return FileStatus::NotAFile;
     return fileStatusFromErrno(error);
+  }
+  FileStatus refused = FileStatus::Ok;
+  if (fstat(fd, &st) != 0) {
+    refused = fileStatusFromErrno(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    refused = S_ISDIR(st.st_mode) ? FileStatus::AccessDenied : FileStatus::NotAFile;
+  } else if (found != nullptr && found->has_value() &&
+             !(**found == FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)})) {
+    refused = FileStatus::Changed;
+  } else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
+             (mode == FileMode::Output && ftruncate(fd, 0) != 0)) {
+    refused = fileStatusFromErrno(errno);
+  }
+  if (refused != FileStatus::Ok) {
+    ::close(fd);
+    return refused;
   }
   OpenFile file;
   file.fd = fd;
@@ -81,7 +125,6 @@ FileStatus PosixFileTable::open(const std::string& path, FileMode mode, int numb
   files_[number] = std::move(file);
   return FileStatus::Ok;
 }
-
 FileStatus PosixFileTable::printLine(int number, std::string_view bytes) {
   OpenFile* file = find(number);
   if (file == nullptr || file->mode == FileMode::Input) return FileStatus::BadFileNumber;
@@ -118,13 +161,14 @@ FileStatus PosixFileTable::printLine(int number, std::string_view bytes) {
   return fileStatusFromErrno(error);
 }
 
-long PosixFileTable::fill(OpenFile& file) {
+long PosixFileTable::fill(OpenFile& file, std::size_t most) {
   file.buffer.erase(0, file.start);
   file.start = 0;
   const std::size_t used = file.buffer.size();
-  file.buffer.resize(used + kChunk);
+  const std::size_t want = std::min(most, kChunk);
+  file.buffer.resize(used + want);
   ssize_t n = 0;
-  while ((n = ::read(file.fd, file.buffer.data() + used, kChunk)) < 0 && errno == EINTR) {
+  while ((n = ::read(file.fd, file.buffer.data() + used, want)) < 0 && errno == EINTR) {
   }
   const int error = errno;
   file.buffer.resize(used + static_cast<std::size_t>(n > 0 ? n : 0));
@@ -132,25 +176,47 @@ long PosixFileTable::fill(OpenFile& file) {
   return static_cast<long>(n);
 }
 
-int PosixFileTable::settle(OpenFile& file) {
+int PosixFileTable::settle(OpenFile& file, std::size_t& budget) {
   if (!file.skipLf) return 0;
-  if (file.start == file.buffer.size() && fill(file) < 0) return errno;
+  if (file.start == file.buffer.size()) {
+    if (budget == 0) return -1;
+    const long n = fill(file, budget);
+    if (n < 0) return errno;
+    budget -= static_cast<std::size_t>(n);
+  }
   file.skipLf = false;
   if (file.start < file.buffer.size() && file.buffer[file.start] == '\n') ++file.start;
   return 0;
 }
 
 FileStatus PosixFileTable::lineInput(int number, std::string& line) {
+  std::size_t unlimited = static_cast<std::size_t>(-1);
+  return lineInputWithin(number, line, unlimited);
+}
+
+FileStatus PosixFileTable::lineInputWithin(int number, std::string& line, std::size_t& budget) {
   OpenFile* file = find(number);
   if (file == nullptr || file->mode != FileMode::Input) return FileStatus::BadFileNumber;
-  if (const int error = settle(*file); error != 0) return fileStatusFromErrno(error);
-  std::size_t scanned = file->start;
-  bool cut = false;  // the line holds maxLineBytes_; the rest of it is being skipped
+  if (const int error = settle(*file, budget); error != 0) {
+    return error < 0 ? FileStatus::Pending : fileStatusFromErrno(error);
+  }
+  // The line so far, whole or cut, and where it ends; the next line starts after.
+  const auto hand = [&](std::size_t end) {
+    if (file->cut) {
+      line = std::move(file->kept);
+    } else {
+      line.assign(file->buffer, file->start, std::min(end - file->start, maxLineBytes_));
+    }
+    file->kept.clear();
+    file->cut = false;
+    file->scanned = 0;
+    file->start = end;
+  };
   for (;;) {
-    const std::size_t end = file->buffer.find_first_of("\r\n", scanned);
+    const std::size_t end = file->buffer.find_first_of("\r\n", file->start + file->scanned);
     if (end != std::string::npos) {
-      if (!cut) line.assign(file->buffer, file->start, std::min(end - file->start, maxLineBytes_));
-      file->start = end + 1;
+      hand(end);
+      ++file->start;
       if (file->buffer[end] == '\r') {
         if (file->start == file->buffer.size()) {
           file->skipLf = true;
@@ -160,30 +226,30 @@ FileStatus PosixFileTable::lineInput(int number, std::string& line) {
       }
       return FileStatus::Ok;
     }
-    if (!cut && file->buffer.size() - file->start >= maxLineBytes_) {
-      line.assign(file->buffer, file->start, maxLineBytes_);
-      cut = true;
+    if (!file->cut && file->buffer.size() - file->start >= maxLineBytes_) {
+      file->kept.assign(file->buffer, file->start, maxLineBytes_);
+      file->cut = true;
     }
-    if (cut) file->start = file->buffer.size();  // skipped bytes need no room
-    const std::size_t unread = file->buffer.size() - file->start;
-    const long n = fill(*file);
+    if (file->cut) file->start = file->buffer.size();  // skipped bytes need no room
+    file->scanned = file->buffer.size() - file->start;
+    if (budget == 0) return FileStatus::Pending;
+    const long n = fill(*file, budget);
     if (n < 0) return fileStatusFromErrno(errno);
+    budget -= static_cast<std::size_t>(n);
     if (n == 0) {
-      if (cut) return FileStatus::Ok;
-      if (unread == 0) return FileStatus::EndOfFile;
-      line.assign(file->buffer, file->start, std::string::npos);
-      file->start = file->buffer.size();
+      if (!file->cut && file->scanned == 0) return FileStatus::EndOfFile;
+      hand(file->buffer.size());
       return FileStatus::Ok;
     }
-    scanned = unread;  // fill() moved the unread bytes to the front
   }
 }
 
 bool PosixFileTable::endOfFile(int number) {
   OpenFile* file = find(number);
   if (file == nullptr || file->mode != FileMode::Input) return true;
-  if (settle(*file) != 0) return true;
-  return file->start == file->buffer.size() && fill(*file) <= 0;
+  std::size_t unlimited = static_cast<std::size_t>(-1);
+  if (settle(*file, unlimited) != 0) return true;
+  return !file->cut && file->start == file->buffer.size() && fill(*file, kChunk) <= 0;
 }
 
 FileStatus PosixFileTable::close(int number) {
@@ -202,12 +268,14 @@ void PosixFileTable::closeAll() {
   }
 }
 
-FileStatus PosixFileTable::length(const std::string& path, std::int64_t& bytes) {
-  bytes = 0;
+FileStatus PosixFileTable::lookUp(const std::string& path, FoundFile& found) {
+  found = FoundFile{};
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return fileStatusFromErrno(errno);
   if (S_ISDIR(st.st_mode)) return FileStatus::NotFound;
-  bytes = static_cast<std::int64_t>(st.st_size);
+  if (!S_ISREG(st.st_mode)) return FileStatus::NotAFile;
+  found.length = static_cast<std::int64_t>(st.st_size);
+  found.identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
   return FileStatus::Ok;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 // Sequential text files on POSIX file descriptors.
 //
+// Only regular files are opened, and opening never waits: a FIFO without a
+// peer, a device or a socket is refused as NotAFile at once.
 // Lines are written with one write(2) each, straight to the descriptor: a
 // crash of the program loses nothing already printed. Reading goes through a
 // small buffer per file, filled in chunks, so memory follows the longest
-// line rather than the file, and a pipe or a growing file is read as it comes.
+// line rather than the file, and a growing file is read as it comes.
 // A line keeps at most maxLineBytes: the rest of a longer one, up to its end,
 // is skipped, so a file without line ends (a picture picked for playback)
-// does not take its own size in memory.
-
+// does not take its own size in memory; lineInputWithin skips it in slices.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -38,8 +39,11 @@ class PosixFileTable final : public FileTable {
   int freeFile() override;
   // Input needs an existing file; Output empties or creates it; Append
   // creates it when missing and writes after its last byte. A directory is
-  // AccessDenied. A number outside 1..255 is BadFileNumber.
+  // AccessDenied, anything else but a regular file NotAFile. A number
+  // outside 1..255 is BadFileNumber.
   FileStatus open(const std::string& path, FileMode mode, int number) override;
+  FileStatus openFound(const std::string& path, FileMode mode, int number,
+                       const std::optional<FileIdentity>& found) override;
   // BadFileNumber for a number not open for Output or Append; NotFound once
   // the file has been removed, since what is written then is lost. A write
   // that fails part way is taken back, so the file ends with the last whole
@@ -47,13 +51,15 @@ class PosixFileTable final : public FileTable {
   FileStatus printLine(int number, std::string_view bytes) override;
   // BadFileNumber for a number not open for Input.
   FileStatus lineInput(int number, std::string& line) override;
+  FileStatus lineInputWithin(int number, std::string& line, std::size_t& budget) override;
   // True also for a number not open for Input, so a reading loop ends.
   bool endOfFile(int number) override;
   FileStatus close(int number) override;
   void closeAll() override;
-  // A directory counts as no file of that name (NotFound); a path through
-  // something that is not a directory is Failed.
-  FileStatus length(const std::string& path, std::int64_t& bytes) override;
+  // A directory counts as no file of that name (NotFound); a FIFO, device
+  // or socket is NotAFile; a path through a file or a name too long for the
+  // file system is BadName.
+  FileStatus lookUp(const std::string& path, FoundFile& found) override;
 
  private:
   struct OpenFile {
@@ -62,12 +68,18 @@ class PosixFileTable final : public FileTable {
     std::string buffer;     // read ahead; bytes before `start` are used up
     std::size_t start = 0;
     bool skipLf = false;    // the last line ended at a CR that ended the buffer
+    std::size_t scanned = 0;  // bytes after `start` known to hold no line end
+    bool cut = false;         // the line holds maxLineBytes; the rest of it is being skipped
+    std::string kept;         // what a cut line keeps
   };
   OpenFile* find(int number);
-  // Reads one chunk after the unread bytes: bytes read, 0 at the end, -1 on error.
-  static long fill(OpenFile& file);
-  // Drops the LF of a CR LF pair split across two reads; errno value or 0.
-  static int settle(OpenFile& file);
+  FileStatus openChecked(const std::string& path, FileMode mode, int number, const std::optional<FileIdentity>* found);
+  // Reads up to `most` bytes (at most a chunk) after the unread bytes: bytes
+  // read, 0 at the end, -1 on error.
+  static long fill(OpenFile& file, std::size_t most);
+  // Drops the LF of a CR LF pair split across two reads: 0, an errno value,
+  // or -1 when the budget is spent before it could look.
+  static int settle(OpenFile& file, std::size_t& budget);
 
   std::size_t maxLineBytes_;
   std::array<std::optional<OpenFile>, kMaxFileNumber + 1> files_;

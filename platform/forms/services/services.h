@@ -7,6 +7,7 @@
 // it runs under test.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -76,9 +77,27 @@ class Clipboard {
   virtual std::string text() = 0;
 };
 
-// Sequential text files reached through small file numbers.
+// Sequential text files reached through small file numbers. Only regular
+// files are opened: a FIFO, a device or a socket is NotAFile, told without
+// waiting for a peer.
 enum class FileMode { Input, Output, Append };
-enum class FileStatus { Ok, NotFound, AccessDenied, NotReady, DiskFull, BadFileNumber, AlreadyOpen, EndOfFile, Failed };
+enum class FileStatus {
+  Ok, NotFound, AccessDenied, NotReady, DiskFull, BadFileNumber, AlreadyOpen, EndOfFile, Failed,
+  BadName,   // the name cannot name a file: too long, or a path through a file
+  NotAFile,  // the name is a FIFO, a device or a socket
+  Changed,   // the name no longer leads to what a look-up found there
+  Pending,   // the read limit came before the end of the line; the next read goes on with it
+};
+
+// Which file a name led to: a look-up's answer, checked again at the open.
+struct FileIdentity {
+  std::uint64_t device = 0, inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+struct FoundFile {
+  std::int64_t length = 0;
+  FileIdentity identity;
+};
 
 class FileTable {
  public:
@@ -87,14 +106,25 @@ class FileTable {
   virtual FileStatus open(const std::string& path, FileMode mode, int number) = 0;
   // Writes the bytes, then CR LF, and flushes them to the file.
   virtual FileStatus printLine(int number, std::string_view bytes) = 0;
+  // The same open, of a name looked up before: only while it still leads to
+  // the file `found` identifies, or, for a name that led nowhere (nullopt),
+  // while nothing is there yet (created; Output and Append only). Anything
+  // else now there (another file, a link put in its place) is Changed, and
+  // nothing is opened.
+  virtual FileStatus openFound(const std::string& path, FileMode mode, int number,
+                               const std::optional<FileIdentity>& found) = 0;
   // Reads one line; a line ends at CR, LF or CR LF (not included). A last
   // line without an end is a line. EndOfFile when nothing is left.
   virtual FileStatus lineInput(int number, std::string& line) = 0;
+  // The same, reading at most `budget` bytes from the file (less what it
+  // reads): Pending when they run out before the line's end, and the next
+  // call goes on with the line.
+  virtual FileStatus lineInputWithin(int number, std::string& line, std::size_t& budget) = 0;
   virtual bool endOfFile(int number) = 0;
   virtual FileStatus close(int number) = 0;
   virtual void closeAll() = 0;
-  // Length in bytes, or NotFound / another failure.
-  virtual FileStatus length(const std::string& path, std::int64_t& bytes) = 0;
+  // Length in bytes and which file it is, or NotFound / another failure.
+  virtual FileStatus lookUp(const std::string& path, FoundFile& found) = 0;
 };
 
 struct Services {

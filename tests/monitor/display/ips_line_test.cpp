@@ -15,7 +15,7 @@ using testing::IpsRecord;
 constexpr int kYear = 1999;
 const std::string kPlot = "ORD=POI/ido=35'39'29'5/kei=139'44'28'3";
 
-DecodeContext ContextWithFix(Rgb colour) {
+DecodeContext ContextWithFix(forms::Color colour) {
   DecodeContext context(kYear);
   context.colours.fix.fill(colour);
   return context;
@@ -43,8 +43,8 @@ TEST(IpsLineTest, AValidRecordEndToEnd) {
   EXPECT_EQ(result.clipboard, "ORD=CLS\r\n" + kPlot + "/col=14\r\n");
   EXPECT_EQ(result.locator, " PM95UP");
   EXPECT_EQ(result.line_text, IpsRecord().str());
-  for (const Rgb& c : result.colours.fix) EXPECT_EQ(c, kGreen);
-  for (const Rgb& c : result.colours.channels) EXPECT_EQ(c, kGreen);  // all channels "AAAFA"
+  for (const forms::Color& c : result.colours.fix) EXPECT_EQ(c, shade::kGreen);
+  for (const forms::Color& c : result.colours.channels) EXPECT_EQ(c, shade::kGreen);  // all channels "AAAFA"
   EXPECT_FALSE(result.LastJstTime);
   EXPECT_FALSE(result.clock_setting);
 }
@@ -55,26 +55,26 @@ TEST(IpsLineTest, FixStateDecidesColoursClipboardAndLocator) {
     const char* hemisphere;
     int show_error_data;
     int map_clear;
-    Rgb before;
+    forms::Color before;
     int valid;
     std::string latitude;
-    Rgb after;
+    forms::Color after;
     std::string clipboard;
     bool locator;
   };
   const Case cases[] = {
-      {"N", "N", 0, 1, kDarkGreen, 1, " N 035ﾟ39'29.5\"", kGreen, "ORD=CLS\r\n" + kPlot + "/col=14\r\n", true},
-      {"N track", "N", 0, 0, kDarkGreen, 1, " N 035ﾟ39'29.5\"", kGreen, kPlot + "/col=14\r\n", true},
-      {"N shown", "N", 1, 1, kDarkGreen, 1, " N 035ﾟ39'29.5\"", kGreen, "ORD=CLS\r\n" + kPlot + "/col=14\r\n", true},
-      {"n", "n", 0, 1, kGreen, 0, " N 035ﾟ39'29.5\"", kDarkGreen, "ORD=CLS\r\n/col=12\r\n", false},
-      {"n track", "n", 0, 0, kGreen, 0, " N 035ﾟ39'29.5\"", kDarkGreen, "/col=12\r\n", false},
-      {"n shown", "n", 1, 1, kGreen, 0, " N 035ﾟ39'29.5\"", kGreen, "ORD=CLS\r\n" + kPlot + "/col=12\r\n", false},
-      {"n shown dark", "n", 1, 0, kDarkGreen, 0, " N 035ﾟ39'29.5\"", kDarkGreen, kPlot + "/col=12\r\n", false},
-      {"S", "S", 0, 1, kGreen, 0, " S 035ﾟ39'29.5\"", kDarkGreen, "ORD=CLS\r\n/col=12\r\n", false},
-      {"s", "s", 0, 1, kGreen, 0, " S 035ﾟ39'29.5\"", kDarkGreen, "ORD=CLS\r\n/col=12\r\n", false},
-      {"S shown", "S", 1, 1, kGreen, 0, " S 035ﾟ39'29.5\"", kGreen, "ORD=CLS\r\n" + kPlot + "/col=12\r\n", false},
-      {"other", "X", 0, 1, kGreen, 0, "  035ﾟ39'29.5\"", kDarkGreen, "ORD=CLS\r\n/col=12\r\n", false},
-      {"blank", " ", 0, 1, kGreen, 0, "  035ﾟ39'29.5\"", kDarkGreen, "ORD=CLS\r\n/col=12\r\n", false},
+      {"N", "N", 0, 1, shade::kDarkGreen, 1, " N 035ﾟ39'29.5\"", shade::kGreen, "ORD=CLS\r\n" + kPlot + "/col=14\r\n", true},
+      {"N track", "N", 0, 0, shade::kDarkGreen, 1, " N 035ﾟ39'29.5\"", shade::kGreen, kPlot + "/col=14\r\n", true},
+      {"N shown", "N", 1, 1, shade::kDarkGreen, 1, " N 035ﾟ39'29.5\"", shade::kGreen, "ORD=CLS\r\n" + kPlot + "/col=14\r\n", true},
+      {"n", "n", 0, 1, shade::kGreen, 0, " N 035ﾟ39'29.5\"", shade::kDarkGreen, "ORD=CLS\r\n/col=12\r\n", false},
+      {"n track", "n", 0, 0, shade::kGreen, 0, " N 035ﾟ39'29.5\"", shade::kDarkGreen, "/col=12\r\n", false},
+      {"n shown", "n", 1, 1, shade::kGreen, 0, " N 035ﾟ39'29.5\"", shade::kGreen, "ORD=CLS\r\n" + kPlot + "/col=12\r\n", false},
+      {"n shown dark", "n", 1, 0, shade::kDarkGreen, 0, " N 035ﾟ39'29.5\"", shade::kDarkGreen, kPlot + "/col=12\r\n", false},
+      {"S", "S", 0, 1, shade::kGreen, 0, " S 035ﾟ39'29.5\"", shade::kDarkGreen, "ORD=CLS\r\n/col=12\r\n", false},
+      {"s", "s", 0, 1, shade::kGreen, 0, " S 035ﾟ39'29.5\"", shade::kDarkGreen, "ORD=CLS\r\n/col=12\r\n", false},
+      {"S shown", "S", 1, 1, shade::kGreen, 0, " S 035ﾟ39'29.5\"", shade::kGreen, "ORD=CLS\r\n" + kPlot + "/col=12\r\n", false},
+      {"other", "X", 0, 1, shade::kGreen, 0, "  035ﾟ39'29.5\"", shade::kDarkGreen, "ORD=CLS\r\n/col=12\r\n", false},
+      {"blank", " ", 0, 1, shade::kGreen, 0, "  035ﾟ39'29.5\"", shade::kDarkGreen, "ORD=CLS\r\n/col=12\r\n", false},
   };
   for (const Case& c : cases) {
     Settings settings;
@@ -84,7 +84,7 @@ TEST(IpsLineTest, FixStateDecidesColoursClipboardAndLocator) {
     const LineResult result = DecodeIpsLine(record, settings, ContextWithFix(c.before));
     EXPECT_EQ(result.valid, c.valid) << c.name;
     EXPECT_EQ(result.items[0], c.latitude) << c.name;
-    for (const Rgb& colour : result.colours.fix) EXPECT_EQ(colour, c.after) << c.name;
+    for (const forms::Color& colour : result.colours.fix) EXPECT_EQ(colour, c.after) << c.name;
     EXPECT_EQ(result.clipboard, c.clipboard) << c.name;
     EXPECT_EQ(result.locator.has_value(), c.locator) << c.name;
   }
@@ -156,17 +156,17 @@ TEST(IpsLineTest, ChannelGroupsFillTheSatelliteTable) {
   struct Case {
     std::string group;
     ChannelTexts texts;
-    Rgb colour;
+    forms::Color colour;
   };
   const Case cases[] = {
-      {"AAAFA", {"SV  1", "  0ﾟ～+ 5ﾟ", "  0ﾟ～±5ﾟ", "衛星使用中", " 0 "}, kGreen},
-      {"hjrEZ", {"SV 32", "-86ﾟ～-90ﾟ", "±175ﾟ～180ﾟ", "衛星不健康", " 25 "}, kRed},
-      {"JBBAB", {"SV 10", " +6ﾟ～+15ﾟ", "+ 6ﾟ～+15ﾟ", "衛星探査中", " 1 "}, kWhite},
-      {"XbaBC", {"SV 24", "- 6ﾟ～-15ﾟ", "- 6ﾟ～-15ﾟ", "衛星同期中", " 2 "}, kYellow},
-      {"aJRCD", {"SV 25", "+86ﾟ～+90ﾟ", "+166ﾟ～+175ﾟ", "計測可能", " 3 "}, kCyan},
-      {"AKSDE", {"SV  1", "", "", "電波遮断", " 4 "}, kLightGrey},
-      {"YksAA", {"", "", "", "衛星探査中", " 0 "}, kWhite},
-      {"iAAAA", {"", "  0ﾟ～+ 5ﾟ", "  0ﾟ～±5ﾟ", "衛星探査中", " 0 "}, kWhite},
+      {"AAAFA", {"SV  1", "  0ﾟ～+ 5ﾟ", "  0ﾟ～±5ﾟ", "衛星使用中", " 0 "}, shade::kGreen},
+      {"hjrEZ", {"SV 32", "-86ﾟ～-90ﾟ", "±175ﾟ～180ﾟ", "衛星不健康", " 25 "}, shade::kRed},
+      {"JBBAB", {"SV 10", " +6ﾟ～+15ﾟ", "+ 6ﾟ～+15ﾟ", "衛星探査中", " 1 "}, shade::kWhite},
+      {"XbaBC", {"SV 24", "- 6ﾟ～-15ﾟ", "- 6ﾟ～-15ﾟ", "衛星同期中", " 2 "}, shade::kYellow},
+      {"aJRCD", {"SV 25", "+86ﾟ～+90ﾟ", "+166ﾟ～+175ﾟ", "計測可能", " 3 "}, shade::kCyan},
+      {"AKSDE", {"SV  1", "", "", "電波遮断", " 4 "}, shade::kLightGrey},
+      {"YksAA", {"", "", "", "衛星探査中", " 0 "}, shade::kWhite},
+      {"iAAAA", {"", "  0ﾟ～+ 5ﾟ", "  0ﾟ～±5ﾟ", "衛星探査中", " 0 "}, shade::kWhite},
   };
   for (const Case& c : cases) {
     const std::string record = IpsRecord().Channel(3, c.group).str();
@@ -181,11 +181,11 @@ TEST(IpsLineTest, ChannelGroupsFillTheSatelliteTable) {
 TEST(IpsLineTest, UnknownChannelStatusKeepsTheChannelColour) {
   for (const std::string group : {"AAAGA", "AAA@A", "AAAfA", "AAA\xFF" "A"}) {
     DecodeContext context(kYear);
-    context.colours.channels.fill(kRed);
+    context.colours.channels.fill(shade::kRed);
     const LineResult result = DecodeIpsLine(IpsRecord().Channel(5, group).str(), Settings{}, context);
     EXPECT_EQ(result.satellites[5][kStatusRow], "??????");
-    EXPECT_EQ(result.colours.channels[5], kRed);
-    EXPECT_EQ(result.colours.channels[4], kGreen);
+    EXPECT_EQ(result.colours.channels[5], shade::kRed);
+    EXPECT_EQ(result.colours.channels[4], shade::kGreen);
   }
   const LineResult low = DecodeIpsLine(IpsRecord().Channel(0, "AAAF0").str(), Settings{}, DecodeContext(kYear));
   EXPECT_EQ(low.satellites[0][kSignalRow], "-17 ");
@@ -202,8 +202,8 @@ TEST(IpsLineTest, EachChannelReadsItsOwnGroup) {
     EXPECT_EQ(result.satellites[k][kNumberRow], numbers[k]) << k;
     EXPECT_EQ(result.satellites[k][kSignalRow], signals[k]) << k;
   }
-  EXPECT_EQ(result.colours.channels[5], kGreen);
-  EXPECT_EQ(result.colours.channels[6], kLightGrey);  // "G": no status, design colour kept
+  EXPECT_EQ(result.colours.channels[5], shade::kGreen);
+  EXPECT_EQ(result.colours.channels[6], shade::kLightGrey);  // "G": no status, design colour kept
 }
 
 TEST(IpsLineTest, JapanTimeClockAndTimeLabel) {

@@ -101,24 +101,24 @@ TEST(RmcLineTest, ColoursAndSatelliteWindow) {
     const char* name;
     const std::string& sentence;
     int show_error_data;
-    Rgb before;
-    std::array<Rgb, 6> after;
+    forms::Color before;
+    std::array<forms::Color, 6> after;
   };
   const Case cases[] = {
-      {"valid", valid, 0, kDarkGreen, {kGreen, kGreen, kGreen, kDarkGreen, kGreen, kGreen}},
-      {"valid, shown", valid, 1, kGreen, {kGreen, kGreen, kGreen, kDarkGreen, kGreen, kGreen}},
-      {"invalid", invalid, 0, kGreen, {kDarkGreen, kDarkGreen, kDarkGreen, kDarkGreen, kDarkGreen, kDarkGreen}},
-      {"invalid, shown", invalid, 1, kGreen, {kGreen, kGreen, kGreen, kDarkGreen, kGreen, kGreen}},
+      {"valid", valid, 0, shade::kDarkGreen, {shade::kGreen, shade::kGreen, shade::kGreen, shade::kDarkGreen, shade::kGreen, shade::kGreen}},
+      {"valid, shown", valid, 1, shade::kGreen, {shade::kGreen, shade::kGreen, shade::kGreen, shade::kDarkGreen, shade::kGreen, shade::kGreen}},
+      {"invalid", invalid, 0, shade::kGreen, {shade::kDarkGreen, shade::kDarkGreen, shade::kDarkGreen, shade::kDarkGreen, shade::kDarkGreen, shade::kDarkGreen}},
+      {"invalid, shown", invalid, 1, shade::kGreen, {shade::kGreen, shade::kGreen, shade::kGreen, shade::kDarkGreen, shade::kGreen, shade::kGreen}},
   };
   for (const Case& c : cases) {
     Settings settings;
     settings.ShowErrorData = c.show_error_data;
     DecodeContext context(kYear);
     context.colours.fix.fill(c.before);
-    context.colours.channels.fill(kRed);  // left by an IPS-3000 record
+    context.colours.channels.fill(shade::kRed);  // left by an IPS-3000 record
     const LineResult result = DecodeRmcLine(c.sentence, settings, context);
     EXPECT_EQ(result.colours.fix, c.after) << c.name;
-    for (const Rgb& colour : result.colours.channels) EXPECT_EQ(colour, kRed) << c.name;
+    for (const forms::Color& colour : result.colours.channels) EXPECT_EQ(colour, shade::kRed) << c.name;
     for (const ChannelTexts& channel : result.satellites) {
       for (const std::string& text : channel) EXPECT_EQ(text, "") << c.name;
     }

@@ -24,11 +24,12 @@
 
 #include "monitor/display/line_decisions.h"
 #include "monitor/shared/line_handlers.h"
-#include "monitor/shared/requests.h"
+#include "monitor/shared/serial_requests.h"
 #include "monitor/shared/run_state.h"
 #include "platform/forms/widget_access.h"
 #include "platform/forms/services/clock.h"
 #include "tests/monitor/receiver/live_monitor.h"
+#include "tests/platform/forms/services/file_size_limit.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ const std::string kInvalidLine = kRecord.substr(0, 19) + "n" + kRecord.substr(20
 const std::string kRmc = "$GPRMC,123519,A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A";
 constexpr int kTestClockYear = 1995;  // the TestClock's date
 
-forms::Color Form(monitor::Rgb c) { return forms::rgb(c.red, c.green, c.blue); }
+forms::Color Form(forms::Color c) { return forms::rgb(c.red, c.green, c.blue); }
 
 // What the decoding core makes of the line for a monitor that starts with
 // the windows' design colours (or `colours`).
@@ -96,7 +97,7 @@ TEST_F(LiveMonitorTest, StartUpOpensThePortAfterThePictureAndTheWait) {
   EXPECT_NEAR(m.services.clock.paused(), 2.0, 1e-6) << "the title picture's wait, on the run time's clock";
   EXPECT_FALSE(m.windows->form4.loaded()) << "the picture is unloaded after the wait";
   EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_OPEN", "REQ_RX_QUIET"}));
-  EXPECT_EQ(f1().Label3.backColor(), Form(monitor::kYellow));
+  EXPECT_EQ(f1().Label3.backColor(), Form(monitor::shade::kYellow));
   EXPECT_EQ(f1().Label3.caption(), "0");
   EXPECT_TRUE(m.services.messageBox.shown().empty());
   EXPECT_EQ(m.services.secondCopy.asked, 1);
@@ -119,14 +120,14 @@ TEST_F(LiveMonitorTest, AnIpsRecordReachesEveryWindowTheClipboardAndTheCounter) 
   EXPECT_EQ(f3().Label9(0).caption(), "衛星使用中");
   EXPECT_EQ(f3().Label9(1).caption(), "衛星不健康");
   EXPECT_EQ(f3().Label6(1).backColor(), forms::rgb(255, 0, 0));
-  EXPECT_EQ(f1().Label15(5).backColor(), Form(monitor::kGreen));
+  EXPECT_EQ(f1().Label15(5).backColor(), Form(monitor::shade::kGreen));
   EXPECT_EQ(m.windows->form6.Label8.caption(), " PM95UP");
   EXPECT_EQ(m.services.clipboard.text(), "ORD=CLS\r\nORD=POI/ido=35'39'29'5/kei=139'44'28'3/col=14\r\n");
   EXPECT_EQ(m.services.clipboard.history().size(), 1u);
   EXPECT_TRUE(f1().ips3000disp.enabled() && f1().satdisp.enabled()) << "a valid record enables them";
   EXPECT_FALSE(f3().visible() || f5().visible()) << "written hidden";
   EXPECT_EQ(f1().Label3.caption(), " 1");
-  EXPECT_EQ(f1().Label3.backColor(), Form(monitor::kYellow));
+  EXPECT_EQ(f1().Label3.backColor(), Form(monitor::shade::kYellow));
   EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_OPEN", "REQ_RX_QUIET"})) << "the port stays open";
 
   // The next record's first 40 characters in the same block wait for the rest.
@@ -149,14 +150,14 @@ TEST_F(LiveMonitorTest, AnInvalidRecordKeepsOrDarkensTheValuesByShowErrorData) {
   monitor::LineResult want = Expected(kInvalidLine, false, afterValid);
   ASSERT_EQ(want.valid, 0);
   ExpectShown(want, "ShowErrorData 1");
-  EXPECT_EQ(f1().Label15(0).backColor(), Form(monitor::kGreen)) << "kept from the valid fix";
+  EXPECT_EQ(f1().Label15(0).backColor(), Form(monitor::shade::kGreen)) << "kept from the valid fix";
   EXPECT_EQ(m.services.clipboard.text(), "ORD=CLS\r\nORD=POI/ido=35'39'29'5/kei=139'44'28'3/col=12\r\n");
 
   monitor::settings().ShowErrorData = 0;
   ASSERT_TRUE(m.Receive(kInvalidLine));
   want = Expected(kInvalidLine, false, afterValid);
   ExpectShown(want, "ShowErrorData 0");
-  EXPECT_EQ(f1().Label15(0).backColor(), Form(monitor::kDarkGreen));
+  EXPECT_EQ(f1().Label15(0).backColor(), Form(monitor::shade::kDarkGreen));
   EXPECT_EQ(m.services.clipboard.text(), "ORD=CLS\r\n/col=12\r\n");
   EXPECT_EQ(m.windows->form6.Label8.caption(), " PM95UP") << "the locator stays";
   EXPECT_EQ(m.services.clipboard.history().size(), 3u) << "an invalid record still sends a command";
@@ -177,8 +178,8 @@ TEST_F(LiveMonitorTest, AnRmcSentenceAfterRecordsUnloadsTheIpsWindowsAndEmptiesT
   EXPECT_EQ(f1().Text1.text(), kRmc + "\r\n");
   for (int i = 0; i < 6; ++i) EXPECT_EQ(f1().Label15(i).caption(), want.items[i]) << i;
   EXPECT_EQ(f1().Label15(4).caption(), " 000.5N");
-  EXPECT_EQ(f1().Label15(3).backColor(), Form(monitor::kDarkGreen)) << "NMEA gives no altitude";
-  EXPECT_EQ(f1().Label15(0).backColor(), Form(monitor::kGreen));
+  EXPECT_EQ(f1().Label15(3).backColor(), Form(monitor::shade::kDarkGreen)) << "NMEA gives no altitude";
+  EXPECT_EQ(f1().Label15(0).backColor(), Form(monitor::shade::kGreen));
   EXPECT_FALSE(f3().visible() || f5().visible()) << "unloaded, then loaded hidden by the writes";
   EXPECT_TRUE(f3().loaded() && f5().loaded());
   for (int k = 0; k < 8; ++k) {
@@ -279,10 +280,10 @@ TEST_F(LiveMonitorTest, ALineDuringWindowMessagesWaitsItsTurn) {
 
 // The counter's colour after every line, whatever turned it dark meanwhile.
 TEST_F(LiveMonitorTest, EveryLineShowsTheCounterRunning) {
-  f1().Label3.setBackColor(Form(monitor::kDarkOlive));
+  f1().Label3.setBackColor(Form(monitor::shade::kDarkOlive));
   ASSERT_TRUE(m.Receive("$GPGSV,1,1,00*79\r\n"));
-  EXPECT_EQ(f1().Label3.backColor(), Form(monitor::kYellow));
-  EXPECT_EQ(f1().Label6.backColor(), Form(monitor::kDarkOlive)) << "not recording";
+  EXPECT_EQ(f1().Label3.backColor(), Form(monitor::shade::kYellow));
+  EXPECT_EQ(f1().Label6.backColor(), Form(monitor::shade::kDarkOlive)) << "not recording";
 }
 
 // Notes what the widgets of one window paint, in the window's coordinates.
@@ -357,18 +358,18 @@ TEST_F(LiveMonitorTest, RecordingStoresOneLineInSkipIntervalPlusOne) {
   ASSERT_TRUE(m.Receive("zz\r\n" + kRecord.substr(0, 30)));
   ASSERT_TRUE(m.Receive(kRecord.substr(30) + "\r\n"));
   EXPECT_EQ(f1().Label6.caption(), " 3");
-  EXPECT_EQ(f1().Label6.backColor(), Form(monitor::kYellow));
+  EXPECT_EQ(f1().Label6.backColor(), Form(monitor::shade::kYellow));
   EXPECT_EQ(f1().Label3.caption(), " 5");
 
   // A write that fails ends the recording rather than counting lost lines.
-  m.services.files.close(*state.RecordFileNumber);
-  ASSERT_EQ(m.services.files.open("/dev/full", forms::FileMode::Append, *state.RecordFileNumber),
-            forms::FileStatus::Ok);
   state.LineCounters[monitor::kLinesSkipped] = 1;
-  ASSERT_TRUE(m.Receive(kRecordLine));
+  {
+    const forms::testing::FileSizeLimit full(std::filesystem::file_size(path));
+    ASSERT_TRUE(m.Receive(kRecordLine));
+  }
   EXPECT_EQ(state.RecordingActive, 0);
   EXPECT_EQ(f1().Label6.caption(), " 3");
-  EXPECT_EQ(f1().Label6.backColor(), Form(monitor::kDarkOlive));
+  EXPECT_EQ(f1().Label6.backColor(), Form(monitor::shade::kDarkOlive));
   ASSERT_EQ(m.services.messageBox.shown().size(), 1u);
   EXPECT_EQ(m.services.messageBox.shown()[0].flags, 16);
 

@@ -6,7 +6,7 @@
 #include "monitor/receiver/line_cut.h"
 #include "monitor/receiver/port_errors.h"
 #include "monitor/receiver/receiver_command.h"
-#include "monitor/shared/requests.h"
+#include "monitor/shared/serial_requests.h"
 #include "monitor/receiver/clock_wait.h"
 #include "platform/forms/services/test_services.h"
 
@@ -106,6 +106,10 @@ TEST(PortErrorTest, MessageAndRequestsByErrorCode) {
   };
   const Case cases[] = {
       {-2, "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -2", {REQ_ERR_CLEAR, REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}},
+      {-4,
+       "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -4\n\r他のﾌﾟﾛｸﾞﾗﾑ (gpsd など) がﾎﾟｰﾄを使っています"
+       "\n\rgpsd なら: ﾎﾟｰﾄのﾘﾝｸを gpsd:// にするか、gpsd を止めてください",
+       {REQ_ERR_CLEAR, REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}},
       {8, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 8", {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}},
       {16384, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16384", {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}},
       {0, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 0", {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}},

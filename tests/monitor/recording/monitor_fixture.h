@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "monitor/shared/run_state.h"
-#include "monitor/windows/colours.h"
+#include "monitor/state/shades.h"
 #include "monitor/app/monitor.h"
 #include "platform/forms/services/test_services.h"
 #include "tests/monitor/windows/fake_serial_control.h"

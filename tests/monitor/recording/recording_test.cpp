@@ -2,17 +2,24 @@
 // file's bytes, appending, closing, a failing write, and every way through
 // the window's OK button.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "monitor/receiver/line_store.h"
 #include "platform/forms/widget_access.h"
 #include "tests/monitor/recording/monitor_fixture.h"
+#include "tests/platform/forms/services/file_size_limit.h"
+#include "tests/support/forwarding_file_table.h"
 #include "tests/monitor/state/ips_test_record.h"
 
 namespace monitor_test {
@@ -146,14 +153,10 @@ TEST_F(Recording, AFailingWriteStopsTheRecordingAndKeepsEveryEarlierEntry) {
   record("TRIP.IPS");
   main().Label6.setBackColor(monitor::shade::kYellow);
   const std::string entry(20, 'x');  // 24 bytes in the file
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  const rlimit limit{60, before.rlim_max};
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  for (int i = 0; i < 3; ++i) monitor::StoreReceivedLine(entry + "\r\n");
-  setrlimit(RLIMIT_FSIZE, &before);
-  signal(SIGXFSZ, oldHandler);
+  {
+    const forms::testing::FileSizeLimit full(60);
+    for (int i = 0; i < 3; ++i) monitor::StoreReceivedLine(entry + "\r\n");
+  }
 
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_EQ(shown()[0].text, "記録ﾌｧｲﾙに書き込めません。記録を終了します。");
@@ -166,14 +169,31 @@ TEST_F(Recording, AFailingWriteStopsTheRecordingAndKeepsEveryEarlierEntry) {
   EXPECT_EQ(shown().size(), 1u) << "the program goes on without trying again";
 }
 
-TEST_F(Recording, AFullDeviceIsToldOnce) {
-  choose(main().newfile, "/dev", "full");
-  ASSERT_EQ(runState().RecordingActive, 1) << "an empty existing file is recorded into without a question";
-  EXPECT_TRUE(shown().empty());
-  monitor::StoreReceivedLine("a\r\n");
-  monitor::StoreReceivedLine("b\r\n");
-  ASSERT_EQ(shown().size(), 1u);
-  EXPECT_EQ(runState().RecordingActive, 0);
+// A FIFO would hold the window in its open until a reader came, a device
+// is no record: both are refused at once, and the name is there to retype.
+TEST_F(Recording, SomethingElseThanARegularFileIsRefusedAtOnce) {
+  ASSERT_EQ(mkfifo(dir.file("PIPE.IPS").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", dir.file("ZERO.IPS").c_str()), 0);
+  struct Row {
+    std::string folder, name;
+  };
+  const Row rows[] = {{dir.path(), "PIPE.IPS"}, {dir.path(), "ZERO.IPS"}, {"/dev", "full"}};
+  for (forms::MenuItem* item : {&main().newfile, &main().loadfile}) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.name + (item == &main().newfile ? " for recording" : " for playback"));
+      services.messageBox.clear();
+      choose(*item, r.folder, r.name);
+      ASSERT_EQ(shown().size(), 1u);
+      EXPECT_EQ(shown()[0].text, "指定されたファイルを開けません\n\r" + r.folder + "/" + r.name +
+                                     "\n\r（通常のファイルではありません）");
+      EXPECT_EQ(shown()[0].flags, 16);
+      EXPECT_TRUE(windows.form7.visible()) << "the name is there to type over";
+      EXPECT_EQ(runState().RecordingActive, 0);
+      EXPECT_FALSE(main().Timer1.enabled());
+      EXPECT_FALSE(runState().RecordFileNumber);
+      windows.form7.cmdCancel.click();
+    }
+  }
 }
 
 TEST_F(Recording, CaptionsFollowTheMode) {
@@ -308,6 +328,41 @@ TEST_F(Recording, TheAppendQuestionsThreeAnswers) {
   EXPECT_EQ(readBytes(dir.file("OLD.IPS")), "old\r\n");
 }
 
+// The question takes the user's time: a link put at the name meanwhile
+// (to a file the user never chose) is not followed by the Yes.
+class SwapDuringQuestion final : public forms::MessageBoxService {
+ public:
+  explicit SwapDuringQuestion(std::function<void()> swap) : swap_(std::move(swap)) {}
+  forms::MessageBoxAnswer show(std::string_view text, int) override {
+    shown.emplace_back(text);
+    if (shown.size() == 1) swap_();
+    return forms::MessageBoxAnswer::Yes;
+  }
+  std::vector<std::string> shown;
+
+ private:
+  std::function<void()> swap_;
+};
+
+TEST_F(Recording, TheAppendAnswerHoldsOnlyForTheFileAskedAbout) {
+  writeBytes(dir.file("OLD.IPS"), "old\r\n");
+  writeBytes(dir.file("VICTIM"), "victim\r\n");
+  SwapDuringQuestion boxes([&] {
+    unlink(dir.file("OLD.IPS").c_str());
+    ASSERT_EQ(symlink(dir.file("VICTIM").c_str(), dir.file("OLD.IPS").c_str()), 0);
+  });
+  forms::services().messageBox = &boxes;
+  choose(main().newfile, dir.path(), "OLD.IPS");
+  monitor::StoreReceivedLine("new\r\n");
+  forms::services().messageBox = &services.messageBox;
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0], "指定されたファイルはすでに存在します。追加記録しますか？");
+  EXPECT_EQ(boxes.shown[1], "指定されたファイルを開けません\n\r" + dir.file("OLD.IPS") +
+                                "\n\r（確かめた後でファイルが置き換えられました）");
+  EXPECT_EQ(runState().RecordingActive, 0);
+  EXPECT_EQ(readBytes(dir.file("VICTIM")), "victim\r\n");
+}
+
 TEST_F(Recording, AMissingFileCannotBePlayed) {
   choose(main().loadfile, dir.path(), "NONE.IPS");
   ASSERT_EQ(shown().size(), 1u);
@@ -337,17 +392,90 @@ TEST_F(Recording, AFileThatCannotBeOpenedIsToldAndRecordingStops) {
   EXPECT_EQ(shown().size(), 1u);
 }
 
-TEST_F(Recording, AnUnexpectedFailureEndsTheProgramWithTheFilesClosed) {
+// What the user types is the user's input: a name the file system cannot
+// use is told and typed again, while reception and the recording go on.
+TEST_F(Recording, ANameThatCannotBeUsedIsTypedAgain) {
+  record("TRIP.IPS");
+  writeBytes(dir.file("plain"), "x");
+  const std::string names[] = {"plain/TRIP.IPS", std::string(300, 'n') + ".IPS",
+                               std::string(5000, 'd').insert(200, "/").insert(400, "/") + "/T.IPS"};
+  for (forms::MenuItem* item : {&main().newfile, &main().loadfile}) {
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name.substr(0, 40));
+      services.messageBox.clear();
+      choose(*item, dir.path(), name);
+      ASSERT_EQ(shown().size(), 1u);
+      EXPECT_EQ(shown()[0].text, "指定されたファイル名は使えません\n\r" + dir.file(name));
+      EXPECT_EQ(shown()[0].flags, 48);
+      EXPECT_FALSE(forms::programEnded());
+      monitor::Form7& f = windows.form7;
+      EXPECT_TRUE(f.visible());
+      EXPECT_EQ(static_cast<QLineEdit*>(forms::inspect::widgetOf(f, "txtFileName"))->selectedText().toStdString(), name)
+          << "selected for typing over";
+      f.cmdCancel.click();
+    }
+    if (item == &main().newfile) {
+      monitor::StoreReceivedLine("still recorded\r\n");
+      EXPECT_EQ(readBytes(dir.file("TRIP.IPS")), "still recorded\r\n\r\n");
+    }
+  }
+}
+
+// A look-up that fails for another reason than the name (here EIO, as from
+// a failing medium) still ends the program, with every file closed and an
+// exit status that says so.
+class FailingLookUp final : public forms::testing::ForwardingFileTable {
+ public:
+  using ForwardingFileTable::ForwardingFileTable;
+  forms::FileStatus lookUp(const std::string&, forms::FoundFile&) override { return forms::fileStatusFromErrno(EIO); }
+};
+
+TEST_F(Recording, AFailingFileSystemEndsTheProgramWithTheFilesClosed) {
   record("TRIP.IPS");
   monitor::StoreReceivedLine("kept\r\n");
-  writeBytes(dir.file("plain"), "x");
-  choose(main().newfile, dir.path(), "plain/TRIP.IPS");  // a path through a file
+  FailingLookUp failing(services.files);
+  forms::services().files = &failing;
+  choose(main().newfile, dir.path(), "OTHER.IPS");
+  forms::services().files = &services.files;
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_EQ(shown()[0].text, "予期しないエラーです。プログラムを終了します");
   EXPECT_EQ(shown()[0].flags, 16);
   EXPECT_TRUE(forms::programEnded());
+  EXPECT_NE(forms::programExitCode(), 0);
   EXPECT_EQ(services.files.freeFile(), 1) << "every file is closed";
   EXPECT_EQ(readBytes(dir.file("TRIP.IPS")), "kept\r\n\r\n");
+}
+
+// Names typed as Linux users type them: from the root, or from the home
+// folder, whatever folder the window shows.
+TEST_F(Recording, AbsoluteAndHomeNamesAreTakenAsTheyAre) {
+  const forms::testing::TempDir home;
+  const char* oldHome = std::getenv("HOME");
+  const std::string keptHome = oldHome != nullptr ? oldHome : "";
+  setenv("HOME", home.path().c_str(), 1);
+  const forms::testing::TempDir elsewhere;
+  struct Row {
+    std::string typed, opened;
+  };
+  const Row rows[] = {
+      {elsewhere.file("TRIP.IPS"), elsewhere.file("TRIP.IPS")},
+      {"~/HOME.IPS", home.file("HOME.IPS")},
+      {"~x.IPS", dir.file("~x.IPS")},  // no home folder meant: a name like any other
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.typed);
+    choose(main().newfile, dir.path(), r.typed);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(runState().RecordFilePath, r.opened);
+    monitor::StoreReceivedLine("x\r\n");
+    EXPECT_EQ(readBytes(r.opened), "x\r\n\r\n");
+  }
+  main().fileclose.click();
+  choose(main().loadfile, dir.path(), "~/HOME.IPS");
+  EXPECT_TRUE(shown().empty());
+  EXPECT_EQ(runState().RecordFilePath, home.file("HOME.IPS"));
+  EXPECT_TRUE(main().Timer1.enabled()) << "the playback started";
+  if (oldHome != nullptr) setenv("HOME", keptHome.c_str(), 1); else unsetenv("HOME");
 }
 
 }  // namespace

@@ -70,6 +70,25 @@ TEST(FileWindow, PathJoin) {
   EXPECT_EQ(JoinPath("/a b", "x y.IPS"), "/a b/x y.IPS");
 }
 
+TEST(FileWindow, TypedNamesFromTheRootOrHome) {
+  struct Row {
+    const char* name;
+    const char* home;
+    const char* path;
+  };
+  const Row rows[] = {
+      {"TRIP.IPS", "/home/u", "/work/TRIP.IPS"},
+      {"/media/usb/TRIP.IPS", "/home/u", "/media/usb/TRIP.IPS"},
+      {"~/TRIP.IPS", "/home/u", "/home/u/TRIP.IPS"},
+      {"~/TRIP.IPS", "/", "/TRIP.IPS"},
+      {"~", "/home/u", "/home/u/"},
+      {"~other/TRIP.IPS", "/home/u", "/work/~other/TRIP.IPS"},
+      {"~/TRIP.IPS", "", "/work/~/TRIP.IPS"},  // no home known: a folder named "~"
+      {"gps/TRIP.IPS", "/home/u", "/work/gps/TRIP.IPS"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(ChosenPath("/work", r.name, r.home), r.path) << r.name << " home " << r.home;
+}
+
 TEST(FileWindow, OkStepsInOrder) {
   struct Row {
     bool dir, drive;
@@ -108,6 +127,10 @@ TEST(FileWindow, LookUpOutcomes) {
       {FileWindowMode::Recording, FileStatus::NotFound, 0, StartRecording},
       {FileWindowMode::Recording, FileStatus::AccessDenied, 0, UnexpectedError},
       {FileWindowMode::Recording, FileStatus::Failed, 0, UnexpectedError},
+      {FileWindowMode::Playback, FileStatus::BadName, 0, RejectName},
+      {FileWindowMode::Recording, FileStatus::BadName, 0, RejectName},
+      {FileWindowMode::Playback, FileStatus::NotAFile, 0, RejectNotAFile},
+      {FileWindowMode::Recording, FileStatus::NotAFile, 0, RejectNotAFile},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(DecideLookUp(r.mode, r.status, r.length), r.outcome)

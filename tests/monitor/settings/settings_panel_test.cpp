@@ -10,9 +10,9 @@ TEST(SettingsPanel, FreshStartShowsTheDefaults) {
   const SettingsPanel p = PanelFromSettings(Settings{});
   EXPECT_EQ(p.port, 0);
   EXPECT_EQ(p.nmea, false);
-  EXPECT_TRUE(p.option2);   // current-position mode
-  EXPECT_TRUE(p.option10);  // UTC
-  EXPECT_EQ(p.check1 + p.check2 + p.check3 + p.check4 + p.check5, 0);
+  EXPECT_TRUE(p.currentPositionMode);   // current-position mode
+  EXPECT_TRUE(p.utc);  // UTC
+  EXPECT_EQ(p.sendInitialisation + p.iconizeOnRun + p.showErrorData + p.plotTimeLabels + p.setPcClock, 0);
   EXPECT_EQ(ScrollValueText(0), " 0");
   EXPECT_EQ(ScrollValueText(10), " 10");
   EXPECT_EQ(ScrollValueText(499), " 499");
@@ -34,8 +34,8 @@ TEST(SettingsPanel, EverySettingComesBackFromItsControl) {
   const SettingsPanel p = PanelFromSettings(s);
   EXPECT_EQ(p.port, 2);
   EXPECT_EQ(p.nmea, true);
-  EXPECT_FALSE(p.option2);
-  EXPECT_FALSE(p.option10);
+  EXPECT_FALSE(p.currentPositionMode);
+  EXPECT_FALSE(p.utc);
   const Settings back = ConfirmedSettings(p, Settings{});
   EXPECT_EQ(back.SelectedPort, "COM3:");
   EXPECT_EQ(back.SelectedSpeed, "4800");

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "monitor/windows/colours.h"
+#include "monitor/state/shades.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/widget_access.h"
 #include "platform/forms/services/test_services.h"

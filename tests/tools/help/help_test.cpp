@@ -11,7 +11,6 @@
 
 #include "tools/help/help_book.h"
 #include "tools/help/help_window.h"
-#include "tests/support/qt_test_environment.h"
 
 namespace {
 
@@ -325,10 +324,3 @@ TEST(HelpWindow, NavigatesByLinksContentsAndHistoryButOpensNothingElse) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  testsupport::QtTestEnvironment environment;
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -2,6 +2,7 @@
 // registers, new instances and the saved layout, the palette pictures, and
 // received bytes travelling from a pseudo-terminal to the Receive handler.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -69,6 +70,25 @@ TEST(HostLoading, FindsTheLibraryNextToTheProgramOrFailsWithTheReason) {
   ControlHost missing("/nonexistent/librs232c.so");
   EXPECT_FALSE(missing.load(&error));
   EXPECT_NE(error.find("/nonexistent/librs232c.so"), std::string::npos) << error;
+  EXPECT_EQ(missing.loadFailure().kind, forms::host::LoadFailure::Kind::NotFound);
+  EXPECT_EQ(missing.loadFailure().tried, std::vector<std::string>{"/nonexistent/librs232c.so"});
+
+  // A file that is there but is no shared library, and a library that is no control.
+  char notALibrary[] = "/tmp/rovantis-not-a-library-XXXXXX";
+  const int fd = mkstemp(notALibrary);
+  ASSERT_GE(fd, 0);
+  (void)!write(fd, "text", 4);
+  close(fd);
+  ControlHost damaged(notALibrary);
+  EXPECT_FALSE(damaged.load(&error));
+  EXPECT_EQ(damaged.loadFailure().kind, forms::host::LoadFailure::Kind::Unusable);
+  EXPECT_EQ(damaged.loadFailure().library, notALibrary);
+  unlink(notALibrary);
+  Dl_info self{};
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&dlopen), &self), 0);
+  ControlHost other(self.dli_fname);  // the C library itself
+  EXPECT_FALSE(other.load(&error));
+  EXPECT_EQ(other.loadFailure().kind, forms::host::LoadFailure::Kind::NotAControlLibrary) << self.dli_fname;
 
   EXPECT_EQ(forms::host::defaultLibraryCandidates("/opt/rovantis/bin/rovantis", "lib/x86_64-linux-gnu/rovantis"),
             (std::vector<std::string>{"/opt/rovantis/bin/../lib/x86_64-linux-gnu/rovantis/librs232c.so",

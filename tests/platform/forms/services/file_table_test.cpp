@@ -46,6 +46,30 @@ Lines readLines(const std::string& path) {
   EXPECT_EQ(s, FileStatus::EndOfFile);
   EXPECT_TRUE(files.endOfFile(2));
   EXPECT_EQ(byEof, byStatus);
+  // In slices of a few bytes each: the same lines, and never a byte over.
+  for (const std::size_t slice : {std::size_t{1}, std::size_t{1000}, std::size_t{70000}}) {
+    SCOPED_TRACE("slices of " + std::to_string(slice));
+    PosixFileTable sliced;
+    EXPECT_EQ(sliced.open(path, FileMode::Input, 1), FileStatus::Ok);
+    Lines bySlices;
+    off_t readSoFar = 0;
+    for (;;) {
+      std::size_t budget = slice;
+      s = sliced.lineInputWithin(1, line, budget);
+      readSoFar += static_cast<off_t>(slice - budget);
+      if (s == FileStatus::Pending) {
+        EXPECT_EQ(budget, 0u);
+        continue;
+      }
+      if (s != FileStatus::Ok) break;
+      bySlices.push_back(line);
+    }
+    EXPECT_EQ(s, FileStatus::EndOfFile);
+    struct stat st {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(readSoFar, st.st_size) << "each byte read once";
+    EXPECT_EQ(bySlices, byEof);
+  }
   return byEof;
 }
 
@@ -83,39 +107,104 @@ TEST(FileTable, LinesEndAtCrLfOrCrLf) {
   }
 }
 
-// Lines are handed out as they arrive: a reader that waited for the whole
-// file would block here until the writer gives up.
-TEST(FileTable, ReadsLinesAsTheyComeThroughAPipe) {
+// Only regular files are opened, and asking never waits for a FIFO's peer
+// or touches a device: each look-up and open runs in a child that an alarm
+// ends if it blocks.
+TEST(FileTable, OnlyRegularFilesAreOpenedAndNothingWaits) {
   TempDir dir;
   const std::string fifo = dir.file("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::mutex m;
-  std::condition_variable cv;
-  bool firstRead = false;
-  std::atomic<bool> writerGaveUp{false};
-  std::thread writer([&] {
-    const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
-    (void)!write(fd, "one\r\n", 5);
-    std::unique_lock lock(m);
-    if (!cv.wait_for(lock, std::chrono::seconds(20), [&] { return firstRead; })) writerGaveUp = true;
-    (void)!write(fd, "two\r\n", 5);
-    close(fd);
-  });
-  PosixFileTable files;
-  ASSERT_EQ(files.open(fifo, FileMode::Input, 1), FileStatus::Ok);
-  std::string line;
-  EXPECT_EQ(files.lineInput(1, line), FileStatus::Ok);
-  EXPECT_EQ(line, "one");
-  EXPECT_FALSE(writerGaveUp) << "the first line came only after the writer stopped";
-  {
-    std::lock_guard lock(m);
-    firstRead = true;
+  const std::string zeroLink = dir.file("zero.IPS");
+  ASSERT_EQ(symlink("/dev/zero", zeroLink.c_str()), 0);
+  struct Row {
+    const char* name;
+    std::string path;
+    bool withReader;  // a reader holds the FIFO open, so a writer's open would succeed
+  };
+  const Row rows[] = {
+      {"FIFO", fifo, false}, {"FIFO with a reader", fifo, true}, {"link to /dev/zero", zeroLink, false},
+      {"/dev/full", "/dev/full", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    int reader = -1;
+    if (r.withReader) reader = open(r.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(10);
+      PosixFileTable files;
+      forms::FoundFile found;
+      if (files.lookUp(r.path, found) != FileStatus::NotAFile) _exit(1);
+      int step = 2;
+      for (const FileMode mode : {FileMode::Input, FileMode::Output, FileMode::Append}) {
+        if (files.open(r.path, mode, 1) != FileStatus::NotAFile) _exit(step);
+        if (files.openFound(r.path, mode, 1, forms::FileIdentity{}) != FileStatus::NotAFile) _exit(step + 1);
+        step += 2;
+      }
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (reader >= 0) close(reader);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "blocked until the alarm";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "step that failed: " << WEXITSTATUS(status);
   }
-  cv.notify_one();
-  EXPECT_EQ(files.lineInput(1, line), FileStatus::Ok);
-  EXPECT_EQ(line, "two");
-  EXPECT_EQ(files.lineInput(1, line), FileStatus::EndOfFile);
-  writer.join();
+}
+
+// What was looked up is what is opened: a file or link put at the name in
+// between is refused and left as it was.
+TEST(FileTable, AnOpenAfterALookUpTakesOnlyTheFileFound) {
+  TempDir dir;
+  const std::string path = dir.file("TRIP.IPS");
+  const std::string other = dir.file("other");
+  struct Row {
+    const char* name;
+    bool existed;                              // the look-up found a file
+    void (*change)(const std::string& path, const std::string& other);  // in between
+    FileStatus opened;
+  };
+  const Row rows[] = {
+      {"unchanged", true, [](const std::string&, const std::string&) {}, FileStatus::Ok},
+      {"a link to another file put in its place", true,
+       [](const std::string& p, const std::string& o) {
+         unlink(p.c_str());
+         (void)!symlink(o.c_str(), p.c_str());
+       },
+       FileStatus::Changed},
+      {"another file moved over it", true,
+       [](const std::string& p, const std::string& o) {
+         writeBytes(p + ".new", "new\r\n");
+         rename((p + ".new").c_str(), p.c_str());
+         (void)o;
+       },
+       FileStatus::Changed},
+      {"still nothing there", false, [](const std::string&, const std::string&) {}, FileStatus::Ok},
+      {"a link put where nothing was", false,
+       [](const std::string& p, const std::string& o) { (void)!symlink(o.c_str(), p.c_str()); }, FileStatus::Changed},
+  };
+  for (const Row& r : rows) {
+    for (const FileMode mode : {FileMode::Append, FileMode::Output}) {
+      SCOPED_TRACE(std::string(r.name) + (mode == FileMode::Append ? ", append" : ", output"));
+      unlink(path.c_str());
+      writeBytes(other, "other\r\n");
+      if (r.existed) writeBytes(path, "old\r\n");
+      PosixFileTable files;
+      forms::FoundFile found;
+      const FileStatus lookedUp = files.lookUp(path, found);
+      ASSERT_EQ(lookedUp, r.existed ? FileStatus::Ok : FileStatus::NotFound);
+      r.change(path, other);
+      const std::optional<forms::FileIdentity> identity =
+          r.existed ? std::optional(found.identity) : std::nullopt;
+      EXPECT_EQ(files.openFound(path, mode, 1, identity), r.opened);
+      EXPECT_EQ(readBytes(other), "other\r\n") << "the other file is untouched";
+      if (r.opened == FileStatus::Ok) {
+        EXPECT_EQ(files.printLine(1, "new"), FileStatus::Ok);
+        files.closeAll();
+        EXPECT_EQ(readBytes(path), std::string(r.existed && mode == FileMode::Append ? "old\r\n" : "") + "new\r\n");
+      }
+    }
+  }
 }
 
 TEST(FileTable, PrintLineWritesBytesUntranslatedWithCrLf) {
@@ -164,13 +253,6 @@ TEST(FileTable, PrintedLinesSurviveACrash) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(readBytes(path), "kept 1\r\nkept 2\r\n");
-}
-
-TEST(FileTable, AFullDeviceIsDiskFull) {
-  PosixFileTable files;
-  ASSERT_EQ(files.open("/dev/full", FileMode::Output, 1), FileStatus::Ok);
-  EXPECT_EQ(files.printLine(1, "does not fit"), FileStatus::DiskFull);
-  EXPECT_EQ(files.close(1), FileStatus::Ok);
 }
 
 // A write that stops part way (here at a file size limit) is taken back:
@@ -232,7 +314,7 @@ TEST(FileTable, NumbersAndModes) {
 
   files.closeAll();
   EXPECT_EQ(files.freeFile(), 1);
-  for (int n = 1; n <= PosixFileTable::kMaxFileNumber; ++n) ASSERT_EQ(files.open("/dev/null", FileMode::Input, n), FileStatus::Ok);
+  for (int n = 1; n <= PosixFileTable::kMaxFileNumber; ++n) ASSERT_EQ(files.open(path, FileMode::Input, n), FileStatus::Ok);
   EXPECT_EQ(files.freeFile(), 0);
 }
 
@@ -250,22 +332,22 @@ TEST(FileTable, OpenAndLengthFailures) {
       {"missing file", dir.file("missing"), FileStatus::NotFound, FileStatus::Ok, FileStatus::NotFound},
       {"missing directory", dir.file("none/x"), FileStatus::NotFound, FileStatus::NotFound, FileStatus::NotFound},
       {"a directory", dir.path(), FileStatus::AccessDenied, FileStatus::AccessDenied, FileStatus::NotFound},
-      {"under a regular file", underFile, FileStatus::Failed, FileStatus::Failed, FileStatus::Failed},
-      {"name too long", dir.file(std::string(300, 'n')), FileStatus::Failed, FileStatus::Failed, FileStatus::Failed},
+      {"under a regular file", underFile, FileStatus::BadName, FileStatus::BadName, FileStatus::BadName},
+      {"name too long", dir.file(std::string(300, 'n')), FileStatus::BadName, FileStatus::BadName, FileStatus::BadName},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     PosixFileTable files;
-    std::int64_t bytes = -1;
-    EXPECT_EQ(files.length(r.path, bytes), r.length);
-    EXPECT_EQ(bytes, 0);
+    forms::FoundFile found{-1, {}};
+    EXPECT_EQ(files.lookUp(r.path, found), r.length);
+    EXPECT_EQ(found.length, 0);
     EXPECT_EQ(files.open(r.path, FileMode::Input, 1), r.input);
     EXPECT_EQ(files.open(r.path, FileMode::Output, 2), r.output);
   }
   PosixFileTable files;
-  std::int64_t bytes = 0;
-  EXPECT_EQ(files.length(file, bytes), FileStatus::Ok);
-  EXPECT_EQ(bytes, 5);
+  forms::FoundFile found;
+  EXPECT_EQ(files.lookUp(file, found), FileStatus::Ok);
+  EXPECT_EQ(found.length, 5);
 }
 
 TEST(FileTable, AccessDeniedIsNotNotFound) {
@@ -276,8 +358,8 @@ TEST(FileTable, AccessDeniedIsNotNotFound) {
   writeBytes(locked + "/file", "x");
   ASSERT_EQ(chmod(locked.c_str(), 0), 0);
   PosixFileTable files;
-  std::int64_t bytes = 0;
-  EXPECT_EQ(files.length(locked + "/file", bytes), FileStatus::AccessDenied);
+  forms::FoundFile found;
+  EXPECT_EQ(files.lookUp(locked + "/file", found), FileStatus::AccessDenied);
   EXPECT_EQ(files.open(locked + "/file", FileMode::Input, 1), FileStatus::AccessDenied);
   chmod(locked.c_str(), 0700);
 }
@@ -291,7 +373,8 @@ TEST(FileTable, ErrnoValuesMapToStatuses) {
       {0, FileStatus::Ok},           {ENOENT, FileStatus::NotFound},       {EACCES, FileStatus::AccessDenied},
       {EPERM, FileStatus::AccessDenied}, {EROFS, FileStatus::AccessDenied}, {ENOSPC, FileStatus::DiskFull},
       {EDQUOT, FileStatus::DiskFull},    {EFBIG, FileStatus::DiskFull},     {ENOMEDIUM, FileStatus::NotReady},
-      {ENXIO, FileStatus::NotReady},     {EIO, FileStatus::Failed},         {ENOTDIR, FileStatus::Failed},
+      {ENXIO, FileStatus::NotReady},     {EIO, FileStatus::Failed},         {ENOTDIR, FileStatus::BadName},
+      {ENAMETOOLONG, FileStatus::BadName}, {ELOOP, FileStatus::BadName},
       {EMFILE, FileStatus::Failed},      {EBADF, FileStatus::BadFileNumber},
   };
   for (const Row& r : rows) EXPECT_EQ(forms::fileStatusFromErrno(r.error), r.status) << "errno " << r.error;

@@ -12,7 +12,8 @@ inline void PrintTo(const DateTime& t, std::ostream* os) { *os << toText(t); }
 
 inline void PrintTo(FileStatus s, std::ostream* os) {
   static constexpr const char* kNames[] = {"Ok",       "NotFound",      "AccessDenied", "NotReady", "DiskFull",
-                                           "BadFileNumber", "AlreadyOpen", "EndOfFile",    "Failed"};
+                                           "BadFileNumber", "AlreadyOpen", "EndOfFile",    "Failed",   "BadName",
+                                           "NotAFile",      "Changed",     "Pending"};
   *os << kNames[static_cast<int>(s)];
 }
 

@@ -1,9 +1,8 @@
 #pragma once
-// The shades the windows and their handlers use, as the form run time takes
-// them. A namespace of their own: the decoding core has colours of the same
-// names in its own type (monitor/display/colour.h).
+// The monitor's named colours: the windows, their handlers and the line
+// decisions all take these.
 
-#include "platform/forms/design.h"
+#include "platform/forms/color.h"
 
 namespace monitor::shade {
 
@@ -15,5 +14,7 @@ inline constexpr forms::Color kYellow = forms::rgb(255, 255, 0);       // runnin
 inline constexpr forms::Color kDarkOlive = forms::rgb(64, 64, 0);      // stopped counters
 inline constexpr forms::Color kGreen = forms::rgb(0, 255, 0);          // values of a valid fix
 inline constexpr forms::Color kDarkGreen = forms::rgb(0, 64, 0);       // values of an invalid fix
+inline constexpr forms::Color kCyan = forms::rgb(0, 255, 255);         // a satellite's status
+inline constexpr forms::Color kRed = forms::rgb(255, 0, 0);            // an unhealthy satellite
 
 }  // namespace monitor::shade

@@ -1,0 +1,249 @@
+// gpsd as a port, and gpsd's device refused, against a real gpsd of the
+// test's own on a pseudo-terminal (never the system's).
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <termios.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/comm/comm.h"
+#include "platform/comm/gpsd_link.h"
+#include "tests/support/private_gpsd.h"
+#include "tests/support/test_line.h"
+
+namespace comm {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Bytes;
+using test::FreePort;
+using test::Listening;
+using test::PrivateGpsd;
+using test::WaitUntil;
+
+TEST(GpsdLink, ReadsHostPortAndDevice) {
+  const struct {
+    const char* target;
+    std::optional<GpsdLink> link;
+  } rows[] = {
+      {"gpsd:", GpsdLink{}},
+      {"gpsd://", GpsdLink{}},
+      {"gpsd://localhost:2947", GpsdLink{}},
+      {"gpsd://gps.lan", GpsdLink{"gps.lan", 2947, ""}},
+      {"gpsd://:3000", GpsdLink{"localhost", 3000, ""}},
+      {"gpsd://10.0.0.2:2948/dev/ttyUSB0", GpsdLink{"10.0.0.2", 2948, "/dev/ttyUSB0"}},
+      {"gpsd://[::1]:2950/dev/ttyACM0", GpsdLink{"::1", 2950, "/dev/ttyACM0"}},
+      {"gpsd:///dev/ttyUSB1", GpsdLink{"localhost", 2947, "/dev/ttyUSB1"}},
+      {"gpsd://host:", std::nullopt},
+      {"gpsd://host:0", std::nullopt},
+      {"gpsd://host:65536", std::nullopt},
+      {"gpsd://host:29x", std::nullopt},
+      {"gpsd://[::1", std::nullopt},
+      {"gpsd:localhost", std::nullopt},
+      {"gpsd://h/dev/\"x", std::nullopt},
+      {"/dev/ttyUSB0", std::nullopt},
+  };
+  for (const auto& row : rows) EXPECT_EQ(ParseGpsdLink(row.target), row.link) << row.target;
+  EXPECT_EQ(GpsdWatchRequest(GpsdLink{}), "?WATCH={\"enable\":true,\"nmea\":true};\n");
+  EXPECT_EQ(GpsdWatchRequest(GpsdLink{"h", 1, "/dev/ttyUSB0"}),
+            "?WATCH={\"enable\":true,\"nmea\":true,\"device\":\"/dev/ttyUSB0\"};\n");
+}
+
+TEST(GpsdLineFilter, PassesTheReceiversLinesAndDropsTheServersReports) {
+  const std::string stream =
+      "{\"class\":\"VERSION\",\"release\":\"3.22\"}\r\n$GPRMC,1*00\r\n{\"class\":\"WATCH\"}\r\n$GPGGA,2*00\r\n$GPRMC,3";
+  const std::string wanted = "$GPRMC,1*00\r\n$GPGGA,2*00\r\n$GPRMC,3";
+  // Cut at every offset: a line's kind is kept across reads.
+  for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+    GpsdLineFilter filter;
+    std::string out(stream.size(), '\0');
+    const auto* in = reinterpret_cast<const std::uint8_t*>(stream.data());
+    auto* o = reinterpret_cast<std::uint8_t*>(out.data());
+    const std::size_t first = filter.Filter(in, cut, o);
+    const std::size_t second = filter.Filter(in + cut, stream.size() - cut, o + first);
+    out.resize(first + second);
+    EXPECT_EQ(out, wanted) << "cut at " << cut;
+  }
+}
+
+TEST(GpsdDevicePaths, TakesEachDevicesPath) {
+  EXPECT_EQ(GpsdDevicePaths(R"({"class":"DEVICES","devices":[{"class":"DEVICE","path":"/dev/pts/6","bps":38400},)"
+                            R"({"class":"DEVICE","path":"\/dev\/ttyUSB0"}]})"),
+            (std::vector<std::string>{"/dev/pts/6", "/dev/ttyUSB0"}));
+  EXPECT_TRUE(GpsdDevicePaths(R"({"class":"DEVICES","devices":[]})").empty());
+}
+
+std::string Sentence(int second) {
+  char body[96];
+  std::snprintf(body, sizeof body, "GPRMC,1235%02d,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", second);
+  unsigned sum = 0;
+  for (const char* c = body; *c; ++c) sum ^= static_cast<unsigned char>(*c);
+  char line[128];
+  std::snprintf(line, sizeof line, "$%s*%02X\r\n", body, sum);
+  return line;
+}
+
+class GpsdPort : public testing::Test {
+ protected:
+  void SetUp() override {
+    termios raw{};
+    ASSERT_EQ(tcgetattr(line.master(), &raw), 0);
+    cfmakeraw(&raw);
+    ASSERT_EQ(tcsetattr(line.master(), TCSANOW, &raw), 0);
+    ASSERT_GT(port, 0);
+    ASSERT_TRUE(gpsd.Ready(line.slavePath())) << "gpsd did not come up on port " << port;
+  }
+  void TearDown() override {
+    for (abi::Int16 id = 0; id < 9; ++id) CloseComm(id);
+  }
+
+  test::ConfigHome home;
+  test::PtyLine line;
+  int port = FreePort();
+  PrivateGpsd gpsd{line.slavePath(), port};
+};
+
+TEST_F(GpsdPort, DeliversTheReceiversSentencesAsALineWould) {
+  home.Link(1, "gpsd://localhost:" + std::to_string(port) + line.slavePath());
+  const abi::Int16 id = OpenComm("COM1", 1024, 256);
+  ASSERT_EQ(id, 0);
+  // Line settings are taken and read back, and change nothing.
+  CommDeviceControl dcb{};
+  ASSERT_EQ(GetCommState(id, &dcb), 0);
+  dcb.BaudRate = kCommSpeed9600;
+  dcb.Flags |= kDcbOutxCtsFlow | kDcbRtsFlow;
+  ASSERT_EQ(SetCommState(&dcb), 0);
+  CommDeviceControl back{};
+  ASSERT_EQ(GetCommState(id, &back), 0);
+  EXPECT_EQ(back.BaudRate, kCommSpeed9600);
+  dcb.ByteSize = 9;
+  EXPECT_EQ(SetCommState(&dcb), kCommStateBadByteSize) << "a block no line could take is still refused";
+  EXPECT_EQ(EscapeCommFunction(id, kCommSetDtr), 0);
+
+  // gpsd passes sentences on once it has answered the watch request.
+  int tries = 0;
+  ASSERT_TRUE(WaitUntil([&] {
+    if (tries++ % 50 == 0) line.Write(Sentence(0));
+    CommQueueStatus s{};
+    GetCommError(id, &s);
+    return s.ReceiveCount > 0;
+  }));
+  std::string sent;
+  for (int second = 1; second <= 5; ++second) {
+    line.Write(Sentence(second));
+    sent += Sentence(second);
+  }
+  std::string got;
+  WaitUntil([&] {
+    char buffer[1024];
+    const abi::Int16 r = ReadComm(id, buffer, sizeof buffer);
+    if (r > 0) got.append(buffer, static_cast<std::size_t>(r));
+    return got.ends_with(sent);
+  });
+  ASSERT_TRUE(got.ends_with(sent)) << got;
+  const std::string before = got.substr(0, got.size() - sent.size());
+  std::string early;
+  while (early.size() < before.size()) early += Sentence(0);
+  EXPECT_EQ(before, early) << "only the sentences, each whole, none of gpsd's reports";
+
+  EXPECT_LT(WriteComm(id, "@@Cb\r\n", 6), 0);
+  EXPECT_EQ(GetCommError(id, nullptr), kCommErrNoTransmit);
+  EXPECT_EQ(CloseComm(id), 0);
+}
+
+TEST_F(GpsdPort, GpsdGoingAwayIsAVanishedDevice) {
+  home.Link(2, "gpsd://localhost:" + std::to_string(port));
+  const abi::Int16 id = OpenComm("COM2", 1024, 256);
+  ASSERT_EQ(id, 1);
+  test::TestWindow window;
+  SetCommEventMask(id, kCommEventError);
+  ASSERT_EQ(EnableCommNotification(id, &window, -1, -1), 1);
+  gpsd.Kill();
+  const auto notice = window.Wait();
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->flags, abi::kCommNotifyEvent);
+  EXPECT_EQ(GetCommError(id, nullptr), kCommErrDeviceGone);
+  EXPECT_EQ(CloseComm(id), 0);
+}
+
+TEST_F(GpsdPort, ItsDeviceIsSeenAsHeldUnderAnyName) {
+  EXPECT_TRUE(GpsdHoldsDevice(line.slavePath(), port, 200ms));
+  const std::string link = home.devices() + "/../by-id-link";
+  ASSERT_EQ(symlink(line.slavePath().c_str(), link.c_str()), 0);
+  EXPECT_TRUE(GpsdHoldsDevice(link, port, 200ms)) << "compared after resolving links";
+  test::PtyLine other;
+  EXPECT_FALSE(GpsdHoldsDevice(other.slavePath(), port, 200ms));
+}
+
+TEST(GpsdAbsent, NoServerIsNoDeviceAndCostsNothing) {
+  test::ConfigHome home;
+  const int port = FreePort();
+  ASSERT_FALSE(Listening(port));
+  home.Link(1, "gpsd://localhost:" + std::to_string(port));
+  EXPECT_EQ(OpenComm("COM1", 256, 256), kCommErrNoDevice);
+  home.Link(1, "gpsd://localhost:99999");
+  EXPECT_EQ(OpenComm("COM1", 256, 256), kCommErrNoDevice) << "a malformed link";
+
+  test::PtyLine line;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(GpsdHoldsDevice(line.slavePath(), port, 200ms));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 150ms) << "a refused connection is answered at once";
+}
+
+// A server that takes the connection and never answers.
+TEST(GpsdSilent, AnUnansweredQuestionChangesNothing) {
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof a;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length), 0);
+  test::PtyLine line;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(GpsdHoldsDevice(line.slavePath(), ntohs(a.sin_port), 200ms));
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, 190ms);
+  EXPECT_LT(took, 2s) << "bounded by the answer time";
+  close(listener);
+}
+
+// The real check asks localhost:2947; it can only be shown when no other
+// gpsd has that port.
+TEST(GpsdOnItsPort, ItsDeviceIsRefusedAsBusy) {
+  if (Listening(kGpsdPort)) GTEST_SKIP() << "another gpsd has port 2947";
+  test::ConfigHome home;
+  test::PtyLine line;
+  termios raw{};
+  ASSERT_EQ(tcgetattr(line.master(), &raw), 0);
+  cfmakeraw(&raw);
+  ASSERT_EQ(tcsetattr(line.master(), TCSANOW, &raw), 0);
+  PrivateGpsd gpsd(line.slavePath(), kGpsdPort);
+  ASSERT_TRUE(gpsd.Ready(line.slavePath()));
+  home.Link(1, line.slavePath());
+  EXPECT_EQ(OpenComm("COM1", 256, 256), kCommErrBusy);
+  test::PtyLine free;
+  home.Link(1, free.slavePath());
+  const abi::Int16 id = OpenComm("COM1", 256, 256);
+  EXPECT_EQ(id, 0) << "a device gpsd does not hold opens";
+  CloseComm(id);
+  gpsd.Kill();
+  home.Link(1, line.slavePath());
+  const abi::Int16 again = OpenComm("COM1", 256, 256);
+  EXPECT_EQ(again, 0) << "without gpsd the device is free";
+  CloseComm(again);
+}
+
+}  // namespace
+}  // namespace comm

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""The house style, as `clang-format` and `clang-tidy` see it.
+
+  check_style.py format SOURCE          the files of tests/style/formatted.txt
+  check_style.py tidy SOURCE BUILD      the .cpp files this branch changes
+                                        against main (the whole tree without
+                                        git or a main branch)
+  check_style.py tidy-rules SOURCE      the naming rule finds the fixture's names
+
+Prints each breach as `file: what`; exit status 1 when there is one.
+"""
+import concurrent.futures
+import json
+import pathlib
+import re
+import subprocess
+import sys
+
+TREES = ("monitor/", "platform/", "serial/", "tools/")
+
+
+def run(args, cwd):
+    return subprocess.run(args, cwd=cwd, capture_output=True, text=True)
+
+
+def check_format(source):
+    listed = (source / "tests/style/formatted.txt").read_text().splitlines()
+    breaches = []
+    for name in (n.strip() for n in listed):
+        if not name or name.startswith("#"):
+            continue
+        if not (source / name).exists():
+            breaches.append(f"{name}: listed in tests/style/formatted.txt but missing")
+            continue
+        result = run(["clang-format", "--dry-run", "-Werror", name], source)
+        if result.returncode != 0:
+            breaches.append(f"{name}: not formatted (clang-format -i {name})")
+    return breaches
+
+
+def changed_files(source):
+    """The .cpp files changed against main, or None to check every file."""
+    base = run(["git", "merge-base", "HEAD", "main"], source)
+    if base.returncode != 0:
+        return None
+    diff = run(["git", "diff", "--name-only", "--diff-filter=AMR", base.stdout.strip(), "--", "*.cpp"], source)
+    untracked = run(["git", "ls-files", "--others", "--exclude-standard", "--", "*.cpp"], source)
+    return set(diff.stdout.split()) | set(untracked.stdout.split())
+
+
+def tidy_findings(source, build, files):
+    def one(name):
+        result = run(["clang-tidy", "-p", str(build), "--quiet", name], source)
+        return [line.replace(str(source) + "/", "") for line in (result.stdout + result.stderr).splitlines()
+                if re.search(r"(warning|error): ", line) and "[" in line]
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        return [line for lines in pool.map(one, sorted(files)) for line in lines]
+
+
+def check_tidy(source, build):
+    compiled = {pathlib.Path(entry["file"]).resolve().relative_to(source).as_posix()
+                for entry in json.loads((build / "compile_commands.json").read_text())
+                if pathlib.Path(entry["file"]).resolve().is_relative_to(source)}
+    ours = {name for name in compiled if name.startswith(TREES)}
+    changed = changed_files(source)
+    files = ours if changed is None else ours & changed
+    print(f"clang-tidy on {len(files)} file(s)" + ("" if changed is None else " changed against main"))
+    return tidy_findings(source, build, files)
+
+
+def check_tidy_rules(source):
+    fixture = "tests/style/fixtures/badly_named.cpp"
+    result = run(["clang-tidy", "--quiet", f"--config-file={source / '.clang-tidy'}", fixture, "--", "-std=c++20"],
+                 source)
+    found = set(re.findall(r"invalid case style for ([a-z ]+) '(\w+)'", result.stdout + result.stderr))
+    want = {("namespace", "BadSpace"), ("class", "lower_case_class"), ("private member", "noSuffix"),
+            ("global constant", "globalWithoutPrefix")}
+    return [f"{fixture}: the naming rule does not report {kind} '{name}'" for kind, name in sorted(want - found)]
+
+
+def main():
+    mode, source = sys.argv[1], pathlib.Path(sys.argv[2]).resolve()
+    if mode == "format":
+        breaches = check_format(source)
+    elif mode == "tidy":
+        breaches = check_tidy(source, pathlib.Path(sys.argv[3]).resolve())
+    else:
+        breaches = check_tidy_rules(source)
+    for breach in breaches:
+        print(breach)
+    return 1 if breaches else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,34 @@
+#pragma once
+// A gpsd of the test's own (never the system's): in the foreground on one
+// pseudo-terminal, read-only (it sends the receiver nothing), holding the
+// device from the start, on a TCP port the test picks.
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace comm::test {
+
+// A TCP port on the loopback nobody listens on, for the moment.
+int FreePort();
+// Whether something takes connections on localhost:port.
+bool Listening(int port);
+
+class PrivateGpsd {
+ public:
+  PrivateGpsd(const std::string& device, int port);
+  ~PrivateGpsd();
+  PrivateGpsd(const PrivateGpsd&) = delete;
+  PrivateGpsd& operator=(const PrivateGpsd&) = delete;
+
+  // Waits until it answers and holds `device`.
+  bool Ready(const std::string& device) const;
+  void Kill();
+  int port() const { return port_; }
+
+ private:
+  pid_t pid_ = -1;
+  int port_;
+};
+
+}  // namespace comm::test
