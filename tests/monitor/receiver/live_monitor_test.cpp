@@ -724,16 +724,39 @@ class ModalBox final : public forms::MessageBoxService {
 // A flood overflows the receive queue again and again while the first
 // box is shown: one box at a time, no line handled behind it, and
 // reception goes on afterwards.
+// Keeps the last text and a count: a flood's history would fill the memory.
+class CountingClipboard final : public forms::Clipboard {
+ public:
+  void setText(std::string_view utf8) override {
+    text_ = utf8;
+    ++count;
+  }
+  std::string text() override { return text_; }
+  std::size_t count = 0;
+
+ private:
+  std::string text_;
+};
+
 TEST_F(LiveMonitorTest, AFloodOfLineErrorsShowsOneBoxAtATime) {
-  ModalBox box(m.services.clipboard);
+  CountingClipboard clipboard;
+  forms::services().clipboard = &clipboard;
+  ModalBox box(clipboard);
   forms::services().messageBox = &box;
+  // Eight megabytes as fast as the terminal takes them; the test's own log
+  // of blocks is emptied as it goes.
   std::atomic<bool> stop{false};
+  std::atomic<bool> done{false};
   std::thread flood([&] {
     std::string many;
     for (int i = 0; i < 40; ++i) many += kRecordLine;
-    while (!stop) m.line.Write(many);
+    for (std::size_t sent = 0; !stop && sent < 8u << 20; sent += many.size()) m.line.Write(many);
+    done = true;
   });
-  m.RunUntil([&] { return box.texts.size() >= 3; }, std::chrono::seconds(20));
+  m.RunUntil([&] {
+    m.log->blocks.clear();
+    return done.load();
+  }, std::chrono::seconds(60));
   stop = true;
   flood.join();
   m.RunUntil([] { return false; }, std::chrono::milliseconds(300));
@@ -741,9 +764,9 @@ TEST_F(LiveMonitorTest, AFloodOfLineErrorsShowsOneBoxAtATime) {
   EXPECT_EQ(box.deepest, 1) << "never a box inside another";
   EXPECT_EQ(box.handledDuringBox, 0) << "no line handled while a box is shown";
   for (const std::string& t : box.texts) EXPECT_EQ(t, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 1");
-  const auto before = m.services.clipboard.history().size();
+  const std::size_t before = clipboard.count;
   ASSERT_TRUE(m.Receive(kRecordLine));
-  EXPECT_GT(m.services.clipboard.history().size(), before) << "reception goes on";
+  EXPECT_GT(clipboard.count, before) << "reception goes on";
 }
 
 // Another program holds COM1 when the monitor starts.
