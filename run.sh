@@ -7,7 +7,9 @@ cd "$(dirname "$0")"
 root=$PWD
 ./tools/install-deps.sh
 cmake --preset dev >/dev/null
-cmake --build --preset dev -j "$(nproc)"
+# Only what this script runs: the programs, the control library and (copied
+# at configure time) the help file; ./test.sh builds the tests and benchmarks.
+cmake --build --preset dev -j "$(nproc)" --target rovantis rovantis-sim rovantis-decode rovantis-help rs232c
 bin=$root/build/bin
 
 # A private configuration, so that COM1 points where this run says.
@@ -30,10 +32,10 @@ elif [ -x "$bin/rovantis-sim" ]; then
   for _ in $(seq 50); do [ -e "$devices/com1" ] && break; sleep 0.1; done
 fi
 
-# The monitor opens its help file from the current directory.
+# The monitor finds its help file in build/share/rovantis, as an installed
+# one finds it in share/rovantis.
 workdir=$root/build/run
 mkdir -p "$workdir"
-[ -f "$root/build/share/ROVANTIS.HLP" ] && cp "$root/build/share/ROVANTIS.HLP" "$workdir/"
 cd "$workdir"
 if [ -x "$bin/rovantis" ]; then
   "$bin/rovantis"

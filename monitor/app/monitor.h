@@ -6,21 +6,34 @@
 //   monitor::Monitor monitor;
 //   forms::run(monitor.form1);
 
+#include <optional>
+
 #include "monitor/receiver/reception_part.h"
 #include "monitor/recording/recording_part.h"
 #include "monitor/settings/settings_part.h"
+#include "monitor/shared/map_opening.h"
 #include "monitor/windows/windows.h"
 
 namespace monitor {
 
+// Where the settings of a run start: from those kept by the last run, or
+// from the defaults (the command line's --defaults).
+enum class StartSettings { Kept, Defaults };
+
+// The command line after the window system took its own options: nothing or
+// "--defaults"; nothing for any other argument.
+std::optional<StartSettings> StartSettingsFromArguments(int argc, const char* const* argv);
+inline constexpr const char* kUsage = "usage: rovantis [--defaults]\n";
+
 class Monitor : public Windows {
  public:
-  Monitor();
+  explicit Monitor(StartSettings start = StartSettings::Kept);
   ~Monitor();
 
   ReceptionPart reception;
   RecordingPart recording;
   SettingsPart settings;
+  MapOpening map;
 };
 
 }  // namespace monitor

@@ -4,7 +4,6 @@
 
 #include "monitor/display/cp932.h"
 #include "monitor/display/grid_locator.h"
-#include "monitor/maplink/fix_position.h"
 #include "monitor/maplink/map_command.h"
 
 namespace monitor {
@@ -19,7 +18,6 @@ void Begin(std::string_view line, const DecodeContext& context, LineResult& resu
   result.clock_setting.reset();
   result.clipboard.reset();
   result.locator.reset();
-  result.fix.reset();
 }
 
 void ApplyTime(LineResult& result, const TimeEffects& effects) {
@@ -40,7 +38,6 @@ void DecodeIpsLine(std::string_view line, const Settings& settings, const Decode
   result.valid = command.valid;
   if (command.valid == 1) {
     result.locator = GridLocator(command.text);
-    result.fix = IpsFixPosition(line);
     result.colours.fix.fill(shade::kGreen);
   } else if (settings.ShowErrorData == 0) {
     result.colours.fix.fill(shade::kDarkGreen);
@@ -65,7 +62,6 @@ void DecodeRmcLine(std::string_view line, const Settings& settings, const Decode
   result.colours.fix[kAltitudeLabel] = shade::kDarkGreen;
   if (command.valid == 1) {
     result.locator = GridLocator(command.text);
-    result.fix = RmcFixPosition(line);
     for (int i : {0, 1, 2, 4, 5}) result.colours.fix[static_cast<std::size_t>(i)] = shade::kGreen;
     AppendClipboardCommand(result.clipboard.emplace(), command.text, command.valid, settings);
   } else if (settings.ShowErrorData == 0) {

@@ -14,7 +14,6 @@
 #include "monitor/display/display_items.h"
 #include "monitor/display/satellite_table.h"
 #include "platform/forms/services/date_time.h"
-#include "monitor/state/geo_position.h"
 #include "monitor/state/settings.h"
 
 namespace monitor {
@@ -29,7 +28,6 @@ struct LineResult {
   std::optional<std::string> locator;    // Form6 Label8's new caption; none: unchanged
   std::optional<forms::DateTime> LastJstTime;   // to keep for the next line
   std::optional<std::chrono::sys_seconds> clock_setting;  // set the computer's clock to this instant
-  std::optional<GeoPosition> fix;        // a valid fix's position; none for no fix or no place
 };
 
 // An IPS-3000 record, with or without its line end. The clipboard always

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "monitor/app/monitor.h"
@@ -34,6 +35,11 @@ int main(int argc, char** argv) {
   // which a native Wayland session refuses; XWayland allows it.
   forms::preferX11UnderWayland();
   forms::Application app(argc, argv, "ROVANTIS");
+  const std::optional<monitor::StartSettings> start = monitor::StartSettingsFromArguments(argc, argv);
+  if (!start) {
+    std::fputs(monitor::kUsage, stderr);
+    return 2;
+  }
   forms::SystemServices services;
   services.install();
 
@@ -43,7 +49,7 @@ int main(int argc, char** argv) {
   forms::HostedControls controls(host);
   forms::installCustomControls(&controls);
 
-  monitor::Monitor monitor;
+  monitor::Monitor monitor(*start);
   try {
     return forms::run(monitor.form1);
   } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 // serial events (reception.cpp). Form1's handlers of the same names forward
 // here.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace monitor {
 class ReceptionPart final : public ReceptionEvents {
  public:
   ReceptionPart() : hunt_(kNmeaSpeeds) {}
+
+  // Runs in the start-up right after InitTables, before the port opens (the
+  // monitor restores the kept settings here).
+  std::function<void()> onTablesInitialised;
 
   void Form_Load() override;
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;

@@ -45,6 +45,7 @@ void ReceptionPart::Form_Load() {
   picture.unload();
 
   InitTables(settings(), runState());
+  if (onTablesInitialised) onTablesInitialised();
   if (forms::services().secondCopy->anotherCopyRuns()) {
     forms::services().messageBox->show(kSecondCopyMessage, kSecondCopyFlags);
     forms::endProgram();

@@ -2,10 +2,14 @@
 // receiver and time options allow, and applies the settings on confirm. The
 // serial port stays closed from the window's load until confirm or cancel.
 #include "monitor/shared/reception_gate.h"
+#include <cstdio>
+#include <string>
+
 #include "monitor/shared/serial_requests.h"
 #include "monitor/shared/run_state.h"
 #include "monitor/recording/playback_decisions.h"
 #include "monitor/settings/enabling_rules.h"
+#include "monitor/settings/kept_settings.h"
 #include "monitor/settings/settings_panel.h"
 #include "monitor/settings/settings_part.h"
 #include "monitor/state/shades.h"
@@ -18,6 +22,22 @@ namespace {
 forms::OptionButton& PortOption(Form2& f, int index) {
   forms::OptionButton* ports[] = {&f.Option3, &f.Option4, &f.Option5};
   return *ports[index];
+}
+
+// The port, the receiver kind with its speed and menu items.
+void ApplyLineSettings(Form1& main, const Settings& s) {
+  if (const auto port = PortIndex(s.SelectedPort)) main.Rs232c1.setProperty("PortName", *port);
+  if (const auto nmea = IsNmeaSpeed(s.SelectedSpeed)) {
+    main.Rs232c1.setProperty("BaudRate", *BaudRateFor(s.SelectedSpeed));
+    main.FollowReceiverKind(*nmea);
+  }
+}
+
+void SaveKept(const Settings& s) {
+  forms::SettingsStore* store = forms::services().settingsStore;
+  if (store == nullptr) return;
+  const std::string problem = store->write(KeptValuesOf(s));
+  if (!problem.empty()) std::fprintf(stderr, "rovantis: the settings are not kept: %s\n", problem.c_str());
 }
 
 SettingsPanel ReadPanel(Form2& f) {
@@ -113,6 +133,7 @@ void SettingsPart::Command1_Click() {
   MonitorState& state = runState();
   Form1& main = form1();
   s = ConfirmedSettings(ReadPanel(f), s);
+  SaveKept(s);
   if (s.IconizeOnRun == 1) main.setWindowState(forms::WindowState::Minimized);
   if (s.ShowErrorData == 1) {
     for (int i = 0; i <= 5; ++i) main.Label15(i).setBackColor(shade::kGreen);
@@ -121,11 +142,7 @@ void SettingsPart::Command1_Click() {
   main.Timer1.setInterval(PlaybackIntervalMs(s.PlaybackSpeed));
 
   if (state.PlaybackActive == 0) {
-    if (const auto port = PortIndex(s.SelectedPort)) main.Rs232c1.setProperty("PortName", *port);
-    if (const auto nmea = IsNmeaSpeed(s.SelectedSpeed)) {
-      main.Rs232c1.setProperty("BaudRate", *BaudRateFor(s.SelectedSpeed));
-      main.FollowReceiverKind(*nmea);
-    }
+    ApplyLineSettings(main, s);
     ResumeReception(Leaving::SettingsWindow);
     if (SendsInitialisation(s)) main.Rs232c1.method(REQ_TX_EVENT);
     if (const auto clock = ClockSettingOnConfirm(s, state.LastJstTime)) forms::services().clockSetter->set(*clock);
@@ -137,6 +154,29 @@ void SettingsPart::Command1_Click() {
 void SettingsPart::Command2_Click() {
   ResumeReception(Leaving::SettingsWindow);
   form2().unload();
+}
+
+void SettingsPart::RestoreKept() {
+  forms::SettingsStore* store = forms::services().settingsStore;
+  if (store == nullptr) return;
+  const forms::KeptRead read = store->read();
+  if (read.problem.empty() && read.values.empty()) return;  // a first run: the design stays as it is
+  std::string problem = read.problem;
+  std::optional<Settings> kept;
+  if (problem.empty()) kept = SettingsFromKept(read.values, problem);
+  if (!kept) {
+    std::fprintf(stderr, "rovantis: starting with the default settings: %s\n", problem.c_str());
+    return;
+  }
+  Settings& s = settings();
+  s = *kept;
+  Form1& main = form1();
+  ApplyLineSettings(main, s);
+  main.Timer1.setInterval(PlaybackIntervalMs(s.PlaybackSpeed));
+  runState().LineCounters[kLinesSkipped] = s.SkipInterval;
+  if (s.ShowErrorData == 1) {
+    for (int i = 0; i <= 5; ++i) main.Label15(i).setBackColor(shade::kGreen);
+  }
 }
 
 }  // namespace monitor

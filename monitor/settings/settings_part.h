@@ -8,6 +8,13 @@ namespace monitor {
 
 class SettingsPart final : public SettingsEvents {
  public:
+  // At start-up, after InitTables and before the port opens: the settings
+  // kept from the last run take the defaults' place and reach the serial
+  // control and the main window. A store that cannot be read, or holds what
+  // the window could not have made, leaves the defaults and says so in one
+  // line on standard error.
+  void RestoreKept();
+
   void setope_Click() override;
 
   void Form_Load() override;

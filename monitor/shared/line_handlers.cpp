@@ -1,6 +1,7 @@
 #include "monitor/shared/line_handlers.h"
 
 #include "monitor/display/line_decisions.h"
+#include "monitor/maplink/fix_position.h"
 #include "monitor/shared/run_state.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
@@ -31,7 +32,7 @@ void SetColour(forms::Label& label, forms::Color colour) {
 
 // In the order of the handlers' steps: the line, the locator, the fix
 // colours, the clipboard, the items, the satellite table.
-void Apply(const LineResult& result) {
+void Apply(const LineResult& result, const std::optional<GeoPosition>& fix) {
   Form1& main = form1();
   main.Text1.setText(result.line_text);
   if (result.locator) form6().Label8.setCaption(*result.locator);
@@ -53,6 +54,10 @@ void Apply(const LineResult& result) {
   }
 
   runState().LastJstTime = result.LastJstTime;
+  if (fix) {
+    runState().LastValidFix = fix;
+    if (!main.geodisp.enabled()) main.geodisp.setEnabled(true);
+  }
   if (result.clock_setting) forms::services().clockSetter->set(*result.clock_setting);
 }
 
@@ -60,13 +65,13 @@ void Apply(const LineResult& result) {
 
 int IpsLineHandler(std::string_view line) {
   const LineResult result = DecodeIpsLine(line, settings(), CurrentContext());
-  Apply(result);
+  Apply(result, result.valid == 1 ? IpsFixPosition(line) : std::nullopt);
   return result.valid;
 }
 
 int RmcLineHandler(std::string_view line) {
   const LineResult result = DecodeRmcLine(line, settings(), CurrentContext());
-  Apply(result);
+  Apply(result, result.valid == 1 ? RmcFixPosition(line) : std::nullopt);
   return result.valid;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The eleven settings of the monitor. One copy lives for the whole run; the
-// settings window shows and changes it, nothing stores it between runs.
+// settings window shows and changes it; a confirm keeps it for the next run
+// (monitor/settings/kept_settings.h), all but the clock option and a pending
+// receiver command.
 // Flags are integers 0 and 1, as every reader compares them with 1 or 0.
 
 #include <string>

@@ -20,6 +20,7 @@ Form1::Form1() : Form(form1Design()) {
   gldisp.onClick([this] { gldisp_Click(); });
   ips3000disp.onClick([this] { ips3000disp_Click(); });
   satdisp.onClick([this] { satdisp_Click(); });
+  geodisp.onClick([this] { geodisp_Click(); });
   dsphelp.onClick([this] { dsphelp_Click(); });
   dispmsg.onClick([this] { dispmsg_Click(); });
   version.onClick([this] { version_Click(); });
@@ -77,6 +78,10 @@ void Form1::ips3000disp_Click() { form5().show(); }
 void Form1::satdisp_Click() { form3().show(); }
 
 void Form1::dispmsg_Click() { form4().show(); }
+
+void Form1::geodisp_Click() {
+  if (map_) map_->geodisp_Click();
+}
 
 // The help viewer lives next to the program; the help file is the one in the
 // current directory, else the installed one. The start is not waited for and

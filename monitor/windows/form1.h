@@ -46,6 +46,8 @@ class Form1 : public forms::Form {
   forms::MenuItem line{*this, "line"};
   forms::MenuItem ips3000disp{*this, "ips3000disp"};
   forms::MenuItem satdisp{*this, "satdisp"};
+  forms::MenuItem sline5{*this, "sline5"};
+  forms::MenuItem geodisp{*this, "geodisp"};
   forms::MenuItem help{*this, "help"};
   forms::MenuItem dsphelp{*this, "dsphelp"};
   forms::MenuItem sline3{*this, "sline3"};
@@ -57,6 +59,7 @@ class Form1 : public forms::Form {
   void gldisp_Click();
   void ips3000disp_Click();
   void satdisp_Click();
+  void geodisp_Click();
   void dsphelp_Click();
   void dispmsg_Click();
   void version_Click();
@@ -88,9 +91,11 @@ class Form1 : public forms::Form {
   // The parts the handlers above forward to; none given: the event does
   // nothing.
   void forwardTo(ReceptionEvents* reception, RecordingEvents* recording, SettingsEvents* settings);
+  void forwardMapTo(MapEvents* map) { map_ = map; }
 
  private:
   ReceptionEvents* reception_ = nullptr;
+  MapEvents* map_ = nullptr;
   RecordingEvents* recording_ = nullptr;
   SettingsEvents* settings_ = nullptr;
 };

@@ -102,6 +102,9 @@ std::vector<forms::MenuDesign> menu() {
       {.name = "line", .caption = "-", .level = 1},
       {.name = "ips3000disp", .caption = "IPS-3000(&I)...", .level = 1, .shortcut = "Ctrl+I"},
       {.name = "satdisp", .caption = "衛星状態(&S)...", .level = 1, .shortcut = "Ctrl+S"},
+      {.name = "sline5", .caption = "-", .level = 1},
+      // The last valid fix in the desktop's map program: none before the first.
+      {.name = "geodisp", .caption = "地図で表示(&M)...", .level = 1, .enabled = false},
       {.name = "help", .caption = "ﾍﾙﾌﾟ(&H)"},
       {.name = "dsphelp", .caption = "ﾍﾙﾌﾟ(&H)...", .level = 1},
       {.name = "sline3", .caption = "-", .level = 1},

@@ -43,6 +43,13 @@ class RecordingEvents {
   virtual void cmdCancel_Click() = 0;
 };
 
+// Form1's map item: the last valid fix in the desktop's map program.
+class MapEvents {
+ public:
+  virtual ~MapEvents() = default;
+  virtual void geodisp_Click() = 0;
+};
+
 // Form1's settings item and the settings window Form2.
 class SettingsEvents {
  public:

@@ -69,6 +69,7 @@ enum CommErrorBits : abi::UInt16 {
   kCommErrBreak = 0x0010,
   kCommErrTxFull = 0x0100,      // a write did not fit into the transmit queue
   kCommErrNoTransmit = 0x0200,  // the port cannot send: it reads a gpsd server
+  kCommErrHandshakeLost = 0x0400,  // the device did not take the handshake asked; the line runs without it
   kCommErrDeviceGone = 0x4000,  // the device vanished; the line is dead until closed
 };
 
@@ -161,7 +162,11 @@ abi::Int16 CloseComm(abi::Int16 id);
 // back as the last SetCommState gave them. Returns 0.
 abi::Int16 GetCommState(abi::Int16 id, CommDeviceControl* dcb);
 // Applies the settings to the port dcb->Id. Returns 0, or a CommStateError
-// (nothing changes then). DTR/DSR handshake is not offered by the system: its
+// (nothing changes then). A device that takes all but the handshake keeps
+// what it took, and kCommErrHandshakeLost is set. With RTS/CTS or XOFF on
+// input the port stops reading the device while its receive queue has no
+// more than XoffLim bytes of room (the system then drops RTS or sends XOFF)
+// and reads again at XonLim bytes or fewer, so the queue does not overflow. DTR/DSR handshake is not offered by the system: its
 // bits are kept but have no effect. A pseudo-terminal always carries 8 bits
 // without parity; it takes the other settings.
 abi::Int16 SetCommState(const CommDeviceControl* dcb);

@@ -162,6 +162,12 @@ CommDeviceControl DcbFromTermios(const termios& t, const CommDeviceControl& stor
   return dcb;
 }
 
+bool LineKeptButHandshake(const termios& asked, const termios& got, bool pseudoTerminal) {
+  const tcflag_t compared = (pseudoTerminal ? kFraming & ~(CSIZE | PARENB) : kFraming) & ~tcflag_t{CRTSCTS};
+  return cfgetispeed(&asked) == cfgetispeed(&got) && cfgetospeed(&asked) == cfgetospeed(&got) &&
+         (asked.c_cflag & compared) == (got.c_cflag & compared);
+}
+
 bool LineKept(const termios& asked, const termios& got, bool pseudoTerminal) {
   const tcflag_t compared = pseudoTerminal ? kFraming & ~(CSIZE | PARENB) : kFraming;
   return cfgetispeed(&asked) == cfgetispeed(&got) && cfgetospeed(&asked) == cfgetospeed(&got) &&

@@ -35,5 +35,8 @@ CommDeviceControl DcbFromTermios(const termios& t, const CommDeviceControl& stor
 // Whether the device kept what was asked of it. A pseudo-terminal carries no
 // framing: it always reports 8 bits without parity, which is not a refusal.
 bool LineKept(const termios& asked, const termios& got, bool pseudoTerminal);
+// The same for all but the handshake (RTS/CTS, XON/XOFF), which a device may
+// drop without the line being of no use.
+bool LineKeptButHandshake(const termios& asked, const termios& got, bool pseudoTerminal);
 
 }  // namespace comm

@@ -94,6 +94,32 @@ inline std::chrono::microseconds QuietInterval(unsigned bitsPerSecond) {
   return fourCharacters > kFloor ? fourCharacters : kFloor;
 }
 
+// Receive with handshake: the port stops reading the device while its queue
+// has no more than `xoffLim` bytes of room, so that the system's buffer fills
+// and the system drops RTS or sends XOFF, and reads again once the queue
+// holds no more than `xonLim` bytes. The room kept is at most half the
+// queue, and reading resumes below the point where it stopped.
+class InputThrottle {
+ public:
+  void SetLimits(std::size_t capacity, std::size_t xonLim, std::size_t xoffLim) {
+    const std::size_t room = xoffLim < capacity / 2 ? xoffLim : capacity / 2;
+    stopAt_ = capacity - room;  // at least 1
+    resumeAt_ = xonLim < stopAt_ ? xonLim : stopAt_ - 1;
+  }
+  // Returns whether reading stops at this count.
+  bool Update(std::size_t count) {
+    if (count >= stopAt_) held_ = true;
+    else if (count <= resumeAt_) held_ = false;
+    return held_;
+  }
+  bool held() const { return held_; }
+
+ private:
+  std::size_t stopAt_ = 1;
+  std::size_t resumeAt_ = 0;
+  bool held_ = false;
+};
+
 // Transmit: due when the count falls below the threshold after it was at or
 // above it.
 class TransmitTrigger {

@@ -123,6 +123,8 @@ abi::Int16 Port::Prepare() {
   initial.Id = id_;
   dcb_ = DcbFromTermios(t, initial);
   parityOn_ = t.c_cflag & PARENB;
+  inputFlow_ = t.c_cflag & CRTSCTS;
+  throttle_.SetLimits(rx_.capacity(), dcb_.XonLim, dcb_.XoffLim);
   quiet_.SetInterval(QuietInterval(BitsPerSecond(cfgetospeed(&t))));
 
   return Start();
@@ -207,6 +209,7 @@ void Port::Run() {
   MarkDecoder decoder;
   for (;;) {
     bool wantWrite = false;
+    bool wantRead = true;
     int timeout = -1;
     abi::UInt16 quietFlags = 0;
     {
@@ -222,11 +225,14 @@ void Port::Run() {
             std::chrono::ceil<std::chrono::milliseconds>(drainDeadline_ - now).count());
       }
       wantWrite = !tx_.empty() && !breakOn_;
+      wantRead = !inputFlow_ || !throttle_.Update(rx_.size());
       quietFlags = QuietNotice(timeout);
     }
     Notify(quietFlags);
-    std::array<pollfd, 2> fds{{{fd_, static_cast<short>(POLLIN | (wantWrite ? POLLOUT : 0)), 0},
-                               {wake_, POLLIN, 0}}};
+    // Hang-ups are reported whatever is asked, so a held-back read still
+    // hears of a vanished device.
+    const short asked = static_cast<short>((wantRead ? POLLIN : 0) | (wantWrite ? POLLOUT : 0));
+    std::array<pollfd, 2> fds{{{fd_, asked, 0}, {wake_, POLLIN, 0}}};
     if (poll(fds.data(), fds.size(), timeout) < 0) {
       if (errno == EINTR) continue;
       MarkGone();
@@ -238,7 +244,11 @@ void Port::Run() {
     }
     const short events = fds[0].revents;
     const bool hungUp = events & (POLLHUP | POLLERR | POLLNVAL);
-    if (((events & POLLIN) || hungUp) && !Receive(decoder, hungUp)) {
+    if (((events & POLLIN) || (hungUp && wantRead)) && !Receive(decoder, hungUp)) {
+      MarkGone();
+      return;
+    }
+    if (hungUp && !wantRead) {
       MarkGone();
       return;
     }
@@ -273,7 +283,14 @@ bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
     generation = rxGeneration_;
   }
   std::array<std::uint8_t, kChunk> in;
-  const ssize_t n = read(fd_, in.data(), in.size());
+  std::size_t want = in.size();
+  {
+    // With handshake, take no more than fits: the rest waits in the system.
+    std::lock_guard l(mu_);
+    if (inputFlow_) want = std::min(want, rx_.room());
+  }
+  if (want == 0) return true;
+  const ssize_t n = read(fd_, in.data(), want);
   if (n == 0) return false;  // a raw line with VMIN 1 reads 0 only once hung up
   if (n < 0) return (errno == EAGAIN || errno == EINTR) && !hungUp;
 
@@ -414,10 +431,13 @@ abi::Int16 Port::SetState(const CommDeviceControl& dcb) {
   // tcsetattr succeeds when any part was taken: read back what the device kept.
   termios got{};
   if (tcsetattr(fd_, TCSANOW, &asked) != 0 || tcgetattr(fd_, &got) != 0 ||
-      !LineKept(asked, got, pseudoTerminal_)) {
+      !LineKeptButHandshake(asked, got, pseudoTerminal_)) {
     tcsetattr(fd_, TCSANOW, &before);
     return kCommStateRefused;
   }
+  // Some adapters drop a handshake silently: the line works without it, so
+  // it is kept with what the device took, and told once as a line error.
+  const bool handshakeLost = !LineKept(asked, got, pseudoTerminal_);
   // Modem lines as the block asks; a device without them is no refusal.
   SetModemLine(fd_, TIOCM_DTR, !(dcb.Flags & kDcbDtrDisable));
   if (!(got.c_cflag & CRTSCTS)) SetModemLine(fd_, TIOCM_RTS, !(dcb.Flags & kDcbRtsDisable));
@@ -426,6 +446,9 @@ abi::Int16 Port::SetState(const CommDeviceControl& dcb) {
   dcb_ = dcb;
   dcb_.Id = id_;
   parityOn_ = got.c_cflag & PARENB;
+  if (handshakeLost) errors_ |= kCommErrHandshakeLost;
+  inputFlow_ = (got.c_cflag & CRTSCTS) || (got.c_iflag & IXOFF);
+  throttle_.SetLimits(rx_.capacity(), dcb.XonLim, dcb.XoffLim);
   quiet_.SetInterval(QuietInterval(BitsPerSecond(cfgetospeed(&got))));
   return 0;
 }
@@ -556,6 +579,8 @@ abi::Int16 Port::Read(void* buffer, std::size_t size) {
         rearm = true;
     }
     if (rearm) quiet_.Rearm();
+    // A held-back line may be read again: the thread judges it.
+    if (taken > 0 && throttle_.held()) rearm = true;
   }
   Notify(flags);
   if (rearm) Wake();

@@ -105,6 +105,8 @@ class Port {
   abi::WindowHandle window_ = nullptr;  // written under both locks
   ReceiveTrigger receiveTrigger_;
   QuietDelivery quiet_;
+  InputThrottle throttle_;
+  bool inputFlow_ = false;  // RTS/CTS or XOFF on input: the queue is protected
   bool quietOn_ = false;
   TransmitTrigger transmitTrigger_;
   CommDeviceControl dcb_{};

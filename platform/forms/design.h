@@ -97,6 +97,7 @@ struct ControlDesign {
   PictureBytes picture{};                // picture boxes
   std::string_view className{};          // custom controls
   std::vector<SavedProperty> saved{};    // custom controls
+  std::string_view accessibleName{};     // for a screen reader, where no caption names the control
 };
 
 // One menu item. Items follow each other in menu order; `level` 0 is the menu

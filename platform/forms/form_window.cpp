@@ -265,6 +265,7 @@ void FormWindow::buildControl(const ControlDesign& row) {
   }
   QWidget* w = makeWidget(row, key, parent);
   w->setGeometry(toPixels(row.at));
+  if (!row.accessibleName.empty()) w->setAccessibleName(text(row.accessibleName));
   w->setFont(toQFont(row.font.value_or(design_.controlFont.value_or(design_.font.value_or(kSystemFont)))));
   w->setEnabled(row.enabled);
   w->setVisible(row.visible);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/forms/accessibility.h"
 #include "platform/forms/folder_listing.h"
 
 namespace forms::detail {
@@ -18,19 +19,9 @@ QString fromUtf8(const std::string& text) { return QString::fromStdString(text);
 
 const QColor kEtchShadow(128, 128, 128);
 
-// The caption as shown: "&" marks dropped, "&&" shown as "&".
-QString withoutAccessMarks(const QString& caption) {
-  QString shown;
-  for (qsizetype i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
-    shown += caption[i];
-  }
-  return shown;
-}
-
 }  // namespace
 
-LabelWidget::LabelWidget(QWidget* parent) : QWidget(parent) {}
+LabelWidget::LabelWidget(QWidget* parent) : QWidget(parent) { installAccessibleInterfaces(); }
 
 void LabelWidget::setCaption(const QString& caption) {
   if (caption == caption_) return;
@@ -38,6 +29,7 @@ void LabelWidget::setCaption(const QString& caption) {
   if (shortcutId_ != 0) releaseShortcut(shortcutId_);
   QKeySequence accessKey = QKeySequence::mnemonic(caption_);
   shortcutId_ = accessKey.isEmpty() ? 0 : grabShortcut(accessKey);
+  announceCaptionChange(this, withoutAccessMarks(caption_));
   update();
 }
 
@@ -82,10 +74,11 @@ bool LabelWidget::event(QEvent* e) {
   return QWidget::event(e);
 }
 
-FrameWidget::FrameWidget(QWidget* parent) : QWidget(parent) {}
+FrameWidget::FrameWidget(QWidget* parent) : QWidget(parent) { installAccessibleInterfaces(); }
 
 void FrameWidget::setCaption(const QString& caption) {
   caption_ = caption;
+  announceCaptionChange(this, withoutAccessMarks(caption_));
   update();
 }
 

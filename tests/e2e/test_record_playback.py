@@ -69,7 +69,9 @@ class RecordAndPlayback(harness.SessionTest):
         monitor_ui.set_skip_and_speed(monitor, skip=0, speed=10)
         monitor_ui.start_playback(monitor, "TRIP.IPS",
                                   inspect=lambda window: window.screenshot("Form7-playback"))
-        seen = [self.session.clipboard()]
+        # What the clipboard held before the playback: the last live command.
+        # Read after the start instead, it may already be the first played one.
+        seen = [live[-1]]
 
         def ended():
             command = self.session.clipboard()

@@ -117,8 +117,10 @@ class LastTextClipboard final : public forms::Clipboard {
 std::int64_t Counter(int index) { return monitor::runState().LineCounters[static_cast<std::size_t>(index)]; }
 
 // A million records at the terminal's full speed, recorded with SkipInterval
-// 0. The receive queue overflows while lines are handled; the lines cut by
-// an overflow are dropped, and every whole one is counted and stored exactly.
+// 0, on a line without handshake (with it the sender would be held back to
+// the monitor's pace). The receive queue overflows while lines are handled;
+// the lines cut by an overflow are dropped, and every whole one is counted
+// and stored exactly.
 TEST(Flood, AMillionLinesThroughTheLine) {
   monitor_test::LiveMonitor m;
   ASSERT_TRUE(m.loadError().empty()) << m.loadError();
@@ -127,6 +129,8 @@ TEST(Flood, AMillionLinesThroughTheLine) {
   LastTextClipboard clipboard;
   forms::services().clipboard = &clipboard;
   m.Start();
+  m.form1().Rs232c1.setProperty("RtsCts", 0);
+  m.form1().Rs232c1.method("REQ_OPEN");  // reopens the held port with the new setting
   ScratchDir dir;
   m.form1().newfile.click();
   ASSERT_EQ(m.windows->form7.dirF.setPath(dir.path()), forms::DirList::Result::Ok);

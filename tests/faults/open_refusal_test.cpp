@@ -139,7 +139,11 @@ TEST_F(OpenRefusal, TheDeviceGpsdHoldsIsRefusedWithBothWaysOut) {
   if (comm::test::Listening(comm::kGpsdPort)) GTEST_SKIP() << "another gpsd has port 2947";
   comm::test::PtyLine line;
   comm::test::PrivateGpsd gpsd(line.slavePath(), comm::kGpsdPort);
-  ASSERT_TRUE(gpsd.Ready(line.slavePath()));
+  if (!gpsd.Ready(line.slavePath())) {
+    // Another test's gpsd may have taken the port in the meantime.
+    if (comm::test::Listening(comm::kGpsdPort)) GTEST_SKIP() << "another gpsd took port 2947";
+    FAIL() << "gpsd did not come up on port 2947";
+  }
   WholeProgram program(MONITOR_PROBE, user, {"start"});
   program.LinkCom1(line.slavePath());
   (void)!chown(line.slavePath().c_str(), uid, gid);

@@ -5,6 +5,7 @@
 // dropped, so input without line ends takes no memory of its own size.
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,7 @@ class LineCutter {
       skip_lf_ = false;
     }
     for (;;) {
-      const std::size_t end = bytes.find_first_of("\r\n", start);
+      const std::size_t end = LineEnd(bytes, start);
       if (end == std::string_view::npos) break;
       const std::string_view piece = bytes.substr(start, end - start);
       if (partial_.empty()) {
@@ -57,6 +58,18 @@ class LineCutter {
   }
 
  private:
+  // The first CR or LF at or after start: two memchr scans outrun a search
+  // for either byte.
+  static std::size_t LineEnd(std::string_view bytes, std::size_t start) {
+    const char* from = bytes.data() + start;
+    const std::size_t rest = bytes.size() - start;
+    const void* lf = std::memchr(from, '\n', rest);
+    const std::size_t before_lf = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) : rest;
+    const void* cr = std::memchr(from, '\r', before_lf);
+    if (cr) return start + static_cast<std::size_t>(static_cast<const char*>(cr) - from);
+    return lf ? start + before_lf : std::string_view::npos;
+  }
+
   void Keep(std::string_view piece) {
     if (partial_.size() < max_) partial_.append(piece.substr(0, max_ - partial_.size()));
   }

@@ -40,8 +40,8 @@ constexpr std::string_view kUsage =
     "A track's segment ends at a line without a valid fix or a time step of over a minute;\n"
     "times are UTC, positions in decimal degrees with the receiver's own resolution.\n"
     "  QGIS:          rovantis-decode --geojson < TRIP.IPS > trip.geojson && qgis trip.geojson\n"
-    "  Google Earth:  rovantis-decode --gpx < TRIP.IPS | gpsbabel -t -i gpx -f - -o kml -F trip.kml\n"
-    "                 && google-earth-pro trip.kml\n";
+    "  Google Earth:  rovantis-decode --gpx < TRIP.IPS | gpsbabel -t -i gpx -f - -o kml -F trip.kml && "
+    "google-earth-pro trip.kml\n";
 
 constexpr std::size_t kReadChunk = 1 << 16;
 constexpr std::size_t kFlushAt = 1 << 18;

@@ -117,25 +117,29 @@ void FillRmc(TrackPoint& point, std::string_view sentence, int current_year) {
   point.satellites.reset();
 }
 
-// Decides the line as the line handler would and fills point for a valid
-// fix with a place.
+// Decides the line as the line handler would (the validity is its own) and
+// fills point for a valid fix with a place.
 bool Decide(std::string_view line, const monitor::Settings& settings, const monitor::DecodeContext& context,
             monitor::LineResult& result, TrackPoint& point) {
+  std::optional<monitor::GeoPosition> fix;
   switch (monitor::ClassifyLine(line)) {
     case monitor::LineKind::Ips:
       monitor::DecodeIpsLine(line, settings, context, result);
-      if (result.valid != 1 || !result.fix) return false;
-      FillIps(point, line, context.current_year);
+      if (result.valid != 1) return false;
+      fix = monitor::IpsFixPosition(line);
+      if (fix) FillIps(point, line, context.current_year);
       break;
     case monitor::LineKind::Rmc:
       monitor::DecodeRmcLine(line, settings, context, result);
-      if (result.valid != 1 || !result.fix) return false;
-      FillRmc(point, line, context.current_year);
+      if (result.valid != 1) return false;
+      fix = monitor::RmcFixPosition(line);
+      if (fix) FillRmc(point, line, context.current_year);
       break;
     case monitor::LineKind::Other:
       return false;
   }
-  point.position = *result.fix;
+  if (!fix) return false;
+  point.position = *fix;
   return true;
 }
 

@@ -8,6 +8,9 @@
 #include <system_error>
 #include <thread>
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 extern char** environ;
 
 namespace forms {
@@ -41,6 +44,11 @@ struct SpawnSetup {
 }  // namespace
 
 bool SpawnProgramStarter::start(const std::string& program, const std::vector<std::string>& arguments) {
+  return start(program, arguments, {});
+}
+
+bool SpawnProgramStarter::start(const std::string& program, const std::vector<std::string>& arguments,
+                                std::function<void(int status)> ended) {
   if (program.empty()) return false;
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 2);
@@ -52,8 +60,15 @@ bool SpawnProgramStarter::start(const std::string& program, const std::vector<st
   pid_t pid = 0;
   if (posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ) != 0) return false;
   try {
-    std::thread([pid] {
-      while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    std::thread([pid, ended = std::move(ended)] {
+      int status = 0;
+      pid_t waited = 0;
+      while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+      }
+      if (!ended || waited != pid) return;
+      const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      if (QCoreApplication* application = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(application, [ended, code] { ended(code); }, Qt::QueuedConnection);
       }
     }).detach();
   } catch (const std::system_error&) {

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +70,11 @@ class ProgramStarter {
   virtual ~ProgramStarter() = default;
   // Starts `program` with `arguments`, without a shell and without waiting.
   virtual bool start(const std::string& program, const std::vector<std::string>& arguments) = 0;
+  // The same; once the program has ended, `ended` runs among the window
+  // system's events with its exit status (128 + the signal's number when a
+  // signal ended it). Not called when the start fails.
+  virtual bool start(const std::string& program, const std::vector<std::string>& arguments,
+                     std::function<void(int status)> ended) = 0;
 };
 
 class Clipboard {
@@ -127,6 +134,23 @@ class FileTable {
   virtual FileStatus lookUp(const std::string& path, FoundFile& found) = 0;
 };
 
+// What the program keeps between runs: text values by key ("group/name").
+using KeptValues = std::map<std::string, std::string>;
+
+struct KeptRead {
+  KeptValues values;    // empty when nothing is kept yet
+  std::string problem;  // one line when the store exists but cannot be read; then no values
+};
+
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  virtual KeptRead read() = 0;
+  // Replaces what is kept, all or nothing; empty when done, else one line
+  // that says what failed.
+  virtual std::string write(const KeptValues& values) = 0;
+};
+
 struct Services {
   MessageBoxService* messageBox = nullptr;
   Clock* clock = nullptr;
@@ -135,6 +159,7 @@ struct Services {
   ProgramStarter* programs = nullptr;
   Clipboard* clipboard = nullptr;
   FileTable* files = nullptr;
+  SettingsStore* settingsStore = nullptr;
 };
 
 // The set installed at start-up (real ones in the program, fakes in tests).

@@ -5,7 +5,7 @@ namespace forms {
 SystemServices::SystemServices() = default;
 
 void SystemServices::install() {
-  installServices({&messageBox, &clock, &clockSetter, &secondCopy, &programs, &clipboard, &files});
+  installServices({&messageBox, &clock, &clockSetter, &secondCopy, &programs, &clipboard, &files, &settingsStore});
 }
 
 }  // namespace forms

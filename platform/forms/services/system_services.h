@@ -9,6 +9,7 @@
 #include "platform/forms/services/program_starter.h"
 #include "platform/forms/services/second_copy.h"
 #include "platform/forms/services/services.h"
+#include "platform/forms/services/settings_store.h"
 
 namespace forms {
 
@@ -28,6 +29,7 @@ class SystemServices {
   SpawnProgramStarter programs;
   QtClipboard clipboard;
   PosixFileTable files;
+  IniSettingsStore settingsStore{keptSettingsPath()};
 };
 
 }  // namespace forms

@@ -1,6 +1,7 @@
 #include "platform/forms/services/test_services.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/forms/services/date_time.h"
 #include "platform/forms/services/message_box.h"
@@ -61,8 +62,18 @@ bool TestSecondCopyQuery::anotherCopyRuns() {
 }
 
 bool RecordingProgramStarter::start(const std::string& program, const std::vector<std::string>& arguments) {
+  return start(program, arguments, {});
+}
+
+bool RecordingProgramStarter::start(const std::string& program, const std::vector<std::string>& arguments,
+                                    std::function<void(int status)> ended) {
   starts_.push_back({program, arguments});
+  ended_.push_back(succeed ? std::move(ended) : nullptr);
   return succeed;
+}
+
+void RecordingProgramStarter::end(std::size_t index, int status) {
+  if (index < ended_.size() && ended_[index]) std::exchange(ended_[index], nullptr)(status);
 }
 
 void MemoryClipboard::setText(std::string_view utf8) {
@@ -70,8 +81,19 @@ void MemoryClipboard::setText(std::string_view utf8) {
   history_.push_back(text_);
 }
 
+KeptRead MemorySettingsStore::read() {
+  if (!problem.empty()) return {{}, problem};
+  return {kept, {}};
+}
+
+std::string MemorySettingsStore::write(const KeptValues& values) {
+  ++writes;
+  if (writeProblem.empty()) kept = values;
+  return writeProblem;
+}
+
 TestServices::TestServices() : previous_(services()) {
-  installServices({&messageBox, &clock, &clockSetter, &secondCopy, &programs, &clipboard, &files});
+  installServices({&messageBox, &clock, &clockSetter, &secondCopy, &programs, &clipboard, &files, &settingsStore});
 }
 
 TestServices::~TestServices() { installServices(previous_); }

@@ -78,11 +78,17 @@ class RecordingProgramStarter final : public ProgramStarter {
     friend bool operator==(const Start&, const Start&) = default;
   };
   bool start(const std::string& program, const std::vector<std::string>& arguments) override;
+  bool start(const std::string& program, const std::vector<std::string>& arguments,
+             std::function<void(int status)> ended) override;
   const std::vector<Start>& starts() const { return starts_; }
+  // Lets start number `index` end with `status`, as the real starter reports
+  // it; a start without a report, or a failed one, is ignored.
+  void end(std::size_t index, int status);
   bool succeed = true;
 
  private:
   std::vector<Start> starts_;
+  std::vector<std::function<void(int)>> ended_;  // one per start
 };
 
 class MemoryClipboard final : public Clipboard {
@@ -94,6 +100,17 @@ class MemoryClipboard final : public Clipboard {
  private:
   std::string text_;
   std::vector<std::string> history_;
+};
+
+// Kept values in memory; `problem` makes read() fail, `writeProblem` write().
+class MemorySettingsStore final : public SettingsStore {
+ public:
+  KeptRead read() override;
+  std::string write(const KeptValues& values) override;
+  KeptValues kept;
+  std::string problem;
+  std::string writeProblem;
+  int writes = 0;
 };
 
 // One of each, installed for the lifetime of the object; the set that was
@@ -112,6 +129,7 @@ class TestServices {
   RecordingProgramStarter programs;
   MemoryClipboard clipboard;
   PosixFileTable files;
+  MemorySettingsStore settingsStore;
 
  private:
   Services previous_;

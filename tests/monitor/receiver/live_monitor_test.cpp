@@ -743,6 +743,11 @@ TEST_F(LiveMonitorTest, AFloodOfLineErrorsShowsOneBoxAtATime) {
   forms::services().clipboard = &clipboard;
   ModalBox box(clipboard);
   forms::services().messageBox = &box;
+  // Without handshake: with it the driver holds the sender back instead.
+  Control().setProperty("RtsCts", 0);
+  Control().method(monitor::REQ_CLOSE);
+  Control().method(monitor::REQ_OPEN);
+  Control().method(monitor::REQ_RX_QUIET);
   // Eight megabytes as fast as the terminal takes them; the test's own log
   // of blocks is emptied as it goes.
   std::atomic<bool> stop{false};

@@ -3,7 +3,9 @@
 // version box, the help command, Form7's keyboard and Form2's groups.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTest>
 #include <unistd.h>
 
@@ -14,6 +16,7 @@
 #include "monitor/state/shades.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/widget_access.h"
+#include "platform/forms/widgets.h"
 #include "platform/forms/services/test_services.h"
 #include "tests/monitor/windows/fake_serial_control.h"
 
@@ -60,6 +63,45 @@ TEST_F(MonitorWindows, MainWindowStartsWithItsDesignValues) {
     EXPECT_TRUE(item->enabled() && item->visible()) << item->name();
   }
   EXPECT_EQ(f.satdisp.caption(), "衛星状態(&S)...");
+}
+
+// Every label of every window tells a screen reader the text it shows, also
+// after the handlers change it, and the settings' scroll bars say what they set.
+TEST_F(MonitorWindows, ScreenReadersReadEveryLabelAndTheSettingsScrollBars) {
+  windows.form1.Label15(0).setCaption(" N 035ﾟ39'29.5\"");
+  windows.form5.Label15(10).setCaption(" + 600Hz");
+  int labels = 0;
+  for (forms::Form* form : {static_cast<forms::Form*>(&windows.form1), static_cast<forms::Form*>(&windows.form2),
+                            static_cast<forms::Form*>(&windows.form3), static_cast<forms::Form*>(&windows.form5),
+                            static_cast<forms::Form*>(&windows.form6), static_cast<forms::Form*>(&windows.form7)}) {
+    for (QWidget* w : forms::inspect::windowOf(*form)->findChildren<QWidget*>()) {
+      const auto* label = dynamic_cast<const forms::detail::LabelWidget*>(w);
+      if (label == nullptr) continue;
+      ++labels;
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+      ASSERT_NE(a, nullptr) << form->name();
+      QString shown = label->caption();
+      shown.remove(QRegularExpression("&(?=.)"));
+      EXPECT_EQ(a->role(), QAccessible::StaticText) << form->name() << " " << shown.toStdString();
+      EXPECT_EQ(a->text(QAccessible::Name), shown) << form->name();
+      EXPECT_EQ(a->text(QAccessible::Value), shown) << form->name();
+    }
+  }
+  EXPECT_GT(labels, 60) << "the labels of six windows";
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(forms::inspect::widgetOf(windows.form1, "Label15", 0))
+                ->text(QAccessible::Value),
+            QString::fromUtf8(" N 035ﾟ39'29.5\""));
+
+  const struct {
+    const char* bar;
+    const char* name;
+  } bars[] = {{"HScroll1", "ﾃﾞｰﾀｽｷｯﾌﾟ間隔"}, {"HScroll2", "記録再生ｽﾋﾟｰﾄﾞ"}};
+  for (const auto& b : bars) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(forms::inspect::widgetOf(windows.form2, b.bar));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::ScrollBar);
+    EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(b.name)) << b.bar;
+  }
 }
 
 TEST_F(MonitorWindows, SerialControlIsCreatedWithItsStoredProperties) {

@@ -225,6 +225,35 @@ TEST_F(CommPort, InputThatWaitedForTheOpenIsDropped) {
   }
 }
 
+// With handshake the sender is held back instead of bytes being dropped.
+TEST_F(CommPort, HandshakeProtectsTheReceiveQueue) {
+  for (const abi::UInt16 handshake : {abi::UInt16{kDcbOutxCtsFlow | kDcbRtsFlow}, abi::UInt16{kDcbOutX | kDcbInX}}) {
+    SCOPED_TRACE(handshake & kDcbInX ? "XON/XOFF" : "RTS/CTS");
+    const abi::Int16 id = Open(256);
+    CommDeviceControl dcb = test::LineBlock(kCommSpeed9600, 8, 0, 0, kDcbBinary | handshake);
+    dcb.Id = id;
+    dcb.XonLim = 100;
+    dcb.XoffLim = 100;
+    ASSERT_EQ(SetCommState(&dcb), 0);
+    Bytes data = test::Sequence(3000);
+    for (auto& b : data)
+      if (b == 0x11 || b == 0x13) b = 'x';  // XON and XOFF are the line's own
+    line.Write(data);  // the system's buffers take it while the port holds back
+    ASSERT_TRUE(WaitForReceived(id, 156));
+    EXPECT_LE(Counts(id).ReceiveCount, 256);
+    Bytes got;
+    ASSERT_TRUE(WaitUntil([&] {
+      const Bytes b = Read(id, 64);  // a slow reader
+      got.insert(got.end(), b.begin(), b.end());
+      return got.size() >= data.size();
+    }));
+    EXPECT_EQ(got, data) << "every byte, in order";
+    EXPECT_EQ(errors & kCommErrRxOverflow, 0) << "nothing dropped";
+    ASSERT_EQ(CloseComm(id), 0);
+    errors = 0;
+  }
+}
+
 TEST_F(CommPort, ReceiveOverflowKeepsTheOldestAndSetsItsBit) {
   const abi::Int16 id = Open(64);
   SetCommEventMask(id, kCommEventError);

@@ -183,6 +183,8 @@ TEST_F(GpsdPort, ItsDeviceIsSeenAsHeldUnderAnyName) {
   EXPECT_TRUE(GpsdHoldsDevice(link, port, 200ms)) << "compared after resolving links";
   test::PtyLine other;
   EXPECT_FALSE(GpsdHoldsDevice(other.slavePath(), port, 200ms));
+  // OpenComm asks the gpsd on port 2947: the whole program's refusal test
+  // (tests/faults) shows it, the one test that takes that port.
 }
 
 TEST(GpsdAbsent, NoServerIsNoDeviceAndCostsNothing) {
@@ -217,32 +219,6 @@ TEST(GpsdSilent, AnUnansweredQuestionChangesNothing) {
   EXPECT_GE(took, 190ms);
   EXPECT_LT(took, 2s) << "bounded by the answer time";
   close(listener);
-}
-
-// The real check asks localhost:2947; it can only be shown when no other
-// gpsd has that port.
-TEST(GpsdOnItsPort, ItsDeviceIsRefusedAsBusy) {
-  if (Listening(kGpsdPort)) GTEST_SKIP() << "another gpsd has port 2947";
-  test::ConfigHome home;
-  test::PtyLine line;
-  termios raw{};
-  ASSERT_EQ(tcgetattr(line.master(), &raw), 0);
-  cfmakeraw(&raw);
-  ASSERT_EQ(tcsetattr(line.master(), TCSANOW, &raw), 0);
-  PrivateGpsd gpsd(line.slavePath(), kGpsdPort);
-  ASSERT_TRUE(gpsd.Ready(line.slavePath()));
-  home.Link(1, line.slavePath());
-  EXPECT_EQ(OpenComm("COM1", 256, 256), kCommErrBusy);
-  test::PtyLine free;
-  home.Link(1, free.slavePath());
-  const abi::Int16 id = OpenComm("COM1", 256, 256);
-  EXPECT_EQ(id, 0) << "a device gpsd does not hold opens";
-  CloseComm(id);
-  gpsd.Kill();
-  home.Link(1, line.slavePath());
-  const abi::Int16 again = OpenComm("COM1", 256, 256);
-  EXPECT_EQ(again, 0) << "without gpsd the device is free";
-  CloseComm(again);
 }
 
 }  // namespace

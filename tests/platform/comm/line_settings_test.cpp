@@ -176,6 +176,9 @@ TEST(LineKept, APseudoTerminalMayDropFramingButNotSpeed) {
   termios flowLost = asked;
   flowLost.c_cflag &= ~CRTSCTS;
 
+  EXPECT_TRUE(LineKeptButHandshake(asked, flowLost, false)) << "the handshake alone may be lost";
+  EXPECT_FALSE(LineKeptButHandshake(asked, speedLost, false));
+  EXPECT_FALSE(LineKeptButHandshake(asked, framingLost, false));
   EXPECT_TRUE(LineKept(asked, asked, false));
   EXPECT_FALSE(LineKept(asked, framingLost, false));
   EXPECT_TRUE(LineKept(asked, framingLost, true));

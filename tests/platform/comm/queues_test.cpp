@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/comm/byte_ring.h"
@@ -105,6 +106,25 @@ TEST(QuietDelivery, WaitsFourCharactersOfTheLineAndHoldsBackOnlyBelowTheThreshol
   EXPECT_FALSE(trigger.HoldsBack(110)) << "the threshold announces these";
   trigger.Reset(-1, 2048);
   EXPECT_FALSE(trigger.HoldsBack(5)) << "no receive notices asked: none when quiet either";
+}
+
+TEST(InputThrottle, StopsAtTheRoomLeftAndResumesAtTheOnLimit) {
+  const struct {
+    const char* name;
+    std::size_t capacity, xonLim, xoffLim;
+    std::vector<std::pair<std::size_t, bool>> counts;  // count, held after it
+  } rows[] = {
+      {"the monitor's limits on 256 bytes", 256, 100, 100,
+       {{155, false}, {156, true}, {120, true}, {101, true}, {100, false}, {155, false}}},
+      {"room above half the queue is narrowed", 64, 10, 100, {{31, false}, {32, true}, {11, true}, {10, false}}},
+      {"an on limit above the stop point", 100, 90, 40, {{60, true}, {59, false}, {60, true}}},
+      {"no limits: read until full", 16, 0, 0, {{15, false}, {16, true}, {1, true}, {0, false}}},
+  };
+  for (const auto& row : rows) {
+    InputThrottle throttle;
+    throttle.SetLimits(row.capacity, row.xonLim, row.xoffLim);
+    for (const auto& [count, held] : row.counts) EXPECT_EQ(throttle.Update(count), held) << row.name << ", count " << count;
+  }
 }
 
 TEST(TransmitTrigger, NotifiesWhenTheQueueFallsBelowAfterHoldingEnough) {

@@ -39,7 +39,7 @@ inline const forms::FormDesign& design() {
               {.kind = ControlKind::CommandButton, .name = "Cancel", .at = {4200, 2520, 1200, 450},
                .caption = "ｷｬﾝｾﾙ", .isCancel = true},
               {.kind = ControlKind::HScrollBar, .name = "Scroll", .at = {120, 3480, 3000, 300}, .min = 1, .max = 10,
-               .smallChange = 1, .largeChange = 2},
+               .smallChange = 1, .largeChange = 2, .accessibleName = "値の選択"},
               {.kind = ControlKind::Label, .name = "Value", .index = 0, .at = {3240, 3480, 600, 300}},
               {.kind = ControlKind::Label, .name = "Value", .index = 1, .at = {3960, 3480, 600, 300}},
               {.kind = ControlKind::Timer, .name = "Ticker", .enabled = false, .interval = 1},

@@ -129,6 +129,7 @@ def main():
 
     # GPX through GPSBabel: every point, its place and its UTC time.
     gpx = run(["--gpx"], data)
+    check(run(["--gpx", "--jst"], data) == gpx, "Japan time changes the GPX: its times are UTC whatever is shown")
     with open("track_read_back.gpx", "wb") as f:
         f.write(gpx)
     babel = subprocess.run(["gpsbabel", "-t", "-i", "gpx", "-f", "track_read_back.gpx", "-o", "unicsv,utc=0", "-F", "-"],

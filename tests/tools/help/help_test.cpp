@@ -137,6 +137,26 @@ TEST(HelpFile, LinksResolveAndEveryTopicCanBeReachedFromTheContents) {
 
 // ---- the format --------------------------------------------------------------
 
+// Settings confirmed during a playback: stored, the port left closed, and
+// its port and speed used at the next confirm outside playback, not at the
+// playback's end (which reopens the port as it was). Every topic that tells
+// it says the same.
+TEST(HelpFile, SettingsConfirmedDuringPlaybackAreToldAlikeWhereverTheyAreTold) {
+  const HelpBook& book = shippedBook();
+  const QString rule = QStringLiteral(
+      "再生中に「設定」を押すと、設定は記録されますが通信ポートは閉じたままで、ポートと受信機の種類 (速さ) "
+      "は、再生していないときに次に「設定」を押したときに使われます。");
+  for (const char* id : {"playback", "form2"}) {
+    const help::Topic* topic = book.find(QString::fromLatin1(id));
+    ASSERT_NE(topic, nullptr) << id;
+    EXPECT_TRUE(help::plainText(*topic).contains(rule)) << id;
+  }
+  for (const help::Topic& topic : book.topics) {
+    const QString text = help::plainText(topic);
+    EXPECT_FALSE(text.contains(QStringLiteral("再生が終わってから使われ"))) << str(topic.id);
+  }
+}
+
 TEST(HelpFormat, ReadsTopicsBlocksAndInlineMarkup) {
   const auto result = help::parseHelp(QStringLiteral(
       "; comment\n"

@@ -1,0 +1,81 @@
+// 表示 > 地図で表示: the last valid fix handed to the desktop's opener as a
+// geo URI, through the program starter; disabled until the first valid fix.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "monitor/maplink/geo_uri.h"
+#include "monitor/shared/run_state.h"
+#include "tests/monitor/receiver/live_monitor.h"
+
+namespace {
+
+const std::string kRecord =
+    "SONY01950612b030405N3539295E1394428300123045090950612b030406E5BAAAFAhjrEZJBBABXbaBCaJRCDAKSDEYksAAiAAAAC00A0";
+const std::string kInvalidRecord = kRecord.substr(0, 19) + "n" + kRecord.substr(20);
+
+class MapMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+    m.Start();
+  }
+
+  // Clicks the item; the start it made, if any.
+  std::optional<forms::RecordingProgramStarter::Start> Open() {
+    const std::size_t before = m.services.programs.starts().size();
+    m.form1().geodisp.click();
+    if (m.services.programs.starts().size() == before) return std::nullopt;
+    return m.services.programs.starts().back();
+  }
+
+  const std::vector<forms::ScriptedMessageBoxService::Shown>& Boxes() { return m.services.messageBox.shown(); }
+
+  monitor_test::LiveMonitor m;
+};
+
+TEST_F(MapMenuTest, TheLastValidFixOpensThroughTheDesktopsOpener) {
+  monitor::Form1& f1 = m.form1();
+  EXPECT_EQ(f1.geodisp.caption(), "地図で表示(&M)...");
+  EXPECT_FALSE(f1.geodisp.enabled()) << "no fix yet";
+  ASSERT_TRUE(m.Receive(kInvalidRecord + "\r\n"));
+  EXPECT_FALSE(f1.geodisp.enabled()) << "an invalid record is no fix";
+
+  ASSERT_TRUE(m.Receive(kRecord + "\r\n"));
+  ASSERT_TRUE(f1.geodisp.enabled());
+  // The map link's own command is untouched by the new item.
+  EXPECT_EQ(m.services.clipboard.text(), "ORD=CLS\r\nORD=POI/ido=35'39'29'5/kei=139'44'28'3/col=14\r\n");
+  EXPECT_EQ(Open(), (forms::RecordingProgramStarter::Start{"xdg-open", {"geo:35.65819,139.74119"}}));
+
+  // A sentence's own resolution, south and west; an invalid line after it
+  // leaves the last valid fix.
+  // The port reports 110 bytes or more: the sentence and the next one.
+  ASSERT_TRUE(m.Receive("$GNRMC,123519,A,3352.0710,S,15112.4392,W,000.5,54.7,120695,003.1,W*6A\r\n"
+                        "$GNGGA,123519,3352.0710,S,15112.4392,W,1,08,0.9,545.4,M,46.9,M,,*00\r\n"));
+  ASSERT_TRUE(m.Receive(kInvalidRecord + "\r\n"));
+  EXPECT_EQ(Open(), (forms::RecordingProgramStarter::Start{"xdg-open", {"geo:-33.867850,-151.207320"}}));
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(MapMenuTest, WithoutTheOpenerOrAMapProgramOneMessageSaysSo) {
+  ASSERT_TRUE(m.Receive(kRecord + "\r\n"));
+  ASSERT_TRUE(Open());
+  const std::size_t first = m.services.programs.starts().size() - 1;
+  m.services.programs.end(first, 0);
+  EXPECT_TRUE(Boxes().empty()) << "a map program took it";
+
+  ASSERT_TRUE(Open());
+  m.services.programs.end(first + 1, 3);  // the opener found no program for geo:
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, monitor::kNoMapProgramText);
+  EXPECT_EQ(Boxes()[0].flags, forms::kMbIconStop);
+
+  m.services.programs.succeed = false;  // no opener on this computer
+  ASSERT_TRUE(Open());
+  ASSERT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(Boxes()[1].text, monitor::kNoMapOpenerText);
+  m.services.programs.end(first + 2, 1);
+  EXPECT_EQ(Boxes().size(), 2u) << "one message for a failed start";
+}
+
+}  // namespace

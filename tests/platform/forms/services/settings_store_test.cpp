@@ -1,0 +1,113 @@
+#include "platform/forms/services/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("rovantis-store-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    path = (folder / "rovantis" / "rovantis.conf").string();
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  void put(const std::string& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  std::vector<std::string> filesInFolder() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(fs::path(path).parent_path())) names.push_back(e.path().filename());
+    return names;
+  }
+
+  fs::path folder;
+  std::string path;
+};
+
+TEST_F(SettingsStore, PathFollowsXdgConfigHomeElseHome) {
+  EXPECT_EQ(forms::keptSettingsPath("/x/config", "/home/u"), "/x/config/rovantis/rovantis.conf");
+  EXPECT_EQ(forms::keptSettingsPath("", "/home/u"), "/home/u/.config/rovantis/rovantis.conf");
+  EXPECT_EQ(forms::keptSettingsPath("relative", "/home/u"), "/home/u/.config/rovantis/rovantis.conf");
+  EXPECT_EQ(forms::keptSettingsPath(nullptr, nullptr), "");
+}
+
+TEST_F(SettingsStore, WhatIsWrittenIsReadBackAndReplacesTheFileWhole) {
+  forms::IniSettingsStore store(path);
+  EXPECT_EQ(store.read().values.size(), 0u) << "no file yet: nothing kept, no problem";
+  EXPECT_EQ(store.read().problem, "");
+  const forms::KeptValues first = {{"receiver/port", "COM2:"}, {"recording/skip_interval", "12"},
+                                   {"odd/value", "a=b;c\n[receiver]\nport=COM3:"}};
+  ASSERT_EQ(store.write(first), "");
+  forms::KeptRead read = store.read();
+  EXPECT_EQ(read.problem, "");
+  EXPECT_EQ(read.values, first) << "a value that looks like INI stays one value";
+  const forms::KeptValues second = {{"receiver/port", "COM1:"}};
+  ASSERT_EQ(store.write(second), "");
+  EXPECT_EQ(store.read().values, second) << "the old keys are gone";
+  EXPECT_EQ(filesInFolder(), std::vector<std::string>{"rovantis.conf"}) << "no temporary file left";
+  struct stat st{};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 077, 0u) << "for this user only";
+}
+
+constexpr char kBinary[] = "\x00\x01[receiver]\nport=COM1:\n";
+
+TEST_F(SettingsStore, AFileThatCannotBeReadGivesAProblemAndNoValues) {
+  struct Row {
+    const char* what;
+    std::string bytes;
+  };
+  const Row rows[] = {
+      {"larger than a settings file", "[receiver]\nport=COM1:\n" + std::string(100 * 1024, '#')},
+      {"a list, not a text", "[receiver]\nport=COM1:, COM2:\n"},
+      {"binary bytes", std::string(kBinary, sizeof kBinary - 1)},
+      {"not UTF-8", "[receiver]\nport=COM1:\xff\xfe\n"},
+  };
+  for (const Row& r : rows) {
+    put(r.bytes);
+    const forms::KeptRead read = forms::IniSettingsStore(path).read();
+    EXPECT_NE(read.problem, "") << r.what;
+    EXPECT_TRUE(read.values.empty()) << r.what;
+    EXPECT_EQ(read.problem.find('\n'), std::string::npos) << read.problem;
+  }
+  fs::remove(path);
+  fs::create_directories(path);  // a folder where the file should be
+  const forms::KeptRead folderRead = forms::IniSettingsStore(path).read();
+  EXPECT_NE(folderRead.problem, "");
+  EXPECT_TRUE(folderRead.values.empty());
+}
+
+TEST_F(SettingsStore, AFolderThatCannotBeMadeLosesTheSavingOnly) {
+  fs::create_directories(folder);
+  std::ofstream(folder / "rovantis") << "a file where the folder should be";
+  forms::IniSettingsStore store(path);
+  const std::string problem = store.write({{"receiver/port", "COM2:"}});
+  EXPECT_NE(problem, "");
+  EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
+  EXPECT_TRUE(store.read().values.empty()) << "nothing readable was made";
+}
+
+TEST_F(SettingsStore, ARenameThatFailsLeavesTheOldFileAndNoTemporary) {
+  forms::IniSettingsStore store(path);
+  ASSERT_EQ(store.write({{"receiver/port", "COM2:"}}), "");
+  // A file cannot be renamed over a non-empty folder: the old file is
+  // replaced by such a folder, then the write must fail whole.
+  fs::remove(path);
+  fs::create_directories(fs::path(path) / "inside");
+  EXPECT_NE(store.write({{"receiver/port", "COM3:"}}), "");
+  std::vector<std::string> names = filesInFolder();
+  EXPECT_EQ(names, std::vector<std::string>{"rovantis.conf"}) << "the temporary file is removed";
+}
+
+}  // namespace
