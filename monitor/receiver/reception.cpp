@@ -1,78 +1,175 @@
-// Form1's serial events: one line taken from every delivered block, the
-// port's errors, and the receiver command.
+// Form1's serial events: every whole line of the receiver's output handled
+// in turn, the NMEA speed hunt, the port's errors, and the receiver command.
 #include <string>
 
-#include "monitor/receiver/clock_wait.h"
-#include "monitor/receiver/line_cut.h"
-#include "monitor/shared/line_handlers.h"
 #include "monitor/receiver/line_store.h"
 #include "monitor/receiver/port_errors.h"
+#include "monitor/shared/reception_gate.h"
 #include "monitor/receiver/receiver_command.h"
 #include "monitor/receiver/reception_part.h"
+#include "monitor/shared/line_handlers.h"
 #include "monitor/shared/serial_requests.h"
 #include "monitor/shared/run_state.h"
+#include "monitor/state/shades.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 
 namespace monitor {
 namespace {
 
-constexpr forms::Color kRunning = forms::rgb(255, 255, 0);  // yellow
+bool NmeaSelected() { return settings().SelectedSpeed == std::to_string(InfoOf(ReceiverKind::Nmea).bitsPerSecond); }
 
-// A block whose first line is none of ours was cut from the middle of the
-// receiver's output. Reopening at once would cut the next one at the same
-// place: a line that delivers in bursts (a pseudo-terminal, a USB adapter)
-// loses nothing while the port is closed for a moment, and the monitor would
-// never see a whole record again. Kept closed this much longer, with window
-// messages running, the reopening moves into the pause between two records
-// within a few of them (about 48 bytes a time at 9600 bit/s).
-constexpr double kOutOfStepSeconds = 0.05;
+double Now() { return forms::services().clock->secondsSinceMidnight(); }
+
+// A colour set only when it changes: a line repaints nothing it leaves alone.
+void ShowColour(forms::Label& label, forms::Color colour) {
+  if (label.backColor() != colour) label.setBackColor(colour);
+}
 
 }  // namespace
 
-// The port is closed while the line is handled, so no further block can
-// arrive meanwhile; what the receiver sends then is lost.
+// The port stays open: lines that arrive while one is handled (the window
+// messages of step 7 run the event loop) wait in the assembler and are
+// handled after it, in order, by the outermost call.
 void ReceptionPart::Rs232c1_Receive(std::string& RxString) {
+  FollowPortOpenings();
+  Arrive(RxString);
+  HandleWaitingLines();
+  if (!handling_ && !showingError_ && form1().loaded()) HuntSpeed();
+}
+
+// Bytes after an opening begin a new stream, and the hunt starts again from
+// the speed the port was opened with: a right one is kept at its first good
+// sentence.
+void ReceptionPart::FollowPortOpenings() {
+  if (openingsSeen_ == PortOpenings()) return;
+  openingsSeen_ = PortOpenings();
+  lines_.Clear();
+  arrivals_.clear();
+  arrivalBytes_ = 0;
+  gapPending_ = false;
+  hunt_.Restart(Now(), form1().Rs232c1.property("BaudRate"));
+  NoteSpeedInUse(hunt_.current().bitsPerSecond, false);
+}
+
+void ReceptionPart::Arrive(std::string bytes) {
+  if (!handling_ && !showingError_) {
+    TakeArrivals();
+    lines_.Feed(bytes);
+    return;
+  }
+  // Nothing handles them while a box is shown: a flood is bounded as the
+  // receive queue bounds it.
+  if (arrivalBytes_ + bytes.size() > LineAssembler::kMostWaiting) {
+    gapPending_ = true;
+    return;
+  }
+  arrivalBytes_ += bytes.size();
+  arrivals_.push_back({std::move(bytes), gapPending_});
+  gapPending_ = false;
+}
+
+// The error word tells of bytes lost since the previous read: just before
+// the last block delivered (the control raised Receive with it first), or
+// after it.
+void ReceptionPart::NoteLostBytes() {
+  if (!arrivals_.empty()) arrivals_.back().gapBefore = true;
+  gapPending_ = true;
+}
+
+void ReceptionPart::TakeArrivals() {
+  for (Arrival& a : arrivals_) {
+    if (a.gapBefore) lines_.Rejoin();
+    lines_.Feed(a.bytes);
+  }
+  arrivals_.clear();
+  arrivalBytes_ = 0;
+  if (gapPending_) lines_.Rejoin();
+  gapPending_ = false;
+}
+
+void ReceptionPart::HandleWaitingLines() {
+  if (handling_ || showingError_) return;
+  handling_ = true;
+  for (;;) {
+    TakeArrivals();
+    std::optional<std::string> line = lines_.Take();
+    if (!line) break;
+    // The messages of the last line may have opened the settings window or
+    // started a playback (the port is closed then), or ended the program.
+    if (!form1().loaded() || !ReceptionMayRun()) {
+      lines_.Clear();
+      arrivals_.clear();
+      arrivalBytes_ = 0;
+      break;
+    }
+    HandleLine(*line);
+  }
+  handling_ = false;
+}
+
+void ReceptionPart::HandleLine(const std::string& line) {
   Form1& main = form1();
-  main.Rs232c1.method(REQ_CLOSE);
-  const std::string received(FirstLine(RxString));
-  const LineKind kind = RecogniseLine(received);
-  switch (kind) {
+  switch (ClassifyReceivedLine(line)) {
     case LineKind::Ips:
-      if (IpsLineHandler(received) != 0) main.FollowReceiverKind(false);
+      if (IpsLineHandler(line) != 0) main.FollowReceiverKind(false);
       break;
     case LineKind::Rmc:
       // The IPS-3000 windows go before the handler writes them again, so
       // they come back from their design, hidden.
       main.FollowReceiverKind(true);
-      RmcLineHandler(received);
+      RmcLineHandler(line);
       break;
     case LineKind::Other:
       break;
   }
-  StoreReceivedLine(received);
+  if (NmeaSelected() && hunt_.hunting() && HasGoodChecksum(line)) {
+    hunt_.GoodSentence();
+    NoteSpeedInUse(hunt_.current().bitsPerSecond, true);
+  }
+  StoreReceivedLine(line);
   MonitorState& state = runState();
   ++state.LineCounters[kLinesReceived];
   main.Label3.setCaption(CounterCaption(state.LineCounters[kLinesReceived]));
+  if (state.RecordingActive == 1) ShowColour(main.Label6, shade::kYellow);
+  ShowColour(main.Label3, shade::kYellow);
   forms::doEvents();
-  if (kind == LineKind::Other) WaitOnClock(*forms::services().clock, kOutOfStepSeconds, forms::doEvents);
-  // The messages may have been the user's exit: the port stays closed, and
-  // touching Form1 again would load it anew.
-  if (!main.loaded()) return;
-  main.Rs232c1.method(REQ_OPEN);
-  if (runState().RecordingActive == 1) {
-    main.Label3.setBackColor(kRunning);
-    main.Label6.setBackColor(kRunning);
-  }
-  main.Label3.setBackColor(kRunning);
 }
 
-// The control's own ErrorCode is read, not the argument.
+// While no good sentence comes the port is reopened at the next speed; the
+// line under way is then not whole.
+void ReceptionPart::HuntSpeed() {
+  if (!NmeaSelected() || !ReceptionMayRun()) return;
+  const std::optional<LineSpeed> next = hunt_.Next(Now());
+  if (!next) return;
+  forms::CustomControl& port = form1().Rs232c1;
+  port.method(REQ_CLOSE);
+  port.setProperty("BaudRate", next->baudRateCode);
+  OpenPort();
+  FollowPortOpenings();  // the hunt goes on from the new speed
+}
+
+// The control's own ErrorCode is read, not the argument. One box at a time:
+// errors raised while it is shown (its modal loop delivers the control's
+// events) are taken into it, and the requests that follow it clear them.
+// While the speed is hunted, line errors are expected and shown in no box.
 void ReceptionPart::Rs232c1_Error(std::int16_t&) {
   forms::CustomControl& port = form1().Rs232c1;
-  const PortErrorResponse response = RespondToPortError(port.property("ErrorCode"));
-  forms::services().messageBox->show(response.message, kPortErrorFlags);
+  const int code = port.property("ErrorCode");
+  if (code > 0) NoteLostBytes();
+  if (showingError_) return;
+  const PortErrorResponse response = RespondToPortError(code);
+  const bool hunting = code > 0 && NmeaSelected() && hunt_.hunting();
+  if (!hunting) {
+    showingError_ = true;
+    forms::services().messageBox->show(response.message, kPortErrorFlags);
+    showingError_ = false;
+  }
+  if (!form1().loaded()) return;
   for (std::string_view request : response.requests) port.method(request);
+  if (code > 0) gapPending_ = true;  // the receive queue was cleared
+  HandleWaitingLines();
+  if (!handling_ && hunting) HuntSpeed();
 }
 
 // Without a command pending nothing is sent: the control would otherwise

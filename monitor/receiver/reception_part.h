@@ -4,13 +4,19 @@
 // here.
 
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "monitor/receiver/line_assembler.h"
+#include "monitor/receiver/speed_hunt.h"
 #include "monitor/windows/form_events.h"
 
 namespace monitor {
 
 class ReceptionPart final : public ReceptionEvents {
  public:
+  ReceptionPart() : hunt_(kNmeaSpeeds) {}
+
   // Runs in the start-up right after InitTables, before the port opens (the
   // monitor restores the kept settings here).
   std::function<void()> onTablesInitialised;
@@ -21,6 +27,33 @@ class ReceptionPart final : public ReceptionEvents {
   void Rs232c1_Error(std::int16_t& ErrorCode) override;
   void Rs232c1_Transmit(std::string& TxString) override;
   void endope_Click() override;
+
+ private:
+  // Bytes delivered while a line is handled or a box is shown: a nested
+  // delivery. The control reports a lost-bytes error only after the block
+  // that follows the gap has been delivered, so such blocks wait here until
+  // the errors of their reads have been heard.
+  struct Arrival {
+    std::string bytes;
+    bool gapBefore = false;  // bytes may have been lost just before it
+  };
+
+  void FollowPortOpenings();
+  void Arrive(std::string bytes);
+  void NoteLostBytes();
+  void TakeArrivals();
+  void HandleWaitingLines();
+  void HandleLine(const std::string& line);
+  void HuntSpeed();
+
+  LineAssembler lines_;
+  std::vector<Arrival> arrivals_;
+  std::size_t arrivalBytes_ = 0;
+  bool gapPending_ = false;  // bytes may have been lost after the last block
+  SpeedHunt hunt_;
+  unsigned openingsSeen_ = 0;
+  bool handling_ = false;      // a line is being handled: later ones wait their turn
+  bool showingError_ = false;  // a port error's message box is shown
 };
 
 }  // namespace monitor

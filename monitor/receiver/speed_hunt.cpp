@@ -4,8 +4,11 @@
 
 namespace monitor {
 
-void SpeedHunt::Restart(double now) {
+void SpeedHunt::Restart(double now, int baudRateCode) {
   index_ = 0;
+  for (std::size_t i = 0; i < speeds_.size(); ++i) {
+    if (speeds_[i].baudRateCode == baudRateCode) index_ = i;
+  }
   since_ = now;
   found_ = false;
 }

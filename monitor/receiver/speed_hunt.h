@@ -23,8 +23,10 @@ class SpeedHunt {
   // `speeds` outlives the hunt; at least one.
   explicit SpeedHunt(std::span<const LineSpeed> speeds) : speeds_(speeds) {}
 
-  // Hunting again from the first speed, set at `now` (seconds since midnight).
-  void Restart(double now);
+  // Hunting again from the speed the port was just opened with at `now`
+  // (seconds since midnight), given as its BaudRate code; from the first
+  // speed when the list does not hold it.
+  void Restart(double now, int baudRateCode);
 
   // A good sentence arrived at the speed in use: it is kept from now on.
   void GoodSentence() { found_ = true; }

@@ -2,6 +2,7 @@
 // tables, the second-copy refusal and the first opening of the port; the
 // shut-down from the menu and from the close box.
 #include "monitor/receiver/port_errors.h"
+#include "monitor/shared/reception_gate.h"
 #include "monitor/receiver/reception_part.h"
 #include "monitor/shared/serial_requests.h"
 #include "monitor/shared/run_state.h"
@@ -51,7 +52,7 @@ void ReceptionPart::Form_Load() {
     return;
   }
   forms::doEvents();
-  form1().Rs232c1.method(REQ_OPEN);
+  OpenPort();
   form1().Label3.setBackColor(kRunning);
 }
 

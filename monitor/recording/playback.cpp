@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "monitor/shared/reception_gate.h"
 #include "monitor/shared/line_handlers.h"
 #include "monitor/shared/serial_requests.h"
 #include "monitor/shared/run_state.h"
@@ -25,9 +26,7 @@ void EndPlayback(std::string_view message, int flags) {
   state.RecordFileNumber.reset();
   state.PlaybackActive = 0;
   main.Timer1.setEnabled(false);
-  forms::doEvents();
-  main.Rs232c1.method(REQ_OPEN);
-  main.Label3.setBackColor(shade::kYellow);
+  ResumeReception(Leaving::Playback);
 }
 
 }  // namespace

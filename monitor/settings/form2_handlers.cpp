@@ -1,6 +1,7 @@
 // The settings window: shows the settings, keeps the check boxes to what the
 // receiver and time options allow, and applies the settings on confirm. The
 // serial port stays closed from the window's load until confirm or cancel.
+#include "monitor/shared/reception_gate.h"
 #include <cstdio>
 #include <string>
 
@@ -91,6 +92,7 @@ void SettingsPart::Form_Load() {
   f.HScroll1.setValue(skip);
   f.Label4.setCaption(ScrollValueText(speed));
   f.HScroll2.setValue(speed);
+  f.Label5.setCaption(SpeedInUseCaption());
 
   if (p.port) PortOption(f, *p.port).setValue(true);
   if (p.nmea) (*p.nmea ? f.Option8 : f.Option9).setValue(true);
@@ -141,25 +143,16 @@ void SettingsPart::Command1_Click() {
 
   if (state.PlaybackActive == 0) {
     ApplyLineSettings(main, s);
-    forms::doEvents();
-    main.Rs232c1.method(REQ_OPEN);
-    main.Label3.setBackColor(shade::kYellow);
-    if (state.RecordingActive == 1) main.Label6.setBackColor(shade::kYellow);
+    ResumeReception(Leaving::SettingsWindow);
     if (SendsInitialisation(s)) main.Rs232c1.method(REQ_TX_EVENT);
     if (const auto clock = ClockSettingOnConfirm(s, state.LastJstTime)) forms::services().clockSetter->set(*clock);
   }
   f.unload();
 }
 
+// Reception resumes unless a file plays.
 void SettingsPart::Command2_Click() {
-  Form1& main = form1();
-  forms::doEvents();
-  main.Rs232c1.method(REQ_OPEN);
-  if (runState().RecordingActive == 1) {
-    main.Label3.setBackColor(shade::kYellow);
-    main.Label6.setBackColor(shade::kYellow);
-  }
-  main.Label3.setBackColor(shade::kYellow);
+  ResumeReception(Leaving::SettingsWindow);
   form2().unload();
 }
 

@@ -16,5 +16,7 @@ inline constexpr std::string_view REQ_TX_CLEAR = "REQ_TX_CLEAR";
 inline constexpr std::string_view REQ_ERR_EVENT = "REQ_ERR_EVENT";
 inline constexpr std::string_view REQ_RX_EVENT = "REQ_RX_EVENT";
 inline constexpr std::string_view REQ_TX_EVENT = "REQ_TX_EVENT";
+// Ours: bytes below RxEvtSize are delivered too once the line goes quiet.
+inline constexpr std::string_view REQ_RX_QUIET = "REQ_RX_QUIET";
 
 }  // namespace monitor

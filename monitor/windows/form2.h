@@ -41,6 +41,7 @@ class Form2 : public forms::Form {
   forms::HScrollBar HScroll1{*this, "HScroll1"};
   forms::Label Label3{*this, "Label3"};
   forms::Label Label4{*this, "Label4"};
+  forms::Label Label5{*this, "Label5"};  // the NMEA receiver's speed in use
   forms::HScrollBar HScroll2{*this, "HScroll2"};
 
   // monitor/settings (SettingsPart): the settings window's behaviour.

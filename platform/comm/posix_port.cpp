@@ -277,6 +277,11 @@ abi::UInt16 Port::QuietNotice(int& timeout) {
 }
 
 bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
+  std::uint64_t generation = 0;
+  {
+    std::lock_guard l(mu_);
+    generation = rxGeneration_;
+  }
   std::array<std::uint8_t, kChunk> in;
   std::size_t want = in.size();
   {
@@ -301,6 +306,9 @@ bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
   abi::UInt16 flags = 0;
   {
     std::lock_guard l(mu_);
+    // Bytes read before a flush of the receive queue went with it: queued
+    // after it, they would join the bytes after the flush without a gap.
+    if (generation != rxGeneration_) return true;
     abi::UInt16 lineErrors = 0;
     if (counted) {
       lineErrors = ErrorBitsFromCounters(counters_, now);
@@ -535,6 +543,7 @@ abi::Int16 Port::Flush(abi::Int16 queue) {
   if (queue == kCommReceiveQueue) {
     tcflush(fd_, TCIFLUSH);
     std::lock_guard l(mu_);
+    ++rxGeneration_;
     rx_.Clear();
     resetDecoder_ = true;
     receiveTrigger_.OnCount(0);

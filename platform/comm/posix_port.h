@@ -98,6 +98,7 @@ class Port {
   ByteRing rx_;
   ByteRing tx_;
   std::uint64_t txGeneration_ = 0;  // counts transmit flushes
+  std::uint64_t rxGeneration_ = 0;  // counts receive flushes
   abi::UInt16 errors_ = 0;
   abi::UInt16 eventMask_ = 0;
   abi::UInt16& events_;

@@ -86,7 +86,8 @@ class WithGpsd(harness.SessionTest):
         as_numbers = [int(s[:2]) * 3600 + int(s[2:4]) * 60 + int(s[4:]) for s in seconds]
         self.assertEqual(as_numbers, list(range(as_numbers[0], as_numbers[0] + len(as_numbers))),
                          "a fix every second, none lost")
-        self.assertEqual(recorded.count(b"$GPRMC"), recorded.count(b"*"), "each sentence whole")
+        stored = [line for line in recorded.split(b"\r\n") if line]
+        self.assertTrue(all(line.startswith(b"$") and line[-3:-2] == b"*" for line in stored), "each sentence whole")
         # The clipboard holds the command of the last fix the monitor handled.
         rows = lines.Decoder(self.session.build, "--jst", "--time-labels").decode(
             [l + b"\r\n" for l in recorded.split(b"\r\n") if l.startswith(b"$")])

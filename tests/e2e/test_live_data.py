@@ -25,6 +25,7 @@ class LiveData(harness.SessionTest):
             ("valid IPS-3000 record", track[0]),
             ("record without a fix", lines.ips_record(hemisphere="n")),
             ("record followed by the start of the next", track[1] + track[2][:40]),
+            ("the rest of that record", track[2][40:], track[2]),
             ("southern record, not a valid fix", lines.ips_record(hemisphere="S", lat="3539000")),
             ("another valid record", track[3]),
             ("valid $GPRMC", lines.nmea_block(lines.rmc())),
@@ -34,9 +35,9 @@ class LiveData(harness.SessionTest):
             ("IPS-3000 again after NMEA", track[0]),
         ]
         previous = None
-        for name, block in cases:
+        for name, block, *line in cases:
             with self.subTest(name):
-                expected = self.decoder.clipboard(first_line(block))
+                expected = self.decoder.clipboard(line[0] if line else first_line(block))
                 self.assertIsNotNone(expected)
                 self.assertNotEqual(expected, previous, "each case must change the clipboard")
                 self.monitor.send_expecting(block, expected)
@@ -50,7 +51,7 @@ class LiveData(harness.SessionTest):
         cases = [
             ("$GPRMC with status V", lines.nmea_block(lines.rmc(status="V"))),
             ("$GPRMC cut after its ninth comma", lines.nmea_block(lines.nmea("GPRMC,123519,A,3539.491,N,13944.470,E,000.5,054.7"))),
-            ("tail of a sentence before a complete $GPRMC", b"470,E,000.5,054.7,120695,003.1,W*6A\r\n" + lines.nmea_block(lines.rmc(lat="3540.000"))),
+            ("tail of a sentence, then one without a fix", b"470,E,000.5,054.7,120695,003.1,W*6A\r\n" + lines.nmea_block(lines.rmc(lat="3540.000", status="V"))),
             ("an IPS-3000 record one byte short", lines.ips_record()[:107] + b"\r\n" + lines.gga()),
         ]
         for name, block in cases:

@@ -100,7 +100,7 @@ class Pixels(harness.SessionTest):
                 self.check(window, f"ips-{form}")
 
         # A $GPRMC sentence closes the IPS-3000 windows.
-        for block in (lines.nmea_block(lines.rmc()), lines.nmea_block(lines.rmc(time="123520", lat="3540.125"))):
+        for block in (lines.rmc(), lines.rmc(time="123520", lat="3540.125")):
             self.send(block)
         self.session.wait_window_gone(windows.pop("Form5"))
         self.session.wait_window_gone(windows.pop("Form3"))

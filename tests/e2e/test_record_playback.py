@@ -61,8 +61,8 @@ class RecordAndPlayback(harness.SessionTest):
             monitor.send_expecting(block, live[-1])
         monitor_ui.close_record_file(monitor)
         record = self.session.work / "TRIP.IPS"
-        # Each stored line as received, then a line end of its own.
-        expected_file = b"".join(first_line(b) + b"\r\n" for b in blocks)
+        # Every line of every block stored as received, then a line end of its own.
+        expected_file = b"".join(line + b"\r\n" for b in blocks for line in b.splitlines(keepends=True))
         harness.wait_for(lambda: record.exists() and record.read_bytes() == expected_file,
                          "the record file to hold every line")
         self.check_track(decoder, record)

@@ -118,8 +118,9 @@ std::int64_t Counter(int index) { return monitor::runState().LineCounters[static
 
 // A million records at the terminal's full speed, recorded with SkipInterval
 // 0, on a line without handshake (with it the sender would be held back to
-// the monitor's pace), so most bytes are dropped by design; whatever is
-// delivered is counted and stored exactly.
+// the monitor's pace). The receive queue overflows while lines are handled;
+// the lines cut by an overflow are dropped, and every whole one is counted
+// and stored exactly.
 TEST(Flood, AMillionLinesThroughTheLine) {
   monitor_test::LiveMonitor m;
   ASSERT_TRUE(m.loadError().empty()) << m.loadError();
@@ -162,14 +163,17 @@ TEST(Flood, AMillionLinesThroughTheLine) {
   std::printf("%zu lines sent, %ld delivered, %zu overflows told, resident %+ld KiB after the first tenth\n", kLines,
               counter.events, overflows, ResidentKiB() - warmedUp);
   ASSERT_GT(counter.events, 100);
-  EXPECT_EQ(Counter(monitor::kLinesReceived), counter.events);
-  EXPECT_EQ(m.form1().Label3.caption(), " " + std::to_string(counter.events));
-  EXPECT_EQ(Counter(monitor::kLinesStored), counter.events);
-  EXPECT_EQ(m.form1().Label6.caption(), " " + std::to_string(counter.events));
+  const std::int64_t lines = Counter(monitor::kLinesReceived);
+  ASSERT_GT(lines, 100);
+  EXPECT_EQ(m.form1().Label3.caption(), " " + std::to_string(lines));
+  EXPECT_EQ(Counter(monitor::kLinesStored), lines);
+  EXPECT_EQ(m.form1().Label6.caption(), " " + std::to_string(lines));
   const std::string file = ReadWholeFile(dir.file("FLOOD.IPS"));
-  std::size_t entries = 0;
-  for (std::size_t at = 0; (at = file.find("\r\n\r\n", at)) != std::string::npos; at += 4) ++entries;
-  EXPECT_EQ(static_cast<long>(entries), counter.events) << "every counted line is in the file";
+  std::int64_t entries = 0;
+  for (std::size_t at = 0; at < file.size(); at += line.size() + 2, ++entries) {
+    ASSERT_EQ(file.compare(at, line.size() + 2, line + "\r\n"), 0) << "entry " << entries << " is a whole record: " << file.substr(at, 240);
+  }
+  EXPECT_EQ(entries, lines) << "every counted line is in the file";
   EXPECT_LT(ResidentKiB() - warmedUp, 4 * kMiB) << "memory stays flat";
 }
 
@@ -188,11 +192,12 @@ struct QuietControls final : forms::CustomControlProvider {
   }
 };
 
-// A million blocks straight into the reception handler, each call from the
-// event loop as the control makes it, recorded with SkipInterval 4: every
-// block counted, one in five stored.
-TEST(Flood, AMillionLinesStraightIntoTheHandler) {
-  constexpr long kBlocks = 1000000;
+// A quarter of a million lines straight into the reception handler in half
+// a million blocks, each call from the event loop as the control makes it, every line
+// cut in two at another place, recorded with SkipInterval 4: every line
+// counted, one in five stored.
+TEST(Flood, HalfAMillionBlocksStraightIntoTheHandler) {
+  constexpr long kLines = 250000;
   QuietControls controls;
   forms::installCustomControls(&controls);
   forms::TestServices services;
@@ -201,15 +206,10 @@ TEST(Flood, AMillionLinesStraightIntoTheHandler) {
   monitor::settings() = {};
   monitor::runState() = {};
   ScratchDir dir;
-  // What a block brings and what reception cuts from it.
-  struct Kind {
-    std::string block, line;
-  };
   const std::string rmc = "$GPRMC,123519,A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A\r\n";
-  const Kind record{kRecord + "\r\n" + kRecord.substr(0, 40), kRecord + "\r\n"};
-  const Kind sentence{rmc + "$GP", rmc};
-  const Kind noise{"noise without a line end", "n"};
-  auto kindOf = [&](long i) -> const Kind& { return i % 1000 == 999 ? sentence : i % 2 == 0 ? record : noise; };
+  const std::string record = kRecord + "\r\n";
+  const std::string noise = "noise\r\n";
+  auto lineOf = [&](long i) -> const std::string& { return i % 1000 == 999 ? rmc : i % 2 == 0 ? record : noise; };
   {
     monitor::Monitor windows;
     windows.form1.load();
@@ -222,10 +222,12 @@ TEST(Flood, AMillionLinesStraightIntoTheHandler) {
 
     long i = 0, warmedUp = 0;
     std::function<void()> step = [&] {
-      std::string block = kindOf(i).block;
+      const std::string& line = lineOf(i / 2);
+      const std::size_t cut = static_cast<std::size_t>(i / 2) % line.size();
+      std::string block = i % 2 == 0 ? line.substr(0, cut) : line.substr(cut);
       windows.form1.Rs232c1_Receive(block);
-      if (i == kBlocks / 10) warmedUp = ResidentKiB();
-      if (++i < kBlocks)
+      if (i == kLines / 5) warmedUp = ResidentKiB();
+      if (++i < 2 * kLines)
         QMetaObject::invokeMethod(qApp, step, Qt::QueuedConnection);
       else
         QCoreApplication::quit();
@@ -233,19 +235,19 @@ TEST(Flood, AMillionLinesStraightIntoTheHandler) {
     QMetaObject::invokeMethod(qApp, step, Qt::QueuedConnection);
     QCoreApplication::exec();
     const long growth = ResidentKiB() - warmedUp;
-    std::printf("resident %+ld KiB over the last %ld blocks\n", growth, kBlocks - kBlocks / 10);
-    EXPECT_EQ(Counter(monitor::kLinesReceived), kBlocks);
-    EXPECT_EQ(windows.form1.Label3.caption(), " 1000000");
-    EXPECT_EQ(Counter(monitor::kLinesStored), kBlocks / 5);
-    EXPECT_EQ(windows.form1.Label6.caption(), " 200000");
+    std::printf("resident %+ld KiB over the last %ld blocks\n", growth, 2 * kLines - kLines / 5);
+    EXPECT_EQ(Counter(monitor::kLinesReceived), kLines);
+    EXPECT_EQ(windows.form1.Label3.caption(), " 250000");
+    EXPECT_EQ(Counter(monitor::kLinesStored), kLines / 5);
+    EXPECT_EQ(windows.form1.Label6.caption(), " 50000");
     EXPECT_LT(growth, 4 * kMiB) << "memory stays flat";
     EXPECT_TRUE(services.messageBox.shown().empty());
     windows.form1.fileclose.click();
   }
   forms::installCustomControls(nullptr);
   std::string expected;
-  for (long i = 4; i < kBlocks; i += 5) expected += kindOf(i).line + "\r\n";
-  EXPECT_TRUE(ReadWholeFile(dir.file("FLOOD.IPS")) == expected) << "every stored line, as cut, then CR LF";
+  for (long i = 4; i < kLines; i += 5) expected += lineOf(i) + "\r\n";
+  EXPECT_TRUE(ReadWholeFile(dir.file("FLOOD.IPS")) == expected) << "every stored line whole, then CR LF";
 }
 
 }  // namespace

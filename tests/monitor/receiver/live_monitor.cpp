@@ -60,10 +60,10 @@ LiveMonitor::~LiveMonitor() {
   forms::installCustomControls(nullptr);
 }
 
-bool LiveMonitor::Receive(const std::string& bytes) {
+bool LiveMonitor::Receive(const std::string& bytes, std::int64_t lines) {
   const auto before = monitor::runState().LineCounters[monitor::kLinesReceived];
   line.Write(bytes);
-  return RunUntil([&] { return monitor::runState().LineCounters[monitor::kLinesReceived] > before; });
+  return RunUntil([&] { return monitor::runState().LineCounters[monitor::kLinesReceived] >= before + lines; });
 }
 
 }  // namespace monitor_test

@@ -53,9 +53,9 @@ class LiveMonitor {
   // Runs the event loop until `done` holds or the limit passes.
   template <class Done>
   bool RunUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(10));
-  // Writes bytes to the line and runs until the monitor has counted one
-  // more received line (it has then also reopened the port).
-  bool Receive(const std::string& bytes);
+  // Writes bytes to the line and runs until the monitor has counted
+  // `lines` more received lines.
+  bool Receive(const std::string& bytes, std::int64_t lines = 1);
 
   comm::test::ConfigHome config;
   comm::test::PtyLine line;

@@ -1,6 +1,6 @@
-// The monitor running live on a pseudo-terminal: start-up, one line taken
-// from every block, both line handlers applied to every window, port
-// errors, the receiver command and shut-down.
+// The monitor running live on a pseudo-terminal: start-up, every whole line
+// of the receiver's output handled in turn, both line handlers applied to
+// every window, port errors, the receiver command and shut-down.
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <fcntl.h>
@@ -9,12 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
+#include <QPaintEvent>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
 #include <QWindow>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -93,7 +96,7 @@ class LiveMonitorTest : public ::testing::Test {
 TEST_F(LiveMonitorTest, StartUpOpensThePortAfterThePictureAndTheWait) {
   EXPECT_NEAR(m.services.clock.paused(), 2.0, 1e-6) << "the title picture's wait, on the run time's clock";
   EXPECT_FALSE(m.windows->form4.loaded()) << "the picture is unloaded after the wait";
-  EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_OPEN"}));
+  EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_OPEN", "REQ_RX_QUIET"}));
   EXPECT_EQ(f1().Label3.backColor(), Form(monitor::shade::kYellow));
   EXPECT_EQ(f1().Label3.caption(), "0");
   EXPECT_TRUE(m.services.messageBox.shown().empty());
@@ -125,13 +128,16 @@ TEST_F(LiveMonitorTest, AnIpsRecordReachesEveryWindowTheClipboardAndTheCounter) 
   EXPECT_FALSE(f3().visible() || f5().visible()) << "written hidden";
   EXPECT_EQ(f1().Label3.caption(), " 1");
   EXPECT_EQ(f1().Label3.backColor(), Form(monitor::shade::kYellow));
-  EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_OPEN", "REQ_CLOSE", "REQ_OPEN"}));
+  EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_OPEN", "REQ_RX_QUIET"})) << "the port stays open";
 
-  // The next record's first 40 characters in the same block are dropped.
+  // The next record's first 40 characters in the same block wait for the rest.
   ASSERT_TRUE(m.Receive(kRecordLine + kRecord.substr(0, 40)));
   EXPECT_EQ(f1().Text1.text(), kRecordLine);
   EXPECT_EQ(m.services.clipboard.history().size(), 2u);
   EXPECT_EQ(f1().Label3.caption(), " 2");
+  ASSERT_TRUE(m.Receive(kRecord.substr(40) + "\r\n"));
+  EXPECT_EQ(m.services.clipboard.history().size(), 3u);
+  EXPECT_EQ(f1().Label3.caption(), " 3");
   EXPECT_TRUE(m.services.messageBox.shown().empty());
 }
 
@@ -163,9 +169,10 @@ TEST_F(LiveMonitorTest, AnRmcSentenceAfterRecordsUnloadsTheIpsWindowsAndEmptiesT
   f1().ips3000disp.click();
   ASSERT_TRUE(f3().visible() && f5().visible());
 
-  // A complete sentence and the start of the next one.
+  // A sentence, another, and the start of a third.
   const std::string block = kRmc + "\r\n$GPGGA,123519,3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,*00\r\n$GPGSA";
-  ASSERT_TRUE(m.Receive(block));
+  ASSERT_TRUE(m.Receive(block, 2));
+  EXPECT_EQ(Received(), 3);
   const monitor::LineResult want = Expected(kRmc + "\r\n", true, Expected(kRecordLine, false).colours);
   ASSERT_EQ(want.valid, 1);
   EXPECT_EQ(f1().Text1.text(), kRmc + "\r\n");
@@ -186,31 +193,152 @@ TEST_F(LiveMonitorTest, AnRmcSentenceAfterRecordsUnloadsTheIpsWindowsAndEmptiesT
   EXPECT_EQ(m.windows->form6.Label8.caption(), " PM95UP");
 
   // A valid record enables the IPS-3000 items again.
-  ASSERT_TRUE(m.Receive(kRecordLine));
+  ASSERT_TRUE(m.Receive(",A,3,,,,,,,,,,,,,,,*00\r\n" + kRecordLine, 2));
   EXPECT_TRUE(f1().ips3000disp.enabled() && f1().satdisp.enabled());
 }
 
-TEST_F(LiveMonitorTest, BlocksWithoutARecognisedFirstLineOnlyCount) {
-  ASSERT_TRUE(m.Receive(kRecordLine));
-  const std::string shown = f1().Text1.text();
+// Where the blocks are cut does not matter: every whole line is handled once.
+TEST_F(LiveMonitorTest, EveryWholeLineOfEveryBlockIsHandledInOrder) {
+  const std::string gga = "$GPGGA,123519,3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,*00\r\n";
+  std::string ten;
+  for (int i = 0; i < 9; ++i) ten += gga;
+  ten += kRmc + "\r\n";
   struct Case {
     const char* name;
-    std::string block;
+    std::vector<std::string> blocks;
+    std::int64_t lines;
+    std::string shown;  // Text1 afterwards
   };
   const Case cases[] = {
-      {"the tail of a sentence, then a whole one", "4.7,120695,003.1,W*6A\r\n" + kRmc + "\r\n" + kRmc + "\r\n"},
-      {"no carriage return", std::string(120, 'x')},
-      {"a record split across two blocks", kRecord.substr(50) + "\r\n" + kRecord.substr(0, 60)},
+      {"two lines in one block", {kRecordLine + kRmc + "\r\n"}, 2, kRmc + "\r\n"},
+      {"ten lines in one block", {ten}, 10, kRmc + "\r\n"},
+      {"a record split across two blocks", {kRecord.substr(0, 50), kRecord.substr(50) + "\r\n"}, 1, kRecordLine},
+      {"split between CR and LF", {kRmc + "\r", "\n" + kRecordLine}, 2, kRecordLine},
+      {"a line without CR waits for its end", {std::string(120, 'x'), "\r\n"}, 1, kRecordLine},
   };
   for (const Case& c : cases) {
     const auto before = Received();
-    ASSERT_TRUE(m.Receive(c.block)) << c.name;
-    EXPECT_EQ(Received(), before + 1) << c.name;
-    EXPECT_EQ(f1().Label3.caption(), " " + std::to_string(before + 1)) << c.name;
-    EXPECT_EQ(f1().Text1.text(), shown) << c.name;
-    EXPECT_EQ(m.services.clipboard.history().size(), 1u) << c.name;
-    EXPECT_TRUE(f1().ips3000disp.enabled()) << c.name;
+    const auto sent = m.services.clipboard.history().size();
+    for (std::size_t i = 0; i + 1 < c.blocks.size(); ++i) {
+      m.line.Write(c.blocks[i]);
+      m.RunUntil([] { return false; }, std::chrono::milliseconds(50));
+      EXPECT_EQ(Received(), before) << c.name << ": nothing whole yet";
+    }
+    ASSERT_TRUE(m.Receive(c.blocks.back(), c.lines)) << c.name;
+    m.RunUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(Received(), before + c.lines) << c.name;
+    EXPECT_EQ(f1().Label3.caption(), " " + std::to_string(before + c.lines)) << c.name;
+    EXPECT_EQ(f1().Text1.text(), c.shown) << c.name;
+    std::string all;
+    for (const std::string& b : c.blocks) all += b;
+    std::size_t fixes = 0;
+    for (const char* mark : {"SONY", "$GPRMC"}) {
+      for (std::size_t at = all.find(mark); at != std::string::npos; at = all.find(mark, at + 1)) ++fixes;
+    }
+    EXPECT_EQ(m.services.clipboard.history().size(), sent + fixes) << c.name;
   }
+  EXPECT_TRUE(m.services.messageBox.shown().empty());
+}
+
+// A line that arrives while one is handled (the handler lets window
+// messages run) waits its turn: handlers never run inside one another.
+class NestingClipboard final : public forms::Clipboard {
+ public:
+  explicit NestingClipboard(comm::test::PtyLine& line) : line_(line) {}
+  void setText(std::string_view utf8) override {
+    ++depth_;
+    deepest = std::max(deepest, depth_);
+    texts.emplace_back(utf8);
+    if (texts.size() == 1) {
+      line_.Write(kRecord.substr(0, 19) + "n" + kRecord.substr(20) + "\r\n");
+      // As the handler's own window messages would deliver it.
+      const QDeadlineTimer until(200);
+      while (!until.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    --depth_;
+  }
+  std::string text() override { return texts.empty() ? std::string() : texts.back(); }
+  std::vector<std::string> texts;
+  int deepest = 0;
+
+ private:
+  comm::test::PtyLine& line_;
+  int depth_ = 0;
+};
+
+TEST_F(LiveMonitorTest, ALineDuringWindowMessagesWaitsItsTurn) {
+  NestingClipboard clipboard(m.line);
+  forms::services().clipboard = &clipboard;
+  ASSERT_TRUE(m.Receive(kRecordLine, 2));
+  EXPECT_EQ(clipboard.deepest, 1) << "no handler inside another";
+  ASSERT_EQ(clipboard.texts.size(), 2u);
+  EXPECT_TRUE(clipboard.texts[0].ends_with("/col=14\r\n")) << "the valid record first";
+  EXPECT_TRUE(clipboard.texts[1].ends_with("/col=12\r\n")) << "then the one that came meanwhile";
+  EXPECT_EQ(f1().Text1.text(), kInvalidLine);
+  EXPECT_EQ(f1().Label3.caption(), " 2");
+}
+
+// The counter's colour after every line, whatever turned it dark meanwhile.
+TEST_F(LiveMonitorTest, EveryLineShowsTheCounterRunning) {
+  f1().Label3.setBackColor(Form(monitor::shade::kDarkOlive));
+  ASSERT_TRUE(m.Receive("$GPGSV,1,1,00*79\r\n"));
+  EXPECT_EQ(f1().Label3.backColor(), Form(monitor::shade::kYellow));
+  EXPECT_EQ(f1().Label6.backColor(), Form(monitor::shade::kDarkOlive)) << "not recording";
+}
+
+// Notes what the widgets of one window paint, in the window's coordinates.
+class PaintSpy final : public QObject {
+ public:
+  explicit PaintSpy(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+  ~PaintSpy() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* w = qobject_cast<QWidget*>(object);
+    if (event->type() == QEvent::Paint && w && w->window() == window_) {
+      const QRect r = static_cast<QPaintEvent*>(event)->rect();
+      painted.emplace_back(w, QRect(w->mapTo(window_, r.topLeft()), r.size()));
+    }
+    return false;
+  }
+  std::vector<std::pair<QWidget*, QRect>> painted;
+
+ private:
+  QWidget* window_;
+};
+
+// A line that is not RMC (nor a record) repaints the receive counter only.
+TEST_F(LiveMonitorTest, AnOtherLineRepaintsOnlyTheCounter) {
+  ASSERT_TRUE(m.Receive(kRmc + "\r\n"));
+  f1().show();
+  QWidget* window = forms::inspect::windowOf(f1());
+  ASSERT_TRUE(window && window->isVisible());
+  m.RunUntil([] { return false; }, std::chrono::milliseconds(100));
+  PaintSpy spy(window);
+  ASSERT_TRUE(m.Receive("$GPGGA,123519,3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,*00\r\n"));
+  m.RunUntil([] { return false; }, std::chrono::milliseconds(100));
+  QWidget* counter = forms::inspect::widgetOf(f1(), "Label3");
+  ASSERT_NE(counter, nullptr);
+  // The counter with its bevel around it.
+  const QRect area = QRect(counter->mapTo(window, QPoint(0, 0)), counter->size()).adjusted(-6, -6, 6, 6);
+  bool counterPainted = false;
+  for (const auto& [w, r] : spy.painted) {
+    counterPainted = counterPainted || w == counter;
+    EXPECT_TRUE(area.contains(r)) << w->metaObject()->className() << " painted " << r.x() << "," << r.y() << " "
+                                  << r.width() << "x" << r.height() << " outside the counter";
+  }
+  EXPECT_TRUE(counterPainted) << "the counter shows the line";
+}
+
+// Only a 110-character "SONY" line is a record; the menu items follow only
+// a valid one.
+TEST_F(LiveMonitorTest, OnlyAWholeValidRecordIsTakenAsOne) {
+  f1().ips3000disp.setEnabled(false);
+  f1().satdisp.setEnabled(false);
+  for (const std::string& line : {kRecord + "0\r\n", kRecord.substr(1) + "\r\n", kInvalidLine}) {
+    ASSERT_TRUE(m.Receive(line));
+    EXPECT_FALSE(f1().ips3000disp.enabled() || f1().satdisp.enabled()) << line.size();
+  }
+  EXPECT_EQ(f1().Text1.text(), kInvalidLine) << "the longer and shorter lines are not shown";
+  EXPECT_EQ(m.services.clipboard.history().size(), 1u) << "only the invalid record's command";
 }
 
 TEST_F(LiveMonitorTest, RecordingStoresOneLineInSkipIntervalPlusOne) {
@@ -224,13 +352,14 @@ TEST_F(LiveMonitorTest, RecordingStoresOneLineInSkipIntervalPlusOne) {
   monitor::settings().SkipInterval = 1;
   state.LineCounters[monitor::kLinesSkipped] = 1;  // as confirming the settings leaves it
 
-  const std::string noCr(110, 'z');
-  for (const std::string& block : {kRecordLine, kRmc + "\r\n" + kRmc, noCr, kRecordLine + "SONY"}) {
-    ASSERT_TRUE(m.Receive(block));
-  }
-  EXPECT_EQ(f1().Label6.caption(), " 2");
+  // Lines 1, 3 and 5 are stored, each whole, however the blocks cut them.
+  ASSERT_TRUE(m.Receive(kRecordLine));
+  ASSERT_TRUE(m.Receive(kRmc + "\r\n" + kRmc + "\r\n", 2));
+  ASSERT_TRUE(m.Receive("zz\r\n" + kRecord.substr(0, 30)));
+  ASSERT_TRUE(m.Receive(kRecord.substr(30) + "\r\n"));
+  EXPECT_EQ(f1().Label6.caption(), " 3");
   EXPECT_EQ(f1().Label6.backColor(), Form(monitor::shade::kYellow));
-  EXPECT_EQ(f1().Label3.caption(), " 4");
+  EXPECT_EQ(f1().Label3.caption(), " 5");
 
   // A write that fails ends the recording rather than counting lost lines.
   state.LineCounters[monitor::kLinesSkipped] = 1;
@@ -239,7 +368,7 @@ TEST_F(LiveMonitorTest, RecordingStoresOneLineInSkipIntervalPlusOne) {
     ASSERT_TRUE(m.Receive(kRecordLine));
   }
   EXPECT_EQ(state.RecordingActive, 0);
-  EXPECT_EQ(f1().Label6.caption(), " 2");
+  EXPECT_EQ(f1().Label6.caption(), " 3");
   EXPECT_EQ(f1().Label6.backColor(), Form(monitor::shade::kDarkOlive));
   ASSERT_EQ(m.services.messageBox.shown().size(), 1u);
   EXPECT_EQ(m.services.messageBox.shown()[0].flags, 16);
@@ -248,7 +377,7 @@ TEST_F(LiveMonitorTest, RecordingStoresOneLineInSkipIntervalPlusOne) {
   forms::PosixFileTable reader;
   ASSERT_EQ(reader.open(path, forms::FileMode::Input, 1), forms::FileStatus::Ok);
   for (std::string line; reader.lineInput(1, line) == forms::FileStatus::Ok;) stored += line + "|";
-  EXPECT_EQ(stored, kRecord + "||" + std::string("z") + "|") << "the first and the third block's lines";
+  EXPECT_EQ(stored, kRecord + "||" + kRmc + "||" + kRecord + "||");
   reader.closeAll();
   std::filesystem::remove_all(folder);
 }
@@ -267,6 +396,24 @@ TEST_F(LiveMonitorTest, AFixOnTheHourSetsTheClockAndTheJapanTimeIsKept) {
   monitor::runState().PlaybackActive = 1;  // a played-back line never sets the clock
   EXPECT_EQ(monitor::IpsLineHandler(onTheHour), 1);
   EXPECT_EQ(m.services.clockSetter.calls().size(), 1u);
+}
+
+// With every line handled, the sentence of the whole hour is never missed:
+// the clock is set once, at hh:00:00, however the blocks cut the stream.
+TEST_F(LiveMonitorTest, TheClockIsSetOnceOnTheWholeHourFromAStreamOfSentences) {
+  monitor::settings().JstDisplay = 1;
+  monitor::settings().SetPcClock = 1;
+  std::string stream;
+  for (const char* utc : {"025958", "025959", "030000", "030001", "030002"}) {
+    stream += std::string("$GPGGA,") + utc + ",3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,*00\r\n";
+    stream += std::string("$GPRMC,") + utc + ",A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A\r\n";
+    stream += "$GPGSV,1,1,01,04,45,123,42*70\r\n";
+  }
+  for (std::size_t at = 0, n = 7; at < stream.size(); at += n, n = n * 3 % 97 + 5) m.line.Write(stream.substr(at, n));
+  ASSERT_TRUE(m.RunUntil([&] { return Received() == 15; })) << Received();
+  // 12:00:00 Japan time, given to the clock as the instant it is: 03:00:00 UTC.
+  EXPECT_EQ(m.services.clockSetter.calls(), (std::vector<forms::DateTime>{{1995, 6, 12, 3, 0, 0}}));
+  EXPECT_EQ(m.services.clipboard.history().size(), 5u) << "every fix";
 }
 
 TEST_F(LiveMonitorTest, TransmitSendsTheInitialisationOnce) {
@@ -308,8 +455,8 @@ TEST_F(LiveMonitorTest, AVanishedDeviceIsToldOnceAndTheProgramGoesOn) {
   EXPECT_TRUE(m.windows->form6.visible()) << "the menus still work";
 }
 
-// The device goes while a line is handled, with the port closed: reopening
-// fails, and the port stays closed rather than failing again at every line.
+// The device goes while a line is handled: the hang-up is told once, and
+// the lines already received are all handled.
 class VanishingClipboard final : public forms::Clipboard {
  public:
   explicit VanishingClipboard(comm::test::PtyLine& line) : line_(line) {}
@@ -329,12 +476,11 @@ TEST_F(LiveMonitorTest, ADeviceThatVanishesDuringALineIsToldOnce) {
   forms::services().clipboard = &clipboard;
   m.log->requests.clear();
   ASSERT_TRUE(m.Receive(kRecordLine));
+  ASSERT_TRUE(m.RunUntil([&] { return !m.services.messageBox.shown().empty(); }));
   m.RunUntil([] { return false; }, std::chrono::milliseconds(300));
   ASSERT_EQ(m.services.messageBox.shown().size(), 1u);
-  EXPECT_EQ(m.services.messageBox.shown()[0].text, "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -1");
-  EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_CLOSE", "REQ_OPEN", "REQ_ERR_CLEAR", "REQ_RX_CLEAR",
-                                                       "REQ_TX_CLEAR", "REQ_ERR_CLEAR"}));
-  EXPECT_EQ(Control().property("Status"), 1) << "closed until the user opens it again";
+  EXPECT_EQ(m.services.messageBox.shown()[0].text, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16384");
+  EXPECT_EQ(f1().Label3.caption(), " 1");
 }
 
 // Whether another opener could take the line now: the driver locks it while open.
@@ -378,16 +524,19 @@ class BurstingReceiver {
   std::thread thread_;
 };
 
-TEST_F(LiveMonitorTest, AStartInsideARecordFallsIntoStepWithinAFewRecords) {
-  forms::SystemClock realClock;  // the out-of-step wait must take real time
-  forms::services().clock = &realClock;
+// The tail of the record under way at the opening is dropped, never shown
+// nor counted; every record after it is handled.
+TEST_F(LiveMonitorTest, AStartInsideARecordDropsOnlyItsTail) {
   {
     BurstingReceiver receiver(m.line, 65);
-    EXPECT_TRUE(m.RunUntil([&] { return !m.services.clipboard.history().empty(); }, std::chrono::seconds(5)))
-        << "blocks received: " << Received();
+    EXPECT_TRUE(m.RunUntil([&] { return m.services.clipboard.history().size() >= 3; }, std::chrono::seconds(20)))
+        << "lines received: " << Received();
   }
   ASSERT_FALSE(m.log->blocks.empty());
-  EXPECT_EQ(m.log->blocks.front().find('\r') + 2, 65u) << "the first block began inside a record";
+  const std::string& first = m.log->blocks.front();
+  EXPECT_EQ(first, kRecordLine.substr(kRecordLine.size() - 65, first.size())) << "the first block began inside a record";
+  m.RunUntil([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_EQ(static_cast<std::size_t>(Received()), m.services.clipboard.history().size()) << "only whole records counted";
   EXPECT_EQ(f1().Text1.text(), kRecordLine);
 }
 
@@ -410,8 +559,7 @@ TEST_F(LiveMonitorTest, ExitDuringALineLeavesThePortClosedAndTheWindowsUnloaded)
   m.log->requests.clear();
   ASSERT_TRUE(m.Receive(kRecordLine));
   EXPECT_TRUE(forms::programEnded());
-  EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_CLOSE", "REQ_CLOSE"}))
-      << "closed for the line, closed again by the exit, never reopened";
+  EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_CLOSE"})) << "closed by the exit, never reopened";
   ExpectAllUnloaded(*m.windows);
   EXPECT_TRUE(PortFree(m));
 }
@@ -463,6 +611,169 @@ TEST_F(LiveMonitorTest, TheCloseBoxDuringPlaybackEndsThePlaybackAndTheProgram) {
   std::filesystem::remove_all(folder);
 }
 
+// Runs `action` from the event loop at the next window messages, as a
+// menu command the user gives while a line is handled.
+class ActingClipboard final : public forms::Clipboard {
+ public:
+  explicit ActingClipboard(std::function<void()> action) : action_(std::move(action)) {}
+  void setText(std::string_view utf8) override {
+    texts.emplace_back(utf8);
+    if (texts.size() == 1) QTimer::singleShot(0, action_);
+  }
+  std::string text() override { return texts.empty() ? std::string() : texts.back(); }
+  std::vector<std::string> texts;
+
+ private:
+  std::function<void()> action_;
+};
+
+// The settings window opened while a block's lines are handled: the lines
+// after it wait in vain, the port stays closed until the window is left.
+TEST_F(LiveMonitorTest, NoLineIsHandledBehindTheSettingsWindow) {
+  ActingClipboard clipboard([&] { f1().setope.click(); });
+  forms::services().clipboard = &clipboard;
+  ASSERT_TRUE(m.Receive(kRecordLine + kRecordLine + kRecordLine));
+  ASSERT_TRUE(m.windows->form2.loaded());
+  m.RunUntil([] { return false; }, std::chrono::milliseconds(200));
+  m.line.Write(kRecordLine);
+  m.RunUntil([] { return false; }, std::chrono::milliseconds(200));
+  EXPECT_EQ(Received(), 1) << "nothing after the line that opened the window";
+  EXPECT_EQ(clipboard.texts.size(), 1u);
+  EXPECT_EQ(Control().property("Status"), 1) << "closed";
+  EXPECT_TRUE(PortFree(m));
+
+  m.windows->form2.Command2.click();  // cancel
+  ASSERT_EQ(Control().property("Status"), 0);
+  ASSERT_TRUE(m.Receive(kRecordLine));
+  EXPECT_EQ(clipboard.texts.size(), 2u) << "reception resumed";
+}
+
+// A playback started while a line is handled stops reception at once; its
+// end reopens the port, unless the settings window was opened meanwhile:
+// the end of a playback and the settings window's exits ask the same.
+TEST_F(LiveMonitorTest, NoLineIsHandledBehindAPlaybackAndItsEndAsksTheSameCheck) {
+  char folder[] = "/tmp/rovantis-behind-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/P.IPS";
+  ASSERT_EQ(m.services.files.open(path, forms::FileMode::Output, 9), forms::FileStatus::Ok);
+  ASSERT_EQ(m.services.files.printLine(9, kRecord), forms::FileStatus::Ok);
+  m.services.files.close(9);
+  ActingClipboard clipboard([&] {
+    // As the file selection window's OK starts a playback.
+    monitor::MonitorState& state = monitor::runState();
+    state.RecordFileNumber = m.services.files.freeFile();
+    ASSERT_EQ(m.services.files.open(path, forms::FileMode::Input, *state.RecordFileNumber), forms::FileStatus::Ok);
+    state.PlaybackActive = 1;
+    f1().Timer1.setInterval(20);
+    f1().Timer1.setEnabled(true);
+  });
+  forms::services().clipboard = &clipboard;
+  ASSERT_TRUE(m.Receive(kRecordLine + kInvalidLine + kInvalidLine));
+  // The played record, then the end of the file.
+  ASSERT_TRUE(m.RunUntil([&] { return monitor::runState().PlaybackActive == 0; }));
+  EXPECT_EQ(Received(), 1) << "the block's other lines were not handled";
+  EXPECT_EQ(clipboard.texts.size(), 2u) << "the live record and the played one";
+  EXPECT_EQ(Control().property("Status"), 0) << "reopened at the end";
+
+  // Again, and this time the settings window opens during the end's window messages.
+  struct OpeningBox final : forms::MessageBoxService {
+    explicit OpeningBox(monitor::Form1& main) : main_(main) {}
+    forms::MessageBoxAnswer show(std::string_view, int) override {
+      QTimer::singleShot(0, [this] { main_.setope.click(); });
+      return forms::MessageBoxAnswer::Ok;
+    }
+    monitor::Form1& main_;
+  } box(f1());
+  forms::services().messageBox = &box;
+  clipboard.texts.clear();
+  ASSERT_TRUE(m.Receive(kRecordLine));
+  ASSERT_TRUE(m.RunUntil([&] { return monitor::runState().PlaybackActive == 0; }));
+  m.RunUntil([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_TRUE(m.windows->form2.loaded());
+  EXPECT_EQ(Control().property("Status"), 1) << "the port stays closed behind the settings window";
+  EXPECT_TRUE(PortFree(m));
+  m.windows->form2.Command2.click();
+  EXPECT_EQ(Control().property("Status"), 0);
+  std::filesystem::remove_all(folder);
+}
+
+// A modal box, as the real one: window messages run while it is shown.
+class ModalBox final : public forms::MessageBoxService {
+ public:
+  explicit ModalBox(forms::Clipboard& clipboard) : clipboard_(clipboard) {}
+  forms::MessageBoxAnswer show(std::string_view text, int) override {
+    ++depth_;
+    deepest = std::max(deepest, depth_);
+    texts.emplace_back(text);
+    const std::string before = clipboard_.text();
+    const QDeadlineTimer until(150);
+    while (!until.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (clipboard_.text() != before) ++handledDuringBox;
+    --depth_;
+    return forms::MessageBoxAnswer::Ok;
+  }
+  std::vector<std::string> texts;
+  int deepest = 0;
+  int handledDuringBox = 0;
+
+ private:
+  forms::Clipboard& clipboard_;
+  int depth_ = 0;
+};
+
+// A flood overflows the receive queue again and again while the first
+// box is shown: one box at a time, no line handled behind it, and
+// reception goes on afterwards.
+// Keeps the last text and a count: a flood's history would fill the memory.
+class CountingClipboard final : public forms::Clipboard {
+ public:
+  void setText(std::string_view utf8) override {
+    text_ = utf8;
+    ++count;
+  }
+  std::string text() override { return text_; }
+  std::size_t count = 0;
+
+ private:
+  std::string text_;
+};
+
+TEST_F(LiveMonitorTest, AFloodOfLineErrorsShowsOneBoxAtATime) {
+  CountingClipboard clipboard;
+  forms::services().clipboard = &clipboard;
+  ModalBox box(clipboard);
+  forms::services().messageBox = &box;
+  // Without handshake: with it the driver holds the sender back instead.
+  Control().setProperty("RtsCts", 0);
+  Control().method(monitor::REQ_CLOSE);
+  Control().method(monitor::REQ_OPEN);
+  Control().method(monitor::REQ_RX_QUIET);
+  // Eight megabytes as fast as the terminal takes them; the test's own log
+  // of blocks is emptied as it goes.
+  std::atomic<bool> stop{false};
+  std::atomic<bool> done{false};
+  std::thread flood([&] {
+    std::string many;
+    for (int i = 0; i < 40; ++i) many += kRecordLine;
+    for (std::size_t sent = 0; !stop && sent < 8u << 20; sent += many.size()) m.line.Write(many);
+    done = true;
+  });
+  m.RunUntil([&] {
+    m.log->blocks.clear();
+    return done.load();
+  }, std::chrono::seconds(60));
+  stop = true;
+  flood.join();
+  m.RunUntil([] { return false; }, std::chrono::milliseconds(300));
+  ASSERT_FALSE(box.texts.empty()) << "the flood overflowed the queue";
+  EXPECT_EQ(box.deepest, 1) << "never a box inside another";
+  EXPECT_EQ(box.handledDuringBox, 0) << "no line handled while a box is shown";
+  for (const std::string& t : box.texts) EXPECT_EQ(t, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 1");
+  const std::size_t before = clipboard.count;
+  ASSERT_TRUE(m.Receive(kRecordLine));
+  EXPECT_GT(clipboard.count, before) << "reception goes on";
+}
+
 // Another program holds COM1 when the monitor starts.
 TEST(HeldPortTest, ARefusedOpenIsToldWithItsCodeAndTheFourRequests) {
   LiveMonitor m;
@@ -475,7 +786,7 @@ TEST(HeldPortTest, ARefusedOpenIsToldWithItsCodeAndTheFourRequests) {
   EXPECT_EQ(m.services.messageBox.shown()[0].text, "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -2");
   EXPECT_EQ(m.services.messageBox.shown()[0].flags, 16);
   EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_OPEN", "REQ_ERR_CLEAR", "REQ_RX_CLEAR", "REQ_TX_CLEAR",
-                                                       "REQ_ERR_CLEAR"}));
+                                                       "REQ_ERR_CLEAR", "REQ_RX_QUIET"}));
   EXPECT_EQ(m.form1().Rs232c1.property("Status"), 1);
   close(holder);
 }
@@ -526,32 +837,50 @@ TEST(SecondCopyTest, IsRefusedAfterThePictureWithoutOpeningThePort) {
 }
 
 // The receiver simulator on its own pseudo-terminal, linked as COM1.
+class Simulator {
+ public:
+  Simulator(LiveMonitor& m, std::vector<std::string> options) : link_(m.config.devices() + "/com1") {
+    std::string program = SIM_PROGRAM;
+    std::vector<std::string> args = {program, "--link", link_};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    spawned_ = posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
+    const std::string own = m.line.slavePath();
+    linked_ = spawned_ && m.RunUntil([&] {
+      std::error_code ec;
+      const auto target = std::filesystem::read_symlink(link_, ec);
+      return !ec && target != own;
+    });
+  }
+  ~Simulator() {
+    if (!spawned_) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  bool linked() const { return linked_; }
+
+ private:
+  std::string link_;
+  pid_t pid_ = -1;
+  bool spawned_ = false;
+  bool linked_ = false;
+};
+
 TEST(SimulatorTest, FeedsTheMonitorLive) {
   LiveMonitor m;
   ASSERT_TRUE(m.loadError().empty()) << m.loadError();
-  const std::string link = m.config.devices() + "/com1";
-  std::string program = SIM_PROGRAM;
-  std::vector<std::string> args = {program, "--link", link, "--rate", "5", "--invalid-start", "1", "--seed", "7"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t sim = -1;
-  ASSERT_EQ(posix_spawn(&sim, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
-  const auto linked = [&] {
-    std::error_code ec;
-    const auto target = std::filesystem::read_symlink(link, ec);
-    return !ec && target != m.line.slavePath();
-  };
-  EXPECT_TRUE(m.RunUntil(linked));
+  Simulator sim(m, {"--rate", "5", "--invalid-start", "1", "--seed", "7"});
+  ASSERT_TRUE(sim.linked());
 
   m.Start();
   const auto& sent = m.services.clipboard.history();
   const auto valid = [&] {
     return std::any_of(sent.begin(), sent.end(), [](const std::string& c) { return c.ends_with("/col=14\r\n"); });
   };
-  EXPECT_TRUE(m.RunUntil([&] { return valid() && sent.size() >= 3; }, std::chrono::seconds(20)));
-  kill(sim, SIGTERM);
-  waitpid(sim, nullptr, 0);
+  // Generous: a loaded machine under the sanitizers runs the simulator slowly.
+  EXPECT_TRUE(m.RunUntil([&] { return valid() && sent.size() >= 3; }, std::chrono::seconds(90)));
 
   monitor::Form1& f1 = m.windows->form1;
   EXPECT_TRUE(f1.Text1.text().starts_with("SONY")) << f1.Text1.text();
@@ -559,6 +888,37 @@ TEST(SimulatorTest, FeedsTheMonitorLive) {
   EXPECT_FALSE(m.windows->form5.Label15(12).caption().empty());
   EXPECT_FALSE(m.windows->form3.Label9(0).caption().empty());
   EXPECT_TRUE(m.services.messageBox.shown().empty());
+}
+
+// An NMEA receiver at 38400 bit/s: the monitor starts at 4800, sees only
+// garbage, moves on and keeps the speed that gives good sentences.
+TEST(SimulatorTest, TheSpeedHuntFindsAReceiverAt38400) {
+  LiveMonitor m;
+  ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+  forms::SystemClock clock;  // the hunt's patience is real time, as the simulator's seconds are
+  forms::services().clock = &clock;
+  Simulator sim(m, {"--nmea-speed", "38400", "--talker", "gn", "--opener", "gga", "--invalid-start", "0"});
+  ASSERT_TRUE(sim.linked());
+  m.Start();
+  m.form1().setope.click();
+  m.windows->form2.Option8.setValue(true);  // the NMEA receiver
+  m.windows->form2.Command1.click();
+  ASSERT_EQ(m.form1().Rs232c1.property("BaudRate"), 2) << "the hunt starts at 4800";
+  const auto& sent = m.services.clipboard.history();
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_TRUE(m.RunUntil([&] { return sent.size() >= 2; }, std::chrono::seconds(60)));
+  std::printf("first fixes after %.1f s\n",
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  EXPECT_EQ(m.form1().Rs232c1.property("BaudRate"), 5) << "38400 bit/s";
+  EXPECT_TRUE(m.form1().Text1.text().starts_with("$GNRMC")) << m.form1().Text1.text();
+  EXPECT_TRUE(m.services.messageBox.shown().empty()) << "no line error is told while hunting";
+  m.form1().setope.click();
+  EXPECT_EQ(m.windows->form2.Label5.caption(), "受信中 38400bps") << "the settings window shows the speed in use";
+  m.windows->form2.Option9.setValue(true);
+  m.windows->form2.Command1.click();
+  m.form1().setope.click();
+  EXPECT_EQ(m.windows->form2.Label5.caption(), "") << "nothing for the IPS-3000";
+  m.windows->form2.Command2.click();
 }
 
 }  // namespace

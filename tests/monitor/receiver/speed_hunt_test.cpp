@@ -11,7 +11,7 @@ constexpr double kP = SpeedHunt::kPatienceSeconds;
 
 TEST(SpeedHuntTest, TriesEverySpeedInTurnUntilAGoodSentence) {
   SpeedHunt hunt(kNmeaSpeeds);
-  hunt.Restart(100);
+  hunt.Restart(100, 2);
   EXPECT_EQ(hunt.current().bitsPerSecond, 4800);
   EXPECT_FALSE(hunt.Next(100 + kP - 0.01)) << "garbage at the first speed, not yet long enough";
   std::vector<int> tried;
@@ -33,15 +33,20 @@ TEST(SpeedHuntTest, TriesEverySpeedInTurnUntilAGoodSentence) {
   EXPECT_FALSE(hunt.Next(now + 3600)) << "kept";
   EXPECT_EQ(hunt.current().bitsPerSecond, 9600);
 
-  hunt.Restart(200);
+  hunt.Restart(200, 1);
   EXPECT_TRUE(hunt.hunting());
-  EXPECT_EQ(hunt.current().bitsPerSecond, 4800);
+  EXPECT_EQ(hunt.current().bitsPerSecond, 4800) << "a speed it does not hunt: from the first";
+  hunt.Restart(300, 5);
+  EXPECT_TRUE(hunt.hunting());
+  EXPECT_EQ(hunt.current().bitsPerSecond, 38400) << "from the speed the port was opened with";
+  ASSERT_TRUE(hunt.Next(300 + kP));
+  EXPECT_EQ(hunt.current().bitsPerSecond, 57600);
 }
 
 TEST(SpeedHuntTest, CountsTimeAcrossMidnightAndOverAShortList) {
   const LineSpeed two[] = {{4800, 2}, {9600, 3}};
   SpeedHunt hunt(two);
-  hunt.Restart(86399.5);
+  hunt.Restart(86399.5, 2);
   EXPECT_FALSE(hunt.Next(0.5)) << "one second, across midnight";
   ASSERT_TRUE(hunt.Next(1.1));
   EXPECT_EQ(hunt.current().bitsPerSecond, 9600);

@@ -58,7 +58,8 @@ TEST_F(Playback, OneRecordATickThenTheEnd) {
   EXPECT_EQ(shown()[0].flags, 64);
   EXPECT_EQ(runState().PlaybackActive, 0);
   EXPECT_FALSE(main().Timer1.enabled());
-  EXPECT_EQ(requests().back(), "REQ_OPEN");
+  EXPECT_EQ(requests().back(), "REQ_RX_QUIET");
+  EXPECT_EQ(requests()[requests().size() - 2], "REQ_OPEN");
   EXPECT_EQ(main().Label3.backColor(), monitor::shade::kYellow);
   EXPECT_EQ(services.files.freeFile(), 1) << "the file is closed";
   EXPECT_EQ(runState().LineCounters, (std::array<std::int64_t, 3>{0, 0, 0})) << "no counter moves";
@@ -175,7 +176,7 @@ TEST_F(Playback, AnEmptyFileEndsAtOnce) {
   play("");
   tick();
   EXPECT_TRUE(ended());
-  EXPECT_EQ(requests(), (Requests{"REQ_CLOSE", "REQ_OPEN"}));
+  EXPECT_EQ(requests(), (Requests{"REQ_CLOSE", "REQ_OPEN", "REQ_RX_QUIET"}));
 }
 
 TEST_F(Playback, ChoosingPlaybackStopsARecording) {
@@ -233,7 +234,7 @@ TEST_F(Playback, LinesRecordedLivePlayBackTheSame) {
   choose(main().newfile, dir.path(), "TRIP.IPS");
   std::vector<Seen> live;
   for (const std::string& line : lines) {
-    std::string block = line + "SONY0";  // the start of the next record is dropped
+    std::string block = line;
     main().Rs232c1_Receive(block);
     live.push_back(seen());
   }

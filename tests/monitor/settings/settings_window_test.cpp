@@ -142,7 +142,7 @@ TEST_F(SettingsWindow, ConfirmOutsidePlaybackReachesTheControlAndTheMainWindow) 
   EXPECT_FALSE(windows.form3.loaded());
   EXPECT_FALSE(main().ips3000disp.enabled());
   EXPECT_FALSE(main().satdisp.enabled());
-  EXPECT_EQ(requests(), (Requests{"REQ_CLOSE", "REQ_OPEN"}));
+  EXPECT_EQ(requests(), (Requests{"REQ_CLOSE", "REQ_OPEN", "REQ_RX_QUIET"}));
   EXPECT_EQ(main().Label3.backColor(), monitor::shade::kYellow);
   EXPECT_EQ(main().Label6.backColor(), monitor::shade::kDarkOlive) << "nothing is recorded";
   EXPECT_FALSE(windows.form2.loaded());
@@ -154,7 +154,8 @@ TEST_F(SettingsWindow, ConfirmOutsidePlaybackReachesTheControlAndTheMainWindow) 
   EXPECT_EQ(serialProperty("BaudRate"), 3);
   EXPECT_TRUE(main().ips3000disp.enabled() && main().satdisp.enabled());
   EXPECT_FALSE(windows.form5.loaded());
-  EXPECT_EQ(requests(), (Requests{"REQ_CLOSE", "REQ_OPEN", "REQ_CLOSE", "REQ_OPEN", "REQ_TX_EVENT"}));
+  EXPECT_EQ(requests(),
+            (Requests{"REQ_CLOSE", "REQ_OPEN", "REQ_RX_QUIET", "REQ_CLOSE", "REQ_OPEN", "REQ_RX_QUIET", "REQ_TX_EVENT"}));
   EXPECT_EQ(settings().InitPending, 1);
 }
 
@@ -190,19 +191,23 @@ TEST_F(SettingsWindow, ConfirmDuringPlaybackStoresTheSettingsAndLeavesThePortClo
   EXPECT_EQ(serialProperty("BaudRate"), 2);
 }
 
-TEST_F(SettingsWindow, CancelReopensThePortAlsoDuringPlayback) {
-  for (int playback : {0, 1}) {
-    SCOPED_TRACE(playback ? "during playback" : "outside playback");
-    runState().PlaybackActive = playback;
+// Cancel reopens the port, unless a file plays: no line may be received
+// behind a playback.
+TEST_F(SettingsWindow, CancelReopensThePortUnlessAFilePlays) {
+  for (int state : {0, 1, 2}) {
+    SCOPED_TRACE(state == 0 ? "outside playback" : state == 1 ? "playback chosen, not started" : "a file plays");
+    runState().PlaybackActive = state > 0 ? 1 : 0;
+    main().Timer1.setEnabled(state == 2);
     requests().clear();
     Form2& f = open();
     f.Option8.setValue(true);
     f.Command2.click();
-    EXPECT_EQ(requests(), (Requests{"REQ_CLOSE", "REQ_OPEN"}));
+    EXPECT_EQ(requests(), state == 2 ? Requests{"REQ_CLOSE"} : (Requests{"REQ_CLOSE", "REQ_OPEN", "REQ_RX_QUIET"}));
     EXPECT_EQ(settings().SelectedSpeed, "9600") << "no setting changes";
-    EXPECT_EQ(main().Label3.backColor(), monitor::shade::kYellow);
+    EXPECT_EQ(main().Label3.backColor(), state == 2 ? monitor::shade::kDarkOlive : monitor::shade::kYellow);
     EXPECT_FALSE(windows.form2.loaded());
   }
+  main().Timer1.setEnabled(false);
 }
 
 TEST_F(SettingsWindow, ScrollBarsStayChangedAfterCancelButTheTimerWaitsForAConfirm) {

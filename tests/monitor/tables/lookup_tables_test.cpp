@@ -49,6 +49,41 @@ TEST(LookupTablesTest, FirstAndLastEntries) {
   EXPECT_EQ(ReceiverCommandNames[kDmsCommand], "@DMS");
 }
 
+TEST(LookupTablesTest, EveryDatumNameUnderItsCode) {
+  // All 26 under their codes: a wrong entry in the middle shows here too.
+  const char* const names[26] = {
+      "WGS-84",
+      "TOKYO",
+      "ADINDAN",
+      "ARC 1950 / CAPE",
+      "MERCHICH",
+      "HONG KONG 1963",
+      "SOUTH ASIA",
+      "LUZON",
+      "INDIAN",
+      "INDIAN",
+      "KERTAU 1948",
+      "NORTH AMERICAN 1924",
+      "EUROPEAN 1950 / EURIPEAN 1979",
+      "IRELAND 1965",
+      "ORDNANCE SURVEY OF GREAT BRITAIN 1936",
+      "NAHRWAN",
+      "NAHRWAN",
+      "OLD EGYPTIAN",
+      "NORTH AMERICAN 1927",
+      "NORTH AMERICAN 1983",
+      "AUSTRALIAN GEODETIC 1984",
+      "GEODETIC DATUM 1949",
+      "PROVISIONAL SOUTH AMERICAN 1956",
+      "SOUTH AMERICAN 1969",
+      "CAMPO INCHAUSPE",
+      "CORREGO ALEGRE",
+  };
+  for (int i = 0; i < 26; ++i) {
+    EXPECT_EQ(Entry(DatumNames, static_cast<unsigned char>('A' + i), 'A'), names[i]) << "code " << static_cast<char>('A' + i);
+  }
+}
+
 TEST(LookupTablesTest, DuplicatedDatumNamesKeepTheirOwnCodes) {
   EXPECT_EQ(Entry(DatumNames, 'I', 'A'), "INDIAN");
   EXPECT_EQ(Entry(DatumNames, 'J', 'A'), "INDIAN");
