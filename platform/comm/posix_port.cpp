@@ -265,12 +265,12 @@ abi::UInt16 Port::QuietNotice(int& timeout) {
   if (!due) return 0;
   if (!quietOn_ || !window_ || !receiveTrigger_.HoldsBack(rx_.size())) {
     quiet_.Delivered();  // nothing to announce, or the threshold does it
-    return 0;
+    return WithHeldEvent(0);
   }
   const auto now = Clock::now();
   if (now >= *due) {
     quiet_.Delivered();
-    return abi::kCommNotifyReceive;
+    return WithHeldEvent(abi::kCommNotifyReceive);
   }
   const int left = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*due - now).count());
   timeout = timeout < 0 ? left : std::min(timeout, left);
@@ -322,12 +322,20 @@ bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
     errors_ |= lineErrors;
     flags = NoteEvents(static_cast<abi::UInt16>((marks.length > 0 ? kCommEventRxChar : 0) |
                                                 (lineErrors != 0 ? kCommEventError : 0)));
+    // With quiet receive, a received-character event goes out with the
+    // receive notice that announces its bytes: one notification for a line
+    // instead of one for every piece of its burst. Errors go out at once.
+    if (quietOn_ && lineErrors == 0 && (flags & abi::kCommNotifyEvent) != 0) {
+      rxCharHeld_ = true;
+      flags = static_cast<abi::UInt16>(flags & ~abi::kCommNotifyEvent);
+    }
     if (marks.length > 0)
       quiet_.OnArrival(Clock::now(), std::memchr(bytes.data(), '\n', marks.length) != nullptr);
     if (window_ && receiveTrigger_.OnCount(rx_.size())) {
       flags |= abi::kCommNotifyReceive;
       quiet_.Delivered();
     }
+    flags = WithHeldEvent(flags);
   }
   Notify(flags);
   return true;
@@ -369,6 +377,15 @@ void Port::MarkGone() {
     notify = window_ != nullptr;
   }
   if (notify) Notify(abi::kCommNotifyEvent);
+}
+
+// A held received-character event rides on the next notice, and goes out
+// alone once no receive notice is due.
+abi::UInt16 Port::WithHeldEvent(abi::UInt16 flags) {
+  const bool due = (flags & abi::kCommNotifyReceive) != 0 || !quiet_.Due();
+  if (!rxCharHeld_ || !due) return flags;
+  rxCharHeld_ = false;
+  return window_ ? static_cast<abi::UInt16>(flags | abi::kCommNotifyEvent) : flags;
 }
 
 abi::UInt16 Port::NoteEvents(abi::UInt16 occurred) {

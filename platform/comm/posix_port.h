@@ -70,7 +70,8 @@ class Port {
   abi::Int16 Prepare();  // the part of Open after the device is open
   abi::Int16 Start();    // the port's thread
   void Run();
-  abi::UInt16 QuietNotice(int& timeout);  // under mu_: a notice now, or shortens the poll's timeout
+  abi::UInt16 QuietNotice(int& timeout);
+  abi::UInt16 WithHeldEvent(abi::UInt16 flags);  // under mu_  // under mu_: a notice now, or shortens the poll's timeout
   bool Receive(MarkDecoder& decoder, bool hungUp);
   bool Send();
   void MarkGone();
@@ -108,6 +109,7 @@ class Port {
   InputThrottle throttle_;
   bool inputFlow_ = false;  // RTS/CTS or XOFF on input: the queue is protected
   bool quietOn_ = false;
+  bool rxCharHeld_ = false;  // a received-character event waiting for its receive notice
   TransmitTrigger transmitTrigger_;
   CommDeviceControl dcb_{};
   bool parityOn_ = false;

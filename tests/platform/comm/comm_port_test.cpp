@@ -267,6 +267,34 @@ TEST_F(CommPort, ReceiveOverflowKeepsTheOldestAndSetsItsBit) {
   EXPECT_EQ(Read(id, 1024), Bytes(data.begin(), data.begin() + 64));
 }
 
+// With quiet receive the received-character event rides on the notice that
+// announces the bytes: a sentence in pieces is one notification, not one a
+// piece; a line error still goes out on its own at once.
+TEST_F(CommPort, QuietReceiveCarriesTheCharacterEventWithItsNotice) {
+  const abi::Int16 id = Open();
+  SetCommEventMask(id, kCommEventRxChar | kCommEventError);
+  ASSERT_EQ(EnableCommNotification(id, &window, 110, -1), 1);
+  ASSERT_EQ(EnableCommQuietReceive(id, 1), 0);
+  const std::string sentence = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,,,,*47\r\n";
+  for (std::size_t at = 0; at < sentence.size(); at += 10) {
+    line.Write(sentence.substr(at, 10));
+    ASSERT_TRUE(WaitForReceived(id, std::min(at + 10, sentence.size())));
+  }
+  // A loaded machine may announce a piece as quiet; never an event alone.
+  std::size_t got = 0;
+  bool carried = false;
+  while (got < sentence.size()) {
+    const std::optional<Notice> notice = window.Wait(2s);
+    ASSERT_TRUE(notice) << "received so far: " << got;
+    EXPECT_NE(notice->flags, abi::kCommNotifyEvent) << "a character event on its own";
+    carried = carried || notice->flags == (abi::kCommNotifyReceive | abi::kCommNotifyEvent);
+    GetCommEventMask(id, kCommEventRxChar | kCommEventError);
+    got += Read(id, 1024).size();
+  }
+  EXPECT_TRUE(carried);
+  EXPECT_EQ(got, sentence.size());
+}
+
 TEST_F(CommPort, AVanishedDeviceIsReportedOnceAndThenLeftAlone) {
   const abi::Int16 id = Open();
   SetCommEventMask(id, kCommEventRxChar | kCommEventError);
