@@ -59,36 +59,42 @@ class ReceiveTrigger {
 
 // Receive as a UART's receive timeout does it: bytes that stay below the
 // threshold are announced once the line has been quiet for `interval` after
-// the last of them came. Pending from an arrival (or from bytes a read left)
-// until a receive notice goes out.
+// the last of them came, and at once when a line feed came with them, so
+// that a receiver's sentence is handled as soon as it is whole.
+// Pending from an arrival (or from bytes a read left) until a receive
+// notice goes out.
 class QuietDelivery {
  public:
   using Clock = std::chrono::steady_clock;
 
   void SetInterval(Clock::duration interval) { interval_ = interval; }
-  void OnArrival(Clock::time_point now) {
+  void OnArrival(Clock::time_point now, bool endsLine = false) {
     pending_ = true;
     last_ = now;
+    lineEnd_ = endsLine;
   }
   void Rearm() { pending_ = true; }      // bytes left unread: judged from the last arrival
   void Delivered() { pending_ = false; }  // a receive notice went out
   // When the notice falls due; nullopt when none is pending.
   std::optional<Clock::time_point> Due() const {
     if (!pending_) return std::nullopt;
-    return last_ + interval_;
+    return lineEnd_ ? last_ : last_ + interval_;
   }
 
  private:
   Clock::duration interval_{};
   Clock::time_point last_{};
   bool pending_ = false;
+  bool lineEnd_ = false;
 };
 
 // The quiet time for a line: four characters (of ten bits) at its speed, as
-// a UART's receive timeout waits, but not under 2 ms, so that a fast line or
-// a pseudo-terminal does not announce every chunk of one burst.
+// a UART's receive timeout waits, but not under 20 ms. Line ends are
+// announced without it, so the quiet time only serves bytes without one;
+// below the gaps at which USB adapters and pseudo-terminals hand on one
+// burst (up to 16 ms) it would announce every piece of it.
 inline std::chrono::microseconds QuietInterval(unsigned bitsPerSecond) {
-  constexpr std::chrono::microseconds kFloor{2000};
+  constexpr std::chrono::microseconds kFloor{20000};
   if (bitsPerSecond == 0) return kFloor;
   const std::chrono::microseconds fourCharacters{40ULL * 1000000ULL / bitsPerSecond};
   return fourCharacters > kFloor ? fourCharacters : kFloor;

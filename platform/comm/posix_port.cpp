@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cerrno>
 #include <system_error>
 
@@ -379,7 +380,8 @@ bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
     errors_ |= lineErrors;
     flags = NoteEvents(static_cast<abi::UInt16>((marks.length > 0 ? kCommEventRxChar : 0) |
                                                 (lineErrors != 0 ? kCommEventError : 0)));
-    if (marks.length > 0) quiet_.OnArrival(Clock::now());
+    if (marks.length > 0)
+      quiet_.OnArrival(Clock::now(), std::memchr(bytes.data(), '\n', marks.length) != nullptr);
     if (window_ && receiveTrigger_.OnCount(rx_.size())) {
       flags |= abi::kCommNotifyReceive;
       quiet_.Delivered();

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "line_feeder.h"
 #include "monitor/state/shades.h"
@@ -114,6 +116,25 @@ class LastTextClipboard final : public forms::Clipboard {
   std::string text_;
 };
 
+// Counts the boxes and keeps the texts that differ from the one expected:
+// the test double's history of every box would grow with the flood.
+class CountingMessageBox final : public forms::MessageBoxService {
+ public:
+  explicit CountingMessageBox(std::string expected) : expected_(std::move(expected)) {}
+  forms::MessageBoxAnswer show(std::string_view text, int) override {
+    ++shown_;
+    if (text != expected_ && others_.size() < 10) others_.emplace_back(text);
+    return forms::MessageBoxAnswer::Ok;
+  }
+  std::size_t shown() const { return shown_; }
+  const std::vector<std::string>& others() const { return others_; }
+
+ private:
+  std::string expected_;
+  std::size_t shown_ = 0;
+  std::vector<std::string> others_;
+};
+
 std::int64_t Counter(int index) { return monitor::runState().LineCounters[static_cast<std::size_t>(index)]; }
 
 // A million records at the terminal's full speed, recorded with SkipInterval
@@ -129,6 +150,8 @@ TEST(Flood, AMillionLinesThroughTheLine) {
   LastTextClipboard clipboard;
   forms::services().clipboard = &clipboard;
   m.Start();
+  CountingMessageBox boxes("通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 1");
+  forms::services().messageBox = &boxes;
   m.form1().Rs232c1.setProperty("RtsCts", 0);
   m.form1().Rs232c1.method("REQ_OPEN");  // reopens the held port with the new setting
   ScratchDir dir;
@@ -155,13 +178,11 @@ TEST(Flood, AMillionLinesThroughTheLine) {
   m.RunUntil([] { return false; }, std::chrono::milliseconds(200));  // the last block
   m.form1().fileclose.click();
 
-  std::size_t overflows = 0;
-  for (const auto& box : m.services.messageBox.shown()) {
-    EXPECT_EQ(box.text, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 1") << "only the receive queue's overflow";
-    ++overflows;
-  }
+  const long grown = ResidentKiB() - warmedUp;  // before the test reads the file
+  forms::services().messageBox = &m.services.messageBox;
+  EXPECT_TRUE(boxes.others().empty()) << "only the receive queue's overflow: " << boxes.others().front();
   std::printf("%zu lines sent, %ld delivered, %zu overflows told, resident %+ld KiB after the first tenth\n", kLines,
-              counter.events, overflows, ResidentKiB() - warmedUp);
+              counter.events, boxes.shown(), grown);
   ASSERT_GT(counter.events, 100);
   const std::int64_t lines = Counter(monitor::kLinesReceived);
   ASSERT_GT(lines, 100);
@@ -174,7 +195,7 @@ TEST(Flood, AMillionLinesThroughTheLine) {
     ASSERT_EQ(file.compare(at, line.size() + 2, line + "\r\n"), 0) << "entry " << entries << " is a whole record: " << file.substr(at, 240);
   }
   EXPECT_EQ(entries, lines) << "every counted line is in the file";
-  EXPECT_LT(ResidentKiB() - warmedUp, 4 * kMiB) << "memory stays flat";
+  EXPECT_LT(grown, 4 * kMiB) << "memory stays flat";
 }
 
 // A serial control that answers every request and keeps nothing.

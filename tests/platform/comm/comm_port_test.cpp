@@ -156,7 +156,7 @@ TEST_F(CommPort, BytesBelowTheThresholdAreAnnouncedOnceTheLineIsQuiet) {
     }
     const auto lag = std::chrono::steady_clock::now() - lastByte;
     EXPECT_EQ(got, sentence);
-    // Quiet time 8.3 ms at 4800; the bound leaves room for a loaded machine
+    // Announced at its line end; the bound leaves room for a loaded machine
     // and is still far from the next second's sentence.
     EXPECT_LT(lag, 250ms) << std::chrono::duration<double, std::milli>(lag).count() << " ms";
   }

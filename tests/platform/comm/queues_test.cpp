@@ -94,10 +94,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(QuietDelivery, WaitsFourCharactersOfTheLineAndHoldsBackOnlyBelowTheThreshold) {
   using std::chrono::microseconds;
-  EXPECT_EQ(QuietInterval(4800), microseconds(8333));
-  EXPECT_EQ(QuietInterval(9600), microseconds(4166));
-  EXPECT_EQ(QuietInterval(115200), microseconds(2000)) << "not under the floor";
-  EXPECT_EQ(QuietInterval(0), microseconds(2000)) << "unknown speed";
+  EXPECT_EQ(QuietInterval(1200), microseconds(33333));
+  EXPECT_EQ(QuietInterval(4800), microseconds(20000)) << "not under the floor";
+  EXPECT_EQ(QuietInterval(115200), microseconds(20000)) << "not under the floor";
+  EXPECT_EQ(QuietInterval(0), microseconds(20000)) << "unknown speed";
+
+  // A line end is due at once; other bytes after the quiet time, counted
+  // from the last arrival.
+  QuietDelivery quiet;
+  quiet.SetInterval(QuietInterval(9600));
+  const QuietDelivery::Clock::time_point t0{};
+  EXPECT_FALSE(quiet.Due());
+  quiet.OnArrival(t0, false);
+  EXPECT_EQ(quiet.Due(), t0 + QuietInterval(9600));
+  quiet.OnArrival(t0 + microseconds(5000), true);
+  EXPECT_EQ(quiet.Due(), t0 + microseconds(5000)) << "a line end waits for nothing";
+  quiet.OnArrival(t0 + microseconds(6000), false);
+  EXPECT_EQ(quiet.Due(), t0 + microseconds(6000) + QuietInterval(9600)) << "bytes after it: quiet again";
+  quiet.Delivered();
+  EXPECT_FALSE(quiet.Due());
+  quiet.Rearm();
+  EXPECT_EQ(quiet.Due(), t0 + microseconds(6000) + QuietInterval(9600));
 
   ReceiveTrigger trigger;
   trigger.Reset(110, 2048);
