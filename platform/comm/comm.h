@@ -67,6 +67,7 @@ enum CommErrorBits : abi::UInt16 {
   kCommErrParity = 0x0004,
   kCommErrFrame = 0x0008,
   kCommErrBreak = 0x0010,
+  kCommErrOutputHeld = 0x0020,  // with RTS/CTS the device took no output for CtsTimeout ms: what waited was dropped
   kCommErrTxFull = 0x0100,      // a write did not fit into the transmit queue
   kCommErrNoTransmit = 0x0200,  // the port cannot send: it reads a gpsd server
   kCommErrHandshakeLost = 0x0400,  // the device did not take the handshake asked; the line runs without it
@@ -153,7 +154,9 @@ inline constexpr abi::Int16 kCommReceiveQueue = 1;
 // device id, or a CommOpenError.
 abi::Int16 OpenComm(const char* portName, abi::UInt16 receiveQueueSize, abi::UInt16 transmitQueueSize);
 // Stops notifications, lets the transmit queue go out (at most about two
-// seconds, then the rest is dropped), stops the port's thread, gives the line
+// seconds, then the rest is dropped; on an RTS/CTS line that is held, no
+// longer than its CtsTimeout, and not at all once kCommErrOutputHeld was
+// set and the line has not moved since), stops the port's thread, gives the line
 // back the settings it had at open (hang-up on close stays off) and releases
 // the device. Returns 0.
 abi::Int16 CloseComm(abi::Int16 id);
@@ -166,7 +169,10 @@ abi::Int16 GetCommState(abi::Int16 id, CommDeviceControl* dcb);
 // what it took, and kCommErrHandshakeLost is set. With RTS/CTS or XOFF on
 // input the port stops reading the device while its receive queue has no
 // more than XoffLim bytes of room (the system then drops RTS or sends XOFF)
-// and reads again at XonLim bytes or fewer, so the queue does not overflow. DTR/DSR handshake is not offered by the system: its
+// and reads again at XonLim bytes or fewer, so the queue does not overflow.
+// With RTS/CTS and a CtsTimeout other than 0, output the device does not take
+// for CtsTimeout ms is dropped (the transmit queue and the system's buffer)
+// and kCommErrOutputHeld is set, once until the line takes output again. DTR/DSR handshake is not offered by the system: its
 // bits are kept but have no effect. A pseudo-terminal always carries 8 bits
 // without parity; it takes the other settings.
 abi::Int16 SetCommState(const CommDeviceControl* dcb);

@@ -193,14 +193,15 @@ void Port::Close() {
       ioctl(fd_, TIOCCBRK);
       breakOn_ = false;
     }
-    drainDeadline_ = Clock::now() + DrainTime(tx_.size(), bps);
+    // A line already found held would only hold the close up as well.
+    drainDeadline_ = stall_.held() ? Clock::now() : Clock::now() + DrainTime(tx_.size(), bps);
   }
   Wake();
   if (thread_.joinable()) thread_.join();
   bool undelivered = false;
   {
     std::lock_guard l(mu_);
-    undelivered = !tx_.empty() && !gone_;
+    undelivered = (!tx_.empty() || stall_.held()) && !gone_;
   }
   // What could not go out in time would hold up close(): drop it.
   if (undelivered) tcflush(fd_, TCOFLUSH);
@@ -213,23 +214,35 @@ void Port::Run() {
     bool wantRead = true;
     int timeout = -1;
     abi::UInt16 quietFlags = 0;
+    OutputStall::Verdict output = OutputStall::Verdict::kWait;
+    bool watch = false;
+    {
+      std::lock_guard l(mu_);
+      watch = outputFlow_ && (!tx_.empty() || stall_.Due());
+    }
+    if (watch) LookAtLine();
     {
       std::lock_guard l(mu_);
       if (resetDecoder_) {
         decoder.Reset();
         resetDecoder_ = false;
       }
+      if (watch) output = WatchOutput(timeout);
       if (closing_) {
         const auto now = Clock::now();
         if (tx_.empty() || now >= drainDeadline_) return;
-        timeout = static_cast<int>(
+        const int left = static_cast<int>(
             std::chrono::ceil<std::chrono::milliseconds>(drainDeadline_ - now).count());
+        timeout = timeout < 0 ? left : std::min(timeout, left);
       }
       wantWrite = !tx_.empty() && !breakOn_;
       wantRead = !inputFlow_ || !throttle_.Update(rx_.size());
       quietFlags = QuietNotice(timeout);
     }
+    const bool dropped = output != OutputStall::Verdict::kWait;
+    if (dropped) DropOutput(output == OutputStall::Verdict::kDropAndTell);
     Notify(quietFlags);
+    if (dropped) continue;  // the emptied queue is judged afresh
     // Hang-ups are reported whatever is asked, so a held-back read still
     // hears of a vanished device.
     const short asked = static_cast<short>((wantRead ? POLLIN : 0) | (wantWrite ? POLLOUT : 0));
@@ -275,6 +288,51 @@ abi::UInt16 Port::QuietNotice(int& timeout) {
   const int left = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*due - now).count());
   timeout = timeout < 0 ? left : std::min(timeout, left);
   return 0;
+}
+
+void Port::LookAtLine() {
+  int queued = 0;
+  if (ioctl(fd_, TIOCOUTQ, &queued) != 0) queued = 0;
+  int modem = 0;
+  const bool cts = ioctl(fd_, TIOCMGET, &modem) == 0 && (modem & TIOCM_CTS);
+  std::lock_guard l(mu_);
+  lineQueued_ = queued;
+  ctsUp_ = cts;
+}
+
+OutputStall::Verdict Port::WatchOutput(int& timeout) {
+  // The line moved when it took bytes from the port or from the system's
+  // buffer; with CTS up it is slow, not held.
+  const bool moved = sent_ || lineQueued_ < systemQueued_ || ctsUp_;
+  sent_ = false;
+  systemQueued_ = lineQueued_;
+  const auto now = Clock::now();
+  // A break holds the output on purpose.
+  const bool waiting = (!tx_.empty() && !breakOn_) || lineQueued_ > 0;
+  const OutputStall::Verdict verdict = stall_.Look(waiting, moved, now);
+  if (const auto due = stall_.Due()) {
+    const int left = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*due - now).count());
+    timeout = timeout < 0 ? std::max(left, 0) : std::min(timeout, std::max(left, 0));
+  }
+  return verdict;
+}
+
+void Port::DropOutput(bool tell) {
+  // The system's buffer first: once the queue reads empty, nothing of it is left.
+  tcflush(fd_, TCOFLUSH);
+  abi::UInt16 flags = 0;
+  {
+    std::lock_guard l(mu_);
+    tx_.Clear();
+    ++txGeneration_;
+    systemQueued_ = 0;
+    if (window_ && transmitTrigger_.OnCount(0)) flags |= abi::kCommNotifyTransmit;
+    if (tell) {
+      errors_ |= kCommErrOutputHeld;
+      flags |= NoteEvents(kCommEventError);
+    }
+  }
+  Notify(flags);
 }
 
 bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
@@ -358,6 +416,7 @@ bool Port::Send() {
   {
     std::lock_guard l(mu_);
     if (generation == txGeneration_) tx_.Drop(static_cast<std::size_t>(written));
+    if (written > 0) sent_ = true;
     if (window_ && transmitTrigger_.OnCount(tx_.size())) flags = abi::kCommNotifyTransmit;
   }
   Notify(flags);
@@ -467,6 +526,8 @@ abi::Int16 Port::SetState(const CommDeviceControl& dcb) {
   parityOn_ = got.c_cflag & PARENB;
   if (handshakeLost) errors_ |= kCommErrHandshakeLost;
   inputFlow_ = (got.c_cflag & CRTSCTS) || (got.c_iflag & IXOFF);
+  outputFlow_ = got.c_cflag & CRTSCTS;
+  stall_.SetTimeout(outputFlow_ ? std::chrono::milliseconds(dcb.CtsTimeout) : std::chrono::milliseconds(0));
   throttle_.SetLimits(rx_.capacity(), dcb.XonLim, dcb.XoffLim);
   quiet_.SetInterval(QuietInterval(BitsPerSecond(cfgetospeed(&got))));
   return 0;

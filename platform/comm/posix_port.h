@@ -23,6 +23,7 @@
 #include "platform/comm/gpsd_link.h"
 #include "platform/comm/line_errors.h"
 #include "platform/comm/notify_trigger.h"
+#include "platform/comm/output_stall.h"
 
 namespace comm {
 
@@ -74,6 +75,9 @@ class Port {
   abi::UInt16 WithHeldEvent(abi::UInt16 flags);  // under mu_  // under mu_: a notice now, or shortens the poll's timeout
   bool Receive(MarkDecoder& decoder, bool hungUp);
   bool Send();
+  void LookAtLine();  // the system's output count and CTS, for WatchOutput
+  OutputStall::Verdict WatchOutput(int& timeout);  // under mu_
+  void DropOutput(bool tell);
   void MarkGone();
   abi::UInt16 NoteEvents(abi::UInt16 occurred);  // under mu_; returns the notification due
   void Notify(abi::UInt16 flags);
@@ -111,6 +115,12 @@ class Port {
   bool quietOn_ = false;
   bool rxCharHeld_ = false;  // a received-character event waiting for its receive notice
   TransmitTrigger transmitTrigger_;
+  bool outputFlow_ = false;  // RTS/CTS on output: a held line times out
+  OutputStall stall_;
+  bool sent_ = false;        // Send took bytes since the last look at the line
+  int systemQueued_ = 0;     // the system's output count at the last look
+  int lineQueued_ = 0;       // the same, read for the look under way
+  bool ctsUp_ = false;       // CTS read high for the look under way
   CommDeviceControl dcb_{};
   bool parityOn_ = false;
   bool breakOn_ = false;

@@ -2,6 +2,7 @@
 // "COM1" is linked to the slave.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
@@ -492,6 +493,75 @@ TEST_F(CommPort, AnOpenPortIsExclusiveUntilClosed) {
   ASSERT_EQ(ioctl(slave, TIOCGEXCL, &exclusive), 0);
   EXPECT_EQ(exclusive, 0);
   close(slave);
+}
+
+// A pseudo-terminal cannot drop CTS; a second opening of the slave that
+// fills the master's buffer while nobody reads holds the line as well.
+// Dropping output flushes that buffer too, so the line is held again before
+// each write.
+TEST_F(CommPort, OutputHeldPastTheCtsTimeoutIsDroppedToldOnceAndHoldsNoClose) {
+  const int filler = open(line.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(filler, 0);
+  constexpr std::uint8_t kFill = 0xFE;  // never in a Sequence
+  // Full once no room has come back for a while: the system moves what is
+  // written on into the other side's line buffer a little later.
+  const auto hold = [&] {
+    const Bytes fill(1024, kFill);
+    pollfd room{filler, POLLOUT, 0};
+    do {
+      while (write(filler, fill.data(), fill.size()) > 0) {
+      }
+      ASSERT_EQ(errno, EAGAIN);
+    } while (poll(&room, 1, 200) > 0);
+  };
+  const Bytes output = test::Sequence(4096);  // at 9600 bit/s more than the longest drain
+  const auto send = [&](abi::Int16 id) {
+    ASSERT_EQ(WriteComm(id, output.data(), static_cast<abi::Int16>(output.size())), 4096);
+  };
+  const struct {
+    const char* name;
+    bool toldBeforeClose;
+  } rows[] = {{"held, told, then closed", true}, {"closed while held", false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    errors = 0;
+    const abi::Int16 id = Open(256, 8192);
+    CommDeviceControl dcb = test::LineBlock(kCommSpeed9600, 8, 0, 0, kDcbBinary | kDcbOutxCtsFlow | kDcbRtsFlow);
+    dcb.Id = id;
+    dcb.CtsTimeout = 30;
+    ASSERT_EQ(SetCommState(&dcb), 0);
+    SetCommEventMask(id, kCommEventError);
+    ASSERT_EQ(EnableCommNotification(id, &window, -1, -1), 1);
+    // A line that takes output is not held.
+    ASSERT_EQ(WriteComm(id, "ok", 2), 2);
+    EXPECT_EQ(line.Read(2), Bytes({'o', 'k'}));
+
+    hold();
+    send(id);
+    if (row.toldBeforeClose) {
+      ASSERT_TRUE(WaitUntil([&] { return Counts(id).TransmitCount == 0 && (errors & kCommErrOutputHeld); }));
+      EXPECT_TRUE(IsNotice(window.Wait(), abi::kCommNotifyEvent));
+      // Held still: what follows goes the same way, untold.
+      errors = 0;
+      hold();
+      send(id);
+      ASSERT_TRUE(WaitUntil([&] { return Counts(id).TransmitCount == 0; }));
+      EXPECT_EQ(errors, 0);
+      hold();
+      send(id);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(CloseComm(id), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << "the close gives up on a held line";
+
+    // The other side finds nothing of the dropped output.
+    std::uint8_t byte = 0;
+    std::size_t others = 0;
+    while (read(line.master(), &byte, 1) == 1) others += byte != kFill;
+    EXPECT_EQ(errno, EAGAIN);
+    EXPECT_EQ(others, 0u);
+  }
+  close(filler);
 }
 
 TEST_F(CommPort, FlushingTheTransmitQueueEmptiesIt) {

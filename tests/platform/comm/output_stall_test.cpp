@@ -1,0 +1,76 @@
+// When output held on an RTS/CTS line is dropped and told, on a clock of
+// the test's own.
+
+#include "platform/comm/output_stall.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace comm {
+namespace {
+
+using namespace std::chrono_literals;
+using Verdict = OutputStall::Verdict;
+
+struct Step {
+  std::chrono::milliseconds at;
+  bool waiting;
+  bool moved;
+  Verdict verdict;
+};
+
+TEST(OutputStall, DropsAfterTheTimeoutWithoutProgressAndTellsOncePerStall) {
+  const struct {
+    const char* name;
+    std::chrono::milliseconds timeout;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"held past the timeout",
+       30ms,
+       {{0ms, true, false, Verdict::kWait}, {29ms, true, false, Verdict::kWait}, {30ms, true, false, Verdict::kDropAndTell}}},
+      {"progress starts the time again",
+       30ms,
+       {{0ms, true, false, Verdict::kWait}, {25ms, true, true, Verdict::kWait}, {50ms, true, false, Verdict::kWait},
+        {55ms, true, false, Verdict::kDropAndTell}}},
+      {"nothing waiting is no stall",
+       30ms,
+       {{0ms, true, false, Verdict::kWait}, {10ms, false, false, Verdict::kWait}, {35ms, true, false, Verdict::kWait},
+        {64ms, true, false, Verdict::kWait}}},
+      {"still held: dropped again untold",
+       30ms,
+       {{0ms, true, false, Verdict::kWait}, {30ms, true, false, Verdict::kDropAndTell}, {40ms, true, false, Verdict::kWait},
+        {70ms, true, false, Verdict::kDrop}}},
+      {"moved after a stall: the next is told",
+       30ms,
+       {{0ms, true, false, Verdict::kWait}, {30ms, true, false, Verdict::kDropAndTell}, {40ms, true, true, Verdict::kWait},
+        {70ms, true, false, Verdict::kDropAndTell}}},
+      {"timeout 0 waits for ever", 0ms, {{0ms, true, false, Verdict::kWait}, {60000ms, true, false, Verdict::kWait}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OutputStall stall;
+    stall.SetTimeout(c.timeout);
+    const OutputStall::Clock::time_point start{};
+    for (const Step& step : c.steps)
+      EXPECT_EQ(stall.Look(step.waiting, step.moved, start + step.at), step.verdict) << "at " << step.at.count() << " ms";
+  }
+}
+
+TEST(OutputStall, KnowsWhenToLookAndWhetherTheLineIsHeld) {
+  OutputStall stall;
+  stall.SetTimeout(30ms);
+  const OutputStall::Clock::time_point start{};
+  EXPECT_FALSE(stall.Due());
+  stall.Look(true, false, start);
+  EXPECT_EQ(stall.Due(), start + 30ms);
+  EXPECT_FALSE(stall.held());
+  stall.Look(true, false, start + 30ms);
+  EXPECT_FALSE(stall.Due()) << "the output went: nothing to watch";
+  EXPECT_TRUE(stall.held());
+  stall.Look(false, true, start + 40ms);
+  EXPECT_FALSE(stall.held()) << "the line took output again";
+}
+
+}  // namespace
+}  // namespace comm
