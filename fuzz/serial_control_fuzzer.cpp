@@ -58,7 +58,7 @@ constexpr std::size_t kTransmitArea = 1024;
 // A port the fake driver holds open.
 struct Port {
   std::string name;
-  abi::WindowHandle window = nullptr;  // where its notifications go
+  control_abi::WindowHandle window = nullptr;  // where its notifications go
 };
 
 // What the current input scripts, and what the checks expect next.
@@ -72,9 +72,9 @@ struct Run {
   std::string lastRead;                     // bytes the last ReadComm handed out
   bool writeDue = false;                    // a Transmit handler just returned
   std::optional<std::string> expectedWrite; // what must be written then, if anything
-  abi::UInt16 eventWord = 0;
-  std::map<abi::Int16, Port> ports;         // open ports by device id
-  std::optional<abi::Int16> held;           // the port the control opened last
+  control_abi::UInt16 eventWord = 0;
+  std::map<control_abi::Int16, Port> ports;         // open ports by device id
+  std::optional<control_abi::Int16> held;           // the port the control opened last
 };
 Run g_run;
 
@@ -184,11 +184,11 @@ forms::host::ControlHost& host() {
   return *host;
 }
 
-bool isOpen(abi::Int16 id) { return g_run.ports.count(id) != 0; }
+bool isOpen(control_abi::Int16 id) { return g_run.ports.count(id) != 0; }
 
 // The answer of an open port from the input, the driver's refusal otherwise.
 template <typename T>
-T answer(abi::Int16 id, T refusal) {
+T answer(control_abi::Int16 id, T refusal) {
   return isOpen(id) ? input().ConsumeIntegral<T>() : refusal;
 }
 
@@ -196,7 +196,7 @@ T answer(abi::Int16 id, T refusal) {
 
 extern "C" {
 
-abi::Int16 OpenComm(const char* portName, abi::UInt16, abi::UInt16) {
+control_abi::Int16 OpenComm(const char* portName, control_abi::UInt16, control_abi::UInt16) {
   commCall(false);
   if (portName == nullptr || std::strncmp(portName, "COM", 3) != 0 || std::strlen(portName) > 9) {
     fail("OpenComm with a name that is no COM name");
@@ -204,8 +204,8 @@ abi::Int16 OpenComm(const char* portName, abi::UInt16, abi::UInt16) {
   for (const auto& [id, port] : g_run.ports) {
     if (port.name == portName) return kCommErrAlreadyOpen;
   }
-  if (input().ConsumeBool()) return input().ConsumeIntegralInRange<abi::Int16>(-9, -1);
-  abi::Int16 id = input().ConsumeIntegralInRange<abi::Int16>(0, 15);
+  if (input().ConsumeBool()) return input().ConsumeIntegralInRange<control_abi::Int16>(-9, -1);
+  control_abi::Int16 id = input().ConsumeIntegralInRange<control_abi::Int16>(0, 15);
   while (isOpen(id)) ++id;
   // A second REQ_OPEN must close the held port first.
   if (g_run.held && isOpen(*g_run.held)) {
@@ -216,7 +216,7 @@ abi::Int16 OpenComm(const char* portName, abi::UInt16, abi::UInt16) {
   return id;
 }
 
-abi::Int16 CloseComm(abi::Int16 id) {
+control_abi::Int16 CloseComm(control_abi::Int16 id) {
   commCall(false);
   if (!isOpen(id)) return -1;
   if (input().ConsumeIntegralInRange(0, 7) == 0) return -1;  // refused: the port stays open
@@ -224,7 +224,7 @@ abi::Int16 CloseComm(abi::Int16 id) {
   return 0;
 }
 
-abi::Int16 GetCommState(abi::Int16 id, CommDeviceControl* dcb) {
+control_abi::Int16 GetCommState(control_abi::Int16 id, CommDeviceControl* dcb) {
   commCall(false);
   if (dcb == nullptr) fail("GetCommState without a block");
   if (!isOpen(id)) return -1;
@@ -236,69 +236,69 @@ abi::Int16 GetCommState(abi::Int16 id, CommDeviceControl* dcb) {
   return 0;
 }
 
-abi::Int16 SetCommState(const CommDeviceControl* dcb) {
+control_abi::Int16 SetCommState(const CommDeviceControl* dcb) {
   commCall(false);
   if (dcb == nullptr) fail("SetCommState without a block");
-  return isOpen(dcb->Id) && input().ConsumeBool() ? input().ConsumeIntegralInRange<abi::Int16>(-12, -1) : 0;
+  return isOpen(dcb->Id) && input().ConsumeBool() ? input().ConsumeIntegralInRange<control_abi::Int16>(-12, -1) : 0;
 }
 
-abi::UInt16* SetCommEventMask(abi::Int16 id, abi::UInt16) {
+control_abi::UInt16* SetCommEventMask(control_abi::Int16 id, control_abi::UInt16) {
   commCall(false);
   return isOpen(id) ? &g_run.eventWord : nullptr;
 }
 
-abi::UInt16 GetCommEventMask(abi::Int16 id, abi::Int16 mask) {
+control_abi::UInt16 GetCommEventMask(control_abi::Int16 id, control_abi::Int16 mask) {
   commCall(false);
-  return static_cast<abi::UInt16>(answer<abi::UInt16>(id, 0) & mask);
+  return static_cast<control_abi::UInt16>(answer<control_abi::UInt16>(id, 0) & mask);
 }
 
-abi::Int16 EnableCommNotification(abi::Int16 id, abi::WindowHandle window, abi::Int16, abi::Int16) {
+control_abi::Int16 EnableCommNotification(control_abi::Int16 id, control_abi::WindowHandle window, control_abi::Int16, control_abi::Int16) {
   commCall(false);
   if (!isOpen(id)) return 0;
   g_run.ports[id].window = window;
   return 1;
 }
 
-abi::Int16 EnableCommQuietReceive(abi::Int16 id, abi::Int16 on) {
+control_abi::Int16 EnableCommQuietReceive(control_abi::Int16 id, control_abi::Int16 on) {
   commCall(false);
   if (on != 1) fail("quiet receive asked with another value than 1");
-  return isOpen(id) ? abi::Int16{0} : abi::Int16{-1};
+  return isOpen(id) ? control_abi::Int16{0} : control_abi::Int16{-1};
 }
 
-abi::Int32 EscapeCommFunction(abi::Int16 id, abi::Int16 function) {
+control_abi::Int32 EscapeCommFunction(control_abi::Int16 id, control_abi::Int16 function) {
   commCall(false);
   if (function != kCommSetDtr && function != kCommClearDtr) fail("unknown escape function");
-  return answer<abi::Int32>(id, -1);
+  return answer<control_abi::Int32>(id, -1);
 }
 
-abi::Int16 SetCommBreak(abi::Int16 id) {
+control_abi::Int16 SetCommBreak(control_abi::Int16 id) {
   commCall(false);
-  return isOpen(id) ? input().ConsumeIntegralInRange<abi::Int16>(-1, 0) : abi::Int16{-1};
+  return isOpen(id) ? input().ConsumeIntegralInRange<control_abi::Int16>(-1, 0) : control_abi::Int16{-1};
 }
 
-abi::Int16 ClearCommBreak(abi::Int16 id) {
+control_abi::Int16 ClearCommBreak(control_abi::Int16 id) {
   commCall(false);
-  return isOpen(id) ? input().ConsumeIntegralInRange<abi::Int16>(-1, 0) : abi::Int16{-1};
+  return isOpen(id) ? input().ConsumeIntegralInRange<control_abi::Int16>(-1, 0) : control_abi::Int16{-1};
 }
 
-abi::Int16 FlushComm(abi::Int16 id, abi::Int16 queue) {
+control_abi::Int16 FlushComm(control_abi::Int16 id, control_abi::Int16 queue) {
   commCall(false);
   if (queue != kCommTransmitQueue && queue != kCommReceiveQueue) fail("unknown queue");
-  return isOpen(id) ? abi::Int16{0} : abi::Int16{-1};
+  return isOpen(id) ? control_abi::Int16{0} : control_abi::Int16{-1};
 }
 
-abi::Int16 GetCommError(abi::Int16 id, CommQueueStatus* status) {
+control_abi::Int16 GetCommError(control_abi::Int16 id, CommQueueStatus* status) {
   commCall(false);
   const bool open = isOpen(id);
   if (status != nullptr) {
-    status->ReceiveCount = open ? input().ConsumeIntegral<abi::UInt16>() : abi::UInt16{0};
-    status->TransmitCount = open ? input().ConsumeIntegral<abi::UInt16>() : abi::UInt16{0};
+    status->ReceiveCount = open ? input().ConsumeIntegral<control_abi::UInt16>() : control_abi::UInt16{0};
+    status->TransmitCount = open ? input().ConsumeIntegral<control_abi::UInt16>() : control_abi::UInt16{0};
   }
   // Mostly no error, so that runs go on past the refresh.
-  return open && input().ConsumeBool() ? input().ConsumeIntegral<abi::Int16>() : abi::Int16{0};
+  return open && input().ConsumeBool() ? input().ConsumeIntegral<control_abi::Int16>() : control_abi::Int16{0};
 }
 
-abi::Int16 ReadComm(abi::Int16 id, void* buffer, abi::Int16 size) {
+control_abi::Int16 ReadComm(control_abi::Int16 id, void* buffer, control_abi::Int16 size) {
   commCall(false);
   if (buffer == nullptr || size <= 0) fail("ReadComm without room");
   // The whole room the control claims must be writable.
@@ -309,15 +309,15 @@ abi::Int16 ReadComm(abi::Int16 id, void* buffer, abi::Int16 size) {
   g_run.lastRead = input().ConsumeBytesAsString(static_cast<std::size_t>(count));
   g_run.lastRead.resize(static_cast<std::size_t>(count), '\0');
   std::memcpy(buffer, g_run.lastRead.data(), g_run.lastRead.size());
-  return static_cast<abi::Int16>(count);
+  return static_cast<control_abi::Int16>(count);
 }
 
-abi::Int16 WriteComm(abi::Int16 id, const void* buffer, abi::Int16 size) {
+control_abi::Int16 WriteComm(control_abi::Int16 id, const void* buffer, control_abi::Int16 size) {
   commCall(true);
   if (buffer == nullptr || size <= 0) fail("WriteComm without bytes");
   const std::string bytes(static_cast<const char*>(buffer), static_cast<std::size_t>(size));
   if (bytes != *g_run.expectedWrite) fail("WriteComm does not send the Transmit text");
-  return isOpen(id) ? size : abi::Int16{-1};
+  return isOpen(id) ? size : control_abi::Int16{-1};
 }
 
 }  // extern "C"
@@ -335,7 +335,7 @@ void createControl() {
 // The instance goes as its window does; the driver must be told to stop
 // posting to that window.
 void destroyControl() {
-  const abi::WindowHandle window = g_run.control->window();
+  const control_abi::WindowHandle window = g_run.control->window();
   g_run.control.reset();
   for (const auto& [id, port] : g_run.ports) {
     if (port.window == window) fail("a port still notifies the window of a destroyed instance");
@@ -344,14 +344,14 @@ void destroyControl() {
 
 // A notification from the driver's thread for one of the open ports.
 void postNotification() {
-  std::vector<std::pair<abi::Int16, abi::WindowHandle>> targets;
+  std::vector<std::pair<control_abi::Int16, control_abi::WindowHandle>> targets;
   for (const auto& [id, port] : g_run.ports) {
     if (port.window != nullptr) targets.emplace_back(id, port.window);
   }
-  const auto flags = input().ConsumeIntegral<abi::UInt16>();
+  const auto flags = input().ConsumeIntegral<control_abi::UInt16>();
   if (targets.empty()) return;
   const auto& [id, window] = targets[input().ConsumeIntegralInRange<std::size_t>(0, targets.size() - 1)];
-  window->post(window, abi::kMsgCommNotify, static_cast<abi::WParam>(id), flags);
+  window->post(window, control_abi::kMsgCommNotify, static_cast<control_abi::WParam>(id), flags);
 }
 
 }  // namespace
@@ -380,8 +380,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case 3:
         // A message handed over directly, with any device id and flags.
-        g_run.control->sendMessage(abi::kMsgCommNotify, provider.ConsumeIntegral<abi::WParam>(),
-                                   static_cast<abi::LParam>(provider.ConsumeIntegral<std::uint32_t>()));
+        g_run.control->sendMessage(control_abi::kMsgCommNotify, provider.ConsumeIntegral<control_abi::WParam>(),
+                                   static_cast<control_abi::LParam>(provider.ConsumeIntegral<std::uint32_t>()));
         break;
       case 4:
         postNotification();

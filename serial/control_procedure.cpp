@@ -8,11 +8,11 @@
 namespace rs232c {
 namespace {
 
-constexpr abi::LResult kRequestRecognised = 0;
-constexpr abi::LResult kNoSuchRequest = 5;
+constexpr control_abi::LResult kRequestRecognised = 0;
+constexpr control_abi::LResult kNoSuchRequest = 5;
 
-abi::LResult handleMethod(abi::ControlHandle control, abi::WindowHandle window, abi::LParam lParam) {
-  const auto* arguments = reinterpret_cast<const abi::MethodArguments*>(lParam);
+control_abi::LResult handleMethod(control_abi::ControlHandle control, control_abi::WindowHandle window, control_abi::LParam lParam) {
+  const auto* arguments = reinterpret_cast<const control_abi::MethodArguments*>(lParam);
   const char* text = arguments == nullptr ? nullptr : host::methodArgumentText(arguments->text);
   const auto request = recogniseRequest(text == nullptr ? std::string_view{} : std::string_view{text});
   if (!request) return kNoSuchRequest;
@@ -23,22 +23,22 @@ abi::LResult handleMethod(abi::ControlHandle control, abi::WindowHandle window, 
 }  // namespace
 }  // namespace rs232c
 
-extern "C" abi::LResult RS232CCTLPROC(abi::ControlHandle control, abi::WindowHandle window, abi::UInt16 message,
-                                      abi::WParam wParam, abi::LParam lParam) {
+extern "C" control_abi::LResult RS232CCTLPROC(control_abi::ControlHandle control, control_abi::WindowHandle window, control_abi::UInt16 message,
+                                      control_abi::WParam wParam, control_abi::LParam lParam) {
   using namespace rs232c;
   // After WEP the host's operations are gone: nothing may call them.
   if (host::module() == nullptr) return 0;
   switch (message) {
-    case abi::kMsgCommNotify:
+    case control_abi::kMsgCommNotify:
       handleCommNotify(control, window, lParam);
       return 0;
-    case abi::kMsgNcCreate:
+    case control_abi::kMsgNcCreate:
       host::instance(control) = kCreationDefaults;
       break;
-    case abi::kMsgMethod:
-      if (wParam == abi::kMethodAddItem) return handleMethod(control, window, lParam);
+    case control_abi::kMsgMethod:
+      if (wParam == control_abi::kMethodAddItem) return handleMethod(control, window, lParam);
       break;
-    case abi::kMsgNcDestroy:
+    case control_abi::kMsgNcDestroy:
       releasePort(control);
       break;
     default:

@@ -11,43 +11,43 @@
 
 namespace rs232c {
 
-void readAndRaiseReceive(abi::ControlHandle control, abi::WindowHandle window) {
+void readAndRaiseReceive(control_abi::ControlHandle control, control_abi::WindowHandle window) {
   std::array<char, kReceiveBufferSize> buffer;
-  const abi::Int16 read = ReadComm(host::instance(control).CommId, buffer.data(), kReceiveBufferSize);
+  const control_abi::Int16 read = ReadComm(host::instance(control).CommId, buffer.data(), kReceiveBufferSize);
   if (read > 0) {
     // Never trust a count beyond the buffer.
-    const auto count = static_cast<abi::UInt16>(std::min<int>(read, kReceiveBufferSize));
-    abi::ArgumentEntry arguments[1] = {host::newCountedString(buffer.data(), count)};
+    const auto count = static_cast<control_abi::UInt16>(std::min<int>(read, kReceiveBufferSize));
+    control_abi::ArgumentEntry arguments[1] = {host::newCountedString(buffer.data(), count)};
     host::raiseControlEvent(control, kEventReceive, arguments);
     host::freeCountedString(arguments[0]);
   }
   refreshStatus(control, window);
 }
 
-void raiseTransmit(abi::ControlHandle control, abi::WindowHandle window) {
+void raiseTransmit(control_abi::ControlHandle control, control_abi::WindowHandle window) {
   // Zero-filled, so an unassigned argument sends zeros rather than whatever
   // the stack held before.
   const std::array<char, kTransmitAreaSize> area{};
-  abi::ArgumentEntry arguments[1] = {host::newCountedString(area.data(), kTransmitAreaSize)};
+  control_abi::ArgumentEntry arguments[1] = {host::newCountedString(area.data(), kTransmitAreaSize)};
   host::raiseControlEvent(control, kEventTransmit, arguments);
-  const abi::CountedStringHandle text = arguments[0];
-  const auto length = static_cast<abi::Int16>(host::countedStringLength(text));
+  const control_abi::CountedStringHandle text = arguments[0];
+  const auto length = static_cast<control_abi::Int16>(host::countedStringLength(text));
   if (length > 0) WriteComm(host::instance(control).CommId, host::countedStringData(text), length);
   host::freeCountedString(text);
   refreshStatus(control, window);
 }
 
-void raiseError(abi::ControlHandle control) {
-  abi::ArgumentEntry arguments[1] = {abi::integerArgument(&host::instance(control).ErrorCode)};
+void raiseError(control_abi::ControlHandle control) {
+  control_abi::ArgumentEntry arguments[1] = {control_abi::integerArgument(&host::instance(control).ErrorCode)};
   host::raiseControlEvent(control, kEventError, arguments);
 }
 
-void handleCommNotify(abi::ControlHandle control, abi::WindowHandle window, abi::LParam lParam) {
-  const auto flags = static_cast<abi::UInt16>(lParam & 0xFFFF);
-  if (host::instance(control).RxEvent != 0 && (flags & abi::kCommNotifyReceive) != 0) {
+void handleCommNotify(control_abi::ControlHandle control, control_abi::WindowHandle window, control_abi::LParam lParam) {
+  const auto flags = static_cast<control_abi::UInt16>(lParam & 0xFFFF);
+  if (host::instance(control).RxEvent != 0 && (flags & control_abi::kCommNotifyReceive) != 0) {
     readAndRaiseReceive(control, window);
   }
-  if ((flags & abi::kCommNotifyEvent) != 0) {
+  if ((flags & control_abi::kCommNotifyEvent) != 0) {
     GetCommEventMask(host::instance(control).CommId, kCommEventRxChar | kCommEventError);
     refreshStatus(control, window);
   }

@@ -9,12 +9,12 @@ inline constexpr int kReceiveBufferSize = 1024;
 inline constexpr int kTransmitAreaSize = 1024;
 
 // One read of at most kReceiveBufferSize bytes; Receive when any came; refresh.
-void readAndRaiseReceive(abi::ControlHandle control, abi::WindowHandle window);
+void readAndRaiseReceive(control_abi::ControlHandle control, control_abi::WindowHandle window);
 // Transmit, then the bytes the handler assigned are written; refresh.
-void raiseTransmit(abi::ControlHandle control, abi::WindowHandle window);
+void raiseTransmit(control_abi::ControlHandle control, control_abi::WindowHandle window);
 // Error with the ErrorCode field itself as the argument.
-void raiseError(abi::ControlHandle control);
+void raiseError(control_abi::ControlHandle control);
 
-void handleCommNotify(abi::ControlHandle control, abi::WindowHandle window, abi::LParam lParam);
+void handleCommNotify(control_abi::ControlHandle control, control_abi::WindowHandle window, control_abi::LParam lParam);
 
 }  // namespace rs232c

@@ -9,19 +9,19 @@
 
 namespace rs232c::host {
 
-void attach(abi::ModuleHandle module);
-abi::ModuleHandle module();
+void attach(control_abi::ModuleHandle module);
+control_abi::ModuleHandle module();
 
-abi::Int16 registerControlClass(const abi::ControlModel& model);
+control_abi::Int16 registerControlClass(const control_abi::ControlModel& model);
 // Fetched afresh on every call, so writes made by event handlers are seen.
-Rs232cInstance& instance(abi::ControlHandle control);
-abi::LResult defaultControlMessage(abi::ControlHandle control, abi::WindowHandle window, abi::UInt16 message,
-                                   abi::WParam wParam, abi::LParam lParam);
-void raiseControlEvent(abi::ControlHandle control, abi::UInt16 event, abi::ArgumentEntry* arguments);
-const char* methodArgumentText(abi::TextHandle text);
-abi::CountedStringHandle newCountedString(const void* bytes, abi::UInt16 count);
-void freeCountedString(abi::CountedStringHandle string);
-const char* countedStringData(abi::CountedStringHandle string);
-abi::UInt16 countedStringLength(abi::CountedStringHandle string);
+Rs232cInstance& instance(control_abi::ControlHandle control);
+control_abi::LResult defaultControlMessage(control_abi::ControlHandle control, control_abi::WindowHandle window, control_abi::UInt16 message,
+                                   control_abi::WParam wParam, control_abi::LParam lParam);
+void raiseControlEvent(control_abi::ControlHandle control, control_abi::UInt16 event, control_abi::ArgumentEntry* arguments);
+const char* methodArgumentText(control_abi::TextHandle text);
+control_abi::CountedStringHandle newCountedString(const void* bytes, control_abi::UInt16 count);
+void freeCountedString(control_abi::CountedStringHandle string);
+const char* countedStringData(control_abi::CountedStringHandle string);
+control_abi::UInt16 countedStringLength(control_abi::CountedStringHandle string);
 
 }  // namespace rs232c::host

@@ -8,7 +8,7 @@
 
 namespace rs232c {
 
-using abi::Int16;
+using control_abi::Int16;
 
 struct Rs232cInstance {
   Int16 CommId;        // device id of the open port; -1 while none is open

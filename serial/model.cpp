@@ -8,14 +8,14 @@
 namespace rs232c {
 namespace {
 
-using abi::PropertyEntry;
+using control_abi::PropertyEntry;
 
-constexpr abi::UInt32 kDirect = abi::kPropertyDirectRead | abi::kPropertyDirectWrite;
-constexpr abi::UInt32 kSaved = abi::kPropertySaved;
+constexpr control_abi::UInt32 kDirect = control_abi::kPropertyDirectRead | control_abi::kPropertyDirectWrite;
+constexpr control_abi::UInt32 kSaved = control_abi::kPropertySaved;
 
-constexpr PropertyEntry property(const char* name, abi::UInt32 type, std::size_t offset, abi::UInt32 saved,
-                                 const char* enumTexts = nullptr, abi::UInt8 enumMax = 0) {
-  return PropertyEntry{name, type | kDirect | saved, static_cast<abi::UInt8>(offset), 0, 0, enumTexts, enumMax};
+constexpr PropertyEntry property(const char* name, control_abi::UInt32 type, std::size_t offset, control_abi::UInt32 saved,
+                                 const char* enumTexts = nullptr, control_abi::UInt8 enumMax = 0) {
+  return PropertyEntry{name, type | kDirect | saved, static_cast<control_abi::UInt8>(offset), 0, 0, enumTexts, enumMax};
 }
 
 // Each text NUL-ended; the implicit NUL of the literal ends the list.
@@ -27,66 +27,66 @@ constexpr const char kParities[] = "0 - なし\0" "1 - 偶数\0" "2 - 奇数\0";
 constexpr const char kStopBits[] = "0 - 1ﾋﾞｯﾄ\0" "1 - 1.5ﾋﾞｯﾄ\0" "2 - 2ﾋﾞｯﾄ\0";
 
 #define FIELD(name) offsetof(Rs232cInstance, name)
-constexpr PropertyEntry kPortName = property("PortName", abi::kPropertyTypeEnum, FIELD(PortName), kSaved, kPortNames, 2);
-constexpr PropertyEntry kBaudRate = property("BaudRate", abi::kPropertyTypeEnum, FIELD(BaudRate), kSaved, kBaudRates, 7);
-constexpr PropertyEntry kByteSize = property("ByteSize", abi::kPropertyTypeEnum, FIELD(ByteSize), kSaved, kByteSizes, 1);
-constexpr PropertyEntry kParity = property("Parity", abi::kPropertyTypeEnum, FIELD(Parity), kSaved, kParities, 2);
-constexpr PropertyEntry kStopBitsEntry = property("StopBits", abi::kPropertyTypeEnum, FIELD(StopBits), kSaved, kStopBits, 2);
-constexpr PropertyEntry kDtrDsr = property("DtrDsr", abi::kPropertyTypeOnOff, FIELD(DtrDsr), kSaved);
-constexpr PropertyEntry kRtsCts = property("RtsCts", abi::kPropertyTypeOnOff, FIELD(RtsCts), kSaved);
-constexpr PropertyEntry kXonXoff = property("XonXoff", abi::kPropertyTypeOnOff, FIELD(XonXoff), kSaved);
-constexpr PropertyEntry kErrEvent = property("ErrEvent", abi::kPropertyTypeOnOff, FIELD(ErrEvent), kSaved);
-constexpr PropertyEntry kRxEvent = property("RxEvent", abi::kPropertyTypeOnOff, FIELD(RxEvent), kSaved);
-constexpr PropertyEntry kRxEvtSize = property("RxEvtSize", abi::kPropertyTypeInteger, FIELD(RxEvtSize), kSaved);
-constexpr PropertyEntry kRxDataLength = property("RxDataLength", abi::kPropertyTypeInteger, FIELD(RxDataLength), 0);
-constexpr PropertyEntry kTxDataLength = property("TxDataLength", abi::kPropertyTypeInteger, FIELD(TxDataLength), 0);
-constexpr PropertyEntry kRxBuffSize = property("RxBuffSize", abi::kPropertyTypeInteger, FIELD(RxBuffSize), kSaved);
-constexpr PropertyEntry kTxBuffSize = property("TxBuffSize", abi::kPropertyTypeInteger, FIELD(TxBuffSize), kSaved);
-constexpr PropertyEntry kStatus = property("Status", abi::kPropertyTypeInteger, FIELD(Status), 0);
-constexpr PropertyEntry kErrorCode = property("ErrorCode", abi::kPropertyTypeInteger, FIELD(ErrorCode), 0);
+constexpr PropertyEntry kPortName = property("PortName", control_abi::kPropertyTypeEnum, FIELD(PortName), kSaved, kPortNames, 2);
+constexpr PropertyEntry kBaudRate = property("BaudRate", control_abi::kPropertyTypeEnum, FIELD(BaudRate), kSaved, kBaudRates, 7);
+constexpr PropertyEntry kByteSize = property("ByteSize", control_abi::kPropertyTypeEnum, FIELD(ByteSize), kSaved, kByteSizes, 1);
+constexpr PropertyEntry kParity = property("Parity", control_abi::kPropertyTypeEnum, FIELD(Parity), kSaved, kParities, 2);
+constexpr PropertyEntry kStopBitsEntry = property("StopBits", control_abi::kPropertyTypeEnum, FIELD(StopBits), kSaved, kStopBits, 2);
+constexpr PropertyEntry kDtrDsr = property("DtrDsr", control_abi::kPropertyTypeOnOff, FIELD(DtrDsr), kSaved);
+constexpr PropertyEntry kRtsCts = property("RtsCts", control_abi::kPropertyTypeOnOff, FIELD(RtsCts), kSaved);
+constexpr PropertyEntry kXonXoff = property("XonXoff", control_abi::kPropertyTypeOnOff, FIELD(XonXoff), kSaved);
+constexpr PropertyEntry kErrEvent = property("ErrEvent", control_abi::kPropertyTypeOnOff, FIELD(ErrEvent), kSaved);
+constexpr PropertyEntry kRxEvent = property("RxEvent", control_abi::kPropertyTypeOnOff, FIELD(RxEvent), kSaved);
+constexpr PropertyEntry kRxEvtSize = property("RxEvtSize", control_abi::kPropertyTypeInteger, FIELD(RxEvtSize), kSaved);
+constexpr PropertyEntry kRxDataLength = property("RxDataLength", control_abi::kPropertyTypeInteger, FIELD(RxDataLength), 0);
+constexpr PropertyEntry kTxDataLength = property("TxDataLength", control_abi::kPropertyTypeInteger, FIELD(TxDataLength), 0);
+constexpr PropertyEntry kRxBuffSize = property("RxBuffSize", control_abi::kPropertyTypeInteger, FIELD(RxBuffSize), kSaved);
+constexpr PropertyEntry kTxBuffSize = property("TxBuffSize", control_abi::kPropertyTypeInteger, FIELD(TxBuffSize), kSaved);
+constexpr PropertyEntry kStatus = property("Status", control_abi::kPropertyTypeInteger, FIELD(Status), 0);
+constexpr PropertyEntry kErrorCode = property("ErrorCode", control_abi::kPropertyTypeInteger, FIELD(ErrorCode), 0);
 #undef FIELD
 
 // Entries 0..5 are the host's standard properties; 6..22 the control's own.
-const abi::PropertyListEntry kProperties[] = {
-    abi::kStandardName,
-    abi::kStandardIndex,
-    abi::kStandardLeft,
-    abi::kStandardTop,
-    abi::kStandardParent,
-    abi::kStandardTag,
-    abi::propertyListEntry(kPortName),
-    abi::propertyListEntry(kBaudRate),
-    abi::propertyListEntry(kByteSize),
-    abi::propertyListEntry(kParity),
-    abi::propertyListEntry(kStopBitsEntry),
-    abi::propertyListEntry(kDtrDsr),
-    abi::propertyListEntry(kRtsCts),
-    abi::propertyListEntry(kXonXoff),
-    abi::propertyListEntry(kErrEvent),
-    abi::propertyListEntry(kRxEvent),
-    abi::propertyListEntry(kRxEvtSize),
-    abi::propertyListEntry(kRxDataLength),
-    abi::propertyListEntry(kTxDataLength),
-    abi::propertyListEntry(kRxBuffSize),
-    abi::propertyListEntry(kTxBuffSize),
-    abi::propertyListEntry(kStatus),
-    abi::propertyListEntry(kErrorCode),
+const control_abi::PropertyListEntry kProperties[] = {
+    control_abi::kStandardName,
+    control_abi::kStandardIndex,
+    control_abi::kStandardLeft,
+    control_abi::kStandardTop,
+    control_abi::kStandardParent,
+    control_abi::kStandardTag,
+    control_abi::propertyListEntry(kPortName),
+    control_abi::propertyListEntry(kBaudRate),
+    control_abi::propertyListEntry(kByteSize),
+    control_abi::propertyListEntry(kParity),
+    control_abi::propertyListEntry(kStopBitsEntry),
+    control_abi::propertyListEntry(kDtrDsr),
+    control_abi::propertyListEntry(kRtsCts),
+    control_abi::propertyListEntry(kXonXoff),
+    control_abi::propertyListEntry(kErrEvent),
+    control_abi::propertyListEntry(kRxEvent),
+    control_abi::propertyListEntry(kRxEvtSize),
+    control_abi::propertyListEntry(kRxDataLength),
+    control_abi::propertyListEntry(kTxDataLength),
+    control_abi::propertyListEntry(kRxBuffSize),
+    control_abi::propertyListEntry(kTxBuffSize),
+    control_abi::propertyListEntry(kStatus),
+    control_abi::propertyListEntry(kErrorCode),
     0,
 };
 
-constexpr abi::UInt16 kTextArgument[] = {abi::kArgumentText};
-constexpr abi::UInt16 kIntegerArgument[] = {abi::kArgumentInteger};
-constexpr abi::UInt16 kOneArgumentWords = sizeof(abi::ArgumentEntry) / 2;
+constexpr control_abi::UInt16 kTextArgument[] = {control_abi::kArgumentText};
+constexpr control_abi::UInt16 kIntegerArgument[] = {control_abi::kArgumentInteger};
+constexpr control_abi::UInt16 kOneArgumentWords = sizeof(control_abi::ArgumentEntry) / 2;
 
-constexpr abi::EventEntry kReceive{"Receive", 1, kOneArgumentWords, kTextArgument, "RxString As String", 0};
-constexpr abi::EventEntry kTransmit{"Transmit", 1, kOneArgumentWords, kTextArgument, "TxString As String", 0};
-constexpr abi::EventEntry kError{"Error", 1, kOneArgumentWords, kIntegerArgument, "ErrorCode As Integer", 0};
+constexpr control_abi::EventEntry kReceive{"Receive", 1, kOneArgumentWords, kTextArgument, "RxString As String", 0};
+constexpr control_abi::EventEntry kTransmit{"Transmit", 1, kOneArgumentWords, kTextArgument, "TxString As String", 0};
+constexpr control_abi::EventEntry kError{"Error", 1, kOneArgumentWords, kIntegerArgument, "ErrorCode As Integer", 0};
 
-constexpr const abi::EventEntry* kEvents[] = {&kReceive, &kTransmit, &kError, nullptr};
+constexpr const control_abi::EventEntry* kEvents[] = {&kReceive, &kTransmit, &kError, nullptr};
 
-const abi::ControlModel kModel{
-    .hostVersion = abi::kHostInterfaceVersion,
-    .flags = abi::kModelInvisibleAtRun,
+const control_abi::ControlModel kModel{
+    .hostVersion = control_abi::kHostInterfaceVersion,
+    .flags = control_abi::kModelInvisibleAtRun,
     .procedure = &RS232CCTLPROC,
     .classStyle = 0,
     .defaultWindowStyle = 0,
@@ -104,6 +104,6 @@ const abi::ControlModel kModel{
 
 }  // namespace
 
-const abi::ControlModel& controlModel() { return kModel; }
+const control_abi::ControlModel& controlModel() { return kModel; }
 
 }  // namespace rs232c

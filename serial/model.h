@@ -7,12 +7,12 @@
 namespace rs232c {
 
 // Event numbers as raised through the host.
-inline constexpr abi::UInt16 kEventReceive = 0;
-inline constexpr abi::UInt16 kEventTransmit = 1;
-inline constexpr abi::UInt16 kEventError = 2;
+inline constexpr control_abi::UInt16 kEventReceive = 0;
+inline constexpr control_abi::UInt16 kEventTransmit = 1;
+inline constexpr control_abi::UInt16 kEventError = 2;
 
-inline constexpr abi::UInt16 kPaletteBitmap = 8000;
+inline constexpr control_abi::UInt16 kPaletteBitmap = 8000;
 
-const abi::ControlModel& controlModel();
+const control_abi::ControlModel& controlModel();
 
 }  // namespace rs232c

@@ -10,9 +10,9 @@
 namespace rs232c {
 namespace {
 
-constexpr abi::UInt16 kWatchedEvents = kCommEventRxChar | kCommEventError;
-constexpr abi::Int16 kNoThreshold = -1;
-constexpr abi::UInt16 kHandshakeTimeoutMs = 30;
+constexpr control_abi::UInt16 kWatchedEvents = kCommEventRxChar | kCommEventError;
+constexpr control_abi::Int16 kNoThreshold = -1;
+constexpr control_abi::UInt16 kHandshakeTimeoutMs = 30;
 
 constexpr std::array<std::pair<std::string_view, Request>, 11> kRequestTexts{{
     {"REQ_OPEN", Request::Open},
@@ -31,13 +31,13 @@ constexpr std::array<std::pair<std::string_view, Request>, 11> kRequestTexts{{
 }};
 
 // Sets or clears both bits of a handshake pair together.
-void setFlags(abi::UInt16& flags, abi::UInt16 bits, bool on) {
-  flags = static_cast<abi::UInt16>(on ? (flags | bits) : (flags & ~bits));
+void setFlags(control_abi::UInt16& flags, control_abi::UInt16 bits, bool on) {
+  flags = static_cast<control_abi::UInt16>(on ? (flags | bits) : (flags & ~bits));
 }
 
 // Notifications stop and DTR drops before the close; a refused close leaves
 // the port recorded as open.
-void stopAndClose(abi::ControlHandle control) {
+void stopAndClose(control_abi::ControlHandle control) {
   auto record = [control]() -> Rs232cInstance& { return host::instance(control); };
   EnableCommNotification(record().CommId, nullptr, kNoThreshold, kNoThreshold);
   EscapeCommFunction(record().CommId, kCommClearDtr);
@@ -47,7 +47,7 @@ void stopAndClose(abi::ControlHandle control) {
   }
 }
 
-void openPort(abi::ControlHandle control, abi::WindowHandle window) {
+void openPort(control_abi::ControlHandle control, control_abi::WindowHandle window) {
   auto record = [control]() -> Rs232cInstance& { return host::instance(control); };
 
   // A port still held would stay open and locked, and keep posting to this
@@ -59,8 +59,8 @@ void openPort(abi::ControlHandle control, abi::WindowHandle window) {
   }
 
   const std::string name = portDeviceName(record().PortName);
-  const abi::Int16 id = OpenComm(name.c_str(), static_cast<abi::UInt16>(record().RxBuffSize),
-                                 static_cast<abi::UInt16>(record().TxBuffSize));
+  const control_abi::Int16 id = OpenComm(name.c_str(), static_cast<control_abi::UInt16>(record().RxBuffSize),
+                                 static_cast<control_abi::UInt16>(record().TxBuffSize));
   if (id < 0) {
     record().ErrorCode = id;
     if (record().ErrEvent != 0) raiseError(control);
@@ -98,14 +98,14 @@ std::optional<Request> recogniseRequest(std::string_view text) {
 std::string portDeviceName(Int16 portName) { return "COM" + std::to_string(portName + 1); }
 
 void applyLineSettings(const Rs232cInstance& settings, CommDeviceControl& dcb) {
-  static constexpr std::array<abi::UInt16, 8> kSpeeds{kCommSpeed1200,  kCommSpeed2400,  kCommSpeed4800,
+  static constexpr std::array<control_abi::UInt16, 8> kSpeeds{kCommSpeed1200,  kCommSpeed2400,  kCommSpeed4800,
                                                       kCommSpeed9600,  kCommSpeed19200, kCommSpeed38400,
                                                       kCommSpeed57600, kCommSpeed115200};
-  static constexpr std::array<abi::UInt16, 2> kByteSizes{7, 8};
+  static constexpr std::array<control_abi::UInt16, 2> kByteSizes{7, 8};
   // The property counts none, even, odd; the block counts none, odd, even.
-  static constexpr std::array<abi::UInt16, 3> kParities{0, 2, 1};
-  static constexpr std::array<abi::UInt16, 3> kStopBits{0, 1, 2};
-  auto pick = [](const auto& table, Int16 index, abi::UInt16& field) {
+  static constexpr std::array<control_abi::UInt16, 3> kParities{0, 2, 1};
+  static constexpr std::array<control_abi::UInt16, 3> kStopBits{0, 1, 2};
+  auto pick = [](const auto& table, Int16 index, control_abi::UInt16& field) {
     if (index >= 0 && static_cast<std::size_t>(index) < table.size()) field = table[static_cast<std::size_t>(index)];
   };
   pick(kSpeeds, settings.BaudRate, dcb.BaudRate);
@@ -129,31 +129,31 @@ void applyLineSettings(const Rs232cInstance& settings, CommDeviceControl& dcb) {
   setFlags(dcb.Flags, kDcbRtsDisable | kDcbDtrDisable, false);
 }
 
-void closePort(abi::ControlHandle control, abi::WindowHandle window) {
+void closePort(control_abi::ControlHandle control, control_abi::WindowHandle window) {
   if (host::instance(control).Status == kStatusClosed) return;
   stopAndClose(control);
   refreshStatus(control, window);
 }
 
-void refreshStatus(abi::ControlHandle control, abi::WindowHandle /*window*/) {
+void refreshStatus(control_abi::ControlHandle control, control_abi::WindowHandle /*window*/) {
   auto record = [control]() -> Rs232cInstance& { return host::instance(control); };
   CommQueueStatus queues{};
   record().ErrorCode = GetCommError(record().CommId, &queues);
   // Queues of 32 KiB or more read as the largest count the field holds.
-  auto count = [](abi::UInt16 n) { return static_cast<Int16>(std::min<abi::UInt16>(n, 32767)); };
+  auto count = [](control_abi::UInt16 n) { return static_cast<Int16>(std::min<control_abi::UInt16>(n, 32767)); };
   record().RxDataLength = count(queues.ReceiveCount);
   record().TxDataLength = count(queues.TransmitCount);
   if (record().ErrorCode != 0 && record().ErrEvent != 0) raiseError(control);
 }
 
-void releasePort(abi::ControlHandle control) {
+void releasePort(control_abi::ControlHandle control) {
   // CommId, not Status: the program may have written any Status, and a port
   // left notifying a window that goes away would post to freed memory.
   if (host::instance(control).CommId < 0) return;
   stopAndClose(control);
 }
 
-void runRequest(Request request, abi::ControlHandle control, abi::WindowHandle window) {
+void runRequest(Request request, control_abi::ControlHandle control, control_abi::WindowHandle window) {
   auto id = [control]() { return host::instance(control).CommId; };
   switch (request) {
     case Request::Open:

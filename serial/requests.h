@@ -17,7 +17,7 @@ enum class Request { Open, Close, BreakOn, BreakOff, ErrClear, RxClear, TxClear,
 // The request that `text` names as a whole, byte for byte; nullopt for none.
 std::optional<Request> recogniseRequest(std::string_view text);
 
-void runRequest(Request request, abi::ControlHandle control, abi::WindowHandle window);
+void runRequest(Request request, control_abi::ControlHandle control, control_abi::WindowHandle window);
 
 // "COM1" for PortName 0, and so on.
 std::string portDeviceName(Int16 portName);
@@ -26,10 +26,10 @@ std::string portDeviceName(Int16 portName);
 // fields the properties do not decide keep what the device reported.
 void applyLineSettings(const Rs232cInstance& settings, CommDeviceControl& dcb);
 
-void closePort(abi::ControlHandle control, abi::WindowHandle window);
-void refreshStatus(abi::ControlHandle control, abi::WindowHandle window);
+void closePort(control_abi::ControlHandle control, control_abi::WindowHandle window);
+void refreshStatus(control_abi::ControlHandle control, control_abi::WindowHandle window);
 // Stops notifications and closes the port without a refresh or an event: the
 // instance's window is going away.
-void releasePort(abi::ControlHandle control);
+void releasePort(control_abi::ControlHandle control);
 
 }  // namespace rs232c

@@ -3,8 +3,8 @@
 #include "serial/exports.h"
 #include "serial/palette_bitmaps.h"
 
-extern "C" const void* LibResource(abi::UInt16 number, abi::UInt32* size) {
+extern "C" const void* LibResource(control_abi::UInt16 number, control_abi::UInt32* size) {
   const auto bytes = rs232c::paletteBitmap(number);
-  if (size != nullptr) *size = static_cast<abi::UInt32>(bytes.size());
+  if (size != nullptr) *size = static_cast<control_abi::UInt32>(bytes.size());
   return bytes.empty() ? nullptr : bytes.data();
 }

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace abi {
+namespace control_abi {
 
 using Int16 = std::int16_t;
 using UInt16 = std::uint16_t;
@@ -44,4 +44,4 @@ struct Window {
 
 static_assert(sizeof(WParam) == 2 && sizeof(LParam) == sizeof(void*) && sizeof(ControlHandle) == sizeof(void*));
 
-}  // namespace abi
+}  // namespace control_abi

@@ -12,7 +12,7 @@
 
 #include "platform/abi/abi_types.h"
 
-namespace abi {
+namespace control_abi {
 
 using UInt8 = std::uint8_t;
 
@@ -209,4 +209,4 @@ inline constexpr const char* kResourceSymbol = "LibResource";
 
 inline constexpr Int16 kExitUnload = 0;  // exitKind: the library is being unloaded
 
-}  // namespace abi
+}  // namespace control_abi

@@ -31,7 +31,7 @@ constexpr std::chrono::milliseconds kGpsdAnswerTime{200};
 struct PortTable {
   std::mutex mu;
   // Before the ports, so that it outlives them.
-  std::array<abi::UInt16, kPorts> eventWords{};
+  std::array<control_abi::UInt16, kPorts> eventWords{};
   std::array<std::shared_ptr<Port>, kPorts> ports;
 };
 
@@ -41,7 +41,7 @@ PortTable& Table() {
   return table;
 }
 
-std::shared_ptr<Port> Find(abi::Int16 id) {
+std::shared_ptr<Port> Find(control_abi::Int16 id) {
   if (id < 0 || id >= kPorts) return nullptr;
   PortTable& table = Table();
   std::lock_guard lock(table.mu);
@@ -62,11 +62,11 @@ std::string HomeFolder() {
 
 extern "C" {
 
-abi::Int16 OpenComm(const char* portName, abi::UInt16 receiveQueueSize, abi::UInt16 transmitQueueSize) {
+control_abi::Int16 OpenComm(const char* portName, control_abi::UInt16 receiveQueueSize, control_abi::UInt16 transmitQueueSize) {
   const std::optional<int> number = portName ? comm::ComPortNumber(portName) : std::nullopt;
   if (!number) return kCommErrNoDevice;
   if (receiveQueueSize == 0 || transmitQueueSize == 0) return kCommErrQueueSize;
-  const auto id = static_cast<abi::Int16>(*number - 1);
+  const auto id = static_cast<control_abi::Int16>(*number - 1);
 
   PortTable& table = Table();
   std::lock_guard lock(table.mu);
@@ -77,7 +77,7 @@ abi::Int16 OpenComm(const char* portName, abi::UInt16 receiveQueueSize, abi::UIn
       comm::ResolvePortPath(*number, comm::DeviceLinkFolder(secure_getenv("XDG_CONFIG_HOME"), home.c_str()));
   if (path.error != 0) return path.error;
 
-  abi::UInt16& eventWord = table.eventWords[static_cast<std::size_t>(id)];
+  control_abi::UInt16& eventWord = table.eventWords[static_cast<std::size_t>(id)];
   if (comm::IsGpsdTarget(path.path)) {
     const std::optional<comm::GpsdLink> link = comm::ParseGpsdLink(path.path);
     if (!link) return kCommErrNoDevice;
@@ -104,7 +104,7 @@ abi::Int16 OpenComm(const char* portName, abi::UInt16 receiveQueueSize, abi::UIn
   return id;
 }
 
-abi::Int16 CloseComm(abi::Int16 id) {
+control_abi::Int16 CloseComm(control_abi::Int16 id) {
   std::shared_ptr<Port> port;
   if (id >= 0 && id < kPorts) {
     PortTable& table = Table();
@@ -116,77 +116,77 @@ abi::Int16 CloseComm(abi::Int16 id) {
   return 0;
 }
 
-abi::Int16 GetCommState(abi::Int16 id, CommDeviceControl* dcb) {
+control_abi::Int16 GetCommState(control_abi::Int16 id, CommDeviceControl* dcb) {
   const auto port = Find(id);
-  return port && dcb ? port->GetState(*dcb) : abi::Int16{kCommStateNotOpen};
+  return port && dcb ? port->GetState(*dcb) : control_abi::Int16{kCommStateNotOpen};
 }
 
-abi::Int16 SetCommState(const CommDeviceControl* dcb) {
+control_abi::Int16 SetCommState(const CommDeviceControl* dcb) {
   const auto port = dcb ? Find(dcb->Id) : nullptr;
-  return port ? port->SetState(*dcb) : abi::Int16{kCommStateNotOpen};
+  return port ? port->SetState(*dcb) : control_abi::Int16{kCommStateNotOpen};
 }
 
-abi::UInt16* SetCommEventMask(abi::Int16 id, abi::UInt16 mask) {
+control_abi::UInt16* SetCommEventMask(control_abi::Int16 id, control_abi::UInt16 mask) {
   const auto port = Find(id);
   return port ? port->SetEventMask(mask) : nullptr;
 }
 
-abi::UInt16 GetCommEventMask(abi::Int16 id, abi::Int16 mask) {
+control_abi::UInt16 GetCommEventMask(control_abi::Int16 id, control_abi::Int16 mask) {
   const auto port = Find(id);
-  return port ? port->TakeEvents(static_cast<abi::UInt16>(mask)) : 0;
+  return port ? port->TakeEvents(static_cast<control_abi::UInt16>(mask)) : 0;
 }
 
-abi::Int16 EnableCommNotification(abi::Int16 id, abi::WindowHandle window, abi::Int16 receiveThreshold,
-                                  abi::Int16 transmitThreshold) {
+control_abi::Int16 EnableCommNotification(control_abi::Int16 id, control_abi::WindowHandle window, control_abi::Int16 receiveThreshold,
+                                  control_abi::Int16 transmitThreshold) {
   const auto port = Find(id);
   if (!port) return 0;
   port->EnableNotification(window, receiveThreshold, transmitThreshold);
   return 1;
 }
 
-abi::Int16 EnableCommQuietReceive(abi::Int16 id, abi::Int16 on) {
+control_abi::Int16 EnableCommQuietReceive(control_abi::Int16 id, control_abi::Int16 on) {
   const auto port = Find(id);
   if (!port) return kCommRefused;
   port->EnableQuietReceive(on != 0);
   return 0;
 }
 
-abi::Int32 EscapeCommFunction(abi::Int16 id, abi::Int16 function) {
+control_abi::Int32 EscapeCommFunction(control_abi::Int16 id, control_abi::Int16 function) {
   const auto port = Find(id);
   return port ? port->Escape(function) : kCommRefused;
 }
 
-abi::Int16 SetCommBreak(abi::Int16 id) {
+control_abi::Int16 SetCommBreak(control_abi::Int16 id) {
   const auto port = Find(id);
   return port ? port->SetBreak(true) : kCommRefused;
 }
 
-abi::Int16 ClearCommBreak(abi::Int16 id) {
+control_abi::Int16 ClearCommBreak(control_abi::Int16 id) {
   const auto port = Find(id);
   return port ? port->SetBreak(false) : kCommRefused;
 }
 
-abi::Int16 FlushComm(abi::Int16 id, abi::Int16 queue) {
+control_abi::Int16 FlushComm(control_abi::Int16 id, control_abi::Int16 queue) {
   const auto port = Find(id);
   return port ? port->Flush(queue) : kCommRefused;
 }
 
-abi::Int16 GetCommError(abi::Int16 id, CommQueueStatus* status) {
+control_abi::Int16 GetCommError(control_abi::Int16 id, CommQueueStatus* status) {
   const auto port = Find(id);
   if (!port) {
     if (status) *status = CommQueueStatus{0, 0};
     return 0;
   }
-  return static_cast<abi::Int16>(port->TakeErrors(status));
+  return static_cast<control_abi::Int16>(port->TakeErrors(status));
 }
 
-abi::Int16 ReadComm(abi::Int16 id, void* buffer, abi::Int16 size) {
+control_abi::Int16 ReadComm(control_abi::Int16 id, void* buffer, control_abi::Int16 size) {
   const auto port = Find(id);
   if (!port || !buffer || size <= 0) return 0;
   return port->Read(buffer, static_cast<std::size_t>(size));
 }
 
-abi::Int16 WriteComm(abi::Int16 id, const void* buffer, abi::Int16 size) {
+control_abi::Int16 WriteComm(control_abi::Int16 id, const void* buffer, control_abi::Int16 size) {
   const auto port = Find(id);
   if (!port || size < 0 || (!buffer && size > 0)) return kCommRefused;
   return port->Write(buffer, static_cast<std::size_t>(size));

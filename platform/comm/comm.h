@@ -27,7 +27,7 @@
 extern "C" {
 
 // Negative results of OpenComm, one per cause (README "Troubleshooting").
-enum CommOpenError : abi::Int16 {
+enum CommOpenError : control_abi::Int16 {
   kCommErrNoDevice = -1,      // no such device, or the name is no COM port
   kCommErrAlreadyOpen = -2,   // open in this program or locked by another one
   kCommErrPermission = -3,    // the device may not be opened by this user
@@ -43,10 +43,10 @@ enum CommOpenError : abi::Int16 {
 
 // Result of the other calls when they are refused: the id is not open, the
 // device is gone, an argument is out of range, or the data do not fit.
-inline constexpr abi::Int16 kCommRefused = -1;
+inline constexpr control_abi::Int16 kCommRefused = -1;
 
 // Negative results of SetCommState.
-enum CommStateError : abi::Int16 {
+enum CommStateError : control_abi::Int16 {
   kCommStateNotOpen = kCommRefused,
   kCommStateBadSpeed = -2,     // not a speed the system offers (or 0)
   kCommStateBadByteSize = -3,  // not 5..8
@@ -61,7 +61,7 @@ enum CommStateError : abi::Int16 {
 // keeps them, else from the bytes the system marks as received in error
 // (then a marked byte counts as a parity error on a line with parity and as a
 // framing error on one without; a marked NUL counts as a break).
-enum CommErrorBits : abi::UInt16 {
+enum CommErrorBits : control_abi::UInt16 {
   kCommErrRxOverflow = 0x0001,  // the receive queue was full; the newest bytes were dropped
   kCommErrOverrun = 0x0002,     // the device lost bytes before the driver read them
   kCommErrParity = 0x0004,
@@ -77,7 +77,7 @@ enum CommErrorBits : abi::UInt16 {
 // Event mask bits (SetCommEventMask / GetCommEventMask). kCommEventError
 // stands for every bit of the error word but kCommErrTxFull and
 // kCommErrNoTransmit, which the refused write itself reports.
-enum CommEventBits : abi::UInt16 {
+enum CommEventBits : control_abi::UInt16 {
   kCommEventRxChar = 0x0001,
   kCommEventError = 0x0080,
 };
@@ -85,7 +85,7 @@ enum CommEventBits : abi::UInt16 {
 // Speeds in the device control block: the line speeds the serial control
 // offers carry these index codes (115200 does not fit the field as bit/s);
 // any other value is taken as bit/s.
-enum CommSpeedCode : abi::UInt16 {
+enum CommSpeedCode : control_abi::UInt16 {
   kCommSpeed1200 = 0xFF13,
   kCommSpeed2400 = 0xFF14,
   kCommSpeed4800 = 0xFF15,
@@ -97,7 +97,7 @@ enum CommSpeedCode : abi::UInt16 {
 };
 
 // Flag bits of CommDeviceControl::Flags.
-enum CommDcbFlags : abi::UInt16 {
+enum CommDcbFlags : control_abi::UInt16 {
   kDcbBinary = 0x0001,
   kDcbRtsDisable = 0x0002,
   kDcbParityCheck = 0x0004,
@@ -112,58 +112,58 @@ enum CommDcbFlags : abi::UInt16 {
 
 // The device control block: the line settings of one port.
 struct CommDeviceControl {
-  abi::Int16 Id;          // device id the block belongs to
-  abi::UInt16 BaudRate;   // CommSpeedCode or bit/s
-  abi::UInt16 ByteSize;   // 5..8
-  abi::UInt16 Parity;     // 0 none, 1 odd, 2 even, 3 mark, 4 space
-  abi::UInt16 StopBits;   // 0 one, 1 one and a half, 2 two
-  abi::UInt16 RlsTimeout; // ms
-  abi::UInt16 CtsTimeout; // ms
-  abi::UInt16 DsrTimeout; // ms
-  abi::UInt16 Flags;      // CommDcbFlags
+  control_abi::Int16 Id;          // device id the block belongs to
+  control_abi::UInt16 BaudRate;   // CommSpeedCode or bit/s
+  control_abi::UInt16 ByteSize;   // 5..8
+  control_abi::UInt16 Parity;     // 0 none, 1 odd, 2 even, 3 mark, 4 space
+  control_abi::UInt16 StopBits;   // 0 one, 1 one and a half, 2 two
+  control_abi::UInt16 RlsTimeout; // ms
+  control_abi::UInt16 CtsTimeout; // ms
+  control_abi::UInt16 DsrTimeout; // ms
+  control_abi::UInt16 Flags;      // CommDcbFlags
   char XonChar;
   char XoffChar;
-  abi::UInt16 XonLim;
-  abi::UInt16 XoffLim;
+  control_abi::UInt16 XonLim;
+  control_abi::UInt16 XoffLim;
   char PeChar;
   char EofChar;
   char EvtChar;
-  abi::UInt16 TxDelay;
+  control_abi::UInt16 TxDelay;
 };
 
 // Queue counts filled by GetCommError.
 struct CommQueueStatus {
-  abi::UInt16 ReceiveCount;
-  abi::UInt16 TransmitCount;
+  control_abi::UInt16 ReceiveCount;
+  control_abi::UInt16 TransmitCount;
 };
 
 // Escape functions. A device without modem lines (a pseudo-terminal) takes
 // them as done.
-inline constexpr abi::Int16 kCommSetRts = 3;
-inline constexpr abi::Int16 kCommClearRts = 4;
-inline constexpr abi::Int16 kCommSetDtr = 5;
-inline constexpr abi::Int16 kCommClearDtr = 6;
+inline constexpr control_abi::Int16 kCommSetRts = 3;
+inline constexpr control_abi::Int16 kCommClearRts = 4;
+inline constexpr control_abi::Int16 kCommSetDtr = 5;
+inline constexpr control_abi::Int16 kCommClearDtr = 6;
 // FlushComm queues.
-inline constexpr abi::Int16 kCommTransmitQueue = 0;
-inline constexpr abi::Int16 kCommReceiveQueue = 1;
+inline constexpr control_abi::Int16 kCommTransmitQueue = 0;
+inline constexpr control_abi::Int16 kCommReceiveQueue = 1;
 
 // Opens "COM1".."COM9" (the prefix in any case) with queues of the given
 // sizes (1..65535 bytes each). The line is put into raw mode with its present
 // speed and framing, without hang-up on close (so closing keeps DTR and RTS
 // as they are), and input waiting in the device is thrown away. Returns the
 // device id, or a CommOpenError.
-abi::Int16 OpenComm(const char* portName, abi::UInt16 receiveQueueSize, abi::UInt16 transmitQueueSize);
+control_abi::Int16 OpenComm(const char* portName, control_abi::UInt16 receiveQueueSize, control_abi::UInt16 transmitQueueSize);
 // Stops notifications, lets the transmit queue go out (at most about two
 // seconds, then the rest is dropped; on an RTS/CTS line that is held, no
 // longer than its CtsTimeout, and not at all once kCommErrOutputHeld was
 // set and the line has not moved since), stops the port's thread, gives the line
 // back the settings it had at open (hang-up on close stays off) and releases
 // the device. Returns 0.
-abi::Int16 CloseComm(abi::Int16 id);
+control_abi::Int16 CloseComm(control_abi::Int16 id);
 // Fills `dcb` from the device's present settings; the fields the device does
 // not hold (timeouts, limits, special characters, DTR/DSR handshake bits) come
 // back as the last SetCommState gave them. Returns 0.
-abi::Int16 GetCommState(abi::Int16 id, CommDeviceControl* dcb);
+control_abi::Int16 GetCommState(control_abi::Int16 id, CommDeviceControl* dcb);
 // Applies the settings to the port dcb->Id. Returns 0, or a CommStateError
 // (nothing changes then). A device that takes all but the handshake keeps
 // what it took, and kCommErrHandshakeLost is set. With RTS/CTS or XOFF on
@@ -175,14 +175,14 @@ abi::Int16 GetCommState(abi::Int16 id, CommDeviceControl* dcb);
 // and kCommErrOutputHeld is set, once until the line takes output again. DTR/DSR handshake is not offered by the system: its
 // bits are kept but have no effect. A pseudo-terminal always carries 8 bits
 // without parity; it takes the other settings.
-abi::Int16 SetCommState(const CommDeviceControl* dcb);
+control_abi::Int16 SetCommState(const CommDeviceControl* dcb);
 // Sets the event mask, clears the event bits outside it, and returns a
 // reference to the port's event word (nullptr for an id not open). The
 // port's thread updates the word; GetCommEventMask reads it consistently.
 // The word lives as long as the program: after CloseComm it reads 0.
-abi::UInt16* SetCommEventMask(abi::Int16 id, abi::UInt16 mask);
+control_abi::UInt16* SetCommEventMask(control_abi::Int16 id, control_abi::UInt16 mask);
 // Returns the event bits of `mask` that occurred and clears them.
-abi::UInt16 GetCommEventMask(abi::Int16 id, abi::Int16 mask);
+control_abi::UInt16 GetCommEventMask(control_abi::Int16 id, control_abi::Int16 mask);
 // Posts kMsgCommNotify (wParam: the device id; low word of lParam:
 // kCommNotify* flags, several at once when they fall together) to `window`:
 // - kCommNotifyReceive when the receive queue reaches `receiveThreshold`
@@ -201,8 +201,8 @@ abi::UInt16 GetCommEventMask(abi::Int16 id, abi::Int16 mask);
 // Window nullptr stops the notifications; once this call returns no post
 // reaches the previous window. `post` must not call back into the driver.
 // Returns 1 on success, 0 on refusal.
-abi::Int16 EnableCommNotification(abi::Int16 id, abi::WindowHandle window, abi::Int16 receiveThreshold,
-                                  abi::Int16 transmitThreshold);
+control_abi::Int16 EnableCommNotification(control_abi::Int16 id, control_abi::WindowHandle window, control_abi::Int16 receiveThreshold,
+                                  control_abi::Int16 transmitThreshold);
 // Receive as a UART's receive timeout does it, off when a port opens: once
 // on, bytes that stay below the receive threshold are announced with
 // kCommNotifyReceive when the line has been quiet for four character times
@@ -210,28 +210,28 @@ abi::Int16 EnableCommNotification(abi::Int16 id, abi::WindowHandle window, abi::
 // leaves below it. The threshold keeps its meaning; nothing is posted for
 // bytes already announced, and an idle or unread queue costs no wake-ups.
 // Returns 0, or kCommRefused for an id not open.
-abi::Int16 EnableCommQuietReceive(abi::Int16 id, abi::Int16 on);
+control_abi::Int16 EnableCommQuietReceive(control_abi::Int16 id, control_abi::Int16 on);
 // Returns 0, or kCommRefused for an unknown function.
-abi::Int32 EscapeCommFunction(abi::Int16 id, abi::Int16 function);
+control_abi::Int32 EscapeCommFunction(control_abi::Int16 id, control_abi::Int16 function);
 // Puts the line into the break state and holds back transmission until
 // ClearCommBreak. Returns 0.
-abi::Int16 SetCommBreak(abi::Int16 id);
-abi::Int16 ClearCommBreak(abi::Int16 id);
+control_abi::Int16 SetCommBreak(control_abi::Int16 id);
+control_abi::Int16 ClearCommBreak(control_abi::Int16 id);
 // Empties the queue (kCommTransmitQueue or kCommReceiveQueue) and the
 // device's own buffer in that direction. Returns 0.
-abi::Int16 FlushComm(abi::Int16 id, abi::Int16 queue);
+control_abi::Int16 FlushComm(control_abi::Int16 id, control_abi::Int16 queue);
 // Returns the line error word (CommErrorBits) and clears it; fills `status`
 // when it is not nullptr.
-abi::Int16 GetCommError(abi::Int16 id, CommQueueStatus* status);
+control_abi::Int16 GetCommError(control_abi::Int16 id, CommQueueStatus* status);
 // Copies up to `size` bytes out of the receive queue and returns the count
 // (0 when none, or for an id not open). Line errors never make it negative:
 // they are reported by GetCommError alone, so no received byte is dropped.
 // Bytes received before the device vanished can still be read.
-abi::Int16 ReadComm(abi::Int16 id, void* buffer, abi::Int16 size);
+control_abi::Int16 ReadComm(control_abi::Int16 id, void* buffer, control_abi::Int16 size);
 // Queues `size` bytes for sending and returns `size`. A write is queued whole
 // or not at all, so the line never carries a cut message: when it does not fit
 // it is refused (kCommRefused) and kCommErrTxFull is set. Refused as well on a
 // device that has vanished.
-abi::Int16 WriteComm(abi::Int16 id, const void* buffer, abi::Int16 size);
+control_abi::Int16 WriteComm(control_abi::Int16 id, const void* buffer, control_abi::Int16 size);
 
 }  // extern "C"

@@ -37,15 +37,15 @@ MarkDecoder::Result MarkDecoder::Decode(const std::uint8_t* in, std::size_t n, s
   return r;
 }
 
-abi::UInt16 ErrorBitsFromMarks(const MarkDecoder::Result& marks, bool parityOn) {
-  abi::UInt16 bits = 0;
+control_abi::UInt16 ErrorBitsFromMarks(const MarkDecoder::Result& marks, bool parityOn) {
+  control_abi::UInt16 bits = 0;
   if (marks.markedBytes > 0) bits |= parityOn ? kCommErrParity : kCommErrFrame;
   if (marks.markedNuls > 0) bits |= kCommErrBreak;
   return bits;
 }
 
-abi::UInt16 ErrorBitsFromCounters(const LineCounters& before, const LineCounters& after) {
-  abi::UInt16 bits = 0;
+control_abi::UInt16 ErrorBitsFromCounters(const LineCounters& before, const LineCounters& after) {
+  control_abi::UInt16 bits = 0;
   if (after.frame != before.frame) bits |= kCommErrFrame;
   if (after.parity != before.parity) bits |= kCommErrParity;
   if (after.overrun != before.overrun || after.bufferOverrun != before.bufferOverrun) bits |= kCommErrOverrun;

@@ -33,7 +33,7 @@ class MarkDecoder {
 };
 
 // Error word bits (CommErrorBits) for marks, on a line with or without parity.
-abi::UInt16 ErrorBitsFromMarks(const MarkDecoder::Result& marks, bool parityOn);
+control_abi::UInt16 ErrorBitsFromMarks(const MarkDecoder::Result& marks, bool parityOn);
 
 // The device's cumulative error counters.
 struct LineCounters {
@@ -45,6 +45,6 @@ struct LineCounters {
 };
 
 // Error word bits for what the counters gained since `before`.
-abi::UInt16 ErrorBitsFromCounters(const LineCounters& before, const LineCounters& after);
+control_abi::UInt16 ErrorBitsFromCounters(const LineCounters& before, const LineCounters& after);
 
 }  // namespace comm

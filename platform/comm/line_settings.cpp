@@ -30,7 +30,7 @@ constexpr std::array<SpeedEntry, 17> kSpeeds{{
     {115200, B115200},  // reached only through its code: the field holds no 115200
 }};
 
-constexpr std::array<std::pair<abi::UInt16, unsigned>, 8> kSpeedCodes{{
+constexpr std::array<std::pair<control_abi::UInt16, unsigned>, 8> kSpeedCodes{{
     {kCommSpeed1200, 1200},
     {kCommSpeed2400, 2400},
     {kCommSpeed4800, 4800},
@@ -43,11 +43,11 @@ constexpr std::array<std::pair<abi::UInt16, unsigned>, 8> kSpeedCodes{{
 
 constexpr tcflag_t kFraming = CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS;
 
-abi::UInt16 DcbBaudFor(unsigned bitsPerSecond) {
+control_abi::UInt16 DcbBaudFor(unsigned bitsPerSecond) {
   for (const auto& [code, bps] : kSpeedCodes)
     if (bps == bitsPerSecond) return code;
   // 0 stands for a speed the block cannot hold (above 65535 bit/s).
-  return bitsPerSecond <= 0xFFFF ? static_cast<abi::UInt16>(bitsPerSecond) : 0;
+  return bitsPerSecond <= 0xFFFF ? static_cast<control_abi::UInt16>(bitsPerSecond) : 0;
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ void MakeRaw(termios& t) {
   t.c_cc[VTIME] = 0;
 }
 
-std::optional<speed_t> SpeedFromDcb(abi::UInt16 baudRate) {
+std::optional<speed_t> SpeedFromDcb(control_abi::UInt16 baudRate) {
   unsigned bps = baudRate;
   for (const auto& [code, codeBps] : kSpeedCodes)
     if (code == baudRate) bps = codeBps;
@@ -80,7 +80,7 @@ unsigned BitsPerSecond(speed_t speed) {
   return speed == B230400 ? 230400 : 0;
 }
 
-abi::Int16 DcbToTermios(const CommDeviceControl& dcb, termios& t) {
+control_abi::Int16 DcbToTermios(const CommDeviceControl& dcb, termios& t) {
   const std::optional<speed_t> speed = SpeedFromDcb(dcb.BaudRate);
   if (!speed) return kCommStateBadSpeed;
 
@@ -149,13 +149,13 @@ CommDeviceControl DcbFromTermios(const termios& t, const CommDeviceControl& stor
   else if (stored.StopBits != 1)
     dcb.StopBits = 2;
 
-  constexpr abi::UInt16 kRtsCts = kDcbOutxCtsFlow | kDcbRtsFlow;
-  abi::UInt16 flags = stored.Flags & ~(kRtsCts | kDcbOutX | kDcbInX | kDcbParityCheck);
+  constexpr control_abi::UInt16 kRtsCts = kDcbOutxCtsFlow | kDcbRtsFlow;
+  control_abi::UInt16 flags = stored.Flags & ~(kRtsCts | kDcbOutX | kDcbInX | kDcbParityCheck);
   if (t.c_cflag & CRTSCTS) flags |= (stored.Flags & kRtsCts) ? (stored.Flags & kRtsCts) : kRtsCts;
   if (t.c_iflag & IXON) flags |= kDcbOutX;
   if (t.c_iflag & IXOFF) flags |= kDcbInX;
   if (t.c_iflag & INPCK) flags |= kDcbParityCheck;
-  dcb.Flags = static_cast<abi::UInt16>(flags | kDcbBinary);  // the line is always raw
+  dcb.Flags = static_cast<control_abi::UInt16>(flags | kDcbBinary);  // the line is always raw
 
   dcb.XonChar = static_cast<char>(t.c_cc[VSTART]);
   dcb.XoffChar = static_cast<char>(t.c_cc[VSTOP]);

@@ -17,13 +17,13 @@ namespace comm {
 void MakeRaw(termios& t);
 
 // The termios speed for a DCB BaudRate (a CommSpeedCode or bit/s).
-std::optional<speed_t> SpeedFromDcb(abi::UInt16 baudRate);
+std::optional<speed_t> SpeedFromDcb(control_abi::UInt16 baudRate);
 // Bit/s of a termios speed; 0 for B0 or an unknown value.
 unsigned BitsPerSecond(speed_t speed);
 
 // Writes the DCB's line settings into `t` (made raw; other fields kept).
 // Returns 0, or a CommStateError when a setting has no termios form.
-abi::Int16 DcbToTermios(const CommDeviceControl& dcb, termios& t);
+control_abi::Int16 DcbToTermios(const CommDeviceControl& dcb, termios& t);
 
 // The DCB for `t`: speed, byte size, parity, stop bits, RTS/CTS and XON/XOFF
 // handshake, parity checking and the XON/XOFF characters come from `t`, the

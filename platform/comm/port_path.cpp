@@ -37,7 +37,7 @@ bool FoldersSafe(const std::string& folder) {
 
 // A folder on the way to the link that this user may not search is no fault
 // of the device's.
-abi::Int16 FolderError(int error) {
+control_abi::Int16 FolderError(int error) {
   if (error == EACCES || error == EPERM) return kCommErrConfigUnreadable;
   return OpenErrorFromErrno(error);
 }

@@ -19,7 +19,7 @@ std::string DeviceLinkFolder(const char* xdgConfigHome, const char* home);
 
 struct PortPath {
   std::string path;            // the device to open, when error is 0
-  abi::Int16 error = 0;        // else a CommOpenError
+  control_abi::Int16 error = 0;        // else a CommOpenError
 };
 
 // Port n is the target of the link `comn` in `linkFolder` (a relative target

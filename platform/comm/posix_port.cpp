@@ -50,7 +50,7 @@ bool SetModemLine(int fd, int line, bool on) {
 }
 
 // What a gpsd port reports as its line until the program sets one.
-CommDeviceControl GpsdLineBlock(abi::Int16 id) {
+CommDeviceControl GpsdLineBlock(control_abi::Int16 id) {
   CommDeviceControl dcb{};
   dcb.Id = id;
   dcb.BaudRate = kCommSpeed4800;
@@ -80,22 +80,22 @@ Clock::duration DrainTime(std::size_t bytes, unsigned bitsPerSecond) {
 
 }  // namespace
 
-Port::Port(abi::Int16 id, int fd, std::size_t receiveSize, std::size_t transmitSize, abi::UInt16& eventWord)
+Port::Port(control_abi::Int16 id, int fd, std::size_t receiveSize, std::size_t transmitSize, control_abi::UInt16& eventWord)
     : id_(id), fd_(fd), rx_(receiveSize), tx_(transmitSize), events_(eventWord) {
   events_ = 0;
 }
 
-Port::Opened Port::Open(abi::Int16 id, const std::string& path, std::size_t receiveSize,
-                        std::size_t transmitSize, abi::UInt16& eventWord) {
+Port::Opened Port::Open(control_abi::Int16 id, const std::string& path, std::size_t receiveSize,
+                        std::size_t transmitSize, control_abi::UInt16& eventWord) {
   const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return {nullptr, OpenErrorFromErrno(errno)};
   std::shared_ptr<Port> port(new Port(id, fd, receiveSize, transmitSize, eventWord));
-  const abi::Int16 error = port->Prepare();
+  const control_abi::Int16 error = port->Prepare();
   if (error != 0) return {nullptr, error};
   return {std::move(port), 0};
 }
 
-abi::Int16 Port::Prepare() {
+control_abi::Int16 Port::Prepare() {
   struct stat st {};
   if (fstat(fd_, &st) != 0) return OpenErrorFromErrno(errno);
   if (!S_ISCHR(st.st_mode)) return kCommErrNotSerial;
@@ -131,8 +131,8 @@ abi::Int16 Port::Prepare() {
   return Start();
 }
 
-Port::Opened Port::OpenGpsd(abi::Int16 id, const GpsdLink& link, std::size_t receiveSize,
-                            std::size_t transmitSize, abi::UInt16& eventWord) {
+Port::Opened Port::OpenGpsd(control_abi::Int16 id, const GpsdLink& link, std::size_t receiveSize,
+                            std::size_t transmitSize, control_abi::UInt16& eventWord) {
   constexpr auto kConnectTime = std::chrono::seconds(2);
   // Not running, not reachable or no such host: no device there.
   const int fd = ConnectTcp(link.host, link.port, kConnectTime);
@@ -145,12 +145,12 @@ Port::Opened Port::OpenGpsd(abi::Int16 id, const GpsdLink& link, std::size_t rec
   // What a receiver's line would start with; only the block sees it.
   port->dcb_ = GpsdLineBlock(id);
   port->quiet_.SetInterval(QuietInterval(0));
-  const abi::Int16 error = port->Start();
+  const control_abi::Int16 error = port->Start();
   if (error != 0) return {nullptr, error};
   return {std::move(port), 0};
 }
 
-abi::Int16 Port::Start() {
+control_abi::Int16 Port::Start() {
   wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (wake_ < 0) return OpenErrorFromErrno(errno);
   try {
@@ -213,7 +213,7 @@ void Port::Run() {
     bool wantWrite = false;
     bool wantRead = true;
     int timeout = -1;
-    abi::UInt16 quietFlags = 0;
+    control_abi::UInt16 quietFlags = 0;
     OutputStall::Verdict output = OutputStall::Verdict::kWait;
     bool watch = false;
     {
@@ -273,7 +273,7 @@ void Port::Run() {
   }
 }
 
-abi::UInt16 Port::QuietNotice(int& timeout) {
+control_abi::UInt16 Port::QuietNotice(int& timeout) {
   const std::optional<Clock::time_point> due = quiet_.Due();
   if (!due) return 0;
   if (!quietOn_ || !window_ || !receiveTrigger_.HoldsBack(rx_.size())) {
@@ -283,7 +283,7 @@ abi::UInt16 Port::QuietNotice(int& timeout) {
   const auto now = Clock::now();
   if (now >= *due) {
     quiet_.Delivered();
-    return WithHeldEvent(abi::kCommNotifyReceive);
+    return WithHeldEvent(control_abi::kCommNotifyReceive);
   }
   const int left = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*due - now).count());
   timeout = timeout < 0 ? left : std::min(timeout, left);
@@ -320,13 +320,13 @@ OutputStall::Verdict Port::WatchOutput(int& timeout) {
 void Port::DropOutput(bool tell) {
   // The system's buffer first: once the queue reads empty, nothing of it is left.
   tcflush(fd_, TCOFLUSH);
-  abi::UInt16 flags = 0;
+  control_abi::UInt16 flags = 0;
   {
     std::lock_guard l(mu_);
     tx_.Clear();
     ++txGeneration_;
     systemQueued_ = 0;
-    if (window_ && transmitTrigger_.OnCount(0)) flags |= abi::kCommNotifyTransmit;
+    if (window_ && transmitTrigger_.OnCount(0)) flags |= control_abi::kCommNotifyTransmit;
     if (tell) {
       errors_ |= kCommErrOutputHeld;
       flags |= NoteEvents(kCommEventError);
@@ -362,13 +362,13 @@ bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
   LineCounters now;
   const bool counted = countersKept_ && ReadCounters(fd_, now);
 
-  abi::UInt16 flags = 0;
+  control_abi::UInt16 flags = 0;
   {
     std::lock_guard l(mu_);
     // Bytes read before a flush of the receive queue went with it: queued
     // after it, they would join the bytes after the flush without a gap.
     if (generation != rxGeneration_) return true;
-    abi::UInt16 lineErrors = 0;
+    control_abi::UInt16 lineErrors = 0;
     if (counted) {
       lineErrors = ErrorBitsFromCounters(counters_, now);
       counters_ = now;
@@ -378,19 +378,19 @@ bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
     // Like a hardware queue: when full, the newest bytes are lost.
     if (rx_.Push(bytes.data(), marks.length) < marks.length) lineErrors |= kCommErrRxOverflow;
     errors_ |= lineErrors;
-    flags = NoteEvents(static_cast<abi::UInt16>((marks.length > 0 ? kCommEventRxChar : 0) |
+    flags = NoteEvents(static_cast<control_abi::UInt16>((marks.length > 0 ? kCommEventRxChar : 0) |
                                                 (lineErrors != 0 ? kCommEventError : 0)));
     // With quiet receive, a received-character event goes out with the
     // receive notice that announces its bytes: one notification for a line
     // instead of one for every piece of its burst. Errors go out at once.
-    if (quietOn_ && lineErrors == 0 && (flags & abi::kCommNotifyEvent) != 0) {
+    if (quietOn_ && lineErrors == 0 && (flags & control_abi::kCommNotifyEvent) != 0) {
       rxCharHeld_ = true;
-      flags = static_cast<abi::UInt16>(flags & ~abi::kCommNotifyEvent);
+      flags = static_cast<control_abi::UInt16>(flags & ~control_abi::kCommNotifyEvent);
     }
     if (marks.length > 0)
       quiet_.OnArrival(Clock::now(), std::memchr(bytes.data(), '\n', marks.length) != nullptr);
     if (window_ && receiveTrigger_.OnCount(rx_.size())) {
-      flags |= abi::kCommNotifyReceive;
+      flags |= control_abi::kCommNotifyReceive;
       quiet_.Delivered();
     }
     flags = WithHeldEvent(flags);
@@ -412,12 +412,12 @@ bool Port::Send() {
   const ssize_t written = write(fd_, bytes.data(), n);
   if (written < 0) return errno == EAGAIN || errno == EINTR;
 
-  abi::UInt16 flags = 0;
+  control_abi::UInt16 flags = 0;
   {
     std::lock_guard l(mu_);
     if (generation == txGeneration_) tx_.Drop(static_cast<std::size_t>(written));
     if (written > 0) sent_ = true;
-    if (window_ && transmitTrigger_.OnCount(tx_.size())) flags = abi::kCommNotifyTransmit;
+    if (window_ && transmitTrigger_.OnCount(tx_.size())) flags = control_abi::kCommNotifyTransmit;
   }
   Notify(flags);
   return true;
@@ -435,34 +435,34 @@ void Port::MarkGone() {
     events_ |= eventMask_ & kCommEventError;
     notify = window_ != nullptr;
   }
-  if (notify) Notify(abi::kCommNotifyEvent);
+  if (notify) Notify(control_abi::kCommNotifyEvent);
 }
 
 // A held received-character event rides on the next notice, and goes out
 // alone once no receive notice is due.
-abi::UInt16 Port::WithHeldEvent(abi::UInt16 flags) {
-  const bool due = (flags & abi::kCommNotifyReceive) != 0 || !quiet_.Due();
+control_abi::UInt16 Port::WithHeldEvent(control_abi::UInt16 flags) {
+  const bool due = (flags & control_abi::kCommNotifyReceive) != 0 || !quiet_.Due();
   if (!rxCharHeld_ || !due) return flags;
   rxCharHeld_ = false;
-  return window_ ? static_cast<abi::UInt16>(flags | abi::kCommNotifyEvent) : flags;
+  return window_ ? static_cast<control_abi::UInt16>(flags | control_abi::kCommNotifyEvent) : flags;
 }
 
-abi::UInt16 Port::NoteEvents(abi::UInt16 occurred) {
-  const abi::UInt16 masked = occurred & eventMask_;
-  const abi::UInt16 fresh = masked & static_cast<abi::UInt16>(~events_);
+control_abi::UInt16 Port::NoteEvents(control_abi::UInt16 occurred) {
+  const control_abi::UInt16 masked = occurred & eventMask_;
+  const control_abi::UInt16 fresh = masked & static_cast<control_abi::UInt16>(~events_);
   events_ |= masked;
-  return fresh != 0 && window_ ? abi::kCommNotifyEvent : 0;
+  return fresh != 0 && window_ ? control_abi::kCommNotifyEvent : 0;
 }
 
-void Port::Notify(abi::UInt16 flags) {
+void Port::Notify(control_abi::UInt16 flags) {
   if (flags == 0) return;
   std::lock_guard n(notifyMu_);
   PostHeld(flags);
 }
 
-void Port::PostHeld(abi::UInt16 flags) {
+void Port::PostHeld(control_abi::UInt16 flags) {
   if (flags != 0 && window_ && window_->post)
-    window_->post(window_, abi::kMsgCommNotify, static_cast<abi::WParam>(id_), static_cast<abi::LParam>(flags));
+    window_->post(window_, control_abi::kMsgCommNotify, static_cast<control_abi::WParam>(id_), static_cast<control_abi::LParam>(flags));
 }
 
 void Port::Wake() {
@@ -470,7 +470,7 @@ void Port::Wake() {
   [[maybe_unused]] const ssize_t n = write(wake_, &one, sizeof one);
 }
 
-abi::Int16 Port::GetState(CommDeviceControl& dcb) {
+control_abi::Int16 Port::GetState(CommDeviceControl& dcb) {
   {
     std::lock_guard l(mu_);
     if (gone_) return kCommRefused;
@@ -488,7 +488,7 @@ abi::Int16 Port::GetState(CommDeviceControl& dcb) {
   return 0;
 }
 
-abi::Int16 Port::SetState(const CommDeviceControl& dcb) {
+control_abi::Int16 Port::SetState(const CommDeviceControl& dcb) {
   {
     std::lock_guard l(mu_);
     if (gone_) return kCommStateNotOpen;
@@ -496,7 +496,7 @@ abi::Int16 Port::SetState(const CommDeviceControl& dcb) {
   if (gpsd_) {
     // The server has the line: what the block asks is checked and kept.
     termios scratch{};
-    if (const abi::Int16 error = DcbToTermios(dcb, scratch); error != 0) return error;
+    if (const control_abi::Int16 error = DcbToTermios(dcb, scratch); error != 0) return error;
     std::lock_guard l(mu_);
     dcb_ = dcb;
     dcb_.Id = id_;
@@ -505,7 +505,7 @@ abi::Int16 Port::SetState(const CommDeviceControl& dcb) {
   termios before{};
   if (tcgetattr(fd_, &before) != 0) return kCommStateRefused;
   termios asked = before;
-  if (const abi::Int16 error = DcbToTermios(dcb, asked); error != 0) return error;
+  if (const control_abi::Int16 error = DcbToTermios(dcb, asked); error != 0) return error;
   // tcsetattr succeeds when any part was taken: read back what the device kept.
   termios got{};
   if (tcsetattr(fd_, TCSANOW, &asked) != 0 || tcgetattr(fd_, &got) != 0 ||
@@ -533,23 +533,23 @@ abi::Int16 Port::SetState(const CommDeviceControl& dcb) {
   return 0;
 }
 
-abi::UInt16* Port::SetEventMask(abi::UInt16 mask) {
+control_abi::UInt16* Port::SetEventMask(control_abi::UInt16 mask) {
   std::lock_guard l(mu_);
   eventMask_ = mask;
   events_ &= mask;
   return &events_;
 }
 
-abi::UInt16 Port::TakeEvents(abi::UInt16 mask) {
+control_abi::UInt16 Port::TakeEvents(control_abi::UInt16 mask) {
   std::lock_guard l(mu_);
-  const abi::UInt16 taken = events_ & mask;
-  events_ &= static_cast<abi::UInt16>(~mask);
+  const control_abi::UInt16 taken = events_ & mask;
+  events_ &= static_cast<control_abi::UInt16>(~mask);
   return taken;
 }
 
-void Port::EnableNotification(abi::WindowHandle window, int receiveThreshold, int transmitThreshold) {
+void Port::EnableNotification(control_abi::WindowHandle window, int receiveThreshold, int transmitThreshold) {
   std::lock_guard n(notifyMu_);
-  abi::UInt16 flags = 0;
+  control_abi::UInt16 flags = 0;
   {
     std::lock_guard l(mu_);
     window_ = window;
@@ -559,7 +559,7 @@ void Port::EnableNotification(abi::WindowHandle window, int receiveThreshold, in
       transmitTrigger_.OnCount(tx_.size());
       // Bytes already waiting would otherwise go unannounced.
       if (receiveTrigger_.OnCount(rx_.size()))
-        flags = abi::kCommNotifyReceive;
+        flags = control_abi::kCommNotifyReceive;
       else if (receiveTrigger_.HoldsBack(rx_.size()))
         quiet_.Rearm();
     } else {
@@ -580,7 +580,7 @@ void Port::EnableQuietReceive(bool on) {
   Wake();
 }
 
-abi::Int32 Port::Escape(abi::Int16 function) {
+control_abi::Int32 Port::Escape(control_abi::Int16 function) {
   {
     std::lock_guard l(mu_);
     if (gone_) return kCommRefused;
@@ -596,7 +596,7 @@ abi::Int32 Port::Escape(abi::Int16 function) {
   return done ? 0 : kCommRefused;
 }
 
-abi::Int16 Port::SetBreak(bool on) {
+control_abi::Int16 Port::SetBreak(bool on) {
   {
     std::lock_guard l(mu_);
     if (gone_) return kCommRefused;
@@ -610,7 +610,7 @@ abi::Int16 Port::SetBreak(bool on) {
   return 0;
 }
 
-abi::Int16 Port::Flush(abi::Int16 queue) {
+control_abi::Int16 Port::Flush(control_abi::Int16 queue) {
   if (queue == kCommTransmitQueue) {
     {
       std::lock_guard l(mu_);
@@ -633,19 +633,19 @@ abi::Int16 Port::Flush(abi::Int16 queue) {
   return kCommRefused;
 }
 
-abi::UInt16 Port::TakeErrors(CommQueueStatus* status) {
+control_abi::UInt16 Port::TakeErrors(CommQueueStatus* status) {
   std::lock_guard l(mu_);
-  const abi::UInt16 errors = errors_;
+  const control_abi::UInt16 errors = errors_;
   errors_ = 0;
   if (status) {
-    status->ReceiveCount = static_cast<abi::UInt16>(rx_.size());
-    status->TransmitCount = static_cast<abi::UInt16>(tx_.size());
+    status->ReceiveCount = static_cast<control_abi::UInt16>(rx_.size());
+    status->TransmitCount = static_cast<control_abi::UInt16>(tx_.size());
   }
   return errors;
 }
 
-abi::Int16 Port::Read(void* buffer, std::size_t size) {
-  abi::UInt16 flags = 0;
+control_abi::Int16 Port::Read(void* buffer, std::size_t size) {
+  control_abi::UInt16 flags = 0;
   bool rearm = false;
   std::size_t taken = 0;
   {
@@ -654,7 +654,7 @@ abi::Int16 Port::Read(void* buffer, std::size_t size) {
     if (taken > 0 && window_) {
       receiveTrigger_.OnRead();
       if (receiveTrigger_.OnCount(rx_.size()))
-        flags = abi::kCommNotifyReceive;
+        flags = control_abi::kCommNotifyReceive;
       else if (receiveTrigger_.HoldsBack(rx_.size()))
         rearm = true;
     }
@@ -664,10 +664,10 @@ abi::Int16 Port::Read(void* buffer, std::size_t size) {
   }
   Notify(flags);
   if (rearm) Wake();
-  return static_cast<abi::Int16>(taken);
+  return static_cast<control_abi::Int16>(taken);
 }
 
-abi::Int16 Port::Write(const void* data, std::size_t size) {
+control_abi::Int16 Port::Write(const void* data, std::size_t size) {
   {
     std::lock_guard l(mu_);
     if (gone_ || closing_) return kCommRefused;
@@ -683,7 +683,7 @@ abi::Int16 Port::Write(const void* data, std::size_t size) {
     if (window_) transmitTrigger_.OnCount(tx_.size());
   }
   Wake();
-  return static_cast<abi::Int16>(size);
+  return static_cast<control_abi::Int16>(size);
 }
 
 }  // namespace comm

@@ -31,18 +31,18 @@ class Port {
  public:
   struct Opened {
     std::shared_ptr<Port> port;
-    abi::Int16 error = 0;  // a CommOpenError when port is null
+    control_abi::Int16 error = 0;  // a CommOpenError when port is null
   };
   // Opens the device at `path`, claims it, makes the line raw, throws away
   // waiting input and starts the port's thread.
   // `eventWord` outlives the port: the program may keep its address.
-  static Opened Open(abi::Int16 id, const std::string& path, std::size_t receiveSize, std::size_t transmitSize,
-                     abi::UInt16& eventWord);
+  static Opened Open(control_abi::Int16 id, const std::string& path, std::size_t receiveSize, std::size_t transmitSize,
+                     control_abi::UInt16& eventWord);
   // Connects to the gpsd server of `link` and asks for its NMEA stream. The
   // port then delivers what a receiver on a line would: line settings are
   // kept but change nothing, and nothing can be sent.
-  static Opened OpenGpsd(abi::Int16 id, const GpsdLink& link, std::size_t receiveSize, std::size_t transmitSize,
-                         abi::UInt16& eventWord);
+  static Opened OpenGpsd(control_abi::Int16 id, const GpsdLink& link, std::size_t receiveSize, std::size_t transmitSize,
+                         control_abi::UInt16& eventWord);
 
   ~Port();
   Port(const Port&) = delete;
@@ -51,40 +51,40 @@ class Port {
   dev_t device() const { return device_; }
 
   void Close();
-  abi::Int16 GetState(CommDeviceControl& dcb);
-  abi::Int16 SetState(const CommDeviceControl& dcb);
-  abi::UInt16* SetEventMask(abi::UInt16 mask);
-  abi::UInt16 TakeEvents(abi::UInt16 mask);
-  void EnableNotification(abi::WindowHandle window, int receiveThreshold, int transmitThreshold);
+  control_abi::Int16 GetState(CommDeviceControl& dcb);
+  control_abi::Int16 SetState(const CommDeviceControl& dcb);
+  control_abi::UInt16* SetEventMask(control_abi::UInt16 mask);
+  control_abi::UInt16 TakeEvents(control_abi::UInt16 mask);
+  void EnableNotification(control_abi::WindowHandle window, int receiveThreshold, int transmitThreshold);
   void EnableQuietReceive(bool on);
-  abi::Int32 Escape(abi::Int16 function);
-  abi::Int16 SetBreak(bool on);
-  abi::Int16 Flush(abi::Int16 queue);
-  abi::UInt16 TakeErrors(CommQueueStatus* status);
-  abi::Int16 Read(void* buffer, std::size_t size);
-  abi::Int16 Write(const void* data, std::size_t size);
+  control_abi::Int32 Escape(control_abi::Int16 function);
+  control_abi::Int16 SetBreak(bool on);
+  control_abi::Int16 Flush(control_abi::Int16 queue);
+  control_abi::UInt16 TakeErrors(CommQueueStatus* status);
+  control_abi::Int16 Read(void* buffer, std::size_t size);
+  control_abi::Int16 Write(const void* data, std::size_t size);
 
  private:
   static constexpr std::size_t kChunk = 4096;
 
-  Port(abi::Int16 id, int fd, std::size_t receiveSize, std::size_t transmitSize, abi::UInt16& eventWord);
-  abi::Int16 Prepare();  // the part of Open after the device is open
-  abi::Int16 Start();    // the port's thread
+  Port(control_abi::Int16 id, int fd, std::size_t receiveSize, std::size_t transmitSize, control_abi::UInt16& eventWord);
+  control_abi::Int16 Prepare();  // the part of Open after the device is open
+  control_abi::Int16 Start();    // the port's thread
   void Run();
-  abi::UInt16 QuietNotice(int& timeout);
-  abi::UInt16 WithHeldEvent(abi::UInt16 flags);  // under mu_  // under mu_: a notice now, or shortens the poll's timeout
+  control_abi::UInt16 QuietNotice(int& timeout);
+  control_abi::UInt16 WithHeldEvent(control_abi::UInt16 flags);  // under mu_  // under mu_: a notice now, or shortens the poll's timeout
   bool Receive(MarkDecoder& decoder, bool hungUp);
   bool Send();
   void LookAtLine();  // the system's output count and CTS, for WatchOutput
   OutputStall::Verdict WatchOutput(int& timeout);  // under mu_
   void DropOutput(bool tell);
   void MarkGone();
-  abi::UInt16 NoteEvents(abi::UInt16 occurred);  // under mu_; returns the notification due
-  void Notify(abi::UInt16 flags);
-  void PostHeld(abi::UInt16 flags);  // notifyMu_ held
+  control_abi::UInt16 NoteEvents(control_abi::UInt16 occurred);  // under mu_; returns the notification due
+  void Notify(control_abi::UInt16 flags);
+  void PostHeld(control_abi::UInt16 flags);  // notifyMu_ held
   void Wake();
 
-  const abi::Int16 id_;
+  const control_abi::Int16 id_;
   const int fd_;
   int wake_ = -1;
   dev_t device_ = 0;
@@ -104,10 +104,10 @@ class Port {
   ByteRing tx_;
   std::uint64_t txGeneration_ = 0;  // counts transmit flushes
   std::uint64_t rxGeneration_ = 0;  // counts receive flushes
-  abi::UInt16 errors_ = 0;
-  abi::UInt16 eventMask_ = 0;
-  abi::UInt16& events_;
-  abi::WindowHandle window_ = nullptr;  // written under both locks
+  control_abi::UInt16 errors_ = 0;
+  control_abi::UInt16 eventMask_ = 0;
+  control_abi::UInt16& events_;
+  control_abi::WindowHandle window_ = nullptr;  // written under both locks
   ReceiveTrigger receiveTrigger_;
   QuietDelivery quiet_;
   InputThrottle throttle_;

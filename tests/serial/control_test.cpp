@@ -20,7 +20,7 @@ using forms::host::ControlInstance;
 using forms::host::SavedLayout;
 using Calls = std::vector<std::string>;
 
-constexpr abi::Int16 kId = 3;  // the fake's first device id
+constexpr control_abi::Int16 kId = 3;  // the fake's first device id
 
 // Bytes as readable text: printable ASCII as is, everything else as \xNN.
 std::string shown(const std::string& bytes) {
@@ -87,8 +87,8 @@ class Control : public ::testing::Test {
     events.clear();
   }
 
-  void notify(abi::UInt16 flags) {
-    rs->window()->post(rs->window(), abi::kMsgCommNotify, static_cast<abi::WParam>(kId), flags);
+  void notify(control_abi::UInt16 flags) {
+    rs->window()->post(rs->window(), control_abi::kMsgCommNotify, static_cast<control_abi::WParam>(kId), flags);
     host.deliverPosted();
   }
 
@@ -153,8 +153,8 @@ TEST_F(Control, RequestsAreRecognisedByTheWholeTextAndRunOnAClosedInstanceWithId
 
 TEST_F(Control, TheMethodMessageWithAnotherWParamIsNoRequest) {
   const std::string text = "REQ_OPEN";
-  abi::MethodArguments arguments{1, reinterpret_cast<abi::TextHandle>(&text)};
-  EXPECT_EQ(rs->sendMessage(abi::kMsgMethod, 2, reinterpret_cast<abi::LParam>(&arguments)), 0);
+  control_abi::MethodArguments arguments{1, reinterpret_cast<control_abi::TextHandle>(&text)};
+  EXPECT_EQ(rs->sendMessage(control_abi::kMsgMethod, 2, reinterpret_cast<control_abi::LParam>(&arguments)), 0);
   EXPECT_TRUE(calls().empty());
 }
 
@@ -179,11 +179,11 @@ TEST_F(Control, OpenTranslatesTheLinePropertiesIntoTheDeviceControlBlock) {
   struct Row {
     const char* name;
     SavedLayout layout;
-    abi::UInt16 deviceFlags;
+    control_abi::UInt16 deviceFlags;
     const char* openCall;
-    abi::UInt16 baudRate, byteSize, parity, stopBits, flags, ctsTimeout, dsrTimeout;
+    control_abi::UInt16 baudRate, byteSize, parity, stopBits, flags, ctsTimeout, dsrTimeout;
   };
-  constexpr abi::UInt16 kKept = 0xEEEE;  // "the device's value"
+  constexpr control_abi::UInt16 kKept = 0xEEEE;  // "the device's value"
   const std::vector<Row> rows = {
       {"creation defaults", {}, 0x0000, "OpenComm(COM1,256,256)", 0xFF16, 8, 0, 0, 0x400D, 30, 0},
       {"other flag bits kept", {}, 0xFFFF, "OpenComm(COM1,256,256)", 0xFF16, 8, 0, 0, 0xDC6D, 30, 0},
@@ -208,7 +208,7 @@ TEST_F(Control, OpenTranslatesTheLinePropertiesIntoTheDeviceControlBlock) {
        0xFF16, 8, 0, 0, 0x631D, 30, 30},
       {"no handshake clears the bits", {{"RtsCts", 0}}, 0xFFFF, "OpenComm(COM1,256,256)", 0xFF16, 8, 0, 0, 0x9C65, 0, 0},
   };
-  auto kept = [](abi::UInt16 expected, abi::UInt16 reported) { return expected == kKept ? reported : expected; };
+  auto kept = [](control_abi::UInt16 expected, control_abi::UInt16 reported) { return expected == kKept ? reported : expected; };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     renew(row.layout);
@@ -329,7 +329,7 @@ TEST_F(Control, QueueCountsOf32KiBOrMoreReadAsTheLargestCount) {
   for (const std::size_t queued : {std::size_t{32767}, std::size_t{32768}, std::size_t{65535}}) {
     SCOPED_TRACE(std::to_string(queued) + " bytes queued");
     fake_comm::script().receiveQueue = std::string(queued, 'r');
-    fake_comm::script().transmitCount = static_cast<abi::UInt16>(queued);
+    fake_comm::script().transmitCount = static_cast<control_abi::UInt16>(queued);
     rs->method("REQ_ERR_CLEAR");
     EXPECT_EQ(rs->property("RxDataLength"), 32767);
     EXPECT_EQ(rs->property("TxDataLength"), 32767);
@@ -340,7 +340,7 @@ TEST_F(Control, CloseStopsNotificationsDropsDtrAndClosesFromOpenOrBreak) {
   struct Row {
     const char* name;
     bool breakOn;
-    abi::Int16 closeResult;
+    control_abi::Int16 closeResult;
     Calls calls;
     int status;
   };
@@ -398,23 +398,23 @@ TEST_F(Control, CommNotificationsReadOnceAndRefresh) {
     const char* name;
     int rxEvent;
     std::string queued;
-    abi::UInt16 flags;
+    control_abi::UInt16 flags;
     Calls calls;
     std::vector<std::string> events;
     int rxDataLength;
   };
   const std::string k1500(1500, 'x');
   const std::vector<Row> rows = {
-      {"received bytes, NUL kept", 1, std::string("ab\0c", 4), abi::kCommNotifyReceive,
+      {"received bytes, NUL kept", 1, std::string("ab\0c", 4), control_abi::kCommNotifyReceive,
        {"ReadComm(3,1024)", "GetCommError(3)"}, {"Receive(ab\\x00c)"}, 0},
-      {"at most 1024 per read", 1, k1500, abi::kCommNotifyReceive,
+      {"at most 1024 per read", 1, k1500, control_abi::kCommNotifyReceive,
        {"ReadComm(3,1024)", "GetCommError(3)"}, {"Receive(" + described(std::string(1024, 'x')) + ")"}, 476},
-      {"nothing waiting", 1, "", abi::kCommNotifyReceive, {"ReadComm(3,1024)", "GetCommError(3)"}, {}, 0},
-      {"RxEvent off reads nothing", 0, "abc", abi::kCommNotifyReceive, {}, {}, 0},
-      {"line event", 0, "abc", abi::kCommNotifyEvent, {"GetCommEventMask(3,0x81)", "GetCommError(3)"}, {}, 3},
-      {"both: Receive first", 1, "abc", abi::kCommNotifyReceive | abi::kCommNotifyEvent,
+      {"nothing waiting", 1, "", control_abi::kCommNotifyReceive, {"ReadComm(3,1024)", "GetCommError(3)"}, {}, 0},
+      {"RxEvent off reads nothing", 0, "abc", control_abi::kCommNotifyReceive, {}, {}, 0},
+      {"line event", 0, "abc", control_abi::kCommNotifyEvent, {"GetCommEventMask(3,0x81)", "GetCommError(3)"}, {}, 3},
+      {"both: Receive first", 1, "abc", control_abi::kCommNotifyReceive | control_abi::kCommNotifyEvent,
        {"ReadComm(3,1024)", "GetCommError(3)", "GetCommEventMask(3,0x81)", "GetCommError(3)"}, {"Receive(abc)"}, 0},
-      {"transmit flag ignored", 1, "abc", abi::kCommNotifyTransmit, {}, {}, 0},
+      {"transmit flag ignored", 1, "abc", control_abi::kCommNotifyTransmit, {}, {}, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -432,7 +432,7 @@ TEST_F(Control, ANotificationAfterCloseReadsNothing) {
   renew({{"RxEvent", 1}});
   open();
   fake_comm::script().receiveQueue = "abc";
-  rs->window()->post(rs->window(), abi::kMsgCommNotify, kId, abi::kCommNotifyReceive);
+  rs->window()->post(rs->window(), control_abi::kMsgCommNotify, kId, control_abi::kCommNotifyReceive);
   rs->method("REQ_CLOSE");
   fake_comm::record().calls.clear();
   host.deliverPosted();
@@ -510,7 +510,7 @@ TEST_F(Control, RequestsFromInsideAHandlerAreSeenByTheStepsAfterIt) {
   open();
   fake_comm::script().receiveQueue = "line";
   rs->onText("Receive", [&](std::string&) { EXPECT_EQ(rs->method("REQ_CLOSE"), 0); });
-  notify(abi::kCommNotifyReceive);
+  notify(control_abi::kCommNotifyReceive);
   EXPECT_EQ(calls(), (Calls{"ReadComm(3,1024)", "EnableCommNotification(3,0,-1,-1)", "EscapeCommFunction(3,6)",
                             "CloseComm(3)", "GetCommError(-1)", "GetCommError(-1)"}));
   EXPECT_EQ(rs->property("Status"), 1);
@@ -534,7 +534,7 @@ TEST_F(Control, DestroyingAnOpenInstanceReleasesThePortAndDropsItsMessages) {
   renew({{"RxEvent", 1}, {"ErrEvent", 1}});
   open();
   fake_comm::script().errorWords = {kCommErrFrame};
-  rs->window()->post(rs->window(), abi::kMsgCommNotify, kId, abi::kCommNotifyReceive);
+  rs->window()->post(rs->window(), control_abi::kMsgCommNotify, kId, control_abi::kCommNotifyReceive);
   rs.reset();
   EXPECT_EQ(calls(), (Calls{"EnableCommNotification(3,0,-1,-1)", "EscapeCommFunction(3,6)", "CloseComm(3)"}));
   fake_comm::record().calls.clear();

@@ -16,51 +16,51 @@
 namespace {
 
 // Live strings by handle; a free of anything else is a fault.
-std::map<abi::CountedStringHandle, std::unique_ptr<std::string>> g_strings;
+std::map<control_abi::CountedStringHandle, std::unique_ptr<std::string>> g_strings;
 int g_badFrees = 0;
 rs232c::Rs232cInstance g_record{};
 std::string g_replacement;  // what the handler puts in a new handle
 std::string g_received;
-abi::Window g_window{nullptr};
+control_abi::Window g_window{nullptr};
 
-abi::CountedStringHandle NewString(const void* bytes, abi::UInt16 count) {
+control_abi::CountedStringHandle NewString(const void* bytes, control_abi::UInt16 count) {
   auto s = std::make_unique<std::string>(static_cast<const char*>(bytes), count);
-  const auto handle = reinterpret_cast<abi::CountedStringHandle>(s.get());
+  const auto handle = reinterpret_cast<control_abi::CountedStringHandle>(s.get());
   g_strings[handle] = std::move(s);
   return handle;
 }
 
-abi::Int16 FreeString(abi::CountedStringHandle handle) {
+control_abi::Int16 FreeString(control_abi::CountedStringHandle handle) {
   if (g_strings.erase(handle) == 0) ++g_badFrees;
   return 0;
 }
 
 // The handler's text goes into a new string; the host frees the old one.
-abi::Int16 Raise(abi::ControlHandle, abi::UInt16 event, abi::ArgumentEntry* arguments) {
+control_abi::Int16 Raise(control_abi::ControlHandle, control_abi::UInt16 event, control_abi::ArgumentEntry* arguments) {
   if (event == rs232c::kEventError) return 0;
   if (event == rs232c::kEventReceive) g_received = *g_strings.at(arguments[0]);
   FreeString(arguments[0]);
-  arguments[0] = NewString(g_replacement.data(), static_cast<abi::UInt16>(g_replacement.size()));
+  arguments[0] = NewString(g_replacement.data(), static_cast<control_abi::UInt16>(g_replacement.size()));
   return 0;
 }
 
-const abi::HostOperations kOperations{
-    .registerControlClass = [](abi::ModuleHandle, const abi::ControlModel*) -> abi::Int16 { return 1; },
-    .controlInstanceData = [](abi::ControlHandle) -> void* { return &g_record; },
-    .defaultControlMessage = [](abi::ControlHandle, abi::WindowHandle, abi::UInt16, abi::WParam,
-                                abi::LParam) -> abi::LResult { return 0; },
+const control_abi::HostOperations kOperations{
+    .registerControlClass = [](control_abi::ModuleHandle, const control_abi::ControlModel*) -> control_abi::Int16 { return 1; },
+    .controlInstanceData = [](control_abi::ControlHandle) -> void* { return &g_record; },
+    .defaultControlMessage = [](control_abi::ControlHandle, control_abi::WindowHandle, control_abi::UInt16, control_abi::WParam,
+                                control_abi::LParam) -> control_abi::LResult { return 0; },
     .raiseControlEvent = &Raise,
-    .methodArgumentText = [](abi::TextHandle text) { return reinterpret_cast<const char*>(text); },
+    .methodArgumentText = [](control_abi::TextHandle text) { return reinterpret_cast<const char*>(text); },
     .newCountedString = &NewString,
     .freeCountedString = &FreeString,
-    .countedStringData = [](abi::CountedStringHandle h) { return g_strings.at(h)->data(); },
-    .countedStringLength = [](abi::CountedStringHandle h) { return static_cast<abi::UInt16>(g_strings.at(h)->size()); },
+    .countedStringData = [](control_abi::CountedStringHandle h) { return g_strings.at(h)->data(); },
+    .countedStringLength = [](control_abi::CountedStringHandle h) { return static_cast<control_abi::UInt16>(g_strings.at(h)->size()); },
 };
-const abi::HostModule kModule{abi::kHostInterfaceVersion, &kOperations};
+const control_abi::HostModule kModule{control_abi::kHostInterfaceVersion, &kOperations};
 
-abi::LResult Request(const char* text) {
-  abi::MethodArguments arguments{1, reinterpret_cast<abi::TextHandle>(text)};
-  return RS232CCTLPROC(1, &g_window, abi::kMsgMethod, abi::kMethodAddItem, reinterpret_cast<abi::LParam>(&arguments));
+control_abi::LResult Request(const char* text) {
+  control_abi::MethodArguments arguments{1, reinterpret_cast<control_abi::TextHandle>(text)};
+  return RS232CCTLPROC(1, &g_window, control_abi::kMsgMethod, control_abi::kMethodAddItem, reinterpret_cast<control_abi::LParam>(&arguments));
 }
 
 class OwnHost : public testing::Test {
@@ -71,7 +71,7 @@ class OwnHost : public testing::Test {
     g_badFrees = 0;
     ASSERT_EQ(LibEntry(&kModule), 1);
     ASSERT_NE(VBINITCC(0, 0), 0);
-    RS232CCTLPROC(1, &g_window, abi::kMsgNcCreate, 0, 0);
+    RS232CCTLPROC(1, &g_window, control_abi::kMsgNcCreate, 0, 0);
     ASSERT_EQ(Request("REQ_OPEN"), 0);
   }
   void TearDown() override { LibEntry(nullptr); }
@@ -92,12 +92,12 @@ TEST_F(OwnHost, TheControlUsesAndFreesTheHandleReadBackAfterTheEvent) {
 }
 
 TEST_F(OwnHost, NothingReachesTheHostAfterTheExitRoutine) {
-  EXPECT_EQ(WEP(abi::kExitUnload), 1);
+  EXPECT_EQ(WEP(control_abi::kExitUnload), 1);
   // A notification the driver posted before, and any late message: the
   // host's operations are gone, so the control must not call them.
-  EXPECT_EQ(RS232CCTLPROC(1, &g_window, abi::kMsgCommNotify, 3, abi::kCommNotifyReceive), 0);
+  EXPECT_EQ(RS232CCTLPROC(1, &g_window, control_abi::kMsgCommNotify, 3, control_abi::kCommNotifyReceive), 0);
   EXPECT_EQ(Request("REQ_CLOSE"), 0);
-  EXPECT_EQ(RS232CCTLPROC(1, &g_window, abi::kMsgNcDestroy, 0, 0), 0);
+  EXPECT_EQ(RS232CCTLPROC(1, &g_window, control_abi::kMsgNcDestroy, 0, 0), 0);
   EXPECT_EQ(VBINITCC(0, 0), 0);
 }
 

@@ -13,13 +13,13 @@
 namespace fake_comm {
 
 struct Script {
-  std::optional<abi::Int16> openResult;   // else the next id from 3 on
-  abi::Int16 getStateResult = 0;          // nonzero: GetCommState fails and fills nothing
-  abi::Int16 setStateResult = 0;
-  abi::Int16 closeResult = 0;
-  std::deque<abi::Int16> errorWords;      // GetCommError answers, then 0
+  std::optional<control_abi::Int16> openResult;   // else the next id from 3 on
+  control_abi::Int16 getStateResult = 0;          // nonzero: GetCommState fails and fills nothing
+  control_abi::Int16 setStateResult = 0;
+  control_abi::Int16 closeResult = 0;
+  std::deque<control_abi::Int16> errorWords;      // GetCommError answers, then 0
   std::string receiveQueue;               // what ReadComm takes from
-  abi::UInt16 transmitCount = 0;          // reported transmit queue count
+  control_abi::UInt16 transmitCount = 0;          // reported transmit queue count
   CommDeviceControl deviceState{};        // what GetCommState reports (Id set by it)
 };
 
@@ -27,7 +27,7 @@ struct Record {
   std::vector<std::string> calls;         // "OpenComm(COM1,256,256)", ...
   std::vector<CommDeviceControl> setStates;
   std::vector<std::string> written;       // bytes of each WriteComm
-  abi::WindowHandle notifiedWindow = nullptr;
+  control_abi::WindowHandle notifiedWindow = nullptr;
 };
 
 // Clears the script, the record and the open ports.

@@ -92,13 +92,13 @@ Bytes PtyLine::Read(std::size_t n, std::chrono::milliseconds deadline) const {
   return got;
 }
 
-TestWindow::TestWindow() : abi::Window{&TestWindow::Post} {}
+TestWindow::TestWindow() : control_abi::Window{&TestWindow::Post} {}
 
-void TestWindow::Post(abi::Window* self, abi::UInt16 message, abi::WParam wParam, abi::LParam lParam) {
+void TestWindow::Post(control_abi::Window* self, control_abi::UInt16 message, control_abi::WParam wParam, control_abi::LParam lParam) {
   auto* window = static_cast<TestWindow*>(self);
   {
     std::lock_guard lock(window->mu_);
-    window->notices_.push_back({message, wParam, static_cast<abi::UInt16>(lParam & 0xFFFF)});
+    window->notices_.push_back({message, wParam, static_cast<control_abi::UInt16>(lParam & 0xFFFF)});
   }
   window->cv_.notify_all();
 }
@@ -124,8 +124,8 @@ Bytes Sequence(std::size_t n) {
   return b;
 }
 
-CommDeviceControl LineBlock(abi::UInt16 baud, abi::UInt16 size, abi::UInt16 parity, abi::UInt16 stop,
-                            abi::UInt16 flags) {
+CommDeviceControl LineBlock(control_abi::UInt16 baud, control_abi::UInt16 size, control_abi::UInt16 parity, control_abi::UInt16 stop,
+                            control_abi::UInt16 flags) {
   CommDeviceControl dcb{};
   dcb.BaudRate = baud;
   dcb.ByteSize = size;

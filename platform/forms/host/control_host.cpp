@@ -42,7 +42,7 @@ std::vector<std::string> defaultLibraryCandidates(const std::string& programPath
 }
 
 ControlHost::ControlHost(std::string libraryPath) : libraryPath_(std::move(libraryPath)) {
-  module_.hostVersion = abi::kHostInterfaceVersion;
+  module_.hostVersion = control_abi::kHostInterfaceVersion;
   module_.operations = &hostOperations();
   module_.host = this;
 }
@@ -50,7 +50,7 @@ ControlHost::ControlHost(std::string libraryPath) : libraryPath_(std::move(libra
 ControlHost::ControlHost(const LibraryExports& linked) : ControlHost(std::string{}) { exports_ = linked; }
 
 ControlHost::~ControlHost() {
-  if (loaded_ && exports_.exit != nullptr) exports_.exit(abi::kExitUnload);
+  if (loaded_ && exports_.exit != nullptr) exports_.exit(control_abi::kExitUnload);
   if (library_ != nullptr) dlclose(library_);
 }
 
@@ -83,10 +83,10 @@ bool ControlHost::openLibrary(std::string* error) {
     return false;
   }
   failure_ = LoadFailure{};
-  exports_.entry = symbol<abi::LibraryEntryProc>(library_, abi::kLibraryEntrySymbol);
-  exports_.initControls = symbol<abi::InitControlsProc>(library_, abi::kInitControlsSymbol);
-  exports_.exit = symbol<abi::LibraryExitProc>(library_, abi::kLibraryExitSymbol);
-  exports_.resource = symbol<abi::ResourceProc>(library_, abi::kResourceSymbol);
+  exports_.entry = symbol<control_abi::LibraryEntryProc>(library_, control_abi::kLibraryEntrySymbol);
+  exports_.initControls = symbol<control_abi::InitControlsProc>(library_, control_abi::kInitControlsSymbol);
+  exports_.exit = symbol<control_abi::LibraryExitProc>(library_, control_abi::kLibraryExitSymbol);
+  exports_.resource = symbol<control_abi::ResourceProc>(library_, control_abi::kResourceSymbol);
   return true;
 }
 
@@ -106,7 +106,7 @@ bool ControlHost::load(std::string* error) {
     return failed(LoadFailure::Kind::EntryRefused);
   }
   loaded_ = true;
-  if (exports_.initControls(abi::kHostInterfaceVersion, 1) == 0) {
+  if (exports_.initControls(control_abi::kHostInterfaceVersion, 1) == 0) {
     failed(LoadFailure::Kind::NoClass);
     if (error != nullptr) {
       *error = "the control library registered no class" +
@@ -117,7 +117,7 @@ bool ControlHost::load(std::string* error) {
   return true;
 }
 
-abi::Int16 ControlHost::registerClass(const abi::ControlModel& record) {
+control_abi::Int16 ControlHost::registerClass(const control_abi::ControlModel& record) {
   ControlModel model;
   if (!readControlModel(record, model, registrationError_)) return 0;
   const std::string className = model.className;
@@ -131,9 +131,9 @@ const ControlModel& ControlHost::model(std::string_view className) const {
   return found->second;
 }
 
-std::span<const std::uint8_t> ControlHost::resource(abi::UInt16 number) const {
+std::span<const std::uint8_t> ControlHost::resource(control_abi::UInt16 number) const {
   if (!loaded_ || exports_.resource == nullptr) return {};
-  abi::UInt32 size = 0;
+  control_abi::UInt32 size = 0;
   const void* bytes = exports_.resource(number, &size);
   if (bytes == nullptr) return {};
   return {static_cast<const std::uint8_t*>(bytes), size};
@@ -149,7 +149,7 @@ std::unique_ptr<ControlInstance> ControlHost::create(std::string_view className,
     }
   }
   std::unique_ptr<ControlInstance> instance(new ControlInstance(*this, classModel, std::move(instanceName)));
-  if (instance->sendMessage(abi::kMsgNcCreate, 0, 0) == 0) {
+  if (instance->sendMessage(control_abi::kMsgNcCreate, 0, 0) == 0) {
     throw std::runtime_error(instance->name() + ": the control refused to be created");
   }
   for (const auto& [name, value] : savedLayout) instance->setProperty(name, value);
@@ -161,7 +161,7 @@ void ControlHost::setWakeup(std::function<void()> wake) {
   wake_ = std::move(wake);
 }
 
-void ControlHost::postToWindow(abi::Window* self, abi::UInt16 message, abi::WParam wParam, abi::LParam lParam) {
+void ControlHost::postToWindow(control_abi::Window* self, control_abi::UInt16 message, control_abi::WParam wParam, control_abi::LParam lParam) {
   auto* window = static_cast<ControlInstance::HostWindow*>(self);
   ControlHost& host = *window->host;
   std::function<void()> wake;

@@ -4,7 +4,7 @@
 // and carries their properties, methods, events and posted messages. It has
 // no widgets; the form run time places controls and runs the message loop.
 //
-// Everything except abi::Window::post and the wake-up runs on the program's
+// Everything except control_abi::Window::post and the wake-up runs on the program's
 // one GUI thread. One host per program: a library keeps one module handle.
 // Instances must go before their host; destroying one sends WM_NCDESTROY,
 // after which its control no longer posts to it.
@@ -27,8 +27,8 @@ namespace forms::host {
 
 struct PropertyInfo {
   std::string name;
-  abi::UInt32 flags = 0;           // abi::PropertyFlags
-  abi::UInt32 type = 0;            // abi::kPropertyTypeInteger, OnOff or Enum
+  control_abi::UInt32 flags = 0;           // control_abi::PropertyFlags
+  control_abi::UInt32 type = 0;            // control_abi::kPropertyTypeInteger, OnOff or Enum
   std::size_t offset = 0;          // byte offset of the 16-bit field
   bool saved = false;              // restored from the window's layout
   std::vector<std::string> enumTexts;
@@ -39,8 +39,8 @@ struct PropertyInfo {
 
 struct EventInfo {
   std::string name;
-  std::vector<abi::UInt16> argumentTypes;  // abi::ArgumentType
-  abi::UInt16 argumentWords = 0;
+  std::vector<control_abi::UInt16> argumentTypes;  // control_abi::ArgumentType
+  control_abi::UInt16 argumentWords = 0;
   std::string profile;
 };
 
@@ -49,33 +49,33 @@ struct ControlModel {
   std::string className;
   std::string defaultName;
   std::string parentClass;
-  abi::UInt16 hostVersion = 0;
-  abi::UInt32 flags = 0;
-  abi::UInt16 classStyle = 0;
-  abi::UInt32 defaultWindowStyle = 0;
+  control_abi::UInt16 hostVersion = 0;
+  control_abi::UInt32 flags = 0;
+  control_abi::UInt16 classStyle = 0;
+  control_abi::UInt32 defaultWindowStyle = 0;
   std::size_t instanceDataSize = 0;
-  abi::UInt16 paletteBitmap = 0;
-  std::vector<abi::UInt16> standardProperties;  // codes, in list order
+  control_abi::UInt16 paletteBitmap = 0;
+  std::vector<control_abi::UInt16> standardProperties;  // codes, in list order
   std::vector<PropertyInfo> properties;         // the control's own, in list order
   std::vector<EventInfo> events;                // indexed by event number
   std::string defaultProperty;                  // names of the declared defaults
   std::string defaultEvent;
   std::string valueProperty;
-  abi::ControlProc* procedure = nullptr;
+  control_abi::ControlProc* procedure = nullptr;
 
   const PropertyInfo* findProperty(std::string_view name) const;
 };
 
 // Reads and checks a model record; false with `error` set when it is unusable
 // (no procedure, a field outside the instance record, an unknown type, ...).
-bool readControlModel(const abi::ControlModel& record, ControlModel& model, std::string& error);
+bool readControlModel(const control_abi::ControlModel& record, ControlModel& model, std::string& error);
 
 // A library's entry points, for a library linked into the program.
 struct LibraryExports {
-  abi::LibraryEntryProc* entry = nullptr;
-  abi::InitControlsProc* initControls = nullptr;
-  abi::LibraryExitProc* exit = nullptr;
-  abi::ResourceProc* resource = nullptr;
+  control_abi::LibraryEntryProc* entry = nullptr;
+  control_abi::InitControlsProc* initControls = nullptr;
+  control_abi::LibraryExitProc* exit = nullptr;
+  control_abi::ResourceProc* resource = nullptr;
 };
 
 // Where an installed program keeps the control library, relative to the
@@ -125,17 +125,17 @@ class ControlInstance {
   void onInteger(std::string_view event, IntegerHandler handler);
 
   // Hands the control one message now, as the window system would.
-  abi::LResult sendMessage(abi::UInt16 message, abi::WParam wParam, abi::LParam lParam);
+  control_abi::LResult sendMessage(control_abi::UInt16 message, control_abi::WParam wParam, control_abi::LParam lParam);
 
   // The window that the control and the comm driver post to.
-  abi::WindowHandle window() { return &window_; }
-  abi::ControlHandle handle() const { return reinterpret_cast<abi::ControlHandle>(this); }
+  control_abi::WindowHandle window() { return &window_; }
+  control_abi::ControlHandle handle() const { return reinterpret_cast<control_abi::ControlHandle>(this); }
 
  private:
   friend class ControlHost;
   friend struct HostOperationsImpl;
 
-  struct HostWindow : abi::Window {
+  struct HostWindow : control_abi::Window {
     ControlHost* host;
     ControlInstance* instance;
   };
@@ -146,8 +146,8 @@ class ControlInstance {
 
   ControlInstance(ControlHost& host, const ControlModel& model, std::string name);
   const PropertyInfo& ownProperty(std::string_view name) const;
-  const EventInfo& event(std::string_view name, abi::UInt16 argumentType) const;
-  void raise(abi::UInt16 event, abi::ArgumentEntry* arguments);
+  const EventInfo& event(std::string_view name, control_abi::UInt16 argumentType) const;
+  void raise(control_abi::UInt16 event, control_abi::ArgumentEntry* arguments);
   void* data() { return data_.data(); }
 
   ControlHost& host_;
@@ -192,7 +192,7 @@ class ControlHost {
 
   // A resource of the library by number (the bytes of a .bmp file for a
   // bitmap); empty when the library has none by that number.
-  std::span<const std::uint8_t> resource(abi::UInt16 number) const;
+  std::span<const std::uint8_t> resource(control_abi::UInt16 number) const;
 
   // A new instance: zeroed record, WM_NCCREATE, then the saved properties of
   // `savedLayout` (names of properties flagged as saved; anything else throws
@@ -210,17 +210,17 @@ class ControlHost {
   friend class ControlInstance;
   friend struct HostOperationsImpl;
 
-  struct ModuleRecord : abi::HostModule {
+  struct ModuleRecord : control_abi::HostModule {
     ControlHost* host;
   };
   struct Posted {
-    abi::Window* window;
-    abi::UInt16 message;
-    abi::WParam wParam;
-    abi::LParam lParam;
+    control_abi::Window* window;
+    control_abi::UInt16 message;
+    control_abi::WParam wParam;
+    control_abi::LParam lParam;
   };
-  static void postToWindow(abi::Window* self, abi::UInt16 message, abi::WParam wParam, abi::LParam lParam);
-  abi::Int16 registerClass(const abi::ControlModel& record);
+  static void postToWindow(control_abi::Window* self, control_abi::UInt16 message, control_abi::WParam wParam, control_abi::LParam lParam);
+  control_abi::Int16 registerClass(const control_abi::ControlModel& record);
   void forget(ControlInstance& instance);
   bool openLibrary(std::string* error);
 

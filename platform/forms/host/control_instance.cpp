@@ -16,7 +16,7 @@ ControlInstance::ControlInstance(ControlHost& host, const ControlModel& model, s
 
 ControlInstance::~ControlInstance() {
   // The control lets go of the window first, so nothing is posted to it later.
-  sendMessage(abi::kMsgNcDestroy, 0, 0);
+  sendMessage(control_abi::kMsgNcDestroy, 0, 0);
   host_.forget(*this);
 }
 
@@ -26,9 +26,9 @@ void ControlInstance::release(std::unique_ptr<ControlInstance> instance) {
   instance.release();  // sendMessage deletes it
 }
 
-abi::LResult ControlInstance::sendMessage(abi::UInt16 message, abi::WParam wParam, abi::LParam lParam) {
+control_abi::LResult ControlInstance::sendMessage(control_abi::UInt16 message, control_abi::WParam wParam, control_abi::LParam lParam) {
   ++calls_;
-  const abi::LResult result = model_.procedure(handle(), window(), message, wParam, lParam);
+  const control_abi::LResult result = model_.procedure(handle(), window(), message, wParam, lParam);
   if (--calls_ == 0 && released_) {
     released_ = false;  // the destructor's own message must not come back here
     delete this;
@@ -60,11 +60,11 @@ void ControlInstance::setProperty(std::string_view name, int value) {
 
 int ControlInstance::method(std::string_view text) {
   const std::string argument(text);
-  abi::MethodArguments arguments{1, textHandle(argument)};
-  return sendMessage(abi::kMsgMethod, abi::kMethodAddItem, reinterpret_cast<abi::LParam>(&arguments));
+  control_abi::MethodArguments arguments{1, textHandle(argument)};
+  return sendMessage(control_abi::kMsgMethod, control_abi::kMethodAddItem, reinterpret_cast<control_abi::LParam>(&arguments));
 }
 
-const EventInfo& ControlInstance::event(std::string_view name, abi::UInt16 argumentType) const {
+const EventInfo& ControlInstance::event(std::string_view name, control_abi::UInt16 argumentType) const {
   for (const auto& event : model_.events) {
     if (event.name != name) continue;
     if (event.argumentTypes.size() != 1 || event.argumentTypes[0] != argumentType) {
@@ -76,16 +76,16 @@ const EventInfo& ControlInstance::event(std::string_view name, abi::UInt16 argum
 }
 
 void ControlInstance::onText(std::string_view eventName, TextHandler handler) {
-  const EventInfo& info = event(eventName, abi::kArgumentText);
+  const EventInfo& info = event(eventName, control_abi::kArgumentText);
   handlers_.insert_or_assign(name_ + "_" + info.name, Handler{std::move(handler), {}});
 }
 
 void ControlInstance::onInteger(std::string_view eventName, IntegerHandler handler) {
-  const EventInfo& info = event(eventName, abi::kArgumentInteger);
+  const EventInfo& info = event(eventName, control_abi::kArgumentInteger);
   handlers_.insert_or_assign(name_ + "_" + info.name, Handler{{}, std::move(handler)});
 }
 
-void ControlInstance::raise(abi::UInt16 eventNumber, abi::ArgumentEntry* arguments) {
+void ControlInstance::raise(control_abi::UInt16 eventNumber, control_abi::ArgumentEntry* arguments) {
   if (released_ || eventNumber >= model_.events.size() || arguments == nullptr) return;
   const auto found = handlers_.find(name_ + "_" + model_.events[eventNumber].name);
   if (found == handlers_.end()) return;
@@ -97,7 +97,7 @@ void ControlInstance::raise(abi::UInt16 eventNumber, abi::ArgumentEntry* argumen
     handler.text(argument);
     string.bytes = std::move(argument);
   } else if (handler.integer) {
-    handler.integer(*abi::integerArgumentOf(arguments[0]));
+    handler.integer(*control_abi::integerArgumentOf(arguments[0]));
   }
 }
 

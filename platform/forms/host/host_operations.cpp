@@ -9,54 +9,54 @@
 namespace forms::host {
 
 struct HostOperationsImpl {
-  static ControlInstance& instance(abi::ControlHandle control) {
+  static ControlInstance& instance(control_abi::ControlHandle control) {
     return *reinterpret_cast<ControlInstance*>(control);
   }
 
-  static abi::Int16 registerControlClass(abi::ModuleHandle module, const abi::ControlModel* model) {
+  static control_abi::Int16 registerControlClass(control_abi::ModuleHandle module, const control_abi::ControlModel* model) {
     if (module == nullptr || model == nullptr) return 0;
     const auto* record = static_cast<const ControlHost::ModuleRecord*>(module);
     return record->host->registerClass(*model);
   }
 
-  static void* controlInstanceData(abi::ControlHandle control) { return instance(control).data(); }
+  static void* controlInstanceData(control_abi::ControlHandle control) { return instance(control).data(); }
 
-  static abi::LResult defaultControlMessage(abi::ControlHandle /*control*/, abi::WindowHandle /*window*/,
-                                            abi::UInt16 message, abi::WParam /*wParam*/, abi::LParam /*lParam*/) {
+  static control_abi::LResult defaultControlMessage(control_abi::ControlHandle /*control*/, control_abi::WindowHandle /*window*/,
+                                            control_abi::UInt16 message, control_abi::WParam /*wParam*/, control_abi::LParam /*lParam*/) {
     // A window being created goes on being created; nothing else needs the host.
-    return message == abi::kMsgNcCreate ? 1 : 0;
+    return message == control_abi::kMsgNcCreate ? 1 : 0;
   }
 
-  static abi::Int16 raiseControlEvent(abi::ControlHandle control, abi::UInt16 event, abi::ArgumentEntry* arguments) {
+  static control_abi::Int16 raiseControlEvent(control_abi::ControlHandle control, control_abi::UInt16 event, control_abi::ArgumentEntry* arguments) {
     instance(control).raise(event, arguments);
     return 0;
   }
 
-  static const char* methodArgumentText(abi::TextHandle text) {
+  static const char* methodArgumentText(control_abi::TextHandle text) {
     return text == 0 ? "" : textOf(text)->c_str();
   }
 
-  static abi::CountedStringHandle newCountedString(const void* bytes, abi::UInt16 count) {
+  static control_abi::CountedStringHandle newCountedString(const void* bytes, control_abi::UInt16 count) {
     auto* string = new CountedString;
     if (count > 0) string->bytes.assign(static_cast<const char*>(bytes), count);
     return countedStringHandle(string);
   }
 
-  static abi::Int16 freeCountedString(abi::CountedStringHandle string) {
+  static control_abi::Int16 freeCountedString(control_abi::CountedStringHandle string) {
     delete countedString(string);
     return 0;
   }
 
-  static char* countedStringData(abi::CountedStringHandle string) { return countedString(string)->bytes.data(); }
+  static char* countedStringData(control_abi::CountedStringHandle string) { return countedString(string)->bytes.data(); }
 
-  static abi::UInt16 countedStringLength(abi::CountedStringHandle string) {
+  static control_abi::UInt16 countedStringLength(control_abi::CountedStringHandle string) {
     // Saturates, so a long text never reads as a short one.
-    return static_cast<abi::UInt16>(std::min<std::size_t>(countedString(string)->bytes.size(), 0xFFFF));
+    return static_cast<control_abi::UInt16>(std::min<std::size_t>(countedString(string)->bytes.size(), 0xFFFF));
   }
 };
 
-const abi::HostOperations& hostOperations() {
-  static constexpr abi::HostOperations kOperations{
+const control_abi::HostOperations& hostOperations() {
+  static constexpr control_abi::HostOperations kOperations{
       .registerControlClass = &HostOperationsImpl::registerControlClass,
       .controlInstanceData = &HostOperationsImpl::controlInstanceData,
       .defaultControlMessage = &HostOperationsImpl::defaultControlMessage,

@@ -5,6 +5,6 @@
 
 namespace forms::host {
 
-const abi::HostOperations& hostOperations();
+const control_abi::HostOperations& hostOperations();
 
 }  // namespace forms::host

@@ -12,14 +12,14 @@ constexpr std::size_t kMaxListLength = 256;
 
 std::string textOrEmpty(const char* text) { return text == nullptr ? std::string{} : std::string{text}; }
 
-std::string standardPropertyName(abi::UInt16 code) {
+std::string standardPropertyName(control_abi::UInt16 code) {
   switch (code) {
-    case abi::kStandardName: return "Name";
-    case abi::kStandardIndex: return "Index";
-    case abi::kStandardLeft: return "Left";
-    case abi::kStandardTop: return "Top";
-    case abi::kStandardParent: return "Parent";
-    case abi::kStandardTag: return "Tag";
+    case control_abi::kStandardName: return "Name";
+    case control_abi::kStandardIndex: return "Index";
+    case control_abi::kStandardLeft: return "Left";
+    case control_abi::kStandardTop: return "Top";
+    case control_abi::kStandardParent: return "Parent";
+    case control_abi::kStandardTag: return "Tag";
     default: return {};
   }
 }
@@ -33,8 +33,8 @@ std::vector<std::string> splitEnumTexts(const char* texts) {
   return result;
 }
 
-bool knownType(abi::UInt32 type) {
-  return type == abi::kPropertyTypeInteger || type == abi::kPropertyTypeOnOff || type == abi::kPropertyTypeEnum;
+bool knownType(control_abi::UInt32 type) {
+  return type == control_abi::kPropertyTypeInteger || type == control_abi::kPropertyTypeOnOff || type == control_abi::kPropertyTypeEnum;
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ const PropertyInfo* ControlModel::findProperty(std::string_view name) const {
   return nullptr;
 }
 
-bool readControlModel(const abi::ControlModel& record, ControlModel& model, std::string& error) {
+bool readControlModel(const control_abi::ControlModel& record, ControlModel& model, std::string& error) {
   ControlModel read;
   read.className = textOrEmpty(record.className);
   if (read.className.empty()) {
@@ -72,26 +72,26 @@ bool readControlModel(const abi::ControlModel& record, ControlModel& model, std:
   std::set<std::string, std::less<>> seen;
   for (std::size_t i = 0; record.properties != nullptr && record.properties[i] != 0; ++i) {
     if (i == kMaxListLength) return fail("property list has no end");
-    const abi::PropertyListEntry slot = record.properties[i];
+    const control_abi::PropertyListEntry slot = record.properties[i];
     std::string name;
-    if (abi::isStandardProperty(slot)) {
-      const auto code = static_cast<abi::UInt16>(slot);
+    if (control_abi::isStandardProperty(slot)) {
+      const auto code = static_cast<control_abi::UInt16>(slot);
       name = standardPropertyName(code);
       if (name.empty()) return fail("unknown standard property code " + std::to_string(code));
       read.standardProperties.push_back(code);
     } else {
-      const abi::PropertyEntry& entry = *abi::propertyEntryOf(slot);
+      const control_abi::PropertyEntry& entry = *control_abi::propertyEntryOf(slot);
       PropertyInfo property;
       property.name = name = textOrEmpty(entry.name);
       if (name.empty()) return fail("property entry " + std::to_string(i) + " has no name");
       property.flags = entry.flags;
-      property.type = entry.flags & abi::kPropertyTypeMask;
+      property.type = entry.flags & control_abi::kPropertyTypeMask;
       if (!knownType(property.type)) return fail("property " + name + " has an unknown type");
       property.offset = entry.offset;
-      if (property.offset + sizeof(abi::Int16) > read.instanceDataSize) {
+      if (property.offset + sizeof(control_abi::Int16) > read.instanceDataSize) {
         return fail("property " + name + " lies outside the instance record");
       }
-      property.saved = (entry.flags & abi::kPropertySaved) != 0;
+      property.saved = (entry.flags & control_abi::kPropertySaved) != 0;
       property.enumTexts = splitEnumTexts(entry.enumTexts);
       property.enumMax = entry.enumMax;
       property.declaredDefault = entry.declaredDefault;
@@ -104,7 +104,7 @@ bool readControlModel(const abi::ControlModel& record, ControlModel& model, std:
 
   for (std::size_t i = 0; record.events != nullptr && record.events[i] != nullptr; ++i) {
     if (i == kMaxListLength) return fail("event list has no end");
-    const abi::EventEntry& entry = *record.events[i];
+    const control_abi::EventEntry& entry = *record.events[i];
     EventInfo event;
     event.name = textOrEmpty(entry.name);
     if (event.name.empty()) return fail("event entry " + std::to_string(i) + " has no name");

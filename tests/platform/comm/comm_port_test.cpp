@@ -29,26 +29,26 @@ class CommPort : public testing::Test {
  protected:
   void SetUp() override { home.Link(1, line.slavePath()); }
   void TearDown() override {
-    for (abi::Int16 id = 0; id < 9; ++id) CloseComm(id);
+    for (control_abi::Int16 id = 0; id < 9; ++id) CloseComm(id);
   }
 
-  abi::Int16 Open(abi::UInt16 receive = 2048, abi::UInt16 transmit = 256) {
-    const abi::Int16 id = OpenComm("COM1", receive, transmit);
+  control_abi::Int16 Open(control_abi::UInt16 receive = 2048, control_abi::UInt16 transmit = 256) {
+    const control_abi::Int16 id = OpenComm("COM1", receive, transmit);
     EXPECT_EQ(id, 0);
     return id;
   }
   // Queue counts; the error bits that the query clears are kept in `errors`.
-  CommQueueStatus Counts(abi::Int16 id) {
+  CommQueueStatus Counts(control_abi::Int16 id) {
     CommQueueStatus status{};
-    errors |= static_cast<abi::UInt16>(GetCommError(id, &status));
+    errors |= static_cast<control_abi::UInt16>(GetCommError(id, &status));
     return status;
   }
-  bool WaitForReceived(abi::Int16 id, std::size_t n) {
+  bool WaitForReceived(control_abi::Int16 id, std::size_t n) {
     return WaitUntil([&] { return Counts(id).ReceiveCount >= n; });
   }
-  Bytes Read(abi::Int16 id, abi::Int16 size) {
+  Bytes Read(control_abi::Int16 id, control_abi::Int16 size) {
     Bytes b(static_cast<std::size_t>(size));
-    const abi::Int16 n = ReadComm(id, b.data(), size);
+    const control_abi::Int16 n = ReadComm(id, b.data(), size);
     b.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return b;
   }
@@ -56,15 +56,15 @@ class CommPort : public testing::Test {
   test::ConfigHome home;
   test::PtyLine line;
   test::TestWindow window;
-  abi::UInt16 errors = 0;
+  control_abi::UInt16 errors = 0;
 };
 
-bool IsNotice(const std::optional<Notice>& n, abi::UInt16 flags) {
-  return n && n->message == abi::kMsgCommNotify && n->wParam == 0 && n->flags == flags;
+bool IsNotice(const std::optional<Notice>& n, control_abi::UInt16 flags) {
+  return n && n->message == control_abi::kMsgCommNotify && n->wParam == 0 && n->flags == flags;
 }
 
 TEST_F(CommPort, ReceiveThresholdNotifiesOnceAndAgainForWhatARead) {
-  const abi::Int16 id = Open();
+  const control_abi::Int16 id = Open();
   ASSERT_EQ(EnableCommNotification(id, &window, 110, -1), 1);
   const Bytes data = test::Sequence(1500);
 
@@ -72,7 +72,7 @@ TEST_F(CommPort, ReceiveThresholdNotifiesOnceAndAgainForWhatARead) {
   ASSERT_TRUE(WaitForReceived(id, 109));
   EXPECT_TRUE(window.Take().empty()) << "109 bytes stay below the threshold";
   line.Write(Bytes(data.begin() + 109, data.begin() + 110));
-  EXPECT_TRUE(IsNotice(window.Wait(), abi::kCommNotifyReceive));
+  EXPECT_TRUE(IsNotice(window.Wait(), control_abi::kCommNotifyReceive));
 
   line.Write(Bytes(data.begin() + 110, data.end()));
   ASSERT_TRUE(WaitForReceived(id, 1500));
@@ -83,7 +83,7 @@ TEST_F(CommPort, ReceiveThresholdNotifiesOnceAndAgainForWhatARead) {
   EXPECT_EQ(Counts(id).ReceiveCount, 476);
   const auto after = window.Take();
   ASSERT_EQ(after.size(), 1u);
-  EXPECT_TRUE(IsNotice(after[0], abi::kCommNotifyReceive));
+  EXPECT_TRUE(IsNotice(after[0], control_abi::kCommNotifyReceive));
 
   EXPECT_EQ(Read(id, 1024), Bytes(data.begin() + 1024, data.end()));
   EXPECT_EQ(Read(id, 1024), Bytes{}) << "empty queue";
@@ -97,7 +97,7 @@ TEST_F(CommPort, ReceiveThresholdNotifiesOnceAndAgainForWhatARead) {
   ASSERT_TRUE(WaitForReceived(id, 109));
   EXPECT_TRUE(window.Take().empty());
   line.Write("b");
-  EXPECT_TRUE(IsNotice(window.Wait(), abi::kCommNotifyReceive));
+  EXPECT_TRUE(IsNotice(window.Wait(), control_abi::kCommNotifyReceive));
 
   // Window 0 stops them.
   ASSERT_EQ(EnableCommNotification(id, nullptr, -1, -1), 1);
@@ -123,7 +123,7 @@ double CpuOverOneSecond() {
 // A receiver that sends one short sentence a second stays below the
 // threshold: the quiet line after its last byte announces it.
 TEST_F(CommPort, BytesBelowTheThresholdAreAnnouncedOnceTheLineIsQuiet) {
-  const abi::Int16 id = Open();
+  const control_abi::Int16 id = Open();
   CommDeviceControl dcb = test::LineBlock(kCommSpeed4800, 8, 0, 0);
   dcb.Id = id;
   ASSERT_EQ(SetCommState(&dcb), 0);
@@ -137,7 +137,7 @@ TEST_F(CommPort, BytesBelowTheThresholdAreAnnouncedOnceTheLineIsQuiet) {
   EXPECT_LT(CpuOverOneSecond(), 0.1);
   EXPECT_TRUE(window.Take().empty()) << "quiet receive is asked for";
   ASSERT_EQ(EnableCommQuietReceive(id, 1), 0);
-  EXPECT_TRUE(IsNotice(window.Wait(), abi::kCommNotifyReceive)) << "what waited is announced";
+  EXPECT_TRUE(IsNotice(window.Wait(), control_abi::kCommNotifyReceive)) << "what waited is announced";
   EXPECT_EQ(Read(id, 1024).size(), 65u);
 
   for (int round = 0; round < 5; ++round) {
@@ -150,7 +150,7 @@ TEST_F(CommPort, BytesBelowTheThresholdAreAnnouncedOnceTheLineIsQuiet) {
     std::string got;
     while (got.size() < sentence.size()) {
       const std::optional<Notice> notice = window.Wait(2s);
-      ASSERT_TRUE(IsNotice(notice, abi::kCommNotifyReceive)) << "received so far: " << got;
+      ASSERT_TRUE(IsNotice(notice, control_abi::kCommNotifyReceive)) << "received so far: " << got;
       const Bytes b = Read(id, 1024);
       got.append(b.begin(), b.end());
     }
@@ -163,18 +163,18 @@ TEST_F(CommPort, BytesBelowTheThresholdAreAnnouncedOnceTheLineIsQuiet) {
 
   // Announced once; while the bytes wait unread the thread does not wake.
   line.Write("tail");
-  EXPECT_TRUE(IsNotice(window.Wait(), abi::kCommNotifyReceive));
+  EXPECT_TRUE(IsNotice(window.Wait(), control_abi::kCommNotifyReceive));
   EXPECT_LT(CpuOverOneSecond(), 0.1);
   EXPECT_TRUE(window.Take().empty()) << "no repeats for bytes already announced";
   EXPECT_EQ(Read(id, 1024), Bytes({'t', 'a', 'i', 'l'}));
 
   // What a read leaves below the threshold is announced as well.
   line.Write(test::Sequence(1030));
-  EXPECT_TRUE(IsNotice(window.Wait(), abi::kCommNotifyReceive));
+  EXPECT_TRUE(IsNotice(window.Wait(), control_abi::kCommNotifyReceive));
   ASSERT_TRUE(WaitForReceived(id, 1030));
   window.Take();
   EXPECT_EQ(Read(id, 1024).size(), 1024u);
-  EXPECT_TRUE(IsNotice(window.Wait(), abi::kCommNotifyReceive));
+  EXPECT_TRUE(IsNotice(window.Wait(), control_abi::kCommNotifyReceive));
   EXPECT_EQ(Read(id, 1024).size(), 6u);
   EXPECT_EQ(errors, 0);
 }
@@ -184,21 +184,21 @@ TEST_F(CommPort, BytesBelowTheThresholdAreAnnouncedOnceTheLineIsQuiet) {
 TEST_F(CommPort, EnablingAnnouncesBytesAlreadyQueued) {
   for (const std::size_t queued : {std::size_t{200}, std::size_t{5}}) {
     SCOPED_TRACE(std::to_string(queued) + " bytes queued");
-    const abi::Int16 id = Open();
+    const control_abi::Int16 id = Open();
     if (queued < 110) {
       ASSERT_EQ(EnableCommQuietReceive(id, 1), 0);
     }
     line.Write(test::Sequence(queued));
     ASSERT_TRUE(WaitForReceived(id, queued));
     ASSERT_EQ(EnableCommNotification(id, &window, 110, -1), 1);
-    EXPECT_TRUE(IsNotice(window.Wait(), abi::kCommNotifyReceive));
+    EXPECT_TRUE(IsNotice(window.Wait(), control_abi::kCommNotifyReceive));
     ASSERT_EQ(CloseComm(id), 0);
     window.Take();
   }
 }
 
 TEST_F(CommPort, EveryByteValueArrivesUnchanged) {
-  const abi::Int16 id = Open();
+  const control_abi::Int16 id = Open();
   Bytes data;
   for (int i = 0; i < 512; ++i) data.push_back(static_cast<std::uint8_t>(i));
   // What the system uses to mark errors, sent as plain data.
@@ -218,7 +218,7 @@ TEST_F(CommPort, InputThatWaitedForTheOpenIsDropped) {
       ASSERT_EQ(CloseComm(Open()), 0);
     }
     fresh.Write("stale bytes\r\n");
-    const abi::Int16 id = Open();
+    const control_abi::Int16 id = Open();
     fresh.Write("fresh");
     ASSERT_TRUE(WaitForReceived(id, 5));
     EXPECT_EQ(Read(id, 100), Bytes({'f', 'r', 'e', 's', 'h'}));
@@ -228,9 +228,9 @@ TEST_F(CommPort, InputThatWaitedForTheOpenIsDropped) {
 
 // With handshake the sender is held back instead of bytes being dropped.
 TEST_F(CommPort, HandshakeProtectsTheReceiveQueue) {
-  for (const abi::UInt16 handshake : {abi::UInt16{kDcbOutxCtsFlow | kDcbRtsFlow}, abi::UInt16{kDcbOutX | kDcbInX}}) {
+  for (const control_abi::UInt16 handshake : {control_abi::UInt16{kDcbOutxCtsFlow | kDcbRtsFlow}, control_abi::UInt16{kDcbOutX | kDcbInX}}) {
     SCOPED_TRACE(handshake & kDcbInX ? "XON/XOFF" : "RTS/CTS");
-    const abi::Int16 id = Open(256);
+    const control_abi::Int16 id = Open(256);
     CommDeviceControl dcb = test::LineBlock(kCommSpeed9600, 8, 0, 0, kDcbBinary | handshake);
     dcb.Id = id;
     dcb.XonLim = 100;
@@ -256,12 +256,12 @@ TEST_F(CommPort, HandshakeProtectsTheReceiveQueue) {
 }
 
 TEST_F(CommPort, ReceiveOverflowKeepsTheOldestAndSetsItsBit) {
-  const abi::Int16 id = Open(64);
+  const control_abi::Int16 id = Open(64);
   SetCommEventMask(id, kCommEventError);
   ASSERT_EQ(EnableCommNotification(id, &window, -1, -1), 1);
   const Bytes data = test::Sequence(200);
   line.Write(data);
-  EXPECT_TRUE(IsNotice(window.Wait(), abi::kCommNotifyEvent));
+  EXPECT_TRUE(IsNotice(window.Wait(), control_abi::kCommNotifyEvent));
   EXPECT_EQ(GetCommEventMask(id, kCommEventError), kCommEventError);
   EXPECT_EQ(Counts(id).ReceiveCount, 64);
   EXPECT_TRUE(errors & kCommErrRxOverflow);
@@ -272,7 +272,7 @@ TEST_F(CommPort, ReceiveOverflowKeepsTheOldestAndSetsItsBit) {
 // announces the bytes: a sentence in pieces is one notification, not one a
 // piece; a line error still goes out on its own at once.
 TEST_F(CommPort, QuietReceiveCarriesTheCharacterEventWithItsNotice) {
-  const abi::Int16 id = Open();
+  const control_abi::Int16 id = Open();
   SetCommEventMask(id, kCommEventRxChar | kCommEventError);
   ASSERT_EQ(EnableCommNotification(id, &window, 110, -1), 1);
   ASSERT_EQ(EnableCommQuietReceive(id, 1), 0);
@@ -287,8 +287,8 @@ TEST_F(CommPort, QuietReceiveCarriesTheCharacterEventWithItsNotice) {
   while (got < sentence.size()) {
     const std::optional<Notice> notice = window.Wait(2s);
     ASSERT_TRUE(notice) << "received so far: " << got;
-    EXPECT_NE(notice->flags, abi::kCommNotifyEvent) << "a character event on its own";
-    carried = carried || notice->flags == (abi::kCommNotifyReceive | abi::kCommNotifyEvent);
+    EXPECT_NE(notice->flags, control_abi::kCommNotifyEvent) << "a character event on its own";
+    carried = carried || notice->flags == (control_abi::kCommNotifyReceive | control_abi::kCommNotifyEvent);
     GetCommEventMask(id, kCommEventRxChar | kCommEventError);
     got += Read(id, 1024).size();
   }
@@ -297,17 +297,17 @@ TEST_F(CommPort, QuietReceiveCarriesTheCharacterEventWithItsNotice) {
 }
 
 TEST_F(CommPort, AVanishedDeviceIsReportedOnceAndThenLeftAlone) {
-  const abi::Int16 id = Open();
+  const control_abi::Int16 id = Open();
   SetCommEventMask(id, kCommEventRxChar | kCommEventError);
   ASSERT_EQ(EnableCommNotification(id, &window, -1, -1), 1);
   line.Write("abc");
-  EXPECT_TRUE(IsNotice(window.Wait(), abi::kCommNotifyEvent));
+  EXPECT_TRUE(IsNotice(window.Wait(), control_abi::kCommNotifyEvent));
   EXPECT_EQ(GetCommEventMask(id, kCommEventRxChar | kCommEventError), kCommEventRxChar);
   ASSERT_TRUE(WaitForReceived(id, 3));
   EXPECT_LT(CpuOverOneSecond(), 0.1) << "an idle port costs nothing";
 
   line.CloseMaster();
-  EXPECT_TRUE(IsNotice(window.Wait(), abi::kCommNotifyEvent));
+  EXPECT_TRUE(IsNotice(window.Wait(), control_abi::kCommNotifyEvent));
   EXPECT_EQ(GetCommEventMask(id, kCommEventRxChar | kCommEventError), kCommEventError);
   EXPECT_EQ(GetCommError(id, nullptr), kCommErrDeviceGone);
   EXPECT_LT(CpuOverOneSecond(), 0.1) << "nothing spins on the dead line";
@@ -328,7 +328,7 @@ TEST_F(CommPort, AVanishedDeviceIsReportedOnceAndThenLeftAlone) {
 }
 
 TEST(CommNotOpen, EveryCallIsRefusedAndReadsBackNothing) {
-  for (const abi::Int16 id : std::initializer_list<abi::Int16>{-1, 0, 4, 8, 9, 100, 32767, -32768}) {
+  for (const control_abi::Int16 id : std::initializer_list<control_abi::Int16>{-1, 0, 4, 8, 9, 100, 32767, -32768}) {
     SCOPED_TRACE("id " + std::to_string(id));
     CommQueueStatus status{0xFFFF, 0xFFFF};
     EXPECT_EQ(GetCommError(id, &status), 0);
@@ -357,8 +357,8 @@ TEST(CommNotOpen, EveryCallIsRefusedAndReadsBackNothing) {
 }
 
 // A line block with the fields the device does not hold filled in too.
-CommDeviceControl Settings(abi::UInt16 baud, abi::UInt16 stop, abi::UInt16 flags) {
-  CommDeviceControl dcb = test::LineBlock(baud, 8, 0, stop, static_cast<abi::UInt16>(kDcbBinary | kDcbParityCheck | flags));
+CommDeviceControl Settings(control_abi::UInt16 baud, control_abi::UInt16 stop, control_abi::UInt16 flags) {
+  CommDeviceControl dcb = test::LineBlock(baud, 8, 0, stop, static_cast<control_abi::UInt16>(kDcbBinary | kDcbParityCheck | flags));
   dcb.XonLim = 100;
   dcb.XoffLim = 100;
   dcb.CtsTimeout = 30;
@@ -367,7 +367,7 @@ CommDeviceControl Settings(abi::UInt16 baud, abi::UInt16 stop, abi::UInt16 flags
 }
 
 TEST_F(CommPort, LineSettingsReachTheOtherSideAndReadBack) {
-  constexpr abi::UInt16 kRtsCts = kDcbOutxCtsFlow | kDcbRtsFlow;
+  constexpr control_abi::UInt16 kRtsCts = kDcbOutxCtsFlow | kDcbRtsFlow;
   const struct {
     const char* name;
     CommDeviceControl dcb;
@@ -383,7 +383,7 @@ TEST_F(CommPort, LineSettingsReachTheOtherSideAndReadBack) {
       {"115200 code", Settings(kCommSpeed115200, 0, 0), B115200, 0, 0},
       {"plain 57600", Settings(57600, 0, 0), B57600, 0, 0},
   };
-  const abi::Int16 id = Open();
+  const control_abi::Int16 id = Open();
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     CommDeviceControl dcb = row.dcb;
@@ -411,9 +411,9 @@ TEST_F(CommPort, LineSettingsReachTheOtherSideAndReadBack) {
 }
 
 TEST_F(CommPort, WritesReachTheOtherSideWhole) {
-  const abi::Int16 id = Open(256, 16);
+  const control_abi::Int16 id = Open(256, 16);
   const std::string command = "@@Cb\r\n";
-  EXPECT_EQ(WriteComm(id, command.data(), static_cast<abi::Int16>(command.size())), 6);
+  EXPECT_EQ(WriteComm(id, command.data(), static_cast<control_abi::Int16>(command.size())), 6);
   EXPECT_EQ(line.Read(6), Bytes(command.begin(), command.end()));
   // The writer may count the bytes out only after the other side has them.
   ASSERT_TRUE(WaitUntil([&] { return Counts(id).TransmitCount == 0; }));
@@ -434,8 +434,8 @@ TEST_F(CommPort, WritesReachTheOtherSideWhole) {
 }
 
 TEST_F(CommPort, ModemLinesAndBreakOnAPseudoTerminalAreNoErrors) {
-  const abi::Int16 id = Open();
-  for (const abi::Int16 function : {kCommSetDtr, kCommClearDtr, kCommSetRts, kCommClearRts})
+  const control_abi::Int16 id = Open();
+  for (const control_abi::Int16 function : {kCommSetDtr, kCommClearDtr, kCommSetRts, kCommClearRts})
     EXPECT_EQ(EscapeCommFunction(id, function), 0) << "function " << function;
   EXPECT_LT(EscapeCommFunction(id, 99), 0);
 
@@ -460,7 +460,7 @@ TEST_F(CommPort, TheLineIsGivenBackAsFoundWithoutHangUp) {
   cfsetispeed(&cooked, B1200);
   ASSERT_EQ(tcsetattr(line.master(), TCSANOW, &cooked), 0);
 
-  const abi::Int16 id = Open();
+  const control_abi::Int16 id = Open();
   termios open{};
   ASSERT_EQ(tcgetattr(line.master(), &open), 0);
   EXPECT_EQ(open.c_lflag & (ECHO | ICANON | ISIG), 0u) << "raw while open";
@@ -485,7 +485,7 @@ TEST_F(CommPort, TheLineIsGivenBackAsFoundWithoutHangUp) {
 TEST_F(CommPort, AnOpenPortIsExclusiveUntilClosed) {
   const int slave = open(line.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   ASSERT_GE(slave, 0);
-  const abi::Int16 id = Open();
+  const control_abi::Int16 id = Open();
   int exclusive = 0;
   ASSERT_EQ(ioctl(slave, TIOCGEXCL, &exclusive), 0);
   EXPECT_EQ(exclusive, 1);
@@ -515,8 +515,8 @@ TEST_F(CommPort, OutputHeldPastTheCtsTimeoutIsDroppedToldOnceAndHoldsNoClose) {
     } while (poll(&room, 1, 200) > 0);
   };
   const Bytes output = test::Sequence(4096);  // at 9600 bit/s more than the longest drain
-  const auto send = [&](abi::Int16 id) {
-    ASSERT_EQ(WriteComm(id, output.data(), static_cast<abi::Int16>(output.size())), 4096);
+  const auto send = [&](control_abi::Int16 id) {
+    ASSERT_EQ(WriteComm(id, output.data(), static_cast<control_abi::Int16>(output.size())), 4096);
   };
   const struct {
     const char* name;
@@ -525,7 +525,7 @@ TEST_F(CommPort, OutputHeldPastTheCtsTimeoutIsDroppedToldOnceAndHoldsNoClose) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     errors = 0;
-    const abi::Int16 id = Open(256, 8192);
+    const control_abi::Int16 id = Open(256, 8192);
     CommDeviceControl dcb = test::LineBlock(kCommSpeed9600, 8, 0, 0, kDcbBinary | kDcbOutxCtsFlow | kDcbRtsFlow);
     dcb.Id = id;
     dcb.CtsTimeout = 30;
@@ -540,7 +540,7 @@ TEST_F(CommPort, OutputHeldPastTheCtsTimeoutIsDroppedToldOnceAndHoldsNoClose) {
     send(id);
     if (row.toldBeforeClose) {
       ASSERT_TRUE(WaitUntil([&] { return Counts(id).TransmitCount == 0 && (errors & kCommErrOutputHeld); }));
-      EXPECT_TRUE(IsNotice(window.Wait(), abi::kCommNotifyEvent));
+      EXPECT_TRUE(IsNotice(window.Wait(), control_abi::kCommNotifyEvent));
       // Held still: what follows goes the same way, untold.
       errors = 0;
       hold();
@@ -565,7 +565,7 @@ TEST_F(CommPort, OutputHeldPastTheCtsTimeoutIsDroppedToldOnceAndHoldsNoClose) {
 }
 
 TEST_F(CommPort, FlushingTheTransmitQueueEmptiesIt) {
-  const abi::Int16 id = Open();
+  const control_abi::Int16 id = Open();
   ASSERT_EQ(SetCommBreak(id), 0);  // holds the bytes in the queue
   ASSERT_EQ(WriteComm(id, "stale", 5), 5);
   EXPECT_EQ(Counts(id).TransmitCount, 5);
@@ -578,8 +578,8 @@ TEST_F(CommPort, FlushingTheTransmitQueueEmptiesIt) {
 
 // The event word's address stays valid after the close.
 TEST_F(CommPort, TheEventWordOutlivesThePort) {
-  const abi::Int16 id = Open();
-  abi::UInt16* word = SetCommEventMask(id, kCommEventRxChar);
+  const control_abi::Int16 id = Open();
+  control_abi::UInt16* word = SetCommEventMask(id, kCommEventRxChar);
   ASSERT_NE(word, nullptr);
   line.Write("x");
   ASSERT_TRUE(WaitUntil([&] { return GetCommEventMask(id, 0) == 0 && Counts(id).ReceiveCount == 1; }));
@@ -589,7 +589,7 @@ TEST_F(CommPort, TheEventWordOutlivesThePort) {
 }
 
 TEST_F(CommPort, FlushEmptiesTheReceiveQueue) {
-  const abi::Int16 id = Open();
+  const control_abi::Int16 id = Open();
   line.Write("old");
   ASSERT_TRUE(WaitForReceived(id, 3));
   ASSERT_EQ(FlushComm(id, kCommReceiveQueue), 0);

@@ -104,7 +104,7 @@ class GpsdPort : public testing::Test {
     ASSERT_TRUE(gpsd.Ready(line.slavePath())) << "gpsd did not come up on port " << port;
   }
   void TearDown() override {
-    for (abi::Int16 id = 0; id < 9; ++id) CloseComm(id);
+    for (control_abi::Int16 id = 0; id < 9; ++id) CloseComm(id);
   }
 
   test::ConfigHome home;
@@ -115,7 +115,7 @@ class GpsdPort : public testing::Test {
 
 TEST_F(GpsdPort, DeliversTheReceiversSentencesAsALineWould) {
   home.Link(1, "gpsd://localhost:" + std::to_string(port) + line.slavePath());
-  const abi::Int16 id = OpenComm("COM1", 1024, 256);
+  const control_abi::Int16 id = OpenComm("COM1", 1024, 256);
   ASSERT_EQ(id, 0);
   // Line settings are taken and read back, and change nothing.
   CommDeviceControl dcb{};
@@ -146,7 +146,7 @@ TEST_F(GpsdPort, DeliversTheReceiversSentencesAsALineWould) {
   std::string got;
   WaitUntil([&] {
     char buffer[1024];
-    const abi::Int16 r = ReadComm(id, buffer, sizeof buffer);
+    const control_abi::Int16 r = ReadComm(id, buffer, sizeof buffer);
     if (r > 0) got.append(buffer, static_cast<std::size_t>(r));
     return got.ends_with(sent);
   });
@@ -163,7 +163,7 @@ TEST_F(GpsdPort, DeliversTheReceiversSentencesAsALineWould) {
 
 TEST_F(GpsdPort, GpsdGoingAwayIsAVanishedDevice) {
   home.Link(2, "gpsd://localhost:" + std::to_string(port));
-  const abi::Int16 id = OpenComm("COM2", 1024, 256);
+  const control_abi::Int16 id = OpenComm("COM2", 1024, 256);
   ASSERT_EQ(id, 1);
   test::TestWindow window;
   SetCommEventMask(id, kCommEventError);
@@ -171,7 +171,7 @@ TEST_F(GpsdPort, GpsdGoingAwayIsAVanishedDevice) {
   gpsd.Kill();
   const auto notice = window.Wait();
   ASSERT_TRUE(notice);
-  EXPECT_EQ(notice->flags, abi::kCommNotifyEvent);
+  EXPECT_EQ(notice->flags, control_abi::kCommNotifyEvent);
   EXPECT_EQ(GetCommError(id, nullptr), kCommErrDeviceGone);
   EXPECT_EQ(CloseComm(id), 0);
 }

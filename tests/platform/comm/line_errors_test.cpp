@@ -65,7 +65,7 @@ TEST(LineErrorBits, FromMarksAndFromCounters) {
   const LineCounters before{10, 20, 30, 40, 50};
   struct Row {
     LineCounters after;
-    abi::UInt16 bits;
+    control_abi::UInt16 bits;
   };
   const Row rows[] = {
       {{10, 20, 30, 40, 50}, 0},

@@ -16,8 +16,8 @@ namespace {
 
 using test::Describe;
 
-CommDeviceControl Block(abi::UInt16 baud, abi::UInt16 size, abi::UInt16 parity, abi::UInt16 stop,
-                        abi::UInt16 flags = kDcbBinary | kDcbParityCheck) {
+CommDeviceControl Block(control_abi::UInt16 baud, control_abi::UInt16 size, control_abi::UInt16 parity, control_abi::UInt16 stop,
+                        control_abi::UInt16 flags = kDcbBinary | kDcbParityCheck) {
   return test::LineBlock(baud, size, parity, stop, flags);
 }
 
@@ -68,7 +68,7 @@ TEST_P(DcbToTermiosTest, GivesTheLineAsked) {
   EXPECT_EQ(t.c_cc[VTIME], 0) << c.name;
 }
 
-constexpr abi::UInt16 kRtsCts = kDcbOutxCtsFlow | kDcbRtsFlow;
+constexpr control_abi::UInt16 kRtsCts = kDcbOutxCtsFlow | kDcbRtsFlow;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DcbToTermiosTest,
@@ -99,7 +99,7 @@ TEST(DcbToTermios, RefusesWhatTheSystemCannotDoAndLeavesTheLine) {
   sameChars.XoffChar = sameChars.XonChar;
   const struct {
     CommDeviceControl dcb;
-    abi::Int16 error;
+    control_abi::Int16 error;
   } rows[] = {
       {Block(0, 8, 0, 0), kCommStateBadSpeed},
       {Block(12345, 8, 0, 0), kCommStateBadSpeed},

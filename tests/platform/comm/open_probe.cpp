@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         setuid(kNobody) != 0)
       return 101;
   }
-  const abi::Int16 id = OpenComm(argv[1], 256, 256);
+  const control_abi::Int16 id = OpenComm(argv[1], 256, 256);
   if (id < 0) return -id;
   CloseComm(id);
   return 0;

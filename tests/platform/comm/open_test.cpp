@@ -121,7 +121,7 @@ int ProbeOpen(const char* port, bool asNobody = false, std::string ownTerminal =
 class OpenRefusal : public testing::Test {
  protected:
   void TearDown() override {
-    for (abi::Int16 id = 0; id < 9; ++id) CloseComm(id);
+    for (control_abi::Int16 id = 0; id < 9; ++id) CloseComm(id);
   }
   ConfigHome home;
   PtyLine line;
@@ -134,9 +134,9 @@ TEST_F(OpenRefusal, EachCauseHasItsCode) {
     const char* name;
     std::function<void()> setUp;
     const char* port;
-    abi::UInt16 receive;
-    abi::UInt16 transmit;
-    abi::Int16 result;
+    control_abi::UInt16 receive;
+    control_abi::UInt16 transmit;
+    control_abi::Int16 result;
   } rows[] = {
       {"no such port name", [] {}, "COM10", 256, 256, kCommErrNoDevice},
       {"another kind of port", [] {}, "LPT1", 256, 256, kCommErrNoDevice},
@@ -157,7 +157,7 @@ TEST_F(OpenRefusal, EachCauseHasItsCode) {
   };
   for (const auto& row : rows) {
     row.setUp();
-    const abi::Int16 result = OpenComm(row.port, row.receive, row.transmit);
+    const control_abi::Int16 result = OpenComm(row.port, row.receive, row.transmit);
     EXPECT_EQ(result, row.result) << row.name;
     if (result >= 0) CloseComm(result);
   }
@@ -166,7 +166,7 @@ TEST_F(OpenRefusal, EachCauseHasItsCode) {
 TEST_F(OpenRefusal, APortOpenElsewhereIsRefused) {
   home.Link(1, line.slavePath());
   home.Link(2, line.slavePath());  // the same device under a second name
-  const abi::Int16 id = OpenComm("COM1", 256, 256);
+  const control_abi::Int16 id = OpenComm("COM1", 256, 256);
   ASSERT_EQ(id, 0);
   EXPECT_EQ(OpenComm("COM1", 256, 256), kCommErrAlreadyOpen);
   EXPECT_EQ(OpenComm("COM2", 256, 256), kCommErrAlreadyOpen);

@@ -21,11 +21,11 @@ using sim::test::SimProcess;
 using namespace std::chrono_literals;
 
 // Collects the driver's receive notifications, posted from its thread.
-struct NotifyWindow : abi::Window {
+struct NotifyWindow : control_abi::Window {
   NotifyWindow() {
-    post = [](abi::Window* self, abi::UInt16 message, abi::WParam, abi::LParam lParam) {
+    post = [](control_abi::Window* self, control_abi::UInt16 message, control_abi::WParam, control_abi::LParam lParam) {
       auto* w = static_cast<NotifyWindow*>(self);
-      if (message != abi::kMsgCommNotify || (lParam & abi::kCommNotifyReceive) == 0) return;
+      if (message != control_abi::kMsgCommNotify || (lParam & control_abi::kCommNotifyReceive) == 0) return;
       const std::lock_guard lock(w->mu);
       ++w->posts;
       w->cv.notify_all();
@@ -66,9 +66,9 @@ class ConfigHome {
 // sends the initialisation between two lines.
 // With `wholeOnly` the line is the first one that began after the opening:
 // the one under way then is cut, and is dropped as reception drops it.
-std::string receiveLine(abi::UInt16 speed, const std::string& send = "", bool wholeOnly = false) {
+std::string receiveLine(control_abi::UInt16 speed, const std::string& send = "", bool wholeOnly = false) {
   NotifyWindow window;
-  const abi::Int16 id = OpenComm("COM1", 1024, 256);
+  const control_abi::Int16 id = OpenComm("COM1", 1024, 256);
   EXPECT_GE(id, 0) << "OpenComm " << id;
   if (id < 0) return "";
   CommDeviceControl dcb{};
@@ -80,12 +80,12 @@ std::string receiveLine(abi::UInt16 speed, const std::string& send = "", bool wh
   dcb.Flags |= kDcbOutxCtsFlow | kDcbRtsFlow;
   EXPECT_EQ(SetCommState(&dcb), 0);
   EnableCommNotification(id, &window, 110, -1);
-  if (!send.empty()) WriteComm(id, send.data(), static_cast<abi::Int16>(send.size()));
+  if (!send.empty()) WriteComm(id, send.data(), static_cast<control_abi::Int16>(send.size()));
   std::string block;
   std::string line;
   while (window.wait(5s)) {
     char buf[1024];
-    const abi::Int16 n = ReadComm(id, buf, sizeof buf);
+    const control_abi::Int16 n = ReadComm(id, buf, sizeof buf);
     block.append(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
     if (!wholeOnly) {
       const std::size_t cr = block.find('\r');

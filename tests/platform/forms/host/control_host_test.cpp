@@ -105,14 +105,14 @@ TEST_F(Host, ReadsTheRegisteredModel) {
   EXPECT_EQ(model.paletteBitmap, 8000);
   EXPECT_EQ(model.defaultName, "Rs232c");
   EXPECT_EQ(model.parentClass, "");
-  EXPECT_EQ(model.standardProperties, (std::vector<abi::UInt16>{0xFFFF, 0xFFFE, 0xFFFA, 0xFFF9, 0xFFEB, 0xFFE6}));
+  EXPECT_EQ(model.standardProperties, (std::vector<control_abi::UInt16>{0xFFFF, 0xFFFE, 0xFFFA, 0xFFF9, 0xFFEB, 0xFFE6}));
   EXPECT_EQ(model.defaultProperty, "PortName");
   EXPECT_EQ(model.defaultEvent, "Error");
   EXPECT_EQ(model.valueProperty, "Status");
 
   struct Row {
     const char* name;
-    abi::UInt32 type;
+    control_abi::UInt32 type;
     std::size_t offset;
     bool saved;
     std::vector<std::string> enumTexts;
@@ -154,11 +154,11 @@ TEST_F(Host, ReadsTheRegisteredModel) {
   }
 
   ASSERT_EQ(model.events.size(), 3u);
-  const std::vector<std::tuple<std::string, abi::UInt16, std::string>> events = {
+  const std::vector<std::tuple<std::string, control_abi::UInt16, std::string>> events = {
       {"Receive", 6, "RxString As String"}, {"Transmit", 6, "TxString As String"}, {"Error", 1, "ErrorCode As Integer"}};
   for (std::size_t i = 0; i < events.size(); ++i) {
     EXPECT_EQ(model.events[i].name, std::get<0>(events[i]));
-    EXPECT_EQ(model.events[i].argumentTypes, std::vector<abi::UInt16>{std::get<1>(events[i])});
+    EXPECT_EQ(model.events[i].argumentTypes, std::vector<control_abi::UInt16>{std::get<1>(events[i])});
     EXPECT_EQ(model.events[i].profile, std::get<2>(events[i]));
   }
 }
@@ -191,7 +191,7 @@ TEST_F(Host, NewInstancesReadTheCreationDefaultsAndTakeTheSavedLayout) {
 
 TEST_F(Host, PalettePicturesAreTheEmbeddedBitmapsByNumber) {
   struct Row {
-    abi::UInt16 number;
+    control_abi::UInt16 number;
     const char* file;
     std::int32_t width, height;
   };
@@ -208,7 +208,7 @@ TEST_F(Host, PalettePicturesAreTheEmbeddedBitmapsByNumber) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.number);
-    const auto bitmap = host.resource(static_cast<abi::UInt16>(host.model("RS232C").paletteBitmap + (row.number - 8000)));
+    const auto bitmap = host.resource(static_cast<control_abi::UInt16>(host.model("RS232C").paletteBitmap + (row.number - 8000)));
     ASSERT_GT(bitmap.size(), 54u);
     EXPECT_EQ(bitmap[0], 'B');
     EXPECT_EQ(bitmap[1], 'M');
