@@ -20,25 +20,25 @@
 
 namespace {
 
-[[noreturn]] void fail(const char* what, std::string_view command) {
+[[noreturn]] void Fail(const char* what, std::string_view command) {
   std::fprintf(stderr, "check failed: grid locator: %s for '%.*s'\n", what, static_cast<int>(command.size()),
                command.data());
   std::abort();
 }
 
-void checkShape(const std::string& locator, std::string_view command) {
-  if (locator.size() != 7 || locator[0] != ' ') fail("not a blank and six characters", command);
+void CheckShape(const std::string& locator, std::string_view command) {
+  if (locator.size() != 7 || locator[0] != ' ') Fail("not a blank and six characters", command);
   // The largest parts that fit their positions ("999" degrees, "99" minutes,
   // "99.9" seconds) stay below "}" and "U".
   for (std::size_t i : {1u, 2u, 5u, 6u}) {
-    if (locator[i] < 'A' || locator[i] > '|') fail("a letter out of range", command);
+    if (locator[i] < 'A' || locator[i] > '|') Fail("a letter out of range", command);
   }
   for (std::size_t i : {3u, 4u}) {
-    if (locator[i] < '0' || locator[i] > '9') fail("a digit out of range", command);
+    if (locator[i] < '0' || locator[i] > '9') Fail("a digit out of range", command);
   }
 }
 
-std::string digits(unsigned value, int width) {
+std::string Digits(unsigned value, int width) {
   std::string text(static_cast<std::size_t>(width), '0');
   for (int i = width - 1; i >= 0; --i, value /= 10) text[static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
   return text;
@@ -46,7 +46,7 @@ std::string digits(unsigned value, int width) {
 
 struct Angle {
   unsigned degrees, minutes, seconds, tenths;
-  long tenthsOfSeconds() const { return ((degrees * 60L + minutes) * 60 + seconds) * 10 + tenths; }
+  long TenthsOfSeconds() const { return ((degrees * 60L + minutes) * 60 + seconds) * 10 + tenths; }
 };
 
 // Field, square and subsquare of one axis, in whole tenths of a second: a
@@ -55,27 +55,27 @@ struct Squares {
   long field, square, sub;
   bool edge;
 };
-Squares squares(long position, long offset, long fieldSpan) {
+Squares SquaresOf(long position, long offset, long fieldSpan) {
   const long p = position + offset;
   const long squareSpan = fieldSpan / 10;
   const long subSpan = squareSpan / 24;
   return {p / fieldSpan, p % fieldSpan / squareSpan, p % squareSpan / subSpan, p % subSpan == 0};
 }
 
-void checkWellFormed(const std::uint8_t* data, std::size_t size) {
+void CheckWellFormed(const std::uint8_t* data, std::size_t size) {
   std::uint8_t b[8] = {};
   for (std::size_t i = 0; i < size && i < 8; ++i) b[i] = data[i];
   const Angle latitude{b[0] % 100u, b[1] % 100u, b[2] % 100u, b[3] % 10u};
   const Angle longitude{(b[4] | (b[5] & 3u) << 8) % 1000u, b[6] % 100u, b[7] % 100u, (b[5] >> 2) % 10u};
-  const std::string command = "ORD=POI/ido=" + digits(latitude.degrees, 2) + "'" + digits(latitude.minutes, 2) +
-                              "'" + digits(latitude.seconds, 2) + "'" + digits(latitude.tenths, 1) +
-                              "/kei=" + digits(longitude.degrees, 3) + "'" + digits(longitude.minutes, 2) + "'" +
-                              digits(longitude.seconds, 2) + "'" + digits(longitude.tenths, 1) + "/col=14";
+  const std::string command = "ORD=POI/ido=" + Digits(latitude.degrees, 2) + "'" + Digits(latitude.minutes, 2) +
+                              "'" + Digits(latitude.seconds, 2) + "'" + Digits(latitude.tenths, 1) +
+                              "/kei=" + Digits(longitude.degrees, 3) + "'" + Digits(longitude.minutes, 2) + "'" +
+                              Digits(longitude.seconds, 2) + "'" + Digits(longitude.tenths, 1) + "/col=14";
   const std::string locator = monitor::GridLocator(command);
-  checkShape(locator, command);
+  CheckShape(locator, command);
   constexpr long kDegree = 36000;  // tenths of a second
-  const Squares x = squares(longitude.tenthsOfSeconds(), 180 * kDegree, 20 * kDegree);
-  const Squares y = squares(latitude.tenthsOfSeconds(), 90 * kDegree, 10 * kDegree);
+  const Squares x = SquaresOf(longitude.TenthsOfSeconds(), 180 * kDegree, 20 * kDegree);
+  const Squares y = SquaresOf(latitude.TenthsOfSeconds(), 90 * kDegree, 10 * kDegree);
   if (x.edge || y.edge) return;
   const std::string expected{' ',
                              static_cast<char>('A' + x.field),
@@ -84,7 +84,7 @@ void checkWellFormed(const std::uint8_t* data, std::size_t size) {
                              static_cast<char>('0' + y.square),
                              static_cast<char>('A' + x.sub),
                              static_cast<char>('A' + y.sub)};
-  if (locator != expected) fail("differs from whole-number arithmetic", command);
+  if (locator != expected) Fail("differs from whole-number arithmetic", command);
 }
 
 }  // namespace
@@ -92,15 +92,15 @@ void checkWellFormed(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   if (data[0] & 1U) {
-    checkWellFormed(data + 1, size - 1);
+    CheckWellFormed(data + 1, size - 1);
     return 0;
   }
   const std::string_view command(reinterpret_cast<const char*>(data + 1), size - 1);
   const std::string locator = monitor::GridLocator(command);
-  checkShape(locator, command);
+  CheckShape(locator, command);
   // Nothing after position 38 counts.
   if (command.size() > 38 && monitor::GridLocator(command.substr(0, 38)) != locator) {
-    fail("depends on text after position 38", command);
+    Fail("depends on text after position 38", command);
   }
   return 0;
 }

@@ -38,37 +38,37 @@ namespace {
 
 using monitor::LineResult;
 
-[[noreturn]] void fail(const char* kind, const char* what) {
+[[noreturn]] void Fail(const char* kind, const char* what) {
   std::fprintf(stderr, "check failed: %s line: %s\n", kind, what);
   std::abort();
 }
 
 // Every text the result puts on a window or the clipboard.
 void CheckTexts(const char* kind, const LineResult& r) {
-  if (!hardening::IsUtf8(r.line_text)) fail(kind, "the text box text is no UTF-8");
+  if (!hardening::IsUtf8(r.lineText)) Fail(kind, "the text box text is no UTF-8");
   for (const std::string& item : r.items) {
-    if (!hardening::IsUtf8(item)) fail(kind, "a display item is no UTF-8");
+    if (!hardening::IsUtf8(item)) Fail(kind, "a display item is no UTF-8");
   }
   for (const auto& channel : r.satellites) {
     for (const std::string& text : channel) {
-      if (!hardening::IsUtf8(text)) fail(kind, "a satellite text is no UTF-8");
+      if (!hardening::IsUtf8(text)) Fail(kind, "a satellite text is no UTF-8");
     }
   }
-  if (r.clipboard && !hardening::IsUtf8(*r.clipboard)) fail(kind, "the clipboard text is no UTF-8");
+  if (r.clipboard && !hardening::IsUtf8(*r.clipboard)) Fail(kind, "the clipboard text is no UTF-8");
 }
 
 void CheckClipboard(const char* kind, const std::string& text, const monitor::Settings& settings, int valid) {
   const std::string fault = hardening::MapCommandFault(text, settings.MapClearEachFix == 1, valid);
-  if (!fault.empty()) fail(kind, fault.c_str());
+  if (!fault.empty()) Fail(kind, fault.c_str());
 }
 
 void CheckLocator(const char* kind, const LineResult& r) {
-  if (r.locator.has_value() != (r.valid == 1)) fail(kind, "a locator without a valid fix, or none with one");
+  if (r.locator.has_value() != (r.valid == 1)) Fail(kind, "a locator without a valid fix, or none with one");
   if (!r.locator) return;
   const std::string& l = *r.locator;
-  if (l.size() != 7 || l[0] != ' ') fail(kind, "the locator is not a blank and six characters");
+  if (l.size() != 7 || l[0] != ' ') Fail(kind, "the locator is not a blank and six characters");
   for (std::size_t i = 1; i < l.size(); ++i) {
-    if (l[i] < '0' || l[i] > '~') fail(kind, "the locator holds a character that is no letter or digit");
+    if (l[i] < '0' || l[i] > '~') Fail(kind, "the locator holds a character that is no letter or digit");
   }
 }
 
@@ -83,8 +83,8 @@ void CheckIps(std::string_view line, const monitor::Settings& settings, const mo
               const LineResult& r) {
   const char* kind = "IPS-3000";
   const int valid = line.size() >= 20 && line[19] == 'N' ? 1 : 0;
-  if (r.valid != valid) fail(kind, "validity is not position 20 being \"N\"");
-  if (!r.clipboard) fail(kind, "no clipboard command");
+  if (r.valid != valid) Fail(kind, "validity is not position 20 being \"N\"");
+  if (!r.clipboard) Fail(kind, "no clipboard command");
   CheckClipboard(kind, *r.clipboard, settings, r.valid);
   CheckLocator(kind, r);
   CheckTexts(kind, r);
@@ -92,63 +92,63 @@ void CheckIps(std::string_view line, const monitor::Settings& settings, const mo
   if (dop.empty() || dop.back() != ' ' ||
       !(InTable(monitor::CountRangeTexts, std::string_view(dop).substr(0, dop.size() - 1)) ||
         dop == std::string(monitor::kUnknownText) + " ")) {
-    fail(kind, "the DOP item is neither a table text nor the unknown text");
+    Fail(kind, "the DOP item is neither a table text nor the unknown text");
   }
   const std::string& datum = r.items[9];
   if (datum.empty() || datum[0] != ' ' ||
       !(InTable(monitor::DatumNames, std::string_view(datum).substr(1)) ||
         datum.substr(1) == monitor::kUnknownText)) {
-    fail(kind, "the datum item is neither a table text nor the unknown text");
+    Fail(kind, "the datum item is neither a table text nor the unknown text");
   }
-  if (r.items[11] != " DMS" && r.items[11] != " DMD") fail(kind, "the display mode item is neither DMS nor DMD");
+  if (r.items[11] != " DMS" && r.items[11] != " DMD") Fail(kind, "the display mode item is neither DMS nor DMD");
   for (const auto& channel : r.satellites) {
     if (!InTable(monitor::SatelliteStatusTexts, channel[3]) && channel[3] != monitor::kUnknownText) {
-      fail(kind, "a channel status is neither a table text nor the unknown text");
+      Fail(kind, "a channel status is neither a table text nor the unknown text");
     }
   }
-  if (r.clock_setting && (settings.SetPcClock != 1 || settings.JstDisplay != 1 || context.PlaybackActive != 0)) {
-    fail(kind, "the clock is set without being asked, or from playback");
+  if (r.clockSetting && (settings.SetPcClock != 1 || settings.JstDisplay != 1 || context.PlaybackActive != 0)) {
+    Fail(kind, "the clock is set without being asked, or from playback");
   }
 }
 
 // The fields the monitor cuts, counted independently: complete at ten commas.
 int RmcValidity(std::string_view line) {
   int commas = 0;
-  std::size_t status_start = 0;
-  std::size_t status_end = 0;
+  std::size_t statusStart = 0;
+  std::size_t statusEnd = 0;
   for (std::size_t i = 0; i < line.size() && commas < 11; ++i) {
     if (line[i] != ',') continue;
     ++commas;
-    if (commas == 2) status_start = i + 1;
-    if (commas == 3) status_end = i;
+    if (commas == 2) statusStart = i + 1;
+    if (commas == 3) statusEnd = i;
   }
-  return commas >= 10 && line.substr(status_start, status_end - status_start) == "A" ? 1 : 0;
+  return commas >= 10 && line.substr(statusStart, statusEnd - statusStart) == "A" ? 1 : 0;
 }
 
 void CheckRmc(std::string_view line, const monitor::Settings& settings, const monitor::DecodeContext& context,
               const LineResult& r) {
   const char* kind = "$GPRMC";
-  if (r.valid != RmcValidity(line)) fail(kind, "validity is not ten commas and status \"A\"");
-  if (r.clipboard.has_value() != (r.valid == 1)) fail(kind, "a clipboard command without a valid fix, or none with one");
+  if (r.valid != RmcValidity(line)) Fail(kind, "validity is not ten commas and status \"A\"");
+  if (r.clipboard.has_value() != (r.valid == 1)) Fail(kind, "a clipboard command without a valid fix, or none with one");
   if (r.clipboard) CheckClipboard(kind, *r.clipboard, settings, r.valid);
   CheckLocator(kind, r);
   CheckTexts(kind, r);
   for (int i : {3, 6, 7, 8, 9, 10, 11, 12}) {
-    if (!r.items[static_cast<std::size_t>(i)].empty()) fail(kind, "an item NMEA does not give is not empty");
+    if (!r.items[static_cast<std::size_t>(i)].empty()) Fail(kind, "an item NMEA does not give is not empty");
   }
   if (r.valid == 0) {
     for (int i : {0, 1, 2, 4, 5}) {
-      if (r.items[static_cast<std::size_t>(i)] != monitor::kUnknownText) fail(kind, "an invalid fix shows a value");
+      if (r.items[static_cast<std::size_t>(i)] != monitor::kUnknownText) Fail(kind, "an invalid fix shows a value");
     }
   }
   for (const auto& channel : r.satellites) {
     for (const std::string& text : channel) {
-      if (!text.empty()) fail(kind, "a satellite text is left");
+      if (!text.empty()) Fail(kind, "a satellite text is left");
     }
   }
-  if (r.colours.fix[3] != monitor::shade::kDarkGreen) fail(kind, "the altitude label is not dark");
-  if (r.clock_setting && (settings.SetPcClock != 1 || settings.JstDisplay != 1 || context.PlaybackActive != 0)) {
-    fail(kind, "the clock is set without being asked, or from playback");
+  if (r.colours.fix[3] != monitor::shade::kDarkGreen) Fail(kind, "the altitude label is not dark");
+  if (r.clockSetting && (settings.SetPcClock != 1 || settings.JstDisplay != 1 || context.PlaybackActive != 0)) {
+    Fail(kind, "the clock is set without being asked, or from playback");
   }
 }
 
@@ -188,14 +188,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t cr = block.find('\r');
   const std::size_t length = cr == std::string_view::npos ? std::min<std::size_t>(block.size(), 1)
                                                           : std::min(cr + 2, block.size());
-  if (line.data() != block.data() || line.size() != length) fail("reception", "the first line is cut wrongly");
+  if (line.data() != block.data() || line.size() != length) Fail("reception", "the first line is cut wrongly");
   const monitor::LineKind kind = monitor::RecogniseLine(line);
   const bool ipsLine = line.starts_with("SONY") && line.size() == 110;
   const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
   const bool rmcLine = line.size() >= 6 && line[0] == '$' && upper(line[1]) && upper(line[2]) &&
                        line.substr(3, 3) == "RMC";
   if ((kind == monitor::LineKind::Ips) != ipsLine || (kind == monitor::LineKind::Rmc) != rmcLine) {
-    fail("reception", "the line is taken for the wrong kind");
+    Fail("reception", "the line is taken for the wrong kind");
   }
   if (kind == monitor::LineKind::Ips) DecodeTwice(line, settings, context, ips, CheckIps);
   if (kind == monitor::LineKind::Rmc) DecodeTwice(line, settings, context, rmc, CheckRmc);

@@ -34,12 +34,12 @@ namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;  // the reader's read size
 
-[[noreturn]] void fail(const char* what) {
+[[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "check failed: record file reader: %s\n", what);
   std::abort();
 }
 
-std::vector<std::string> referenceLines(std::string_view content, std::size_t longest) {
+std::vector<std::string> ReferenceLines(std::string_view content, std::size_t longest) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < content.size()) {
@@ -55,7 +55,7 @@ std::vector<std::string> referenceLines(std::string_view content, std::size_t lo
   return lines;
 }
 
-std::string withoutLineEnds(std::string_view content) {
+std::string WithoutLineEnds(std::string_view content) {
   std::string bytes;
   for (char c : content) {
     if (c != '\r' && c != '\n') bytes += c;
@@ -63,31 +63,31 @@ std::string withoutLineEnds(std::string_view content) {
   return bytes;
 }
 
-void writeAll(int fd, std::string_view bytes) {
+void WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n <= 0) fail("cannot write the memory file");
+    if (n <= 0) Fail("cannot write the memory file");
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
 }
 
 // Reads until end of file, calling endOfFile where `pattern` says and
 // checking that it agrees with the read that follows.
-std::vector<std::string> readLines(forms::PosixFileTable& files, int number, unsigned pattern,
+std::vector<std::string> ReadLines(forms::PosixFileTable& files, int number, unsigned pattern,
                                    std::size_t& calls) {
   std::vector<std::string> lines;
   for (;;) {
     const bool asked = (pattern >> (calls++ % 7)) & 1U;
-    const bool atEnd = asked && files.endOfFile(number);
+    const bool atEnd = asked && files.EndOfFile(number);
     std::string line = "stale";
-    const forms::FileStatus status = files.lineInput(number, line);
+    const forms::FileStatus status = files.LineInput(number, line);
     if (status == forms::FileStatus::EndOfFile) {
-      if (asked && !atEnd) fail("endOfFile said more was to come");
+      if (asked && !atEnd) Fail("endOfFile said more was to come");
       return lines;
     }
-    if (status != forms::FileStatus::Ok) fail("lineInput failed on a readable file");
-    if (atEnd) fail("endOfFile said the file had ended, and a line followed");
-    if (line.find_first_of("\r\n") != std::string::npos) fail("a line holds its line end");
+    if (status != forms::FileStatus::Ok) Fail("lineInput failed on a readable file");
+    if (atEnd) Fail("endOfFile said the file had ended, and a line followed");
+    if (line.find_first_of("\r\n") != std::string::npos) Fail("a line holds its line end");
     lines.push_back(std::move(line));
   }
 }
@@ -106,18 +106,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const unsigned pattern = mode >> 1;
 
   const int fd = memfd_create("record-file", MFD_CLOEXEC);
-  if (fd < 0) fail("memfd_create");
+  if (fd < 0) Fail("memfd_create");
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
   forms::PosixFileTable files(longest);
   std::size_t calls = 0;
   if (!growing) {
-    writeAll(fd, content);
-    if (files.open(path, forms::FileMode::Input, 1) != forms::FileStatus::Ok) fail("open");
-    if (readLines(files, 1, pattern, calls) != referenceLines(content, longest)) {
-      fail("lines differ from the reference split");
+    WriteAll(fd, content);
+    if (files.Open(path, forms::FileMode::Input, 1) != forms::FileStatus::Ok) Fail("open");
+    if (ReadLines(files, 1, pattern, calls) != ReferenceLines(content, longest)) {
+      Fail("lines differ from the reference split");
     }
   } else {
-    if (files.open(path, forms::FileMode::Input, 1) != forms::FileStatus::Ok) fail("open");
+    if (files.Open(path, forms::FileMode::Input, 1) != forms::FileStatus::Ok) Fail("open");
     // Slices whose lengths come from the content itself, so the fuzzer
     // steers where the file ends between reads.
     std::string returned;
@@ -125,16 +125,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (at < content.size()) {
       const std::size_t slice = 1 + static_cast<unsigned char>(content[at]) % 97;
       const std::string_view piece = std::string_view(content).substr(at, slice);
-      writeAll(fd, piece);
+      WriteAll(fd, piece);
       at += piece.size();
-      for (const std::string& line : readLines(files, 1, pattern, calls)) returned += line;
+      for (const std::string& line : ReadLines(files, 1, pattern, calls)) returned += line;
     }
-    if (returned != withoutLineEnds(content)) fail("bytes lost or doubled while the file grew");
+    if (returned != WithoutLineEnds(content)) Fail("bytes lost or doubled while the file grew");
   }
   // After the end, reading stays at the end.
   std::string line;
-  if (files.lineInput(1, line) != forms::FileStatus::EndOfFile || !files.endOfFile(1)) fail("end not kept");
-  files.closeAll();
+  if (files.LineInput(1, line) != forms::FileStatus::EndOfFile || !files.EndOfFile(1)) Fail("end not kept");
+  files.CloseAll();
   ::close(fd);
   return 0;
 }

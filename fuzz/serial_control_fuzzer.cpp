@@ -37,7 +37,7 @@
 
 namespace {
 
-[[noreturn]] void fail(const char* what) {
+[[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "check failed: serial control: %s\n", what);
   std::abort();
 }
@@ -76,42 +76,42 @@ struct Run {
   std::map<control_abi::Int16, Port> ports;         // open ports by device id
   std::optional<control_abi::Int16> held;           // the port the control opened last
 };
-Run g_run;
+Run gRun;
 
-FuzzedDataProvider& input() { return *g_run.input; }
+FuzzedDataProvider& Input() { return *gRun.input; }
 
 // Every comm call goes through here: after a Transmit handler the next call
 // must be the write of its text, or no write at all.
-void commCall(bool isWrite) {
-  ++g_run.commCalls;
-  if (g_run.writeDue) {
-    g_run.writeDue = false;
-    if (isWrite != g_run.expectedWrite.has_value()) {
-      fail(isWrite ? "a Transmit text of 0 or 32768+ bytes was written" : "a Transmit text was not written");
+void CommCall(bool isWrite) {
+  ++gRun.commCalls;
+  if (gRun.writeDue) {
+    gRun.writeDue = false;
+    if (isWrite != gRun.expectedWrite.has_value()) {
+      Fail(isWrite ? "a Transmit text of 0 or 32768+ bytes was written" : "a Transmit text was not written");
     }
   } else if (isWrite) {
-    fail("a write without a Transmit event");
+    Fail("a write without a Transmit event");
   }
 }
 
-void runRequest(std::string_view text);
+void RunRequest(std::string_view text);
 
 // A handler's extra action: a nested request or a property change.
-void sideAction() {
-  switch (input().ConsumeIntegralInRange(0, 4)) {
+void SideAction() {
+  switch (Input().ConsumeIntegralInRange(0, 4)) {
     case 1:
-      if (g_run.nesting < kMaxNesting) runRequest(kRequests[input().ConsumeIntegralInRange<std::size_t>(0, kRequests.size() - 1)]);
+      if (gRun.nesting < kMaxNesting) RunRequest(kRequests[Input().ConsumeIntegralInRange<std::size_t>(0, kRequests.size() - 1)]);
       break;
     case 2:
-      g_run.control->setProperty(kProperties[input().ConsumeIntegralInRange<std::size_t>(0, kProperties.size() - 1)],
-                                 input().ConsumeIntegral<std::int16_t>());
+      gRun.control->SetProperty(kProperties[Input().ConsumeIntegralInRange<std::size_t>(0, kProperties.size() - 1)],
+                                 Input().ConsumeIntegral<std::int16_t>());
       break;
     case 3:
       // A handler that lets pending messages run.
-      if (g_run.nesting < kMaxNesting) {
-        ++g_run.nesting;
-        g_run.host->deliverPosted();
-        --g_run.nesting;
+      if (gRun.nesting < kMaxNesting) {
+        ++gRun.nesting;
+        gRun.host->DeliverPosted();
+        --gRun.nesting;
       }
       break;
     default:
@@ -119,63 +119,63 @@ void sideAction() {
   }
 }
 
-void runRequest(std::string_view text) {
-  ++g_run.nesting;
-  const unsigned long callsBefore = g_run.commCalls;
-  const unsigned long eventsBefore = g_run.events;
-  const int answer = g_run.control->method(text);
+void RunRequest(std::string_view text) {
+  ++gRun.nesting;
+  const unsigned long callsBefore = gRun.commCalls;
+  const unsigned long eventsBefore = gRun.events;
+  const int answer = gRun.control->Method(text);
   // The control reads its argument as a NUL-ended text.
   const std::string_view seen = text.substr(0, std::min(text.find('\0'), text.size()));
   const bool known = std::find(kRequests.begin(), kRequests.end(), seen) != kRequests.end();
-  if (answer != (known ? 0 : 5)) fail("request answer is neither 0 for a known text nor 5 for another");
-  if (!known && (g_run.commCalls != callsBefore || g_run.events != eventsBefore)) {
-    fail("an unknown request text did something");
+  if (answer != (known ? 0 : 5)) Fail("request answer is neither 0 for a known text nor 5 for another");
+  if (!known && (gRun.commCalls != callsBefore || gRun.events != eventsBefore)) {
+    Fail("an unknown request text did something");
   }
-  if (g_run.writeDue) fail("a Transmit handler's text was neither written nor dropped");
-  --g_run.nesting;
+  if (gRun.writeDue) Fail("a Transmit handler's text was neither written nor dropped");
+  --gRun.nesting;
 }
 
-void onReceive(std::string& text) {
-  ++g_run.events;
-  if (text.empty() || text.size() > 1024) fail("Receive with no bytes or more than 1024");
-  if (text != g_run.lastRead) fail("Receive does not carry the bytes read");
-  if (input().ConsumeBool()) text = input().ConsumeRandomLengthString(64);
-  sideAction();
+void OnReceive(std::string& text) {
+  ++gRun.events;
+  if (text.empty() || text.size() > 1024) Fail("Receive with no bytes or more than 1024");
+  if (text != gRun.lastRead) Fail("Receive does not carry the bytes read");
+  if (Input().ConsumeBool()) text = Input().ConsumeRandomLengthString(64);
+  SideAction();
 }
 
-void onTransmit(std::string& text) {
-  ++g_run.events;
+void OnTransmit(std::string& text) {
+  ++gRun.events;
   if (text.size() != kTransmitArea || text.find_first_not_of('\0') != std::string::npos) {
-    fail("Transmit does not start as 1024 zero bytes");
+    Fail("Transmit does not start as 1024 zero bytes");
   }
   // Lengths up to beyond 16 bits, so that the signed reading is exercised.
-  if (input().ConsumeBool()) {
-    const std::size_t length = input().ConsumeIntegralInRange<std::size_t>(0, 70000);
-    const std::string pattern = input().ConsumeRandomLengthString(8);
+  if (Input().ConsumeBool()) {
+    const std::size_t length = Input().ConsumeIntegralInRange<std::size_t>(0, 70000);
+    const std::string pattern = Input().ConsumeRandomLengthString(8);
     text.clear();
     while (text.size() < length) text += pattern.empty() ? std::string(1, 'x') : pattern;
     text.resize(length);
   }
-  g_run.writeDue = true;
+  gRun.writeDue = true;
   if (!text.empty() && text.size() <= 32767) {
-    g_run.expectedWrite = text;
+    gRun.expectedWrite = text;
   } else {
-    g_run.expectedWrite.reset();
+    gRun.expectedWrite.reset();
   }
 }
 
-void onError(std::int16_t& code) {
-  ++g_run.events;
-  if (code != g_run.control->property("ErrorCode")) fail("Error does not carry ErrorCode");
-  if (input().ConsumeBool()) code = input().ConsumeIntegral<std::int16_t>();
-  sideAction();
+void OnError(std::int16_t& code) {
+  ++gRun.events;
+  if (code != gRun.control->Property("ErrorCode")) Fail("Error does not carry ErrorCode");
+  if (Input().ConsumeBool()) code = Input().ConsumeIntegral<std::int16_t>();
+  SideAction();
 }
 
-forms::host::ControlHost& host() {
+forms::host::ControlHost& Host() {
   static forms::host::ControlHost* host = [] {
     auto* created = new forms::host::ControlHost(forms::host::LibraryExports{&LibEntry, &VBINITCC, &WEP, nullptr});
     std::string error;
-    if (!created->load(&error)) {
+    if (!created->Load(&error)) {
       std::fprintf(stderr, "cannot load the control: %s\n", error.c_str());
       std::abort();
     }
@@ -184,12 +184,12 @@ forms::host::ControlHost& host() {
   return *host;
 }
 
-bool isOpen(control_abi::Int16 id) { return g_run.ports.count(id) != 0; }
+bool IsOpen(control_abi::Int16 id) { return gRun.ports.count(id) != 0; }
 
 // The answer of an open port from the input, the driver's refusal otherwise.
 template <typename T>
-T answer(control_abi::Int16 id, T refusal) {
-  return isOpen(id) ? input().ConsumeIntegral<T>() : refusal;
+T Answer(control_abi::Int16 id, T refusal) {
+  return IsOpen(id) ? Input().ConsumeIntegral<T>() : refusal;
 }
 
 }  // namespace
@@ -197,39 +197,39 @@ T answer(control_abi::Int16 id, T refusal) {
 extern "C" {
 
 control_abi::Int16 OpenComm(const char* portName, control_abi::UInt16, control_abi::UInt16) {
-  commCall(false);
+  CommCall(false);
   if (portName == nullptr || std::strncmp(portName, "COM", 3) != 0 || std::strlen(portName) > 9) {
-    fail("OpenComm with a name that is no COM name");
+    Fail("OpenComm with a name that is no COM name");
   }
-  for (const auto& [id, port] : g_run.ports) {
+  for (const auto& [id, port] : gRun.ports) {
     if (port.name == portName) return kCommErrAlreadyOpen;
   }
-  if (input().ConsumeBool()) return input().ConsumeIntegralInRange<control_abi::Int16>(-9, -1);
-  control_abi::Int16 id = input().ConsumeIntegralInRange<control_abi::Int16>(0, 15);
-  while (isOpen(id)) ++id;
+  if (Input().ConsumeBool()) return Input().ConsumeIntegralInRange<control_abi::Int16>(-9, -1);
+  control_abi::Int16 id = Input().ConsumeIntegralInRange<control_abi::Int16>(0, 15);
+  while (IsOpen(id)) ++id;
   // A second REQ_OPEN must close the held port first.
-  if (g_run.held && isOpen(*g_run.held)) {
-    fail("a port is opened while the instance still holds one");
+  if (gRun.held && IsOpen(*gRun.held)) {
+    Fail("a port is opened while the instance still holds one");
   }
-  g_run.ports[id] = Port{portName, nullptr};
-  g_run.held = id;
+  gRun.ports[id] = Port{portName, nullptr};
+  gRun.held = id;
   return id;
 }
 
 control_abi::Int16 CloseComm(control_abi::Int16 id) {
-  commCall(false);
-  if (!isOpen(id)) return -1;
-  if (input().ConsumeIntegralInRange(0, 7) == 0) return -1;  // refused: the port stays open
-  g_run.ports.erase(id);
+  CommCall(false);
+  if (!IsOpen(id)) return -1;
+  if (Input().ConsumeIntegralInRange(0, 7) == 0) return -1;  // refused: the port stays open
+  gRun.ports.erase(id);
   return 0;
 }
 
 control_abi::Int16 GetCommState(control_abi::Int16 id, CommDeviceControl* dcb) {
-  commCall(false);
-  if (dcb == nullptr) fail("GetCommState without a block");
-  if (!isOpen(id)) return -1;
+  CommCall(false);
+  if (dcb == nullptr) Fail("GetCommState without a block");
+  if (!IsOpen(id)) return -1;
   CommDeviceControl filled{};
-  const std::string bytes = input().ConsumeBytesAsString(sizeof filled);
+  const std::string bytes = Input().ConsumeBytesAsString(sizeof filled);
   std::memcpy(&filled, bytes.data(), bytes.size());
   filled.Id = id;
   *dcb = filled;
@@ -237,120 +237,120 @@ control_abi::Int16 GetCommState(control_abi::Int16 id, CommDeviceControl* dcb) {
 }
 
 control_abi::Int16 SetCommState(const CommDeviceControl* dcb) {
-  commCall(false);
-  if (dcb == nullptr) fail("SetCommState without a block");
-  return isOpen(dcb->Id) && input().ConsumeBool() ? input().ConsumeIntegralInRange<control_abi::Int16>(-12, -1) : 0;
+  CommCall(false);
+  if (dcb == nullptr) Fail("SetCommState without a block");
+  return IsOpen(dcb->Id) && Input().ConsumeBool() ? Input().ConsumeIntegralInRange<control_abi::Int16>(-12, -1) : 0;
 }
 
 control_abi::UInt16* SetCommEventMask(control_abi::Int16 id, control_abi::UInt16) {
-  commCall(false);
-  return isOpen(id) ? &g_run.eventWord : nullptr;
+  CommCall(false);
+  return IsOpen(id) ? &gRun.eventWord : nullptr;
 }
 
 control_abi::UInt16 GetCommEventMask(control_abi::Int16 id, control_abi::Int16 mask) {
-  commCall(false);
-  return static_cast<control_abi::UInt16>(answer<control_abi::UInt16>(id, 0) & mask);
+  CommCall(false);
+  return static_cast<control_abi::UInt16>(Answer<control_abi::UInt16>(id, 0) & mask);
 }
 
 control_abi::Int16 EnableCommNotification(control_abi::Int16 id, control_abi::WindowHandle window, control_abi::Int16, control_abi::Int16) {
-  commCall(false);
-  if (!isOpen(id)) return 0;
-  g_run.ports[id].window = window;
+  CommCall(false);
+  if (!IsOpen(id)) return 0;
+  gRun.ports[id].window = window;
   return 1;
 }
 
 control_abi::Int16 EnableCommQuietReceive(control_abi::Int16 id, control_abi::Int16 on) {
-  commCall(false);
-  if (on != 1) fail("quiet receive asked with another value than 1");
-  return isOpen(id) ? control_abi::Int16{0} : control_abi::Int16{-1};
+  CommCall(false);
+  if (on != 1) Fail("quiet receive asked with another value than 1");
+  return IsOpen(id) ? control_abi::Int16{0} : control_abi::Int16{-1};
 }
 
 control_abi::Int32 EscapeCommFunction(control_abi::Int16 id, control_abi::Int16 function) {
-  commCall(false);
-  if (function != kCommSetDtr && function != kCommClearDtr) fail("unknown escape function");
-  return answer<control_abi::Int32>(id, -1);
+  CommCall(false);
+  if (function != kCommSetDtr && function != kCommClearDtr) Fail("unknown escape function");
+  return Answer<control_abi::Int32>(id, -1);
 }
 
 control_abi::Int16 SetCommBreak(control_abi::Int16 id) {
-  commCall(false);
-  return isOpen(id) ? input().ConsumeIntegralInRange<control_abi::Int16>(-1, 0) : control_abi::Int16{-1};
+  CommCall(false);
+  return IsOpen(id) ? Input().ConsumeIntegralInRange<control_abi::Int16>(-1, 0) : control_abi::Int16{-1};
 }
 
 control_abi::Int16 ClearCommBreak(control_abi::Int16 id) {
-  commCall(false);
-  return isOpen(id) ? input().ConsumeIntegralInRange<control_abi::Int16>(-1, 0) : control_abi::Int16{-1};
+  CommCall(false);
+  return IsOpen(id) ? Input().ConsumeIntegralInRange<control_abi::Int16>(-1, 0) : control_abi::Int16{-1};
 }
 
 control_abi::Int16 FlushComm(control_abi::Int16 id, control_abi::Int16 queue) {
-  commCall(false);
-  if (queue != kCommTransmitQueue && queue != kCommReceiveQueue) fail("unknown queue");
-  return isOpen(id) ? control_abi::Int16{0} : control_abi::Int16{-1};
+  CommCall(false);
+  if (queue != kCommTransmitQueue && queue != kCommReceiveQueue) Fail("unknown queue");
+  return IsOpen(id) ? control_abi::Int16{0} : control_abi::Int16{-1};
 }
 
 control_abi::Int16 GetCommError(control_abi::Int16 id, CommQueueStatus* status) {
-  commCall(false);
-  const bool open = isOpen(id);
+  CommCall(false);
+  const bool open = IsOpen(id);
   if (status != nullptr) {
-    status->ReceiveCount = open ? input().ConsumeIntegral<control_abi::UInt16>() : control_abi::UInt16{0};
-    status->TransmitCount = open ? input().ConsumeIntegral<control_abi::UInt16>() : control_abi::UInt16{0};
+    status->ReceiveCount = open ? Input().ConsumeIntegral<control_abi::UInt16>() : control_abi::UInt16{0};
+    status->TransmitCount = open ? Input().ConsumeIntegral<control_abi::UInt16>() : control_abi::UInt16{0};
   }
   // Mostly no error, so that runs go on past the refresh.
-  return open && input().ConsumeBool() ? input().ConsumeIntegral<control_abi::Int16>() : control_abi::Int16{0};
+  return open && Input().ConsumeBool() ? Input().ConsumeIntegral<control_abi::Int16>() : control_abi::Int16{0};
 }
 
 control_abi::Int16 ReadComm(control_abi::Int16 id, void* buffer, control_abi::Int16 size) {
-  commCall(false);
-  if (buffer == nullptr || size <= 0) fail("ReadComm without room");
+  CommCall(false);
+  if (buffer == nullptr || size <= 0) Fail("ReadComm without room");
   // The whole room the control claims must be writable.
   std::memset(buffer, 0xA5, static_cast<std::size_t>(size));
-  g_run.lastRead.clear();
-  if (!isOpen(id)) return 0;
-  const int count = input().ConsumeIntegralInRange<int>(0, size);
-  g_run.lastRead = input().ConsumeBytesAsString(static_cast<std::size_t>(count));
-  g_run.lastRead.resize(static_cast<std::size_t>(count), '\0');
-  std::memcpy(buffer, g_run.lastRead.data(), g_run.lastRead.size());
+  gRun.lastRead.clear();
+  if (!IsOpen(id)) return 0;
+  const int count = Input().ConsumeIntegralInRange<int>(0, size);
+  gRun.lastRead = Input().ConsumeBytesAsString(static_cast<std::size_t>(count));
+  gRun.lastRead.resize(static_cast<std::size_t>(count), '\0');
+  std::memcpy(buffer, gRun.lastRead.data(), gRun.lastRead.size());
   return static_cast<control_abi::Int16>(count);
 }
 
 control_abi::Int16 WriteComm(control_abi::Int16 id, const void* buffer, control_abi::Int16 size) {
-  commCall(true);
-  if (buffer == nullptr || size <= 0) fail("WriteComm without bytes");
+  CommCall(true);
+  if (buffer == nullptr || size <= 0) Fail("WriteComm without bytes");
   const std::string bytes(static_cast<const char*>(buffer), static_cast<std::size_t>(size));
-  if (bytes != *g_run.expectedWrite) fail("WriteComm does not send the Transmit text");
-  return isOpen(id) ? size : control_abi::Int16{-1};
+  if (bytes != *gRun.expectedWrite) Fail("WriteComm does not send the Transmit text");
+  return IsOpen(id) ? size : control_abi::Int16{-1};
 }
 
 }  // extern "C"
 
 namespace {
 
-void createControl() {
-  g_run.control = g_run.host->create("RS232C", "Rs232c1");
-  g_run.control->onText("Receive", onReceive);
-  g_run.control->onText("Transmit", onTransmit);
-  g_run.control->onInteger("Error", onError);
-  g_run.held.reset();
+void CreateControl() {
+  gRun.control = gRun.host->Create("RS232C", "Rs232c1");
+  gRun.control->OnText("Receive", OnReceive);
+  gRun.control->OnText("Transmit", OnTransmit);
+  gRun.control->OnInteger("Error", OnError);
+  gRun.held.reset();
 }
 
 // The instance goes as its window does; the driver must be told to stop
 // posting to that window.
-void destroyControl() {
-  const control_abi::WindowHandle window = g_run.control->window();
-  g_run.control.reset();
-  for (const auto& [id, port] : g_run.ports) {
-    if (port.window == window) fail("a port still notifies the window of a destroyed instance");
+void DestroyControl() {
+  const control_abi::WindowHandle window = gRun.control->Window();
+  gRun.control.reset();
+  for (const auto& [id, port] : gRun.ports) {
+    if (port.window == window) Fail("a port still notifies the window of a destroyed instance");
   }
 }
 
 // A notification from the driver's thread for one of the open ports.
-void postNotification() {
+void PostNotification() {
   std::vector<std::pair<control_abi::Int16, control_abi::WindowHandle>> targets;
-  for (const auto& [id, port] : g_run.ports) {
+  for (const auto& [id, port] : gRun.ports) {
     if (port.window != nullptr) targets.emplace_back(id, port.window);
   }
-  const auto flags = input().ConsumeIntegral<control_abi::UInt16>();
+  const auto flags = Input().ConsumeIntegral<control_abi::UInt16>();
   if (targets.empty()) return;
-  const auto& [id, window] = targets[input().ConsumeIntegralInRange<std::size_t>(0, targets.size() - 1)];
+  const auto& [id, window] = targets[Input().ConsumeIntegralInRange<std::size_t>(0, targets.size() - 1)];
   window->post(window, control_abi::kMsgCommNotify, static_cast<control_abi::WParam>(id), flags);
 }
 
@@ -358,49 +358,49 @@ void postNotification() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider provider(data, size);
-  g_run = Run{};
-  g_run.input = &provider;
-  g_run.host = &host();
-  createControl();
+  gRun = Run{};
+  gRun.input = &provider;
+  gRun.host = &Host();
+  CreateControl();
 
   while (provider.remaining_bytes() > 0) {
     switch (provider.ConsumeIntegralInRange(0, 7)) {
       case 0:
-        runRequest(kRequests[provider.ConsumeIntegralInRange<std::size_t>(0, kRequests.size() - 1)]);
+        RunRequest(kRequests[provider.ConsumeIntegralInRange<std::size_t>(0, kRequests.size() - 1)]);
         break;
       case 1: {
         const std::string text = provider.ConsumeRandomLengthString(24);
-        runRequest(text);
+        RunRequest(text);
         break;
       }
       case 2:
-        g_run.control->setProperty(
+        gRun.control->SetProperty(
             kProperties[provider.ConsumeIntegralInRange<std::size_t>(0, kProperties.size() - 1)],
             provider.ConsumeIntegral<std::int16_t>());
         break;
       case 3:
         // A message handed over directly, with any device id and flags.
-        g_run.control->sendMessage(control_abi::kMsgCommNotify, provider.ConsumeIntegral<control_abi::WParam>(),
+        gRun.control->SendMessage(control_abi::kMsgCommNotify, provider.ConsumeIntegral<control_abi::WParam>(),
                                    static_cast<control_abi::LParam>(provider.ConsumeIntegral<std::uint32_t>()));
         break;
       case 4:
-        postNotification();
+        PostNotification();
         break;
       case 5:
-        g_run.host->deliverPosted();
+        gRun.host->DeliverPosted();
         break;
       case 6:
-        destroyControl();
-        createControl();
+        DestroyControl();
+        CreateControl();
         break;
       default:
-        for (const char* name : kProperties) (void)g_run.control->property(name);
+        for (const char* name : kProperties) (void)gRun.control->Property(name);
         break;
     }
-    if (g_run.writeDue) fail("a Transmit text was neither written nor dropped");
+    if (gRun.writeDue) Fail("a Transmit text was neither written nor dropped");
   }
-  destroyControl();
-  g_run.host->deliverPosted();
-  g_run = Run{};
+  DestroyControl();
+  gRun.host->DeliverPosted();
+  gRun = Run{};
   return 0;
 }

@@ -11,12 +11,12 @@ namespace {
 constexpr control_abi::LResult kRequestRecognised = 0;
 constexpr control_abi::LResult kNoSuchRequest = 5;
 
-control_abi::LResult handleMethod(control_abi::ControlHandle control, control_abi::WindowHandle window, control_abi::LParam lParam) {
+control_abi::LResult HandleMethod(control_abi::ControlHandle control, control_abi::WindowHandle window, control_abi::LParam lParam) {
   const auto* arguments = reinterpret_cast<const control_abi::MethodArguments*>(lParam);
-  const char* text = arguments == nullptr ? nullptr : host::methodArgumentText(arguments->text);
-  const auto request = recogniseRequest(text == nullptr ? std::string_view{} : std::string_view{text});
+  const char* text = arguments == nullptr ? nullptr : host::MethodArgumentText(arguments->text);
+  const auto request = RecogniseRequest(text == nullptr ? std::string_view{} : std::string_view{text});
   if (!request) return kNoSuchRequest;
-  runRequest(*request, control, window);
+  RunRequest(*request, control, window);
   return kRequestRecognised;
 }
 
@@ -27,22 +27,22 @@ extern "C" control_abi::LResult RS232CCTLPROC(control_abi::ControlHandle control
                                       control_abi::WParam wParam, control_abi::LParam lParam) {
   using namespace rs232c;
   // After WEP the host's operations are gone: nothing may call them.
-  if (host::module() == nullptr) return 0;
+  if (host::Module() == nullptr) return 0;
   switch (message) {
     case control_abi::kMsgCommNotify:
-      handleCommNotify(control, window, lParam);
+      HandleCommNotify(control, window, lParam);
       return 0;
     case control_abi::kMsgNcCreate:
-      host::instance(control) = kCreationDefaults;
+      host::Instance(control) = kCreationDefaults;
       break;
     case control_abi::kMsgMethod:
-      if (wParam == control_abi::kMethodAddItem) return handleMethod(control, window, lParam);
+      if (wParam == control_abi::kMethodAddItem) return HandleMethod(control, window, lParam);
       break;
     case control_abi::kMsgNcDestroy:
-      releasePort(control);
+      ReleasePort(control);
       break;
     default:
       break;
   }
-  return host::defaultControlMessage(control, window, message, wParam, lParam);
+  return host::DefaultControlMessage(control, window, message, wParam, lParam);
 }

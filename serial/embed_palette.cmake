@@ -11,5 +11,5 @@ foreach(number IN LISTS NUMBERS)
 endforeach()
 file(WRITE "${OUTPUT}" "// Generated from the palette bitmaps by embed_palette.cmake.\n\n"
   "#include \"serial/palette_bitmaps.h\"\n\nnamespace rs232c {\nnamespace {\n\n${arrays}}  // namespace\n\n"
-  "std::span<const std::uint8_t> paletteBitmap(control_abi::UInt16 number) {\n  switch (number) {\n${cases}"
+  "std::span<const std::uint8_t> PaletteBitmap(control_abi::UInt16 number) {\n  switch (number) {\n${cases}"
   "    default:\n      return {};\n  }\n}\n\n}  // namespace rs232c\n")

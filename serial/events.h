@@ -9,12 +9,12 @@ inline constexpr int kReceiveBufferSize = 1024;
 inline constexpr int kTransmitAreaSize = 1024;
 
 // One read of at most kReceiveBufferSize bytes; Receive when any came; refresh.
-void readAndRaiseReceive(control_abi::ControlHandle control, control_abi::WindowHandle window);
+void ReadAndRaiseReceive(control_abi::ControlHandle control, control_abi::WindowHandle window);
 // Transmit, then the bytes the handler assigned are written; refresh.
-void raiseTransmit(control_abi::ControlHandle control, control_abi::WindowHandle window);
+void RaiseTransmit(control_abi::ControlHandle control, control_abi::WindowHandle window);
 // Error with the ErrorCode field itself as the argument.
-void raiseError(control_abi::ControlHandle control);
+void RaiseError(control_abi::ControlHandle control);
 
-void handleCommNotify(control_abi::ControlHandle control, control_abi::WindowHandle window, control_abi::LParam lParam);
+void HandleCommNotify(control_abi::ControlHandle control, control_abi::WindowHandle window, control_abi::LParam lParam);
 
 }  // namespace rs232c

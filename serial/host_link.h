@@ -9,19 +9,19 @@
 
 namespace rs232c::host {
 
-void attach(control_abi::ModuleHandle module);
-control_abi::ModuleHandle module();
+void Attach(control_abi::ModuleHandle module);
+control_abi::ModuleHandle Module();
 
-control_abi::Int16 registerControlClass(const control_abi::ControlModel& model);
+control_abi::Int16 RegisterControlClass(const control_abi::ControlModel& model);
 // Fetched afresh on every call, so writes made by event handlers are seen.
-Rs232cInstance& instance(control_abi::ControlHandle control);
-control_abi::LResult defaultControlMessage(control_abi::ControlHandle control, control_abi::WindowHandle window, control_abi::UInt16 message,
+Rs232cInstance& Instance(control_abi::ControlHandle control);
+control_abi::LResult DefaultControlMessage(control_abi::ControlHandle control, control_abi::WindowHandle window, control_abi::UInt16 message,
                                    control_abi::WParam wParam, control_abi::LParam lParam);
-void raiseControlEvent(control_abi::ControlHandle control, control_abi::UInt16 event, control_abi::ArgumentEntry* arguments);
-const char* methodArgumentText(control_abi::TextHandle text);
-control_abi::CountedStringHandle newCountedString(const void* bytes, control_abi::UInt16 count);
-void freeCountedString(control_abi::CountedStringHandle string);
-const char* countedStringData(control_abi::CountedStringHandle string);
-control_abi::UInt16 countedStringLength(control_abi::CountedStringHandle string);
+void RaiseControlEvent(control_abi::ControlHandle control, control_abi::UInt16 event, control_abi::ArgumentEntry* arguments);
+const char* MethodArgumentText(control_abi::TextHandle text);
+control_abi::CountedStringHandle NewCountedString(const void* bytes, control_abi::UInt16 count);
+void FreeCountedString(control_abi::CountedStringHandle string);
+const char* CountedStringData(control_abi::CountedStringHandle string);
+control_abi::UInt16 CountedStringLength(control_abi::CountedStringHandle string);
 
 }  // namespace rs232c::host

@@ -13,7 +13,7 @@ using control_abi::PropertyEntry;
 constexpr control_abi::UInt32 kDirect = control_abi::kPropertyDirectRead | control_abi::kPropertyDirectWrite;
 constexpr control_abi::UInt32 kSaved = control_abi::kPropertySaved;
 
-constexpr PropertyEntry property(const char* name, control_abi::UInt32 type, std::size_t offset, control_abi::UInt32 saved,
+constexpr PropertyEntry Property(const char* name, control_abi::UInt32 type, std::size_t offset, control_abi::UInt32 saved,
                                  const char* enumTexts = nullptr, control_abi::UInt8 enumMax = 0) {
   return PropertyEntry{name, type | kDirect | saved, static_cast<control_abi::UInt8>(offset), 0, 0, enumTexts, enumMax};
 }
@@ -27,23 +27,23 @@ constexpr const char kParities[] = "0 - なし\0" "1 - 偶数\0" "2 - 奇数\0";
 constexpr const char kStopBits[] = "0 - 1ﾋﾞｯﾄ\0" "1 - 1.5ﾋﾞｯﾄ\0" "2 - 2ﾋﾞｯﾄ\0";
 
 #define FIELD(name) offsetof(Rs232cInstance, name)
-constexpr PropertyEntry kPortName = property("PortName", control_abi::kPropertyTypeEnum, FIELD(PortName), kSaved, kPortNames, 2);
-constexpr PropertyEntry kBaudRate = property("BaudRate", control_abi::kPropertyTypeEnum, FIELD(BaudRate), kSaved, kBaudRates, 7);
-constexpr PropertyEntry kByteSize = property("ByteSize", control_abi::kPropertyTypeEnum, FIELD(ByteSize), kSaved, kByteSizes, 1);
-constexpr PropertyEntry kParity = property("Parity", control_abi::kPropertyTypeEnum, FIELD(Parity), kSaved, kParities, 2);
-constexpr PropertyEntry kStopBitsEntry = property("StopBits", control_abi::kPropertyTypeEnum, FIELD(StopBits), kSaved, kStopBits, 2);
-constexpr PropertyEntry kDtrDsr = property("DtrDsr", control_abi::kPropertyTypeOnOff, FIELD(DtrDsr), kSaved);
-constexpr PropertyEntry kRtsCts = property("RtsCts", control_abi::kPropertyTypeOnOff, FIELD(RtsCts), kSaved);
-constexpr PropertyEntry kXonXoff = property("XonXoff", control_abi::kPropertyTypeOnOff, FIELD(XonXoff), kSaved);
-constexpr PropertyEntry kErrEvent = property("ErrEvent", control_abi::kPropertyTypeOnOff, FIELD(ErrEvent), kSaved);
-constexpr PropertyEntry kRxEvent = property("RxEvent", control_abi::kPropertyTypeOnOff, FIELD(RxEvent), kSaved);
-constexpr PropertyEntry kRxEvtSize = property("RxEvtSize", control_abi::kPropertyTypeInteger, FIELD(RxEvtSize), kSaved);
-constexpr PropertyEntry kRxDataLength = property("RxDataLength", control_abi::kPropertyTypeInteger, FIELD(RxDataLength), 0);
-constexpr PropertyEntry kTxDataLength = property("TxDataLength", control_abi::kPropertyTypeInteger, FIELD(TxDataLength), 0);
-constexpr PropertyEntry kRxBuffSize = property("RxBuffSize", control_abi::kPropertyTypeInteger, FIELD(RxBuffSize), kSaved);
-constexpr PropertyEntry kTxBuffSize = property("TxBuffSize", control_abi::kPropertyTypeInteger, FIELD(TxBuffSize), kSaved);
-constexpr PropertyEntry kStatus = property("Status", control_abi::kPropertyTypeInteger, FIELD(Status), 0);
-constexpr PropertyEntry kErrorCode = property("ErrorCode", control_abi::kPropertyTypeInteger, FIELD(ErrorCode), 0);
+constexpr PropertyEntry kPortName = Property("PortName", control_abi::kPropertyTypeEnum, FIELD(PortName), kSaved, kPortNames, 2);
+constexpr PropertyEntry kBaudRate = Property("BaudRate", control_abi::kPropertyTypeEnum, FIELD(BaudRate), kSaved, kBaudRates, 7);
+constexpr PropertyEntry kByteSize = Property("ByteSize", control_abi::kPropertyTypeEnum, FIELD(ByteSize), kSaved, kByteSizes, 1);
+constexpr PropertyEntry kParity = Property("Parity", control_abi::kPropertyTypeEnum, FIELD(Parity), kSaved, kParities, 2);
+constexpr PropertyEntry kStopBitsEntry = Property("StopBits", control_abi::kPropertyTypeEnum, FIELD(StopBits), kSaved, kStopBits, 2);
+constexpr PropertyEntry kDtrDsr = Property("DtrDsr", control_abi::kPropertyTypeOnOff, FIELD(DtrDsr), kSaved);
+constexpr PropertyEntry kRtsCts = Property("RtsCts", control_abi::kPropertyTypeOnOff, FIELD(RtsCts), kSaved);
+constexpr PropertyEntry kXonXoff = Property("XonXoff", control_abi::kPropertyTypeOnOff, FIELD(XonXoff), kSaved);
+constexpr PropertyEntry kErrEvent = Property("ErrEvent", control_abi::kPropertyTypeOnOff, FIELD(ErrEvent), kSaved);
+constexpr PropertyEntry kRxEvent = Property("RxEvent", control_abi::kPropertyTypeOnOff, FIELD(RxEvent), kSaved);
+constexpr PropertyEntry kRxEvtSize = Property("RxEvtSize", control_abi::kPropertyTypeInteger, FIELD(RxEvtSize), kSaved);
+constexpr PropertyEntry kRxDataLength = Property("RxDataLength", control_abi::kPropertyTypeInteger, FIELD(RxDataLength), 0);
+constexpr PropertyEntry kTxDataLength = Property("TxDataLength", control_abi::kPropertyTypeInteger, FIELD(TxDataLength), 0);
+constexpr PropertyEntry kRxBuffSize = Property("RxBuffSize", control_abi::kPropertyTypeInteger, FIELD(RxBuffSize), kSaved);
+constexpr PropertyEntry kTxBuffSize = Property("TxBuffSize", control_abi::kPropertyTypeInteger, FIELD(TxBuffSize), kSaved);
+constexpr PropertyEntry kStatus = Property("Status", control_abi::kPropertyTypeInteger, FIELD(Status), 0);
+constexpr PropertyEntry kErrorCode = Property("ErrorCode", control_abi::kPropertyTypeInteger, FIELD(ErrorCode), 0);
 #undef FIELD
 
 // Entries 0..5 are the host's standard properties; 6..22 the control's own.
@@ -54,23 +54,23 @@ const control_abi::PropertyListEntry kProperties[] = {
     control_abi::kStandardTop,
     control_abi::kStandardParent,
     control_abi::kStandardTag,
-    control_abi::propertyListEntry(kPortName),
-    control_abi::propertyListEntry(kBaudRate),
-    control_abi::propertyListEntry(kByteSize),
-    control_abi::propertyListEntry(kParity),
-    control_abi::propertyListEntry(kStopBitsEntry),
-    control_abi::propertyListEntry(kDtrDsr),
-    control_abi::propertyListEntry(kRtsCts),
-    control_abi::propertyListEntry(kXonXoff),
-    control_abi::propertyListEntry(kErrEvent),
-    control_abi::propertyListEntry(kRxEvent),
-    control_abi::propertyListEntry(kRxEvtSize),
-    control_abi::propertyListEntry(kRxDataLength),
-    control_abi::propertyListEntry(kTxDataLength),
-    control_abi::propertyListEntry(kRxBuffSize),
-    control_abi::propertyListEntry(kTxBuffSize),
-    control_abi::propertyListEntry(kStatus),
-    control_abi::propertyListEntry(kErrorCode),
+    control_abi::GetPropertyListEntry(kPortName),
+    control_abi::GetPropertyListEntry(kBaudRate),
+    control_abi::GetPropertyListEntry(kByteSize),
+    control_abi::GetPropertyListEntry(kParity),
+    control_abi::GetPropertyListEntry(kStopBitsEntry),
+    control_abi::GetPropertyListEntry(kDtrDsr),
+    control_abi::GetPropertyListEntry(kRtsCts),
+    control_abi::GetPropertyListEntry(kXonXoff),
+    control_abi::GetPropertyListEntry(kErrEvent),
+    control_abi::GetPropertyListEntry(kRxEvent),
+    control_abi::GetPropertyListEntry(kRxEvtSize),
+    control_abi::GetPropertyListEntry(kRxDataLength),
+    control_abi::GetPropertyListEntry(kTxDataLength),
+    control_abi::GetPropertyListEntry(kRxBuffSize),
+    control_abi::GetPropertyListEntry(kTxBuffSize),
+    control_abi::GetPropertyListEntry(kStatus),
+    control_abi::GetPropertyListEntry(kErrorCode),
     0,
 };
 
@@ -104,6 +104,6 @@ const control_abi::ControlModel kModel{
 
 }  // namespace
 
-const control_abi::ControlModel& controlModel() { return kModel; }
+const control_abi::ControlModel& GetControlModel() { return kModel; }
 
 }  // namespace rs232c

@@ -13,6 +13,6 @@ inline constexpr control_abi::UInt16 kEventError = 2;
 
 inline constexpr control_abi::UInt16 kPaletteBitmap = 8000;
 
-const control_abi::ControlModel& controlModel();
+const control_abi::ControlModel& GetControlModel();
 
 }  // namespace rs232c

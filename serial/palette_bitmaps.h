@@ -9,6 +9,6 @@
 namespace rs232c {
 
 // The bytes of the .bmp file of palette picture `number`; empty for none.
-std::span<const std::uint8_t> paletteBitmap(control_abi::UInt16 number);
+std::span<const std::uint8_t> PaletteBitmap(control_abi::UInt16 number);
 
 }  // namespace rs232c

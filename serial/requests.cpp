@@ -31,14 +31,14 @@ constexpr std::array<std::pair<std::string_view, Request>, 11> kRequestTexts{{
 }};
 
 // Sets or clears both bits of a handshake pair together.
-void setFlags(control_abi::UInt16& flags, control_abi::UInt16 bits, bool on) {
+void SetFlags(control_abi::UInt16& flags, control_abi::UInt16 bits, bool on) {
   flags = static_cast<control_abi::UInt16>(on ? (flags | bits) : (flags & ~bits));
 }
 
 // Notifications stop and DTR drops before the close; a refused close leaves
 // the port recorded as open.
-void stopAndClose(control_abi::ControlHandle control) {
-  auto record = [control]() -> Rs232cInstance& { return host::instance(control); };
+void StopAndClose(control_abi::ControlHandle control) {
+  auto record = [control]() -> Rs232cInstance& { return host::Instance(control); };
   EnableCommNotification(record().CommId, nullptr, kNoThreshold, kNoThreshold);
   EscapeCommFunction(record().CommId, kCommClearDtr);
   if (CloseComm(record().CommId) == 0) {
@@ -47,23 +47,23 @@ void stopAndClose(control_abi::ControlHandle control) {
   }
 }
 
-void openPort(control_abi::ControlHandle control, control_abi::WindowHandle window) {
-  auto record = [control]() -> Rs232cInstance& { return host::instance(control); };
+void OpenPort(control_abi::ControlHandle control, control_abi::WindowHandle window) {
+  auto record = [control]() -> Rs232cInstance& { return host::Instance(control); };
 
   // A port still held would stay open and locked, and keep posting to this
   // window after the instance is gone: close it first. If it will not
   // close, it stays the instance's port.
   if (record().CommId >= 0) {
-    stopAndClose(control);
+    StopAndClose(control);
     if (record().CommId >= 0) return;
   }
 
-  const std::string name = portDeviceName(record().PortName);
+  const std::string name = PortDeviceName(record().PortName);
   const control_abi::Int16 id = OpenComm(name.c_str(), static_cast<control_abi::UInt16>(record().RxBuffSize),
                                  static_cast<control_abi::UInt16>(record().TxBuffSize));
   if (id < 0) {
     record().ErrorCode = id;
-    if (record().ErrEvent != 0) raiseError(control);
+    if (record().ErrEvent != 0) RaiseError(control);
     return;
   }
   record().CommId = id;
@@ -73,31 +73,31 @@ void openPort(control_abi::ControlHandle control, control_abi::WindowHandle wind
   CommDeviceControl dcb{};
   dcb.Id = record().CommId;
   GetCommState(record().CommId, &dcb);
-  applyLineSettings(record(), dcb);
+  ApplyLineSettings(record(), dcb);
   if (SetCommState(&dcb) < 0) {
-    closePort(control, window);
-    refreshStatus(control, window);
+    ClosePort(control, window);
+    RefreshStatus(control, window);
     return;
   }
   SetCommEventMask(record().CommId, kWatchedEvents);
   EnableCommNotification(record().CommId, window, record().RxEvent != 0 ? record().RxEvtSize : kNoThreshold,
                          kNoThreshold);
   EscapeCommFunction(record().CommId, kCommSetDtr);
-  refreshStatus(control, window);
+  RefreshStatus(control, window);
 }
 
 }  // namespace
 
-std::optional<Request> recogniseRequest(std::string_view text) {
+std::optional<Request> RecogniseRequest(std::string_view text) {
   for (const auto& [requestText, request] : kRequestTexts) {
     if (text == requestText) return request;
   }
   return std::nullopt;
 }
 
-std::string portDeviceName(Int16 portName) { return "COM" + std::to_string(portName + 1); }
+std::string PortDeviceName(Int16 portName) { return "COM" + std::to_string(portName + 1); }
 
-void applyLineSettings(const Rs232cInstance& settings, CommDeviceControl& dcb) {
+void ApplyLineSettings(const Rs232cInstance& settings, CommDeviceControl& dcb) {
   static constexpr std::array<control_abi::UInt16, 8> kSpeeds{kCommSpeed1200,  kCommSpeed2400,  kCommSpeed4800,
                                                       kCommSpeed9600,  kCommSpeed19200, kCommSpeed38400,
                                                       kCommSpeed57600, kCommSpeed115200};
@@ -116,57 +116,57 @@ void applyLineSettings(const Rs232cInstance& settings, CommDeviceControl& dcb) {
   const bool dtrDsr = settings.DtrDsr != 0;
   const bool rtsCts = settings.RtsCts != 0;
   const bool xonXoff = settings.XonXoff != 0;
-  setFlags(dcb.Flags, kDcbOutxDsrFlow | kDcbDtrFlow, dtrDsr);
+  SetFlags(dcb.Flags, kDcbOutxDsrFlow | kDcbDtrFlow, dtrDsr);
   dcb.DsrTimeout = dtrDsr ? kHandshakeTimeoutMs : 0;
-  setFlags(dcb.Flags, kDcbOutxCtsFlow | kDcbRtsFlow, rtsCts);
+  SetFlags(dcb.Flags, kDcbOutxCtsFlow | kDcbRtsFlow, rtsCts);
   dcb.CtsTimeout = rtsCts ? kHandshakeTimeoutMs : 0;
-  setFlags(dcb.Flags, kDcbOutX | kDcbInX, xonXoff);
+  SetFlags(dcb.Flags, kDcbOutX | kDcbInX, xonXoff);
   dcb.XonChar = 0x11;
   dcb.XoffChar = 0x13;
   dcb.XonLim = 100;
   dcb.XoffLim = 100;
-  setFlags(dcb.Flags, kDcbBinary | kDcbParityCheck, true);
-  setFlags(dcb.Flags, kDcbRtsDisable | kDcbDtrDisable, false);
+  SetFlags(dcb.Flags, kDcbBinary | kDcbParityCheck, true);
+  SetFlags(dcb.Flags, kDcbRtsDisable | kDcbDtrDisable, false);
 }
 
-void closePort(control_abi::ControlHandle control, control_abi::WindowHandle window) {
-  if (host::instance(control).Status == kStatusClosed) return;
-  stopAndClose(control);
-  refreshStatus(control, window);
+void ClosePort(control_abi::ControlHandle control, control_abi::WindowHandle window) {
+  if (host::Instance(control).Status == kStatusClosed) return;
+  StopAndClose(control);
+  RefreshStatus(control, window);
 }
 
-void refreshStatus(control_abi::ControlHandle control, control_abi::WindowHandle /*window*/) {
-  auto record = [control]() -> Rs232cInstance& { return host::instance(control); };
+void RefreshStatus(control_abi::ControlHandle control, control_abi::WindowHandle /*window*/) {
+  auto record = [control]() -> Rs232cInstance& { return host::Instance(control); };
   CommQueueStatus queues{};
   record().ErrorCode = GetCommError(record().CommId, &queues);
   // Queues of 32 KiB or more read as the largest count the field holds.
   auto count = [](control_abi::UInt16 n) { return static_cast<Int16>(std::min<control_abi::UInt16>(n, 32767)); };
   record().RxDataLength = count(queues.ReceiveCount);
   record().TxDataLength = count(queues.TransmitCount);
-  if (record().ErrorCode != 0 && record().ErrEvent != 0) raiseError(control);
+  if (record().ErrorCode != 0 && record().ErrEvent != 0) RaiseError(control);
 }
 
-void releasePort(control_abi::ControlHandle control) {
+void ReleasePort(control_abi::ControlHandle control) {
   // CommId, not Status: the program may have written any Status, and a port
   // left notifying a window that goes away would post to freed memory.
-  if (host::instance(control).CommId < 0) return;
-  stopAndClose(control);
+  if (host::Instance(control).CommId < 0) return;
+  StopAndClose(control);
 }
 
-void runRequest(Request request, control_abi::ControlHandle control, control_abi::WindowHandle window) {
-  auto id = [control]() { return host::instance(control).CommId; };
+void RunRequest(Request request, control_abi::ControlHandle control, control_abi::WindowHandle window) {
+  auto id = [control]() { return host::Instance(control).CommId; };
   switch (request) {
     case Request::Open:
-      openPort(control, window);
+      OpenPort(control, window);
       return;
     case Request::Close:
-      closePort(control, window);
+      ClosePort(control, window);
       return;
     case Request::BreakOn:
-      if (SetCommBreak(id()) == 0) host::instance(control).Status = kStatusBreak;
+      if (SetCommBreak(id()) == 0) host::Instance(control).Status = kStatusBreak;
       break;
     case Request::BreakOff:
-      if (ClearCommBreak(id()) == 0) host::instance(control).Status = kStatusOpen;
+      if (ClearCommBreak(id()) == 0) host::Instance(control).Status = kStatusOpen;
       break;
     case Request::ErrClear: {
       CommQueueStatus scratch{};
@@ -183,16 +183,16 @@ void runRequest(Request request, control_abi::ControlHandle control, control_abi
       EnableCommQuietReceive(id(), 1);
       break;
     case Request::ErrEvent:
-      raiseError(control);
+      RaiseError(control);
       return;
     case Request::RxEvent:
-      readAndRaiseReceive(control, window);
+      ReadAndRaiseReceive(control, window);
       return;
     case Request::TxEvent:
-      raiseTransmit(control, window);
+      RaiseTransmit(control, window);
       return;
   }
-  refreshStatus(control, window);
+  RefreshStatus(control, window);
 }
 
 }  // namespace rs232c

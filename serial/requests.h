@@ -15,21 +15,21 @@ namespace rs232c {
 enum class Request { Open, Close, BreakOn, BreakOff, ErrClear, RxClear, TxClear, ErrEvent, RxEvent, TxEvent, RxQuiet };
 
 // The request that `text` names as a whole, byte for byte; nullopt for none.
-std::optional<Request> recogniseRequest(std::string_view text);
+std::optional<Request> RecogniseRequest(std::string_view text);
 
-void runRequest(Request request, control_abi::ControlHandle control, control_abi::WindowHandle window);
+void RunRequest(Request request, control_abi::ControlHandle control, control_abi::WindowHandle window);
 
 // "COM1" for PortName 0, and so on.
-std::string portDeviceName(Int16 portName);
+std::string PortDeviceName(Int16 portName);
 
 // Writes the line properties of `settings` into the device's control block;
 // fields the properties do not decide keep what the device reported.
-void applyLineSettings(const Rs232cInstance& settings, CommDeviceControl& dcb);
+void ApplyLineSettings(const Rs232cInstance& settings, CommDeviceControl& dcb);
 
-void closePort(control_abi::ControlHandle control, control_abi::WindowHandle window);
-void refreshStatus(control_abi::ControlHandle control, control_abi::WindowHandle window);
+void ClosePort(control_abi::ControlHandle control, control_abi::WindowHandle window);
+void RefreshStatus(control_abi::ControlHandle control, control_abi::WindowHandle window);
 // Stops notifications and closes the port without a refresh or an event: the
 // instance's window is going away.
-void releasePort(control_abi::ControlHandle control);
+void ReleasePort(control_abi::ControlHandle control);
 
 }  // namespace rs232c

@@ -41,9 +41,9 @@ void BM_ToolLine(benchmark::State& state, const std::string& line) {
   decode::LineDecoder decoder(monitor::Settings{}, 2025);
   decode::JsonBuffer out;
   for (auto _ : state) {
-    out.clear();
+    out.Clear();
     decoder.Handle(line, out);
-    benchmark::DoNotOptimize(out.view().data());
+    benchmark::DoNotOptimize(out.View().data());
   }
   state.SetItemsProcessed(state.iterations());
 }

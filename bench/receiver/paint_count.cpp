@@ -39,7 +39,7 @@ class PaintCounter final : public QObject {
     }
     return false;
   }
-  void reset() {
+  void Reset() {
     paints = 0;
     widgets.clear();
     byKind.clear();
@@ -92,7 +92,7 @@ bool Measure(monitor_test::LiveMonitor& m, PaintCounter& counter, const char* ki
   // Past the first line of the kind, which loads or unloads windows.
   if (!m.Receive(line(0))) return false;
   Settle();
-  counter.reset();
+  counter.Reset();
   std::set<const QObject*> widgets;
   long widgetCount = 0;
   const double before = CpuSeconds();
@@ -122,16 +122,16 @@ int main(int argc, char** argv) {
   const testsupport::QtTestEnvironment environment;
   forms::Application app(argc, argv);
   monitor_test::LiveMonitor m;
-  if (!m.loadError().empty()) {
-    std::fprintf(stderr, "paint_count: %s\n", m.loadError().c_str());
+  if (!m.LoadError().empty()) {
+    std::fprintf(stderr, "paint_count: %s\n", m.LoadError().c_str());
     return 1;
   }
   m.Start();
   if (!m.Receive(IpsRecord(0))) return 1;
-  m.windows->form1.show();
-  m.windows->form6.show();
-  m.windows->form5.show();
-  m.windows->form3.show();
+  m.windows->form1.Show();
+  m.windows->form6.Show();
+  m.windows->form5.Show();
+  m.windows->form3.Show();
   Settle();
   PaintCounter counter;
   QCoreApplication::instance()->installEventFilter(&counter);

@@ -43,12 +43,12 @@ const std::string kRecordLine =
 
 class StampingClipboard final : public forms::Clipboard {
  public:
-  void setText(std::string_view utf8) override {
+  void SetText(std::string_view utf8) override {
     stamp = Clock::now();
     text_ = utf8;
     ++sets;
   }
-  std::string text() override { return text_; }
+  std::string Text() override { return text_; }
   Clock::time_point stamp;
   long sets = 0;
 
@@ -67,14 +67,14 @@ double Micros(Clock::duration d) { return std::chrono::duration<double, std::mic
 
 int Run(int records, int cpuSeconds) {
   monitor_test::LiveMonitor m;
-  if (!m.loadError().empty()) {
-    std::fprintf(stderr, "reception_bench: %s\n", m.loadError().c_str());
+  if (!m.LoadError().empty()) {
+    std::fprintf(stderr, "reception_bench: %s\n", m.LoadError().c_str());
     return 1;
   }
   StampingClipboard clipboard;
-  forms::services().clipboard = &clipboard;
+  forms::GetServices().clipboard = &clipboard;
   m.Start();
-  if (m.form1().Rs232c1.property("Status") != 0) {
+  if (m.Form1().Rs232c1.Property("Status") != 0) {
     std::fprintf(stderr, "reception_bench: the port did not open\n");
     return 1;
   }
@@ -85,8 +85,8 @@ int Run(int records, int cpuSeconds) {
     const long before = clipboard.sets;
     m.line.Write(kRecordLine);
     const Clock::time_point written = Clock::now();
-    const auto received = monitor::runState().LineCounters[monitor::kLinesReceived];
-    if (!m.RunUntil([&] { return monitor::runState().LineCounters[monitor::kLinesReceived] > received; }) ||
+    const auto received = monitor::RunState().LineCounters[monitor::kLinesReceived];
+    if (!m.RunUntil([&] { return monitor::RunState().LineCounters[monitor::kLinesReceived] > received; }) ||
         clipboard.sets != before + 1) {
       std::fprintf(stderr, "reception_bench: record %d was not handled\n", i);
       return 1;
@@ -102,7 +102,7 @@ int Run(int records, int cpuSeconds) {
   // One record a second, as the receiver sends them.
   QTimer receiver;
   QObject::connect(&receiver, &QTimer::timeout, [&] { m.line.Write(kRecordLine); });
-  const auto counted = monitor::runState().LineCounters[monitor::kLinesReceived];
+  const auto counted = monitor::RunState().LineCounters[monitor::kLinesReceived];
   const double cpuBefore = CpuSeconds();
   const Clock::time_point start = Clock::now();
   receiver.start(1000);
@@ -115,7 +115,7 @@ int Run(int records, int cpuSeconds) {
   const double cpu = CpuSeconds() - cpuBefore;
   std::printf("CPU at one record a second over %.0f s: %.3f%% of one core (%.2f ms per second; %lld records)\n",
               wall, 100 * cpu / wall, 1000 * cpu / wall,
-              static_cast<long long>(monitor::runState().LineCounters[monitor::kLinesReceived] - counted));
+              static_cast<long long>(monitor::RunState().LineCounters[monitor::kLinesReceived] - counted));
   return 0;
 }
 
@@ -129,8 +129,8 @@ int Align(int runs, int alignLimit) {
   for (int run = 0; run < runs; ++run) {
     monitor_test::LiveMonitor m;
     StampingClipboard clipboard;
-    forms::services().clipboard = &clipboard;
-    const std::string link = m.config.devices() + "/com1";
+    forms::GetServices().clipboard = &clipboard;
+    const std::string link = m.config.Devices() + "/com1";
     std::string program = SIM_PROGRAM, seed = std::to_string(run + 1);
     std::vector<std::string> args = {program, "--link", link, "--seed", seed};
     std::vector<char*> argv;
@@ -140,7 +140,7 @@ int Align(int runs, int alignLimit) {
     if (posix_spawn(&sim, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return 1;
     m.RunUntil([&] {
       std::error_code ec;
-      return std::filesystem::read_symlink(link, ec) != m.line.slavePath() && !ec;
+      return std::filesystem::read_symlink(link, ec) != m.line.SlavePath() && !ec;
     });
     // Opens the port 40 ms into a record: records start on whole seconds.
     timespec ts{};
@@ -149,12 +149,12 @@ int Align(int runs, int alignLimit) {
     const Clock::time_point start = Clock::now();
     m.Start();
     forms::SystemClock realClock;  // the monitor's waits take real time from here on
-    forms::services().clock = &realClock;
+    forms::GetServices().clock = &realClock;
     const bool handled = m.RunUntil([&] { return clipboard.sets > 0; }, std::chrono::seconds(alignLimit));
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::printf("  run %d: %s after %.1f s, %lld blocks received; first lines:", run + 1,
                 handled ? "handled" : "not yet", seconds,
-                static_cast<long long>(monitor::runState().LineCounters[monitor::kLinesReceived]));
+                static_cast<long long>(monitor::RunState().LineCounters[monitor::kLinesReceived]));
     for (std::size_t b = 0; b < m.log->blocks.size() && b < 12; ++b) {
       std::printf(" %zu", m.log->blocks[b].find('\r') + 2);
     }

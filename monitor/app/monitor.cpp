@@ -15,18 +15,18 @@ std::optional<StartSettings> StartSettingsFromArguments(int argc, const char* co
 
 Monitor::Monitor(StartSettings start) {
   if (start == StartSettings::Kept) reception.onTablesInitialised = [this] { settings.RestoreKept(); };
-  form1.forwardTo(&reception, &recording, &settings);
-  form1.forwardMapTo(&map);
-  form2.forwardTo(&settings);
-  form7.forwardTo(&recording);
+  form1.ForwardTo(&reception, &recording, &settings);
+  form1.ForwardMapTo(&map);
+  form2.ForwardTo(&settings);
+  form7.ForwardTo(&recording);
 }
 
 // The parts go before the windows: nothing forwards to them meanwhile.
 Monitor::~Monitor() {
-  form1.forwardTo(nullptr, nullptr, nullptr);
-  form1.forwardMapTo(nullptr);
-  form2.forwardTo(nullptr);
-  form7.forwardTo(nullptr);
+  form1.ForwardTo(nullptr, nullptr, nullptr);
+  form1.ForwardMapTo(nullptr);
+  form2.ForwardTo(nullptr);
+  form7.ForwardTo(nullptr);
 }
 
 }  // namespace monitor

@@ -4,7 +4,7 @@
 // windows.
 //
 //   monitor::Monitor monitor;
-//   forms::run(monitor.form1);
+//   forms::Run(monitor.form1);
 
 #include <optional>
 

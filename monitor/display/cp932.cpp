@@ -29,12 +29,12 @@ struct DoubleByteTable {
         if (trail == 0x7F) continue;
         char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
         unsigned char out[8] = {};
-        char* in_ptr = in;
-        char* out_ptr = reinterpret_cast<char*>(out);
-        std::size_t in_left = sizeof in;
-        std::size_t out_left = sizeof out;
-        if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1) ||
-            in_left != 0 || out_left != sizeof out - 4) {
+        char* inPtr = in;
+        char* outPtr = reinterpret_cast<char*>(out);
+        std::size_t inLeft = sizeof in;
+        std::size_t outLeft = sizeof out;
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
+            inLeft != 0 || outLeft != sizeof out - 4) {
           iconv(cd, nullptr, nullptr, nullptr, nullptr);
           continue;
         }
@@ -51,8 +51,8 @@ struct DoubleByteTable {
 };
 
 const DoubleByteTable& DoubleBytes() {
-  static const DoubleByteTable table;
-  return table;
+  static const DoubleByteTable kTable;
+  return kTable;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {

@@ -12,9 +12,9 @@ namespace monitor {
 struct DecodeContext {
   // current_year comes from the run time's clock: it gives the century of
   // the receiver's two-digit years.
-  explicit DecodeContext(int year) : current_year(year) {}
+  explicit DecodeContext(int year) : currentYear(year) {}
 
-  int current_year;
+  int currentYear;
   std::optional<forms::DateTime> LastJstTime;             // the latest conversion to Japan time
   LabelColours colours = kDesignLabelColours;      // the labels' backgrounds now
   int PlaybackActive = 0;                          // the computer's clock is never set in playback

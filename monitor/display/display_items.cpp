@@ -19,7 +19,7 @@ void AppendTime(std::string& out, std::string_view field, const Settings& settin
   out += ' ';
   const TimeConversion conversion = AppendTimeField(out, field, settings, context);
   if (conversion.jst) effects.jst = conversion.jst;
-  if (conversion.set_clock) effects.clock_setting = InstantOfJapanTime(*conversion.jst);
+  if (conversion.setClock) effects.clockSetting = InstantOfJapanTime(*conversion.jst);
 }
 
 void AppendField(std::string& out, std::string_view record, ips::FieldPos field) {
@@ -40,12 +40,12 @@ void AppendRecordAngle(std::string& out, std::string_view record, ips::FieldPos 
 }
 
 // Degrees, minutes and seconds of a $GPRMC position, as shown and sent.
-void AppendRmcAngle(std::string& out, std::int64_t total_seconds, int degree_digits) {
-  AppendFixedDigits(out, total_seconds / 3600, degree_digits);
+void AppendRmcAngle(std::string& out, std::int64_t totalSeconds, int degreeDigits) {
+  AppendFixedDigits(out, totalSeconds / 3600, degreeDigits);
   out += kDegreeMark;
-  AppendFixedDigits(out, (total_seconds / 60) % 60, 2);
+  AppendFixedDigits(out, (totalSeconds / 60) % 60, 2);
   out += '\'';
-  AppendFixedDigits(out, total_seconds % 60, 2);
+  AppendFixedDigits(out, totalSeconds % 60, 2);
   out += kSecondsMark;
 }
 
@@ -121,14 +121,14 @@ int IpsDisplayItems(std::string_view record, const Settings& settings, const Dec
 
 std::string RmcTimeField(const rmc::Fields& fields) {
   const std::string_view date = fields[rmc::kDateField];
-  const auto date_part = [&](std::size_t pos) {
+  const auto datePart = [&](std::size_t pos) {
     return pos < date.size() ? date.substr(pos, 2) : std::string_view{};
   };
   // The time field is read up to its 13th byte, so the rest is not copied:
   // the text stays within the string's own room.
   std::string field;
   for (const std::string_view piece :
-       {date_part(4), date_part(2), date_part(0), std::string_view{"7"}, fields[rmc::kTimeField]}) {
+       {datePart(4), datePart(2), datePart(0), std::string_view{"7"}, fields[rmc::kTimeField]}) {
     field.append(piece.substr(0, kTimeFieldLength - field.size()));
   }
   return field;

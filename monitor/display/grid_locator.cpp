@@ -21,26 +21,26 @@ double NumberOf(std::string_view text) {
   while (start < text.size() && text[start] == ' ') ++start;
   std::size_t end = start;
   std::uint64_t digits = 0;  // all digits as one integer, while that is exact
-  int digit_count = 0;
-  int fraction_count = 0;
-  const auto take_digits = [&](int& count) {
+  int digitCount = 0;
+  int fractionCount = 0;
+  const auto takeDigits = [&](int& count) {
     for (; end < text.size() && text[end] >= '0' && text[end] <= '9'; ++end, ++count) {
       digits = digits * 10 + static_cast<unsigned>(text[end] - '0');
-      ++digit_count;
+      ++digitCount;
     }
   };
-  int whole_count = 0;
-  take_digits(whole_count);
+  int wholeCount = 0;
+  takeDigits(wholeCount);
   if (end < text.size() && text[end] == '.') {
     ++end;
-    take_digits(fraction_count);
+    takeDigits(fractionCount);
   }
-  if (whole_count + fraction_count == 0) return 0;
+  if (wholeCount + fractionCount == 0) return 0;
   // Up to 15 digits the integer and the power of ten are exact doubles, so
   // one division rounds correctly; longer numbers take the general parser.
   constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
                                 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  if (digit_count <= 15) return static_cast<double>(digits) / kPowers[fraction_count];
+  if (digitCount <= 15) return static_cast<double>(digits) / kPowers[fractionCount];
   double value = 0;
   const auto [ptr, ec] = std::from_chars(text.data() + start, text.data() + end, value);
   (void)ptr;
@@ -49,12 +49,12 @@ double NumberOf(std::string_view text) {
 
 // Seconds with tenths: the two-digit seconds, a decimal point and the tenth,
 // read as one number.
-double SecondsOf(std::string_view command, std::size_t seconds_pos, std::size_t tenths_pos) {
+double SecondsOf(std::string_view command, std::size_t secondsPos, std::size_t tenthsPos) {
   char text[4];
   std::size_t length = 0;
-  for (const char c : Part(command, seconds_pos, 2)) text[length++] = c;
+  for (const char c : Part(command, secondsPos, 2)) text[length++] = c;
   text[length++] = '.';
-  for (const char c : Part(command, tenths_pos, 1)) text[length++] = c;
+  for (const char c : Part(command, tenthsPos, 1)) text[length++] = c;
   return NumberOf(std::string_view(text, length));
 }
 

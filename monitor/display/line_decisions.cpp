@@ -11,18 +11,18 @@ namespace {
 
 // The start every line shares: the text box, the colours as they are now.
 void Begin(std::string_view line, const DecodeContext& context, LineResult& result) {
-  result.line_text.clear();
-  AppendCp932AsUtf8(result.line_text, line);
+  result.lineText.clear();
+  AppendCp932AsUtf8(result.lineText, line);
   result.colours = context.colours;
   result.LastJstTime = context.LastJstTime;
-  result.clock_setting.reset();
+  result.clockSetting.reset();
   result.clipboard.reset();
   result.locator.reset();
 }
 
 void ApplyTime(LineResult& result, const TimeEffects& effects) {
   if (effects.jst) result.LastJstTime = effects.jst;
-  result.clock_setting = effects.clock_setting;
+  result.clockSetting = effects.clockSetting;
 }
 
 bool IsAscii(std::string_view text) {

@@ -20,14 +20,14 @@ namespace monitor {
 
 struct LineResult {
   int valid = 0;                 // 1 valid fix, 0 not: the handler's result
-  std::string line_text;         // Form1 Text1: the line as received, decoded
+  std::string lineText;         // Form1 Text1: the line as received, decoded
   DisplayItems items;            // Form1 Label15(0..5), Form5 Label15(6..12)
   SatelliteTexts satellites;     // Form3 Label6(k)..Label10(k); all empty for $GPRMC
   LabelColours colours;          // every background after the line
   std::optional<std::string> clipboard;  // the clipboard's new text; none: unchanged
   std::optional<std::string> locator;    // Form6 Label8's new caption; none: unchanged
   std::optional<forms::DateTime> LastJstTime;   // to keep for the next line
-  std::optional<std::chrono::sys_seconds> clock_setting;  // set the computer's clock to this instant
+  std::optional<std::chrono::sys_seconds> clockSetting;  // set the computer's clock to this instant
 };
 
 // An IPS-3000 record, with or without its line end. The clipboard always

@@ -32,10 +32,10 @@ std::string SatelliteNumberText(unsigned char code) {
     return {};
   }
   // The number with its sign blank, cut to its last two characters.
-  std::string number_text;
-  AppendSignedNumber(number_text, number);
+  std::string numberText;
+  AppendSignedNumber(numberText, number);
   std::string text = "SV ";
-  text.append(number_text, number_text.size() - 2, 2);
+  text.append(numberText, numberText.size() - 2, 2);
   return text;
 }
 
@@ -49,7 +49,7 @@ std::optional<forms::Color> SatelliteStatusColour(int s) {
 }
 
 void SatelliteTable(std::string_view record, SatelliteTexts& rows,
-                    std::array<forms::Color, kChannelCount>& channel_colours) {
+                    std::array<forms::Color, kChannelCount>& channelColours) {
   for (int k = 0; k < kChannelCount; ++k) {
     const std::string_view group = ips::Field(record, ips::ChannelGroup(k));
     const auto code = [&](std::size_t offset) -> unsigned char {
@@ -62,7 +62,7 @@ void SatelliteTable(std::string_view record, SatelliteTexts& rows,
     const int s = code(ips::kGroupStatus) - 'A';
     texts[kStatusRow] = Entry(SatelliteStatusTexts, code(ips::kGroupStatus), 'A').value_or(kUnknownText);
     if (const std::optional<forms::Color> colour = SatelliteStatusColour(s)) {
-      channel_colours[static_cast<std::size_t>(k)] = *colour;
+      channelColours[static_cast<std::size_t>(k)] = *colour;
     }
     std::string& signal = texts[kSignalRow];
     signal.clear();

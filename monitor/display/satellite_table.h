@@ -39,6 +39,6 @@ std::optional<forms::Color> SatelliteStatusColour(int s);
 // the colour of each channel whose status is known. A status letter
 // beyond "F" shows "??????".
 void SatelliteTable(std::string_view record, SatelliteTexts& rows,
-                    std::array<forms::Color, kChannelCount>& channel_colours);
+                    std::array<forms::Color, kChannelCount>& channelColours);
 
 }  // namespace monitor

@@ -28,10 +28,10 @@ Source SourceOf(std::string_view code) {
 }
 
 // The first two digits of the current year: "20" in 2025.
-int Century(int current_year) { return current_year < 0 ? 0 : (current_year / 100) % 100; }
+int Century(int currentYear) { return currentYear < 0 ? 0 : (currentYear / 100) % 100; }
 
-void AppendReceived(std::string& out, std::string_view field, int current_year) {
-  AppendFixedDigits(out, Century(current_year), 2);
+void AppendReceived(std::string& out, std::string_view field, int currentYear) {
+  AppendFixedDigits(out, Century(currentYear), 2);
   AppendCp932AsUtf8(out, Part(field, 1, 2));
   out += '/';
   AppendCp932AsUtf8(out, Part(field, 3, 2));
@@ -64,7 +64,7 @@ int TwoDigits(std::string_view field, std::size_t pos) {
 
 }  // namespace
 
-std::optional<forms::DateTime> ReceivedDateTime(std::string_view field, int current_year) {
+std::optional<forms::DateTime> ReceivedDateTime(std::string_view field, int currentYear) {
   const int yy = TwoDigits(field, 1);
   const int mm = TwoDigits(field, 3);
   const int dd = TwoDigits(field, 5);
@@ -72,8 +72,8 @@ std::optional<forms::DateTime> ReceivedDateTime(std::string_view field, int curr
   const int mi = TwoDigits(field, 10);
   const int ss = TwoDigits(field, 12);
   if (yy < 0 || mm < 0 || dd < 0 || hh < 0 || mi < 0 || ss < 0) return std::nullopt;
-  const forms::DateTime value{Century(current_year) * 100 + yy, mm, dd, hh, mi, ss};
-  if (!forms::isValid(value)) return std::nullopt;
+  const forms::DateTime value{Century(currentYear) * 100 + yy, mm, dd, hh, mi, ss};
+  if (!forms::IsValid(value)) return std::nullopt;
   return value;
 }
 
@@ -82,13 +82,13 @@ TimeConversion AppendTimeField(std::string& out, std::string_view field, const S
   if (settings.JstDisplay != 1) {
     out += SourceOf(Part(field, 7, 1)).label;
     out += ": ";
-    AppendReceived(out, field, context.current_year);
+    AppendReceived(out, field, context.currentYear);
     return {};
   }
   out += "JST: ";
-  const std::optional<forms::DateTime> received = ReceivedDateTime(field, context.current_year);
+  const std::optional<forms::DateTime> received = ReceivedDateTime(field, context.currentYear);
   const forms::DateTime jst = received ? JapanTimeOf(*received) : forms::DateTime{};
-  if (!received || !forms::isValid(jst)) {
+  if (!received || !forms::IsValid(jst)) {
     out += kUnknownText;
     return {};
   }
@@ -98,15 +98,15 @@ TimeConversion AppendTimeField(std::string& out, std::string_view field, const S
   out += '/';
   AppendFixedDigits(out, jst.day, 2);
   out += " (";
-  out += WeekdayNames[1][static_cast<std::size_t>(forms::weekday(jst))];
+  out += WeekdayNames[1][static_cast<std::size_t>(forms::Weekday(jst))];
   out += "曜日) ";
   AppendFixedDigits(out, jst.hour, 2);
   out += ':';
   AppendFixedDigits(out, jst.minute, 2);
   out += ':';
   AppendFixedDigits(out, jst.second, 2);
-  const bool on_the_hour = jst.minute == 0 && jst.second == 0;
-  return {jst, context.PlaybackActive == 0 && settings.SetPcClock == 1 && on_the_hour};
+  const bool onTheHour = jst.minute == 0 && jst.second == 0;
+  return {jst, context.PlaybackActive == 0 && settings.SetPcClock == 1 && onTheHour};
 }
 
 TimeFieldText FormatTimeField(std::string_view field, const Settings& settings,

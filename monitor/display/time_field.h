@@ -25,7 +25,7 @@ inline constexpr std::size_t kTimeFieldLength = 13;  // yymmddWhhmmss
 
 struct TimeConversion {
   std::optional<forms::DateTime> jst;  // the Japan time made (JstDisplay on), for LastJstTime
-  bool set_clock = false;  // set the computer's clock to the instant *jst means: on the hour, live only
+  bool setClock = false;  // set the computer's clock to the instant *jst means: on the hour, live only
 };
 
 struct TimeFieldText {
@@ -35,7 +35,7 @@ struct TimeFieldText {
 
 // The field's date and time as the monitor reads them (the century from
 // current_year); none when they are no real date and time. W is not read.
-std::optional<forms::DateTime> ReceivedDateTime(std::string_view field, int current_year);
+std::optional<forms::DateTime> ReceivedDateTime(std::string_view field, int currentYear);
 
 TimeFieldText FormatTimeField(std::string_view field, const Settings& settings,
                               const DecodeContext& context);

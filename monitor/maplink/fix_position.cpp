@@ -26,9 +26,9 @@ std::optional<int> Digits(std::string_view text) {
   return value;
 }
 
-bool WithinLimit(Coordinate c, int limit_degrees) {
+bool WithinLimit(Coordinate c, int limitDegrees) {
   const std::int64_t magnitude = c.scaled < 0 ? -c.scaled : c.scaled;
-  return magnitude <= limit_degrees * kPowers[c.decimals];
+  return magnitude <= limitDegrees * kPowers[c.decimals];
 }
 
 std::optional<Coordinate> RecordAngle(std::string_view record, ips::FieldPos degrees, ips::FieldPos minutes,
@@ -38,9 +38,9 @@ std::optional<Coordinate> RecordAngle(std::string_view record, ips::FieldPos deg
   const auto s = Digits(ips::Field(record, seconds));
   const auto t = Digits(ips::Field(record, tenths));
   if (!d || !m || !s || !t) return std::nullopt;
-  const std::int64_t tenths_of_seconds = ((std::int64_t{*d} * 60 + *m) * 60 + *s) * 10 + *t;
+  const std::int64_t tenthsOfSeconds = ((std::int64_t{*d} * 60 + *m) * 60 + *s) * 10 + *t;
   // tenths / 36000 degrees in units of 10^-5: tenths * 100 / 36, half up.
-  return Coordinate{(tenths_of_seconds * 200 + 36) / 72, kIpsDecimals};
+  return Coordinate{(tenthsOfSeconds * 200 + 36) / 72, kIpsDecimals};
 }
 
 // ddmm.mmmm or dddmm.mmmm as far as its leading digits go, as the monitor
@@ -61,9 +61,9 @@ std::optional<Coordinate> SentenceAngle(std::string_view field) {
     }
   }
   const int decimals = k + 2;
-  const std::int64_t minutes_scaled = (whole % 100) * kPowers[k] + fraction;  // minutes * 10^k
+  const std::int64_t minutesScaled = (whole % 100) * kPowers[k] + fraction;  // minutes * 10^k
   // minutes_scaled / (60 * 10^k) degrees in units of 10^-(k+2): * 100 / 60, half up.
-  return Coordinate{(whole / 100) * kPowers[decimals] + (minutes_scaled * 200 + 60) / 120, decimals};
+  return Coordinate{(whole / 100) * kPowers[decimals] + (minutesScaled * 200 + 60) / 120, decimals};
 }
 
 Coordinate Signed(Coordinate c, bool negative) {
@@ -84,8 +84,8 @@ std::optional<GeoPosition> IpsFixPosition(std::string_view record) {
   const auto longitude = RecordAngle(record, ips::kLongitudeDegrees, ips::kLongitudeMinutes,
                                      ips::kLongitudeSeconds, ips::kLongitudeTenths);
   if (!latitude || !longitude) return std::nullopt;
-  const unsigned char north_south = ips::FieldByte(record, ips::kLatitudeHemisphere);
-  const bool south = north_south == 'S' || north_south == 's';
+  const unsigned char northSouth = ips::FieldByte(record, ips::kLatitudeHemisphere);
+  const bool south = northSouth == 'S' || northSouth == 's';
   const bool west = ips::FieldByte(record, ips::kLongitudeHemisphere) == 'W';
   return Checked(Signed(*latitude, south), Signed(*longitude, west));
 }
@@ -99,12 +99,12 @@ std::optional<GeoPosition> RmcFixPosition(std::string_view sentence) {
                  Signed(*longitude, fields[rmc::kEastWestField] == "W"));
 }
 
-void AppendDegrees(std::string& out, Coordinate value, int max_decimals) {
-  if (value.decimals > max_decimals) {
-    const std::int64_t divisor = kPowers[value.decimals - max_decimals];
+void AppendDegrees(std::string& out, Coordinate value, int maxDecimals) {
+  if (value.decimals > maxDecimals) {
+    const std::int64_t divisor = kPowers[value.decimals - maxDecimals];
     const std::int64_t half = divisor / 2;
     value.scaled = value.scaled < 0 ? -((-value.scaled + half) / divisor) : (value.scaled + half) / divisor;
-    value.decimals = max_decimals;
+    value.decimals = maxDecimals;
   }
   std::int64_t magnitude = value.scaled;
   if (magnitude < 0) {

@@ -25,6 +25,6 @@ std::optional<GeoPosition> RmcFixPosition(std::string_view sentence);
 // value rounded half away from zero to at most max_decimals, written with
 // its decimals and a "-" only when the written value is below zero:
 // "35.65819", "-0.50", "0.00000".
-void AppendDegrees(std::string& out, Coordinate value, int max_decimals);
+void AppendDegrees(std::string& out, Coordinate value, int maxDecimals);
 
 }  // namespace monitor

@@ -8,13 +8,13 @@ namespace monitor {
 namespace {
 
 void AppendTimeLabel(std::string& out, const Settings& settings,
-                     const std::optional<forms::DateTime>& last_jst_time) {
+                     const std::optional<forms::DateTime>& lastJstTime) {
   if (settings.PlotTimeLabels != 1 || settings.JstDisplay != 1) return;
-  if (!last_jst_time || last_jst_time->second != 0) return;
+  if (!lastJstTime || lastJstTime->second != 0) return;
   out += "/tex=";
-  AppendFixedDigits(out, last_jst_time->hour, 2);
+  AppendFixedDigits(out, lastJstTime->hour, 2);
   out += ':';
-  AppendFixedDigits(out, last_jst_time->minute, 2);
+  AppendFixedDigits(out, lastJstTime->minute, 2);
 }
 
 // A record's bytes as received, control bytes as "?", which no reader of
@@ -37,19 +37,19 @@ void AppendRecordAngle(std::string& out, std::string_view record, ips::FieldPos 
   AppendRecordField(out, record, tenths);
 }
 
-void AppendSentenceAngle(std::string& out, std::int64_t total_seconds, int degree_digits) {
-  AppendFixedDigits(out, total_seconds / 3600, degree_digits);
+void AppendSentenceAngle(std::string& out, std::int64_t totalSeconds, int degreeDigits) {
+  AppendFixedDigits(out, totalSeconds / 3600, degreeDigits);
   out += '\'';
-  AppendFixedDigits(out, (total_seconds / 60) % 60, 2);
+  AppendFixedDigits(out, (totalSeconds / 60) % 60, 2);
   out += '\'';
-  AppendFixedDigits(out, total_seconds % 60, 2);
+  AppendFixedDigits(out, totalSeconds % 60, 2);
   out += "'0";
 }
 
 }  // namespace
 
 MapCommand IpsMapCommand(std::string_view record, const Settings& settings,
-                         const std::optional<forms::DateTime>& last_jst_time) {
+                         const std::optional<forms::DateTime>& lastJstTime) {
   MapCommand command;
   command.valid = ips::FieldByte(record, ips::kLatitudeHemisphere) == 'N' ? 1 : 0;
   if (command.valid == 0 && settings.ShowErrorData == 0) return command;
@@ -61,12 +61,12 @@ MapCommand IpsMapCommand(std::string_view record, const Settings& settings,
   text += "/kei=";
   AppendRecordAngle(text, record, ips::kLongitudeDegrees, ips::kLongitudeMinutes,
                     ips::kLongitudeSeconds, ips::kLongitudeTenths);
-  AppendTimeLabel(text, settings, last_jst_time);
+  AppendTimeLabel(text, settings, lastJstTime);
   return command;
 }
 
 MapCommand RmcMapCommand(std::string_view sentence, const Settings& settings,
-                         const std::optional<forms::DateTime>& last_jst_time) {
+                         const std::optional<forms::DateTime>& lastJstTime) {
   MapCommand command;
   const rmc::Fields fields = rmc::Cut(sentence);
   command.valid = fields.Valid() ? 1 : 0;
@@ -77,21 +77,21 @@ MapCommand RmcMapCommand(std::string_view sentence, const Settings& settings,
   AppendSentenceAngle(text, rmc::PositionSeconds(fields[rmc::kLatitudeField]), 2);
   text += "/kei=";
   AppendSentenceAngle(text, rmc::PositionSeconds(fields[rmc::kLongitudeField]), 3);
-  AppendTimeLabel(text, settings, last_jst_time);
+  AppendTimeLabel(text, settings, lastJstTime);
   return command;
 }
 
-void AppendClipboardCommand(std::string& out, std::string_view position_part, int valid,
+void AppendClipboardCommand(std::string& out, std::string_view positionPart, int valid,
                             const Settings& settings) {
   if (settings.MapClearEachFix == 1) out += kClearLine;
-  out += position_part;
+  out += positionPart;
   out += valid == 1 ? kValidColour : kInvalidColour;
   out += kCommandEnd;
 }
 
-std::string ClipboardCommand(std::string_view position_part, int valid, const Settings& settings) {
+std::string ClipboardCommand(std::string_view positionPart, int valid, const Settings& settings) {
   std::string text;
-  AppendClipboardCommand(text, position_part, valid, settings);
+  AppendClipboardCommand(text, positionPart, valid, settings);
   return text;
 }
 

@@ -37,14 +37,14 @@ struct MapCommand {
 // ShowErrorData is on; otherwise it is empty. last_jst_time is the Japan
 // time left by the line before, which gives the time label.
 MapCommand IpsMapCommand(std::string_view record, const Settings& settings,
-                         const std::optional<forms::DateTime>& last_jst_time);
+                         const std::optional<forms::DateTime>& lastJstTime);
 MapCommand RmcMapCommand(std::string_view sentence, const Settings& settings,
-                         const std::optional<forms::DateTime>& last_jst_time);
+                         const std::optional<forms::DateTime>& lastJstTime);
 
 // The clipboard text for a position part: the clear line in current-position
 // mode, the part, the colour of the fix and the line end.
-std::string ClipboardCommand(std::string_view position_part, int valid, const Settings& settings);
-void AppendClipboardCommand(std::string& out, std::string_view position_part, int valid,
+std::string ClipboardCommand(std::string_view positionPart, int valid, const Settings& settings);
+void AppendClipboardCommand(std::string& out, std::string_view positionPart, int valid,
                             const Settings& settings);
 
 }  // namespace monitor

@@ -19,9 +19,9 @@
 namespace {
 
 // The user's sentence in the box, the system's text on standard error.
-int cannotStart(forms::SystemServices& services, const std::string& message, const std::string& systemText) {
+int CannotStart(forms::SystemServices& services, const std::string& message, const std::string& systemText) {
   std::fprintf(stderr, "rovantis: %s\n", systemText.c_str());
-  services.messageBox.show(message, forms::kMbIconStop);
+  services.messageBox.Show(message, forms::kMbIconStop);
   return 1;
 }
 
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   // Map commands must reach the clipboard while another program is in front,
   // which a native Wayland session refuses; XWayland allows it.
-  forms::preferX11UnderWayland();
+  forms::PreferX11UnderWayland();
   forms::Application app(argc, argv, "ROVANTIS");
   const std::optional<monitor::StartSettings> start = monitor::StartSettingsFromArguments(argc, argv);
   if (!start) {
@@ -41,19 +41,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   forms::SystemServices services;
-  services.install();
+  services.Install();
 
   forms::host::ControlHost host;  // lib/librs232c.so beside bin/
   std::string error;
-  if (!host.load(&error)) return cannotStart(services, monitor::StartFailureText(host.loadFailure()), error);
+  if (!host.Load(&error)) return CannotStart(services, monitor::StartFailureText(host.GetLoadFailure()), error);
   forms::HostedControls controls(host);
-  forms::installCustomControls(&controls);
+  forms::InstallCustomControls(&controls);
 
   monitor::Monitor monitor(*start);
   try {
-    return forms::run(monitor.form1);
+    return forms::Run(monitor.form1);
   } catch (const std::exception& e) {
     // Only the start-up window's load gets here.
-    return cannotStart(services, std::string(monitor::kCannotStartText) + "\n\r" + monitor::kNoMainWindowText, e.what());
+    return CannotStart(services, std::string(monitor::kCannotStartText) + "\n\r" + monitor::kNoMainWindowText, e.what());
   }
 }

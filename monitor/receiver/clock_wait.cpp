@@ -16,12 +16,12 @@ double SecondsBetween(double from, double to) {
 }
 
 void WaitOnClock(forms::Clock& clock, double seconds, const std::function<void()>& between) {
-  const double start = clock.secondsSinceMidnight();
+  const double start = clock.SecondsSinceMidnight();
   for (;;) {
-    const double passed = SecondsBetween(start, clock.secondsSinceMidnight());
+    const double passed = SecondsBetween(start, clock.SecondsSinceMidnight());
     if (passed >= seconds) return;
     if (between) between();
-    clock.pause(std::min(kPollSeconds, seconds - passed));
+    clock.Pause(std::min(kPollSeconds, seconds - passed));
   }
 }
 

@@ -39,7 +39,7 @@ class LineAssembler {
   // Drops everything: the lines waiting and the one under way.
   void Clear();
 
-  std::size_t waiting() const { return lines_.size(); }
+  std::size_t Waiting() const { return lines_.size(); }
 
  private:
   void Complete();

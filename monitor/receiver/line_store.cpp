@@ -20,26 +20,26 @@ std::string CounterCaption(std::int64_t value) {
 }
 
 void StoreReceivedLine(std::string_view line) {
-  MonitorState& state = runState();
+  MonitorState& state = RunState();
   if (state.RecordingActive != 1) return;
   std::int64_t& skipped = state.LineCounters[kLinesSkipped];
   // "Reached" rather than "equal": the interval may be lowered below a
   // count already made, and recording must go on then.
-  if (skipped < settings().SkipInterval) {
+  if (skipped < RunSettings().SkipInterval) {
     ++skipped;
     return;
   }
-  forms::FileTable& files = *forms::services().files;
-  if (!state.RecordFileNumber || files.printLine(*state.RecordFileNumber, line) != forms::FileStatus::Ok) {
-    if (state.RecordFileNumber) files.close(*state.RecordFileNumber);
+  forms::FileTable& files = *forms::GetServices().files;
+  if (!state.RecordFileNumber || files.PrintLine(*state.RecordFileNumber, line) != forms::FileStatus::Ok) {
+    if (state.RecordFileNumber) files.Close(*state.RecordFileNumber);
     state.RecordingActive = 0;
     ShowCounterColours(CounterMoment::RecordingStopped);
-    forms::services().messageBox->show(kWriteFailedMessage, forms::kMbIconStop);
+    forms::GetServices().messageBox->Show(kWriteFailedMessage, forms::kMbIconStop);
     return;
   }
   skipped = 0;
   ++state.LineCounters[kLinesStored];
-  form1().Label6.setCaption(CounterCaption(state.LineCounters[kLinesStored]));
+  form1().Label6.SetCaption(CounterCaption(state.LineCounters[kLinesStored]));
 }
 
 }  // namespace monitor

@@ -16,9 +16,9 @@
 namespace monitor {
 namespace {
 
-bool NmeaSelected() { return settings().SelectedSpeed == std::to_string(InfoOf(ReceiverKind::Nmea).bitsPerSecond); }
+bool NmeaSelected() { return RunSettings().SelectedSpeed == std::to_string(InfoOf(ReceiverKind::Nmea).bitsPerSecond); }
 
-double Now() { return forms::services().clock->secondsSinceMidnight(); }
+double Now() { return forms::GetServices().clock->SecondsSinceMidnight(); }
 
 }  // namespace
 
@@ -29,7 +29,7 @@ void ReceptionPart::Rs232c1_Receive(std::string& RxString) {
   FollowPortOpenings();
   Arrive(RxString);
   HandleWaitingLines();
-  if (!handling_ && !showingError_ && form1().loaded()) HuntSpeed();
+  if (!handling_ && !showingError_ && form1().Loaded()) HuntSpeed();
 }
 
 // Bytes after an opening begin a new stream, and the hunt starts again from
@@ -42,8 +42,8 @@ void ReceptionPart::FollowPortOpenings() {
   arrivals_.clear();
   arrivalBytes_ = 0;
   gapPending_ = false;
-  hunt_.Restart(Now(), form1().Rs232c1.property("BaudRate"));
-  NoteSpeedInUse(hunt_.current().bitsPerSecond, false);
+  hunt_.Restart(Now(), form1().Rs232c1.Property("BaudRate"));
+  NoteSpeedInUse(hunt_.Current().bitsPerSecond, false);
 }
 
 void ReceptionPart::Arrive(std::string bytes) {
@@ -91,7 +91,7 @@ void ReceptionPart::HandleWaitingLines() {
     if (!line) break;
     // The messages of the last line may have opened the settings window or
     // started a playback (the port is closed then), or ended the program.
-    if (!form1().loaded() || !ReceptionMayRun()) {
+    if (!form1().Loaded() || !ReceptionMayRun()) {
       lines_.Clear();
       arrivals_.clear();
       arrivalBytes_ = 0;
@@ -117,16 +117,16 @@ void ReceptionPart::HandleLine(const std::string& line) {
     case LineKind::Other:
       break;
   }
-  if (NmeaSelected() && hunt_.hunting() && HasGoodChecksum(line)) {
+  if (NmeaSelected() && hunt_.Hunting() && HasGoodChecksum(line)) {
     hunt_.GoodSentence();
-    NoteSpeedInUse(hunt_.current().bitsPerSecond, true);
+    NoteSpeedInUse(hunt_.Current().bitsPerSecond, true);
   }
   StoreReceivedLine(line);
-  MonitorState& state = runState();
+  MonitorState& state = RunState();
   ++state.LineCounters[kLinesReceived];
-  main.Label3.setCaption(CounterCaption(state.LineCounters[kLinesReceived]));
+  main.Label3.SetCaption(CounterCaption(state.LineCounters[kLinesReceived]));
   ShowCounterColours(CounterMoment::Counting);
-  forms::doEvents();
+  forms::DoEvents();
 }
 
 // While no good sentence comes the port is reopened at the next speed; the
@@ -136,8 +136,8 @@ void ReceptionPart::HuntSpeed() {
   const std::optional<LineSpeed> next = hunt_.Next(Now());
   if (!next) return;
   forms::CustomControl& port = form1().Rs232c1;
-  port.method(REQ_CLOSE);
-  port.setProperty("BaudRate", next->baudRateCode);
+  port.Method(REQ_CLOSE);
+  port.SetProperty("BaudRate", next->baudRateCode);
   OpenPort();
   FollowPortOpenings();  // the hunt goes on from the new speed
 }
@@ -148,18 +148,18 @@ void ReceptionPart::HuntSpeed() {
 // While the speed is hunted, line errors are expected and shown in no box.
 void ReceptionPart::Rs232c1_Error(std::int16_t&) {
   forms::CustomControl& port = form1().Rs232c1;
-  const int code = port.property("ErrorCode");
+  const int code = port.Property("ErrorCode");
   if (code > 0) NoteLostBytes();
   if (showingError_) return;
   const PortErrorResponse response = RespondToPortError(code);
-  const bool hunting = code > 0 && NmeaSelected() && hunt_.hunting();
+  const bool hunting = code > 0 && NmeaSelected() && hunt_.Hunting();
   if (!hunting) {
     showingError_ = true;
-    forms::services().messageBox->show(response.message, kPortErrorFlags);
+    forms::GetServices().messageBox->Show(response.message, kPortErrorFlags);
     showingError_ = false;
   }
-  if (!form1().loaded()) return;
-  for (std::string_view request : response.requests) port.method(request);
+  if (!form1().Loaded()) return;
+  for (std::string_view request : response.requests) port.Method(request);
   if (code > 0) gapPending_ = true;  // the receive queue was cleared
   HandleWaitingLines();
   if (!handling_ && hunting) HuntSpeed();
@@ -168,8 +168,8 @@ void ReceptionPart::Rs232c1_Error(std::int16_t&) {
 // Without a command pending nothing is sent: the control would otherwise
 // write its whole work area, 1024 NUL bytes, to the receiver.
 void ReceptionPart::Rs232c1_Transmit(std::string& TxString) {
-  TxString = settings().InitPending == 1 ? InitialisationCommand() : std::string();
-  settings().InitPending = 0;
+  TxString = RunSettings().InitPending == 1 ? InitialisationCommand() : std::string();
+  RunSettings().InitPending = 0;
 }
 
 }  // namespace monitor

@@ -35,8 +35,8 @@ class SpeedHunt {
   // speed to change to when its time has come.
   std::optional<LineSpeed> Next(double now);
 
-  LineSpeed current() const { return speeds_[index_]; }
-  bool hunting() const { return !found_; }
+  LineSpeed Current() const { return speeds_[index_]; }
+  bool Hunting() const { return !found_; }
 
  private:
   std::span<const LineSpeed> speeds_;

@@ -16,19 +16,19 @@ namespace {
 
 // Record and playback share the one file number.
 void CloseRecordFile() {
-  MonitorState& state = runState();
-  if (state.RecordFileNumber) forms::services().files->close(*state.RecordFileNumber);
+  MonitorState& state = RunState();
+  if (state.RecordFileNumber) forms::GetServices().files->Close(*state.RecordFileNumber);
 }
 
 void UnloadAllAndEnd() {
-  form1().unload();
-  form2().unload();
-  form3().unload();
-  form4().unload();
-  form5().unload();
-  form6().unload();
-  form7().unload();
-  forms::endProgram();
+  form1().Unload();
+  form2().Unload();
+  form3().Unload();
+  form4().Unload();
+  form5().Unload();
+  form6().Unload();
+  form7().Unload();
+  forms::EndProgram();
 }
 
 }  // namespace
@@ -36,20 +36,20 @@ void UnloadAllAndEnd() {
 void ReceptionPart::Form_Load() {
   // The picture is drawn before the wait, during which no window message runs.
   Form4& picture = form4();
-  picture.show();
-  picture.refresh();
-  WaitOnClock(*forms::services().clock, kStartupWaitSeconds);
-  picture.hide();
-  picture.unload();
+  picture.Show();
+  picture.Refresh();
+  WaitOnClock(*forms::GetServices().clock, kStartupWaitSeconds);
+  picture.Hide();
+  picture.Unload();
 
-  InitTables(settings(), runState());
+  InitTables(RunSettings(), RunState());
   if (onTablesInitialised) onTablesInitialised();
-  if (forms::services().secondCopy->anotherCopyRuns()) {
-    forms::services().messageBox->show(kSecondCopyMessage, kSecondCopyFlags);
-    forms::endProgram();
+  if (forms::GetServices().secondCopy->AnotherCopyRuns()) {
+    forms::GetServices().messageBox->Show(kSecondCopyMessage, kSecondCopyFlags);
+    forms::EndProgram();
     return;
   }
-  forms::doEvents();
+  forms::DoEvents();
   OpenPort();
   ShowCounterColours(CounterMoment::Counting);
 }
@@ -58,8 +58,8 @@ void ReceptionPart::Form_Load() {
 // Form1 from the shut-down below comes back with another mode and passes.
 void ReceptionPart::Form_QueryUnload(int&, int UnloadMode) {
   if (UnloadMode != forms::kUnloadByUser) return;
-  form1().Rs232c1.method(REQ_CLOSE);
-  MonitorState& state = runState();
+  form1().Rs232c1.Method(REQ_CLOSE);
+  MonitorState& state = RunState();
   if (state.RecordingActive == 1) CloseRecordFile();
   if (state.PlaybackActive == 1) {
     CloseRecordFile();
@@ -69,13 +69,13 @@ void ReceptionPart::Form_QueryUnload(int&, int UnloadMode) {
 }
 
 void ReceptionPart::endope_Click() {
-  MonitorState& state = runState();
+  MonitorState& state = RunState();
   if (state.RecordingActive == 1) CloseRecordFile();
   if (state.PlaybackActive == 1) {
     CloseRecordFile();
     state.PlaybackActive = 0;
   }
-  form1().Rs232c1.method(REQ_CLOSE);
+  form1().Rs232c1.Method(REQ_CLOSE);
   UnloadAllAndEnd();
 }
 

@@ -70,7 +70,7 @@ std::string OpenFailedMessage(std::string_view path, forms::FileStatus status) {
 
 bool RetryWhileNotReady(const std::function<bool()>& moveTo, forms::MessageBoxService& box) {
   while (!moveTo()) {
-    if (box.show(kDriveNotReadyText, kDriveNotReadyFlags) != forms::MessageBoxAnswer::Retry) return false;
+    if (box.Show(kDriveNotReadyText, kDriveNotReadyFlags) != forms::MessageBoxAnswer::Retry) return false;
   }
   return true;
 }

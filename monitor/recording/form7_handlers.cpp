@@ -18,7 +18,7 @@ namespace {
 
 std::vector<std::string> Drives(forms::DriveList& list) {
   std::vector<std::string> drives;
-  for (int i = 0; i < list.listCount(); ++i) drives.push_back(list.list(i));
+  for (int i = 0; i < list.ListCount(); ++i) drives.push_back(list.List(i));
   return drives;
 }
 
@@ -26,10 +26,10 @@ std::vector<std::string> Drives(forms::DriveList& list) {
 // end of the program with every file closed first, so that all that was
 // recorded is in its file.
 void EndOnUnexpectedError() {
-  forms::services().messageBox->show(kUnexpectedErrorText, kUnexpectedErrorFlags);
-  forms::services().files->closeAll();
-  runState().RecordFileNumber.reset();
-  forms::endProgram(kUnexpectedErrorExitCode);
+  forms::GetServices().messageBox->Show(kUnexpectedErrorText, kUnexpectedErrorFlags);
+  forms::GetServices().files->CloseAll();
+  RunState().RecordFileNumber.reset();
+  forms::EndProgram(kUnexpectedErrorExitCode);
 }
 
 std::string HomeFolder() {
@@ -41,23 +41,23 @@ std::string HomeFolder() {
 
 void RecordingPart::Form_Load() {
   Form7& f = form7();
-  for (std::string_view pattern : kFilePatterns) f.cboFileType.addItem(pattern);
-  f.cboFileType.setListIndex(0);
-  f.filF.setPattern(kFilePatterns[0]);
-  f.lblDirName.setCaption(f.dirF.path());
-  const MonitorState& state = runState();
-  f.setCaption(CaptionFor(ModeFor(state.PlaybackActive, state.RecordingActive)));
+  for (std::string_view pattern : kFilePatterns) f.cboFileType.AddItem(pattern);
+  f.cboFileType.SetListIndex(0);
+  f.filF.SetPattern(kFilePatterns[0]);
+  f.lblDirName.SetCaption(f.dirF.Path());
+  const MonitorState& state = RunState();
+  f.SetCaption(CaptionFor(ModeFor(state.PlaybackActive, state.RecordingActive)));
 }
 
 void RecordingPart::cboFileType_Click() {
   Form7& f = form7();
-  if (f.cboFileType.listIndex() >= 0) f.filF.setPattern(f.cboFileType.text());
+  if (f.cboFileType.ListIndex() >= 0) f.filF.SetPattern(f.cboFileType.Text());
 }
 
 void RecordingPart::dirF_Change() {
   Form7& f = form7();
-  f.filF.setPath(f.dirF.path());
-  f.lblDirName.setCaption(f.dirF.path());
+  f.filF.SetPath(f.dirF.Path());
+  f.lblDirName.SetCaption(f.dirF.Path());
 }
 
 // A drive on this system is a root or a medium's mount point; the directory
@@ -65,76 +65,76 @@ void RecordingPart::dirF_Change() {
 // below, which turns the drive list back to the directory's drive).
 void RecordingPart::drvF_Change() {
   Form7& f = form7();
-  const std::string drive = f.drvF.drive();
-  if (drive.empty() || forms::driveOf(Drives(f.drvF), f.dirF.path()) == drive) return;
-  const bool moved = RetryWhileNotReady([&] { return f.dirF.setPath(drive) == forms::DirList::Result::Ok; },
-                                        *forms::services().messageBox);
-  if (!moved) f.drvF.setDrive(f.dirF.path());
+  const std::string drive = f.drvF.Drive();
+  if (drive.empty() || forms::DriveOf(Drives(f.drvF), f.dirF.Path()) == drive) return;
+  const bool moved = RetryWhileNotReady([&] { return f.dirF.SetPath(drive) == forms::DirList::Result::Ok; },
+                                        *forms::GetServices().messageBox);
+  if (!moved) f.drvF.SetDrive(f.dirF.Path());
 }
 
 void RecordingPart::filF_Click() {
   Form7& f = form7();
-  f.txtFileName.setText(f.filF.fileName());
+  f.txtFileName.SetText(f.filF.FileName());
 }
 
 void RecordingPart::filF_DblClick() {
   Form7& f = form7();
-  f.txtFileName.setText(f.filF.fileName());
+  f.txtFileName.SetText(f.filF.FileName());
   cmdOK_Click();
 }
 
-void RecordingPart::txtFileName_GotFocus() { form7().txtFileName.selectAll(); }
+void RecordingPart::txtFileName_GotFocus() { form7().txtFileName.SelectAll(); }
 
 void RecordingPart::txtFileName_LostFocus() {
   Form7& f = form7();
-  const std::string name = f.txtFileName.text();
-  if (HasWildcard(name)) f.filF.setPattern(name);
+  const std::string name = f.txtFileName.Text();
+  if (HasWildcard(name)) f.filF.SetPattern(name);
 }
 
 void RecordingPart::cmdOK_Click() {
   Form7& f = form7();
-  const std::string name = f.txtFileName.text();
-  const std::string highlightedFolder = f.dirF.list(f.dirF.listIndex());
-  const int driveIndex = f.drvF.listIndex();
-  const std::string highlightedDrive = driveIndex >= 0 ? f.drvF.list(driveIndex) : std::string();
-  const OkView view{!highlightedFolder.empty() && highlightedFolder != f.dirF.path(),
-                    !highlightedDrive.empty() && highlightedDrive != f.drvF.drive(), name};
+  const std::string name = f.txtFileName.Text();
+  const std::string highlightedFolder = f.dirF.List(f.dirF.ListIndex());
+  const int driveIndex = f.drvF.ListIndex();
+  const std::string highlightedDrive = driveIndex >= 0 ? f.drvF.List(driveIndex) : std::string();
+  const OkView view{!highlightedFolder.empty() && highlightedFolder != f.dirF.Path(),
+                    !highlightedDrive.empty() && highlightedDrive != f.drvF.Drive(), name};
   switch (FirstOkStep(view)) {
     case OkStep::OpenHighlightedDirectory:
-      f.dirF.setPath(highlightedFolder);
+      f.dirF.SetPath(highlightedFolder);
       return;
     case OkStep::OpenHighlightedDrive:
-      f.drvF.setDrive(highlightedDrive);
+      f.drvF.SetDrive(highlightedDrive);
       return;
     case OkStep::FocusEmptyName:
-      f.txtFileName.setFocus();
+      f.txtFileName.SetFocus();
       return;
     case OkStep::ApplyNameAsPattern:
-      f.filF.setPattern(name);
-      f.txtFileName.selectAll();
-      f.txtFileName.setFocus();
+      f.filF.SetPattern(name);
+      f.txtFileName.SelectAll();
+      f.txtFileName.SetFocus();
       return;
     case OkStep::LookUpFile:
       break;
   }
 
-  MonitorState& state = runState();
-  const std::string path = ChosenPath(f.dirF.path(), name, HomeFolder());
+  MonitorState& state = RunState();
+  const std::string path = ChosenPath(f.dirF.Path(), name, HomeFolder());
   forms::FoundFile found;
-  const forms::FileStatus status = forms::services().files->lookUp(path, found);
+  const forms::FileStatus status = forms::GetServices().files->LookUp(path, found);
   const FileWindowMode mode = ModeFor(state.PlaybackActive, state.RecordingActive);
   // The open takes only the file looked up here, or, where none was, a new one.
   const std::optional<forms::FileIdentity> identity =
       status == forms::FileStatus::Ok ? std::optional(found.identity) : std::nullopt;
   const auto accept = [&](bool recording) {
     state.RecordFilePath = path;
-    f.hide();
+    f.Hide();
     if (recording) state.RecordingActive = 1;
     OpenRecordFile(identity);
   };
   const auto retypeName = [&] {
-    f.txtFileName.selectAll();
-    f.txtFileName.setFocus();
+    f.txtFileName.SelectAll();
+    f.txtFileName.SetFocus();
   };
   switch (DecideLookUp(mode, status, found.length)) {
     case LookUpOutcome::StartPlayback:
@@ -144,19 +144,19 @@ void RecordingPart::cmdOK_Click() {
       accept(true);
       return;
     case LookUpOutcome::ReportNotFound:
-      forms::services().messageBox->show(kNotFoundText, kNotFoundFlags);
+      forms::GetServices().messageBox->Show(kNotFoundText, kNotFoundFlags);
       retypeName();
       return;
     case LookUpOutcome::RejectName:
-      forms::services().messageBox->show(std::string(kBadNameText) + "\n\r" + path, kBadNameFlags);
+      forms::GetServices().messageBox->Show(std::string(kBadNameText) + "\n\r" + path, kBadNameFlags);
       retypeName();
       return;
     case LookUpOutcome::RejectNotAFile:
-      forms::services().messageBox->show(OpenFailedMessage(path, status), kOpenFailedFlags);
+      forms::GetServices().messageBox->Show(OpenFailedMessage(path, status), kOpenFailedFlags);
       retypeName();
       return;
     case LookUpOutcome::AskAppend:
-      switch (ActOnAppendAnswer(forms::services().messageBox->show(kAppendQuestion, kAppendQuestionFlags))) {
+      switch (ActOnAppendAnswer(forms::GetServices().messageBox->Show(kAppendQuestion, kAppendQuestionFlags))) {
         case AppendAnswerAction::Append:
           accept(true);
           return;
@@ -164,7 +164,7 @@ void RecordingPart::cmdOK_Click() {
           retypeName();
           return;
         case AppendAnswerAction::HideWindow:
-          f.hide();
+          f.Hide();
           return;
       }
       return;
@@ -174,6 +174,6 @@ void RecordingPart::cmdOK_Click() {
   }
 }
 
-void RecordingPart::cmdCancel_Click() { form7().unload(); }
+void RecordingPart::cmdCancel_Click() { form7().Unload(); }
 
 }  // namespace monitor

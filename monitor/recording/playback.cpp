@@ -19,12 +19,12 @@ namespace {
 // live reception resumes.
 void EndPlayback(std::string_view message, int flags) {
   Form1& main = form1();
-  MonitorState& state = runState();
-  forms::services().messageBox->show(message, flags);
-  if (state.RecordFileNumber) forms::services().files->close(*state.RecordFileNumber);
+  MonitorState& state = RunState();
+  forms::GetServices().messageBox->Show(message, flags);
+  if (state.RecordFileNumber) forms::GetServices().files->Close(*state.RecordFileNumber);
   state.RecordFileNumber.reset();
   state.PlaybackActive = 0;
-  main.Timer1.setEnabled(false);
+  main.Timer1.SetEnabled(false);
   ResumeReception(Leaving::Playback);
 }
 
@@ -33,34 +33,34 @@ void EndPlayback(std::string_view message, int flags) {
 // Recording stops at once; its file stays open until the next file is
 // opened, fileclose, or the end of the program.
 void RecordingPart::loadfile_Click() {
-  MonitorState& state = runState();
+  MonitorState& state = RunState();
   state.RecordingActive = 0;
   state.PlaybackActive = 1;
-  form7().show();
+  form7().Show();
 }
 
 void RecordingPart::Timer1_Timer() {
   Form1& main = form1();
-  main.Rs232c1.method(REQ_CLOSE);
+  main.Rs232c1.Method(REQ_CLOSE);
   ShowCounterColours(CounterMoment::ReceptionStopped);
 
-  MonitorState& state = runState();
-  forms::FileTable& files = *forms::services().files;
-  forms::Clock& clock = *forms::services().clock;
+  MonitorState& state = RunState();
+  forms::FileTable& files = *forms::GetServices().files;
+  forms::Clock& clock = *forms::GetServices().clock;
   std::string played;
-  const int reads = LinesPerTick(settings().SkipInterval);
+  const int reads = LinesPerTick(RunSettings().SkipInterval);
   std::size_t bytesLeft = kTickReadBytes;
-  const double startedAt = clock.secondsSinceMidnight();
+  const double startedAt = clock.SecondsSinceMidnight();
   for (int i = 0; i < reads;) {
     std::size_t slice = std::min(bytesLeft, kTickReadSliceBytes);
     const std::size_t granted = slice;
     const forms::FileStatus read = state.RecordFileNumber
-                                       ? files.lineInputWithin(*state.RecordFileNumber, played, slice)
+                                       ? files.LineInputWithin(*state.RecordFileNumber, played, slice)
                                        : forms::FileStatus::EndOfFile;
     bytesLeft -= granted - slice;
     if (read == forms::FileStatus::Pending) {
       // A long line: the next tick reads on where this one stopped.
-      if (TickReadingSpent(bytesLeft, startedAt, clock.secondsSinceMidnight())) return;
+      if (TickReadingSpent(bytesLeft, startedAt, clock.SecondsSinceMidnight())) return;
       continue;
     }
     if (read == forms::FileStatus::EndOfFile) {

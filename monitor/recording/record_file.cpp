@@ -15,21 +15,21 @@ namespace monitor {
 
 void OpenRecordFile(const std::optional<forms::FileIdentity>& found) {
   Form1& main = form1();
-  MonitorState& state = runState();
-  forms::FileTable& files = *forms::services().files;
-  main.Timer1.setEnabled(false);
-  files.closeAll();
+  MonitorState& state = RunState();
+  forms::FileTable& files = *forms::GetServices().files;
+  main.Timer1.SetEnabled(false);
+  files.CloseAll();
   state.RecordFileNumber.reset();
 
   const bool playback = ModeFor(state.PlaybackActive, state.RecordingActive) == FileWindowMode::Playback;
-  const int number = files.freeFile();
+  const int number = files.FreeFile();
   const forms::FileStatus opened =
-      files.openFound(state.RecordFilePath, playback ? forms::FileMode::Input : forms::FileMode::Append, number, found);
+      files.OpenFound(state.RecordFilePath, playback ? forms::FileMode::Input : forms::FileMode::Append, number, found);
   if (opened == forms::FileStatus::Ok) {
     state.RecordFileNumber = number;
     if (playback) {
-      main.Timer1.setInterval(PlaybackIntervalMs(settings().PlaybackSpeed));
-      main.Timer1.setEnabled(true);
+      main.Timer1.SetInterval(PlaybackIntervalMs(RunSettings().PlaybackSpeed));
+      main.Timer1.SetEnabled(true);
     } else {
       state.LineCounters[kLinesStored] = 0;
     }
@@ -39,21 +39,21 @@ void OpenRecordFile(const std::optional<forms::FileIdentity>& found) {
       state.RecordingActive = 0;
       ShowCounterColours(CounterMoment::RecordingStopped);
     }
-    forms::services().messageBox->show(OpenFailedMessage(state.RecordFilePath, opened), kOpenFailedFlags);
+    forms::GetServices().messageBox->Show(OpenFailedMessage(state.RecordFilePath, opened), kOpenFailedFlags);
   }
-  form7().unload();
+  form7().Unload();
 }
 
-void RecordingPart::newfile_Click() { form7().show(); }
+void RecordingPart::newfile_Click() { form7().Show(); }
 
 void RecordingPart::fileclose_Click() {
   Form1& main = form1();
-  MonitorState& state = runState();
+  MonitorState& state = RunState();
   if (state.RecordingActive == 0) {
-    main.Timer1.setEnabled(false);
+    main.Timer1.SetEnabled(false);
     state.PlaybackActive = 0;
   }
-  forms::services().files->closeAll();
+  forms::GetServices().files->CloseAll();
   state.RecordFileNumber.reset();
   state.RecordingActive = 0;
   ShowCounterColours(CounterMoment::RecordingStopped);

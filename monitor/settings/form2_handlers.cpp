@@ -26,82 +26,82 @@ forms::OptionButton& PortOption(Form2& f, int index) {
 
 // The port, the receiver kind with its speed and menu items.
 void ApplyLineSettings(Form1& main, const Settings& s) {
-  if (const auto port = PortIndex(s.SelectedPort)) main.Rs232c1.setProperty("PortName", *port);
+  if (const auto port = PortIndex(s.SelectedPort)) main.Rs232c1.SetProperty("PortName", *port);
   if (const auto nmea = IsNmeaSpeed(s.SelectedSpeed)) {
-    main.Rs232c1.setProperty("BaudRate", *BaudRateFor(s.SelectedSpeed));
+    main.Rs232c1.SetProperty("BaudRate", *BaudRateFor(s.SelectedSpeed));
     main.FollowReceiverKind(*nmea);
   }
 }
 
 void SaveKept(const Settings& s) {
-  forms::SettingsStore* store = forms::services().settingsStore;
+  forms::SettingsStore* store = forms::GetServices().settingsStore;
   if (store == nullptr) return;
-  const std::string problem = store->write(KeptValuesOf(s));
+  const std::string problem = store->Write(KeptValuesOf(s));
   if (!problem.empty()) std::fprintf(stderr, "rovantis: the settings are not kept: %s\n", problem.c_str());
 }
 
 SettingsPanel ReadPanel(Form2& f) {
   SettingsPanel p;
   for (int i = 0; i < 3; ++i) {
-    if (PortOption(f, i).value()) p.port = i;
+    if (PortOption(f, i).Value()) p.port = i;
   }
-  if (f.Option8.value()) p.nmea = true;
-  if (f.Option9.value()) p.nmea = false;
-  p.sendInitialisation = f.Check1.value();
-  p.iconizeOnRun = f.Check2.value();
-  p.showErrorData = f.Check3.value();
-  p.plotTimeLabels = f.Check4.value();
-  p.setPcClock = f.Check5.value();
-  p.currentPositionMode = f.Option2.value();
-  p.utc = f.Option10.value();
+  if (f.Option8.Value()) p.nmea = true;
+  if (f.Option9.Value()) p.nmea = false;
+  p.sendInitialisation = f.Check1.Value();
+  p.iconizeOnRun = f.Check2.Value();
+  p.showErrorData = f.Check3.Value();
+  p.plotTimeLabels = f.Check4.Value();
+  p.setPcClock = f.Check5.Value();
+  p.currentPositionMode = f.Option2.Value();
+  p.utc = f.Option10.Value();
   return p;
 }
 
 // Clearing a box raises its Click, whose rule reads the enabled states:
 // those are written first.
 void ApplyRule(Form2& f, SettingsEvent event) {
-  const SettingsChecks now{f.Option8.value(), f.Option10.value(), f.Check1.value(), f.Check4.value(),
-                           f.Check5.value(),  f.Check1.enabled(), f.Check4.enabled(), f.Check5.enabled()};
+  const SettingsChecks now{f.Option8.Value(), f.Option10.Value(), f.Check1.Value(), f.Check4.Value(),
+                           f.Check5.Value(),  f.Check1.Enabled(), f.Check4.Enabled(), f.Check5.Enabled()};
   const SettingsChecks next = ApplyEnablingRule(event, now);
-  f.Check1.setEnabled(next.sendInitialisationEnabled);
-  f.Check4.setEnabled(next.plotTimeLabelsEnabled);
-  f.Check5.setEnabled(next.setPcClockEnabled);
-  f.Check1.setValue(next.sendInitialisation);
-  f.Check4.setValue(next.plotTimeLabels);
-  f.Check5.setValue(next.setPcClock);
+  f.Check1.SetEnabled(next.sendInitialisationEnabled);
+  f.Check4.SetEnabled(next.plotTimeLabelsEnabled);
+  f.Check5.SetEnabled(next.setPcClockEnabled);
+  f.Check1.SetValue(next.sendInitialisation);
+  f.Check4.SetValue(next.plotTimeLabels);
+  f.Check5.SetValue(next.setPcClock);
 }
 
 }  // namespace
 
-void SettingsPart::setope_Click() { form2().show(); }
+void SettingsPart::setope_Click() { form2().Show(); }
 
 // Every value set here raises the control's event, so the enabling rules
 // and the scroll bars' labels follow the steps in their order.
 void SettingsPart::Form_Load() {
   Form1& main = form1();
   Form2& f = form2();
-  main.Rs232c1.method(REQ_CLOSE);
+  main.Rs232c1.Method(REQ_CLOSE);
   ShowCounterColours(CounterMoment::ReceptionStopped);
 
-  const Settings& s = settings();
+  const Settings& s = RunSettings();
   const SettingsPanel p = PanelFromSettings(s);
   const int skip = s.SkipInterval;
   const int speed = s.PlaybackSpeed;
-  f.Label2.setCaption(ScrollValueText(skip));
-  f.HScroll1.setValue(skip);
-  f.Label4.setCaption(ScrollValueText(speed));
-  f.HScroll2.setValue(speed);
-  f.Label5.setCaption(SpeedInUseCaption());
+  f.Label2.SetCaption(ScrollValueText(skip));
+  f.HScroll1.SetValue(skip);
+  f.Label4.SetCaption(ScrollValueText(speed));
+  f.HScroll2.SetValue(speed);
+  f.Label5.SetCaption(SpeedInUseCaption());
 
-  if (p.port) PortOption(f, *p.port).setValue(true);
-  if (p.nmea) (*p.nmea ? f.Option8 : f.Option9).setValue(true);
-  (p.currentPositionMode ? f.Option2 : f.Option1).setValue(true);
-  f.Check1.setValue(p.sendInitialisation);
-  f.Check2.setValue(p.iconizeOnRun);
-  f.Check3.setValue(p.showErrorData);
-  (p.utc ? f.Option10 : f.Option11).setValue(true);
-  f.Check4.setValue(p.plotTimeLabels);
-  f.Check5.setValue(p.setPcClock);
+  if (p.port) PortOption(f, *p.port).SetValue(true);
+  if (p.nmea) (*p.nmea ? f.Option8 : f.Option9).SetValue(true);
+  (p.currentPositionMode ? f.Option2 : f.Option1).SetValue(true);
+  f.Check1.SetValue(p.sendInitialisation);
+  f.Check2.SetValue(p.iconizeOnRun);
+  f.Check3.SetValue(p.showErrorData);
+  (p.utc ? f.Option10 : f.Option11).SetValue(true);
+  f.Check4.SetValue(p.plotTimeLabels);
+  f.Check5.SetValue(p.setPcClock);
 }
 
 void SettingsPart::Option8_Click() { ApplyRule(form2(), SettingsEvent::NmeaSelected); }
@@ -116,49 +116,49 @@ void SettingsPart::Check5_Click() { ApplyRule(form2(), SettingsEvent::SetPcClock
 // then cancelled.
 void SettingsPart::HScroll1_Change() {
   Form2& f = form2();
-  settings().SkipInterval = f.HScroll1.value();
-  f.Label2.setCaption(ScrollValueText(settings().SkipInterval));
+  RunSettings().SkipInterval = f.HScroll1.Value();
+  f.Label2.SetCaption(ScrollValueText(RunSettings().SkipInterval));
 }
 
 void SettingsPart::HScroll2_Change() {
   Form2& f = form2();
-  settings().PlaybackSpeed = f.HScroll2.value();
-  f.Label4.setCaption(ScrollValueText(settings().PlaybackSpeed));
+  RunSettings().PlaybackSpeed = f.HScroll2.Value();
+  f.Label4.SetCaption(ScrollValueText(RunSettings().PlaybackSpeed));
 }
 
 void SettingsPart::Command1_Click() {
   Form2& f = form2();
-  Settings& s = settings();
-  MonitorState& state = runState();
+  Settings& s = RunSettings();
+  MonitorState& state = RunState();
   Form1& main = form1();
   s = ConfirmedSettings(ReadPanel(f), s);
   SaveKept(s);
-  if (s.IconizeOnRun == 1) main.setWindowState(forms::WindowState::Minimized);
+  if (s.IconizeOnRun == 1) main.SetWindowState(forms::WindowState::Minimized);
   if (s.ShowErrorData == 1) {
-    for (int i = 0; i <= 5; ++i) main.Label15(i).setBackColor(shade::kGreen);
+    for (int i = 0; i <= 5; ++i) main.Label15(i).SetBackColor(shade::kGreen);
   }
   state.LineCounters[kLinesSkipped] = s.SkipInterval;
-  main.Timer1.setInterval(PlaybackIntervalMs(s.PlaybackSpeed));
+  main.Timer1.SetInterval(PlaybackIntervalMs(s.PlaybackSpeed));
 
   if (state.PlaybackActive == 0) {
     ApplyLineSettings(main, s);
     ResumeReception(Leaving::SettingsWindow);
-    if (SendsInitialisation(s)) main.Rs232c1.method(REQ_TX_EVENT);
-    if (const auto clock = ClockSettingOnConfirm(s, state.LastJstTime)) forms::services().clockSetter->set(*clock);
+    if (SendsInitialisation(s)) main.Rs232c1.Method(REQ_TX_EVENT);
+    if (const auto clock = ClockSettingOnConfirm(s, state.LastJstTime)) forms::GetServices().clockSetter->Set(*clock);
   }
-  f.unload();
+  f.Unload();
 }
 
 // Reception resumes unless a file plays.
 void SettingsPart::Command2_Click() {
   ResumeReception(Leaving::SettingsWindow);
-  form2().unload();
+  form2().Unload();
 }
 
 void SettingsPart::RestoreKept() {
-  forms::SettingsStore* store = forms::services().settingsStore;
+  forms::SettingsStore* store = forms::GetServices().settingsStore;
   if (store == nullptr) return;
-  const forms::KeptRead read = store->read();
+  const forms::KeptRead read = store->Read();
   if (read.problem.empty() && read.values.empty()) return;  // a first run: the design stays as it is
   std::string problem = read.problem;
   std::optional<Settings> kept;
@@ -167,14 +167,14 @@ void SettingsPart::RestoreKept() {
     std::fprintf(stderr, "rovantis: starting with the default settings: %s\n", problem.c_str());
     return;
   }
-  Settings& s = settings();
+  Settings& s = RunSettings();
   s = *kept;
   Form1& main = form1();
   ApplyLineSettings(main, s);
-  main.Timer1.setInterval(PlaybackIntervalMs(s.PlaybackSpeed));
-  runState().LineCounters[kLinesSkipped] = s.SkipInterval;
+  main.Timer1.SetInterval(PlaybackIntervalMs(s.PlaybackSpeed));
+  RunState().LineCounters[kLinesSkipped] = s.SkipInterval;
   if (s.ShowErrorData == 1) {
-    for (int i = 0; i <= 5; ++i) main.Label15(i).setBackColor(shade::kGreen);
+    for (int i = 0; i <= 5; ++i) main.Label15(i).SetBackColor(shade::kGreen);
   }
 }
 

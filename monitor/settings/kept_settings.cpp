@@ -49,7 +49,7 @@ class Reader {
     out = n;
   }
 
-  bool ok() const { return problem_.empty(); }
+  bool Ok() const { return problem_.empty(); }
   void Fail(std::string text) {
     if (problem_.empty()) problem_ = std::move(text);
   }
@@ -99,10 +99,10 @@ std::optional<Settings> SettingsFromKept(const KeptSettings& kept, std::string& 
   read.Number(kSkipInterval, 0, 499, s.SkipInterval);
   read.Number(kPlaybackSpeed, 1, 10, s.PlaybackSpeed);
   // The window offers time labels only with Japan time.
-  if (read.ok() && s.PlotTimeLabels == 1 && s.JstDisplay != 1) {
+  if (read.Ok() && s.PlotTimeLabels == 1 && s.JstDisplay != 1) {
     read.Fail(std::string(kTimeLabels) + " = 1 without " + std::string(kJapanTime) + " = 1");
   }
-  if (!read.ok()) return std::nullopt;
+  if (!read.Ok()) return std::nullopt;
   return s;
 }
 

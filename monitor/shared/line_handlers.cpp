@@ -13,35 +13,35 @@ namespace {
 // the unloading of Form3 change them behind the handlers' backs.
 LabelColours CurrentColours() {
   LabelColours colours;
-  for (int i = 0; i < kFixLabelCount; ++i) colours.fix[i] = form1().Label15(i).backColor();
-  for (int k = 0; k < kChannelCount; ++k) colours.channels[k] = form3().Label6(k).backColor();
+  for (int i = 0; i < kFixLabelCount; ++i) colours.fix[i] = form1().Label15(i).BackColor();
+  for (int k = 0; k < kChannelCount; ++k) colours.channels[k] = form3().Label6(k).BackColor();
   return colours;
 }
 
 DecodeContext CurrentContext() {
-  DecodeContext context(forms::services().clock->now().year);
-  context.LastJstTime = runState().LastJstTime;
+  DecodeContext context(forms::GetServices().clock->Now().year);
+  context.LastJstTime = RunState().LastJstTime;
   context.colours = CurrentColours();
-  context.PlaybackActive = runState().PlaybackActive;
+  context.PlaybackActive = RunState().PlaybackActive;
   return context;
 }
 
 void SetColour(forms::Label& label, forms::Color colour) {
-  if (label.backColor() != colour) label.setBackColor(colour);
+  if (label.BackColor() != colour) label.SetBackColor(colour);
 }
 
 // In the order of the handlers' steps: the line, the locator, the fix
 // colours, the clipboard, the items, the satellite table.
 void Apply(const LineResult& result, const std::optional<GeoPosition>& fix) {
   Form1& main = form1();
-  main.Text1.setText(result.line_text);
-  if (result.locator) form6().Label8.setCaption(*result.locator);
+  main.Text1.SetText(result.lineText);
+  if (result.locator) form6().Label8.SetCaption(*result.locator);
   for (int i = 0; i < kFixLabelCount; ++i) SetColour(main.Label15(i), result.colours.fix[i]);
-  if (result.clipboard) forms::services().clipboard->setText(*result.clipboard);
+  if (result.clipboard) forms::GetServices().clipboard->SetText(*result.clipboard);
 
-  for (int i = 0; i < kFixLabelCount; ++i) main.Label15(i).setCaption(result.items[i]);
+  for (int i = 0; i < kFixLabelCount; ++i) main.Label15(i).SetCaption(result.items[i]);
   Form5& status = form5();
-  for (int i = kFixLabelCount; i < kDisplayItemCount; ++i) status.Label15(i).setCaption(result.items[i]);
+  for (int i = kFixLabelCount; i < kDisplayItemCount; ++i) status.Label15(i).SetCaption(result.items[i]);
 
   Form3& satellites = form3();
   forms::ControlArray<forms::Label>* rows[kSatelliteRowCount] = {
@@ -50,27 +50,27 @@ void Apply(const LineResult& result, const std::optional<GeoPosition>& fix) {
     for (auto* row : rows) SetColour((*row)(k), result.colours.channels[k]);
   }
   for (int k = 0; k < kChannelCount; ++k) {
-    for (int row = 0; row < kSatelliteRowCount; ++row) (*rows[row])(k).setCaption(result.satellites[k][row]);
+    for (int row = 0; row < kSatelliteRowCount; ++row) (*rows[row])(k).SetCaption(result.satellites[k][row]);
   }
 
-  runState().LastJstTime = result.LastJstTime;
+  RunState().LastJstTime = result.LastJstTime;
   if (fix) {
-    runState().LastValidFix = fix;
-    if (!main.geodisp.enabled()) main.geodisp.setEnabled(true);
+    RunState().lastValidFix = fix;
+    if (!main.geodisp.Enabled()) main.geodisp.SetEnabled(true);
   }
-  if (result.clock_setting) forms::services().clockSetter->set(*result.clock_setting);
+  if (result.clockSetting) forms::GetServices().clockSetter->Set(*result.clockSetting);
 }
 
 }  // namespace
 
 int IpsLineHandler(std::string_view line) {
-  const LineResult result = DecodeIpsLine(line, settings(), CurrentContext());
+  const LineResult result = DecodeIpsLine(line, RunSettings(), CurrentContext());
   Apply(result, result.valid == 1 ? IpsFixPosition(line) : std::nullopt);
   return result.valid;
 }
 
 int RmcLineHandler(std::string_view line) {
-  const LineResult result = DecodeRmcLine(line, settings(), CurrentContext());
+  const LineResult result = DecodeRmcLine(line, RunSettings(), CurrentContext());
   Apply(result, result.valid == 1 ? RmcFixPosition(line) : std::nullopt);
   return result.valid;
 }

@@ -10,13 +10,13 @@ namespace monitor {
 
 // How the opener ended tells whether a map program took the URI.
 void MapOpening::geodisp_Click() {
-  const std::optional<GeoPosition>& fix = runState().LastValidFix;
+  const std::optional<GeoPosition>& fix = RunState().lastValidFix;
   if (!fix) return;
-  forms::Services& services = forms::services();
-  const bool started = services.programs->start(std::string(kMapOpener), {GeoUri(*fix)}, [](int status) {
-    if (status != 0) forms::services().messageBox->show(kNoMapProgramText, kMapOpenFailedFlags);
+  forms::Services& services = forms::GetServices();
+  const bool started = services.programs->Start(std::string(kMapOpener), {GeoUri(*fix)}, [](int status) {
+    if (status != 0) forms::GetServices().messageBox->Show(kNoMapProgramText, kMapOpenFailedFlags);
   });
-  if (!started) services.messageBox->show(kNoMapOpenerText, kMapOpenFailedFlags);
+  if (!started) services.messageBox->Show(kNoMapOpenerText, kMapOpenFailedFlags);
 }
 
 }  // namespace monitor

@@ -11,22 +11,22 @@
 namespace monitor {
 namespace {
 
-unsigned g_openings = 0;
-int g_speed = 0;
-bool g_found = false;
+unsigned gOpenings = 0;
+int gSpeed = 0;
+bool gFound = false;
 
-bool Playing() { return runState().PlaybackActive == 1 && form1().Timer1.enabled(); }
+bool Playing() { return RunState().PlaybackActive == 1 && form1().Timer1.Enabled(); }
 
 }  // namespace
 
-bool ReceptionMayRun() { return !form2().loaded() && !Playing(); }
+bool ReceptionMayRun() { return !form2().Loaded() && !Playing(); }
 
 bool ResumeReception(Leaving leaving) {
-  forms::doEvents();
+  forms::DoEvents();
   // The messages may have been the user's exit: touching Form1 again would load it anew.
   Form1& main = form1();
-  if (!main.loaded()) return false;
-  const bool settingsOpen = leaving != Leaving::SettingsWindow && form2().loaded();
+  if (!main.Loaded()) return false;
+  const bool settingsOpen = leaving != Leaving::SettingsWindow && form2().Loaded();
   const bool playing = leaving != Leaving::Playback && Playing();
   if (settingsOpen || playing) return false;
   OpenPort();
@@ -36,31 +36,31 @@ bool ResumeReception(Leaving leaving) {
 
 void ShowCounterColours(CounterMoment moment) {
   Form1& main = form1();
-  const MonitorState& state = runState();
+  const MonitorState& state = RunState();
   for (auto [counter, label] : {std::pair{LineCounter::Received, &main.Label3}, {LineCounter::Stored, &main.Label6}}) {
     const std::optional<forms::Color> colour = CounterColour(counter, moment, state);
-    if (colour && label->backColor() != *colour) label->setBackColor(*colour);
+    if (colour && label->BackColor() != *colour) label->SetBackColor(*colour);
   }
 }
 
 void OpenPort() {
   forms::CustomControl& port = form1().Rs232c1;
-  port.method(REQ_OPEN);
-  ++g_openings;
-  port.method(REQ_RX_QUIET);  // a refused opening leaves no port: the control then does nothing
+  port.Method(REQ_OPEN);
+  ++gOpenings;
+  port.Method(REQ_RX_QUIET);  // a refused opening leaves no port: the control then does nothing
 }
 
-unsigned PortOpenings() { return g_openings; }
+unsigned PortOpenings() { return gOpenings; }
 
 void NoteSpeedInUse(int bitsPerSecond, bool found) {
-  g_speed = bitsPerSecond;
-  g_found = found;
+  gSpeed = bitsPerSecond;
+  gFound = found;
 }
 
 std::string SpeedInUseCaption() {
-  const bool nmea = settings().SelectedSpeed == std::to_string(InfoOf(ReceiverKind::Nmea).bitsPerSecond);
-  if (!nmea || g_speed == 0) return {};
-  return (g_found ? "受信中 " : "速度探索中 ") + std::to_string(g_speed) + "bps";
+  const bool nmea = RunSettings().SelectedSpeed == std::to_string(InfoOf(ReceiverKind::Nmea).bitsPerSecond);
+  if (!nmea || gSpeed == 0) return {};
+  return (gFound ? "受信中 " : "速度探索中 ") + std::to_string(gSpeed) + "bps";
 }
 
 }  // namespace monitor

@@ -2,12 +2,12 @@
 
 namespace monitor {
 
-Settings& settings() {
+Settings& RunSettings() {
   static Settings values;
   return values;
 }
 
-MonitorState& runState() {
+MonitorState& RunState() {
   static MonitorState values;
   return values;
 }

@@ -8,7 +8,7 @@
 
 namespace monitor {
 
-Settings& settings();
-MonitorState& runState();
+Settings& RunSettings();
+MonitorState& RunState();
 
 }  // namespace monitor

@@ -14,12 +14,12 @@ inline constexpr std::chrono::hours kJapanTimeOffset{9};
 
 // received (UTC) as Japan time; received must be valid.
 inline forms::DateTime JapanTimeOf(const forms::DateTime& received) {
-  return forms::addSeconds(received, kJapanTimeOffset);
+  return forms::AddSeconds(received, kJapanTimeOffset);
 }
 
 // The instant a Japan date and time stands for; jst must be valid.
 inline std::chrono::sys_seconds InstantOfJapanTime(const forms::DateTime& jst) {
-  return forms::toSysSeconds(jst) - kJapanTimeOffset;
+  return forms::ToSysSeconds(jst) - kJapanTimeOffset;
 }
 
 }  // namespace monitor

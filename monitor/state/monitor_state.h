@@ -25,7 +25,7 @@ struct MonitorState {
   std::string RecordFilePath;             // the file last accepted in the file selection window
   std::optional<int> RecordFileNumber;    // none until a file is opened
   std::optional<forms::DateTime> LastJstTime;    // no time until the first conversion to Japan time
-  std::optional<GeoPosition> LastValidFix;       // for the map menu item; none before the first valid fix
+  std::optional<GeoPosition> lastValidFix;       // for the map menu item; none before the first valid fix
 };
 
 }  // namespace monitor

@@ -19,18 +19,18 @@ struct SignedText {
     const auto result = std::to_chars(start, buffer + kNumberRoom, value);
     length = static_cast<std::size_t>(result.ptr - buffer);  // the room holds every int64
   }
-  std::string_view view() const { return {buffer, length}; }
+  std::string_view View() const { return {buffer, length}; }
 };
 
 }  // namespace
 
-void AppendSignedNumber(std::string& out, std::int64_t value) { out += SignedText(value).view(); }
+void AppendSignedNumber(std::string& out, std::int64_t value) { out += SignedText(value).View(); }
 
 void AppendFixedDigits(std::string& out, std::int64_t value, int width) {
   std::int64_t power = 1;
   for (int i = 0; i < width; ++i) power *= 10;
-  const SignedText signed_text(value + power);
-  const std::string_view text = signed_text.view();
+  const SignedText signedText(value + power);
+  const std::string_view text = signedText.View();
   const auto keep = static_cast<std::size_t>(width);
   out += text.size() > keep ? text.substr(text.size() - keep) : text;
 }

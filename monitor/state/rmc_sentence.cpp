@@ -31,30 +31,30 @@ Fields Cut(std::string_view sentence) {
 std::int64_t PositionSeconds(std::string_view field) {
   std::size_t i = 0;
   std::int64_t whole = 0;
-  int whole_digits = 0;
+  int wholeDigits = 0;
   for (; i < field.size() && IsDigit(field[i]); ++i) {
     // Absurdly long digit runs keep their leading digits only.
-    if (whole_digits < kMaxDigits) {
+    if (wholeDigits < kMaxDigits) {
       whole = whole * 10 + (field[i] - '0');
-      ++whole_digits;
+      ++wholeDigits;
     }
   }
   std::int64_t fraction = 0;
   std::int64_t scale = 1;
-  int fraction_digits = 0;
+  int fractionDigits = 0;
   if (i < field.size() && field[i] == '.') {
-    for (++i; i < field.size() && IsDigit(field[i]) && fraction_digits < kMaxDigits; ++i) {
+    for (++i; i < field.size() && IsDigit(field[i]) && fractionDigits < kMaxDigits; ++i) {
       fraction = fraction * 10 + (field[i] - '0');
       scale *= 10;
-      ++fraction_digits;
+      ++fractionDigits;
     }
   }
   const std::int64_t degrees = whole / 100;
   const std::int64_t minutes = whole % 100;
   // fraction / scale minutes are fraction * 60 / scale seconds; add half a
   // second's worth before dividing to round half up.
-  const std::int64_t seconds_of_fraction = (fraction * 120 + scale) / (2 * scale);
-  return degrees * 3600 + minutes * 60 + seconds_of_fraction;
+  const std::int64_t secondsOfFraction = (fraction * 120 + scale) / (2 * scale);
+  return degrees * 3600 + minutes * 60 + secondsOfFraction;
 }
 
 }  // namespace monitor::rmc

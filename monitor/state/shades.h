@@ -6,15 +6,15 @@
 
 namespace monitor::shade {
 
-inline constexpr forms::Color kLightGrey = forms::rgb(192, 192, 192);  // windows
-inline constexpr forms::Color kGrey = forms::rgb(128, 128, 128);       // bevels' shadow side
-inline constexpr forms::Color kWhite = forms::rgb(255, 255, 255);      // bevels' light side
-inline constexpr forms::Color kDarkGrey = forms::rgb(64, 64, 64);      // the grid locator window
-inline constexpr forms::Color kYellow = forms::rgb(255, 255, 0);       // running counters
-inline constexpr forms::Color kDarkOlive = forms::rgb(64, 64, 0);      // stopped counters
-inline constexpr forms::Color kGreen = forms::rgb(0, 255, 0);          // values of a valid fix
-inline constexpr forms::Color kDarkGreen = forms::rgb(0, 64, 0);       // values of an invalid fix
-inline constexpr forms::Color kCyan = forms::rgb(0, 255, 255);         // a satellite's status
-inline constexpr forms::Color kRed = forms::rgb(255, 0, 0);            // an unhealthy satellite
+inline constexpr forms::Color kLightGrey = forms::Rgb(192, 192, 192);  // windows
+inline constexpr forms::Color kGrey = forms::Rgb(128, 128, 128);       // bevels' shadow side
+inline constexpr forms::Color kWhite = forms::Rgb(255, 255, 255);      // bevels' light side
+inline constexpr forms::Color kDarkGrey = forms::Rgb(64, 64, 64);      // the grid locator window
+inline constexpr forms::Color kYellow = forms::Rgb(255, 255, 0);       // running counters
+inline constexpr forms::Color kDarkOlive = forms::Rgb(64, 64, 0);      // stopped counters
+inline constexpr forms::Color kGreen = forms::Rgb(0, 255, 0);          // values of a valid fix
+inline constexpr forms::Color kDarkGreen = forms::Rgb(0, 64, 0);       // values of an invalid fix
+inline constexpr forms::Color kCyan = forms::Rgb(0, 255, 255);         // a satellite's status
+inline constexpr forms::Color kRed = forms::Rgb(255, 0, 0);            // an unhealthy satellite
 
 }  // namespace monitor::shade

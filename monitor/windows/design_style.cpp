@@ -4,7 +4,7 @@
 
 namespace monitor::design {
 
-std::vector<forms::ControlDesign> bevel(const BevelLines& lines, forms::LineEnds c, forms::ContainerRef in,
+std::vector<forms::ControlDesign> Bevel(const BevelLines& lines, forms::LineEnds c, forms::ContainerRef in,
                                         BevelWidths widths) {
   auto line = [&](LineName name, forms::LineEnds ends, forms::Color colour, int width) {
     return forms::ControlDesign{.kind = forms::ControlKind::Line,
@@ -23,12 +23,12 @@ std::vector<forms::ControlDesign> bevel(const BevelLines& lines, forms::LineEnds
   };
 }
 
-forms::LineEnds cornersOf(const forms::TwipsRect& f) {
+forms::LineEnds CornersOf(const forms::TwipsRect& f) {
   constexpr int kPixel = 15;
   return {f.left, f.top, f.left + f.width - kPixel, f.top + f.height - kPixel};
 }
 
-void append(std::vector<forms::ControlDesign>& rows, const std::vector<forms::ControlDesign>& more) {
+void Append(std::vector<forms::ControlDesign>& rows, const std::vector<forms::ControlDesign>& more) {
   rows.insert(rows.end(), more.begin(), more.end());
 }
 

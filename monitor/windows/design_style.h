@@ -10,7 +10,7 @@
 namespace monitor::design {
 
 inline constexpr std::string_view kGothic = "ＭＳ ゴシック";
-constexpr forms::FontSpec gothic(double points, bool bold = false) { return {kGothic, points, bold}; }
+constexpr forms::FontSpec Gothic(double points, bool bold = false) { return {kGothic, points, bold}; }
 
 struct LineName {
   std::string_view name;
@@ -27,14 +27,14 @@ struct BevelWidths {
 };
 
 // A bevel along the rectangle from (x1, y1) to (x2, y2), in twips of `in`.
-std::vector<forms::ControlDesign> bevel(const BevelLines& lines, forms::LineEnds corners, forms::ContainerRef in = {},
+std::vector<forms::ControlDesign> Bevel(const BevelLines& lines, forms::LineEnds corners, forms::ContainerRef in = {},
                                         BevelWidths widths = {});
 
 // The corners of a field's outermost pixels: its left and top, and its right
 // and bottom edge less one pixel.
-forms::LineEnds cornersOf(const forms::TwipsRect& field);
+forms::LineEnds CornersOf(const forms::TwipsRect& field);
 
 // Appends rows to a table.
-void append(std::vector<forms::ControlDesign>& rows, const std::vector<forms::ControlDesign>& more);
+void Append(std::vector<forms::ControlDesign>& rows, const std::vector<forms::ControlDesign>& more);
 
 }  // namespace monitor::design

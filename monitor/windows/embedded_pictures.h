@@ -5,7 +5,7 @@
 
 namespace monitor {
 
-forms::PictureBytes titlePicture();  // 320 x 240, 16 colours, run-length coded
-forms::PictureBytes programIcon();   // 32 x 32, 16 colours
+forms::PictureBytes TitlePicture();  // 320 x 240, 16 colours, run-length coded
+forms::PictureBytes ProgramIcon();   // 32 x 32, 16 colours
 
 }  // namespace monitor

@@ -16,30 +16,30 @@ const char* const kVersionText =
     "\n\r"
     "   Linux 版 (Qt 6)";
 
-Form1::Form1() : Form(form1Design()) {
-  gldisp.onClick([this] { gldisp_Click(); });
-  ips3000disp.onClick([this] { ips3000disp_Click(); });
-  satdisp.onClick([this] { satdisp_Click(); });
-  geodisp.onClick([this] { geodisp_Click(); });
-  dsphelp.onClick([this] { dsphelp_Click(); });
-  dispmsg.onClick([this] { dispmsg_Click(); });
-  version.onClick([this] { version_Click(); });
+Form1::Form1() : Form(Form1Design()) {
+  gldisp.OnClick([this] { gldisp_Click(); });
+  ips3000disp.OnClick([this] { ips3000disp_Click(); });
+  satdisp.OnClick([this] { satdisp_Click(); });
+  geodisp.OnClick([this] { geodisp_Click(); });
+  dsphelp.OnClick([this] { dsphelp_Click(); });
+  dispmsg.OnClick([this] { dispmsg_Click(); });
+  version.OnClick([this] { version_Click(); });
 
-  onLoad([this] { Form_Load(); });
-  onQueryUnload([this](int& cancel, int unloadMode) { Form_QueryUnload(cancel, unloadMode); });
-  Rs232c1.onText("Receive", [this](std::string& rxString) { Rs232c1_Receive(rxString); });
-  Rs232c1.onInteger("Error", [this](std::int16_t& errorCode) { Rs232c1_Error(errorCode); });
-  Rs232c1.onText("Transmit", [this](std::string& txString) { Rs232c1_Transmit(txString); });
-  endope.onClick([this] { endope_Click(); });
+  OnLoad([this] { Form_Load(); });
+  OnQueryUnload([this](int& cancel, int unloadMode) { Form_QueryUnload(cancel, unloadMode); });
+  Rs232c1.OnText("Receive", [this](std::string& rxString) { Rs232c1_Receive(rxString); });
+  Rs232c1.OnInteger("Error", [this](std::int16_t& errorCode) { Rs232c1_Error(errorCode); });
+  Rs232c1.OnText("Transmit", [this](std::string& txString) { Rs232c1_Transmit(txString); });
+  endope.OnClick([this] { endope_Click(); });
 
-  loadfile.onClick([this] { loadfile_Click(); });
-  newfile.onClick([this] { newfile_Click(); });
-  fileclose.onClick([this] { fileclose_Click(); });
-  Timer1.onTimer([this] { Timer1_Timer(); });
-  setope.onClick([this] { setope_Click(); });
+  loadfile.OnClick([this] { loadfile_Click(); });
+  newfile.OnClick([this] { newfile_Click(); });
+  fileclose.OnClick([this] { fileclose_Click(); });
+  Timer1.OnTimer([this] { Timer1_Timer(); });
+  setope.OnClick([this] { setope_Click(); });
 }
 
-void Form1::forwardTo(ReceptionEvents* reception, RecordingEvents* recording, SettingsEvents* settings) {
+void Form1::ForwardTo(ReceptionEvents* reception, RecordingEvents* recording, SettingsEvents* settings) {
   reception_ = reception;
   recording_ = recording;
   settings_ = settings;
@@ -47,11 +47,11 @@ void Form1::forwardTo(ReceptionEvents* reception, RecordingEvents* recording, Se
 
 void Form1::FollowReceiverKind(bool nmea) {
   if (nmea) {
-    form5().unload();
-    form3().unload();
+    form5().Unload();
+    form3().Unload();
   }
-  ips3000disp.setEnabled(!nmea);
-  satdisp.setEnabled(!nmea);
+  ips3000disp.SetEnabled(!nmea);
+  satdisp.SetEnabled(!nmea);
 }
 
 // One line a handler, as a table.
@@ -71,13 +71,13 @@ void Form1::Timer1_Timer() { if (recording_) recording_->Timer1_Timer(); }
 void Form1::setope_Click() { if (settings_) settings_->setope_Click(); }
 // clang-format on
 
-void Form1::gldisp_Click() { form6().show(); }
+void Form1::gldisp_Click() { form6().Show(); }
 
-void Form1::ips3000disp_Click() { form5().show(); }
+void Form1::ips3000disp_Click() { form5().Show(); }
 
-void Form1::satdisp_Click() { form3().show(); }
+void Form1::satdisp_Click() { form3().Show(); }
 
-void Form1::dispmsg_Click() { form4().show(); }
+void Form1::dispmsg_Click() { form4().Show(); }
 
 void Form1::geodisp_Click() {
   if (map_) map_->geodisp_Click();
@@ -89,10 +89,10 @@ void Form1::geodisp_Click() {
 void Form1::dsphelp_Click() {
   std::error_code ignored;
   const bool here = std::filesystem::is_regular_file(std::string(kHelpFileName), ignored);
-  forms::services().programs->start(forms::programDirectory() + "/rovantis-help",
-                                    {HelpFileFor(here, forms::programDirectory())});
+  forms::GetServices().programs->Start(forms::ProgramDirectory() + "/rovantis-help",
+                                       {HelpFileFor(here, forms::ProgramDirectory())});
 }
 
-void Form1::version_Click() { forms::services().messageBox->show(kVersionText, forms::kMbIconInformation); }
+void Form1::version_Click() { forms::GetServices().messageBox->Show(kVersionText, forms::kMbIconInformation); }
 
 }  // namespace monitor

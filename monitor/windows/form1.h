@@ -16,7 +16,7 @@
 
 namespace monitor {
 
-const forms::FormDesign& form1Design();
+const forms::FormDesign& Form1Design();
 
 class Form1 : public forms::Form {
  public:
@@ -90,8 +90,8 @@ class Form1 : public forms::Form {
 
   // The parts the handlers above forward to; none given: the event does
   // nothing.
-  void forwardTo(ReceptionEvents* reception, RecordingEvents* recording, SettingsEvents* settings);
-  void forwardMapTo(MapEvents* map) { map_ = map; }
+  void ForwardTo(ReceptionEvents* reception, RecordingEvents* recording, SettingsEvents* settings);
+  void ForwardMapTo(MapEvents* map) { map_ = map; }
 
  private:
   ReceptionEvents* reception_ = nullptr;

@@ -8,7 +8,7 @@
 namespace monitor {
 namespace {
 
-using design::gothic;
+using design::Gothic;
 using forms::Alignment;
 using forms::ControlKind;
 
@@ -27,31 +27,31 @@ const FixField kFixFields[] = {
     {{3000, 1680, 735, 375}, "方位", {3720, 1680, 1095, 375}},
 };
 
-std::vector<forms::ControlDesign> controls() {
+std::vector<forms::ControlDesign> Controls() {
   std::vector<forms::ControlDesign> rows = {
       {.kind = ControlKind::Label, .name = "Label1", .at = {120, 120, 1215, 375}, .caption = "受信ﾃﾞｰﾀ",
-       .font = gothic(13.5, true), .back = shade::kLightGrey},
+       .font = Gothic(13.5, true), .back = shade::kLightGrey},
       {.kind = ControlKind::Label, .name = "Label2", .at = {2400, 120, 1455, 375}, .caption = "受信ｶｳﾝﾄ",
-       .font = gothic(13.5, true)},
+       .font = Gothic(13.5, true)},
       {.kind = ControlKind::Label, .name = "Label3", .at = {3840, 120, 1095, 375}, .caption = "0",
-       .font = gothic(18), .back = shade::kDarkOlive, .fore = forms::rgb(0, 0, 0), .align = Alignment::Right},
+       .font = Gothic(18), .back = shade::kDarkOlive, .fore = forms::Rgb(0, 0, 0), .align = Alignment::Right},
       {.kind = ControlKind::Label, .name = "Label5", .at = {5160, 120, 1215, 375}, .caption = "ｽﾄｱｶｳﾝﾄ",
-       .font = gothic(13.5, true)},
+       .font = Gothic(13.5, true)},
       {.kind = ControlKind::Label, .name = "Label6", .at = {6360, 120, 1095, 375}, .caption = "0",
-       .font = gothic(18), .back = shade::kDarkOlive, .align = Alignment::Right},
-      {.kind = ControlKind::TextBox, .name = "Text1", .at = {120, 600, 7335, 975}, .font = gothic(13.5, true),
-       .back = shade::kYellow, .fore = forms::rgb(0, 0, 0), .multiLine = true, .enabled = false},
+       .font = Gothic(18), .back = shade::kDarkOlive, .align = Alignment::Right},
+      {.kind = ControlKind::TextBox, .name = "Text1", .at = {120, 600, 7335, 975}, .font = Gothic(13.5, true),
+       .back = shade::kYellow, .fore = forms::Rgb(0, 0, 0), .multiLine = true, .enabled = false},
       {.kind = ControlKind::Frame, .name = "Frame1", .at = {120, 1680, 7335, 2295}, .caption = "GPSﾃﾞｰﾀ",
-       .font = gothic(13.5, true), .back = shade::kLightGrey},
+       .font = Gothic(13.5, true), .back = shade::kLightGrey},
   };
   for (int i = 0; i < 6; ++i) {
     rows.push_back({.kind = ControlKind::Label, .name = "Label4", .index = i, .in = {"Frame1"},
-                    .at = kFixFields[i].caption, .caption = kFixFields[i].text, .font = gothic(13.5),
+                    .at = kFixFields[i].caption, .caption = kFixFields[i].text, .font = Gothic(13.5),
                     .back = shade::kLightGrey});
   }
   for (int i = 0; i < 6; ++i) {
     rows.push_back({.kind = ControlKind::Label, .name = "Label15", .index = i, .in = {"Frame1"},
-                    .at = kFixFields[i].value, .font = gothic(18), .back = shade::kDarkGreen});
+                    .at = kFixFields[i].value, .font = Gothic(18), .back = shade::kDarkGreen});
   }
   rows.push_back({.kind = ControlKind::Timer, .name = "Timer1", .enabled = false, .interval = 50});
   rows.push_back({.kind = ControlKind::Custom,
@@ -75,20 +75,20 @@ std::vector<forms::ControlDesign> controls() {
   // Bevels: Line1..Line4 around Label3, Line9..Line12 around Label6, the
   // thicker Line5..Line8 around Text1, and in Frame1 Line17 (top n, bottom
   // n + 7) and Line18 (left n, right n + 7) around each value n.
-  using design::bevel;
-  using design::cornersOf;
-  design::append(rows, bevel({{"Line1"}, {"Line2"}, {"Line3"}, {"Line4"}}, cornersOf({3840, 120, 1095, 375})));
-  design::append(rows, bevel({{"Line9"}, {"Line10"}, {"Line11"}, {"Line12"}}, cornersOf({6360, 120, 1095, 375})));
-  design::append(rows, bevel({{"Line5"}, {"Line6"}, {"Line7"}, {"Line8"}}, {120, 600, 7440, 1560}, {},
+  using design::Bevel;
+  using design::CornersOf;
+  design::Append(rows, Bevel({{"Line1"}, {"Line2"}, {"Line3"}, {"Line4"}}, CornersOf({3840, 120, 1095, 375})));
+  design::Append(rows, Bevel({{"Line9"}, {"Line10"}, {"Line11"}, {"Line12"}}, CornersOf({6360, 120, 1095, 375})));
+  design::Append(rows, Bevel({{"Line5"}, {"Line6"}, {"Line7"}, {"Line8"}}, {120, 600, 7440, 1560}, {},
                              {.top = 6, .left = 8, .bottom = 10, .right = 10}));
   for (int n = 0; n < 6; ++n) {
-    design::append(rows, bevel({{"Line17", n}, {"Line17", n + 7}, {"Line18", n}, {"Line18", n + 7}},
-                               cornersOf(kFixFields[n].value), {"Frame1"}));
+    design::Append(rows, Bevel({{"Line17", n}, {"Line17", n + 7}, {"Line18", n}, {"Line18", n + 7}},
+                               CornersOf(kFixFields[n].value), {"Frame1"}));
   }
   return rows;
 }
 
-std::vector<forms::MenuDesign> menu() {
+std::vector<forms::MenuDesign> Menu() {
   return {
       {.name = "fileope", .caption = "ﾌｧｲﾙ(&F)"},
       {.name = "loadfile", .caption = "記録ﾌｧｲﾙ再生(&L)...", .level = 1},
@@ -116,21 +116,21 @@ std::vector<forms::MenuDesign> menu() {
 
 }  // namespace
 
-const forms::FormDesign& form1Design() {
-  static const forms::FormDesign d{
+const forms::FormDesign& Form1Design() {
+  static const forms::FormDesign kD{
       .name = "Form1",
       .caption = "ROVANTIS β Ver. 0.46",
       .client = {45, 675, 7575, 4095},
       .border = forms::Border::Sizable,
       .minButton = true,
       .maxButton = false,
-      .icon = programIcon(),
+      .icon = ProgramIcon(),
       .back = shade::kLightGrey,
-      .font = gothic(13.5),
-      .controls = controls(),
-      .menu = menu(),
+      .font = Gothic(13.5),
+      .controls = Controls(),
+      .menu = Menu(),
   };
-  return d;
+  return kD;
 }
 
 }  // namespace monitor

@@ -8,7 +8,7 @@
 
 namespace monitor {
 
-const forms::FormDesign& form2Design();
+const forms::FormDesign& Form2Design();
 
 class Form2 : public forms::Form {
  public:
@@ -59,7 +59,7 @@ class Form2 : public forms::Form {
   void Command2_Click();
 
   // The part the handlers above forward to; none given: they do nothing.
-  void forwardTo(SettingsEvents* settings) { settings_ = settings; }
+  void ForwardTo(SettingsEvents* settings) { settings_ = settings; }
 
  private:
   SettingsEvents* settings_ = nullptr;

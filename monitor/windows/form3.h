@@ -6,7 +6,7 @@
 
 namespace monitor {
 
-const forms::FormDesign& form3Design();
+const forms::FormDesign& Form3Design();
 
 class Form3 : public forms::Form {
  public:

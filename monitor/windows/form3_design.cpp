@@ -8,7 +8,7 @@
 namespace monitor {
 namespace {
 
-using design::gothic;
+using design::Gothic;
 using forms::Alignment;
 using forms::ControlKind;
 
@@ -22,36 +22,36 @@ const std::string_view kLowerCaptionLabels[5] = {"Label1", "Label2", "Label3", "
 // The four-element line array of each frame's bevel.
 const std::string_view kBevelLines[8] = {"Line1", "Line3", "Line4", "Line5", "Line6", "Line7", "Line8", "Line9"};
 
-std::vector<forms::ControlDesign> controls() {
+std::vector<forms::ControlDesign> Controls() {
   std::vector<forms::ControlDesign> rows = {
       {.kind = ControlKind::CommandButton, .name = "Command1", .at = {120, 120, 495, 255}, .caption = "OFF",
-       .font = gothic(8.25), .isCancel = true},
+       .font = Gothic(8.25), .isCancel = true},
   };
   for (int k = 0; k < 8; ++k) {
     int left = k < 4 ? 720 + 1920 * k : 720 + 1920 * (k - 4);
     int top = k < 4 ? 120 : 2040;
     rows.push_back({.kind = ControlKind::Frame, .name = "Frame1", .index = k, .at = {left, top, 1935, 1695},
-                    .caption = kFrameCaptions[k], .font = gothic(13.5, true)});
+                    .caption = kFrameCaptions[k], .font = Gothic(13.5, true)});
   }
   for (int row = 0; row < 5; ++row) {
     for (int k = 0; k < 8; ++k) {
       rows.push_back({.kind = ControlKind::Label, .name = kRowLabels[row], .index = k, .in = {"Frame1", k},
-                      .at = {120, 360 + 240 * row, 1695, 255}, .font = gothic(12, true), .align = Alignment::Center});
+                      .at = {120, 360 + 240 * row, 1695, 255}, .font = Gothic(12, true), .align = Alignment::Center});
     }
   }
   for (int row = 0; row < 5; ++row) {
     rows.push_back({.kind = ControlKind::Label, .name = kUpperCaptionLabels[row], .at = {120, 480 + 240 * row, 615, 255},
-                    .caption = kRowCaptions[row], .font = gothic(12), .transparent = true});
+                    .caption = kRowCaptions[row], .font = Gothic(12), .transparent = true});
   }
   for (int row = 0; row < 5; ++row) {
     rows.push_back({.kind = ControlKind::Label, .name = kLowerCaptionLabels[row], .at = {120, 2400 + 240 * row, 615, 255},
-                    .caption = kRowCaptions[row], .font = gothic(12), .transparent = true});
+                    .caption = kRowCaptions[row], .font = Gothic(12), .transparent = true});
   }
   rows.push_back({.kind = ControlKind::Line, .name = "Line2", .ends = {0, 1920, 8520, 1920}, .lineColor = shade::kGrey,
                   .lineWidth = 2});
   for (int k = 0; k < 8; ++k) {
     std::string_view line = kBevelLines[k];
-    design::append(rows, design::bevel({{line, 0}, {line, 1}, {line, 2}, {line, 3}}, {120, 360, 1800, 1560},
+    design::Append(rows, design::Bevel({{line, 0}, {line, 1}, {line, 2}, {line, 3}}, {120, 360, 1800, 1560},
                                        {"Frame1", k}));
   }
   return rows;
@@ -59,20 +59,20 @@ std::vector<forms::ControlDesign> controls() {
 
 }  // namespace
 
-const forms::FormDesign& form3Design() {
-  static const forms::FormDesign d{
+const forms::FormDesign& Form3Design() {
+  static const forms::FormDesign kD{
       .name = "Form3",
       .caption = "ROVANTIS [衛星状態]",
       .client = {45, 660, 8535, 3840},
       .border = forms::Border::Sizable,
       .minButton = true,
       .maxButton = false,
-      .icon = programIcon(),
+      .icon = ProgramIcon(),
       .back = shade::kLightGrey,
-      .controlFont = gothic(13.5),
-      .controls = controls(),
+      .controlFont = Gothic(13.5),
+      .controls = Controls(),
   };
-  return d;
+  return kD;
 }
 
 }  // namespace monitor

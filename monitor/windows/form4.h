@@ -6,7 +6,7 @@
 
 namespace monitor {
 
-const forms::FormDesign& form4Design();
+const forms::FormDesign& Form4Design();
 
 class Form4 : public forms::Form {
  public:

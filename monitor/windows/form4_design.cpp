@@ -5,8 +5,8 @@
 
 namespace monitor {
 
-const forms::FormDesign& form4Design() {
-  static const forms::FormDesign d{
+const forms::FormDesign& Form4Design() {
+  static const forms::FormDesign kD{
       .name = "Form4",
       .client = {7470, 4140, 4800, 3585},
       .border = forms::Border::None,
@@ -15,9 +15,9 @@ const forms::FormDesign& form4Design() {
       .back = shade::kLightGrey,
       .font = forms::FontSpec{"System", 13.5},
       .controls = {{.kind = forms::ControlKind::PictureBox, .name = "Picture1", .at = {0, 0, 4815, 3615},
-                    .picture = titlePicture()}},
+                    .picture = TitlePicture()}},
   };
-  return d;
+  return kD;
 }
 
 }  // namespace monitor

@@ -6,7 +6,7 @@
 
 namespace monitor {
 
-const forms::FormDesign& form5Design();
+const forms::FormDesign& Form5Design();
 
 class Form5 : public forms::Form {
  public:

@@ -8,7 +8,7 @@
 namespace monitor {
 namespace {
 
-using design::gothic;
+using design::Gothic;
 using forms::Alignment;
 using forms::ControlKind;
 
@@ -31,20 +31,20 @@ const StatusItem kItems[] = {
     {10, {4080, 1800, 735, 375}, {4800, 1800, 1935, 375}, "TCXO"},
 };
 
-std::vector<forms::ControlDesign> controls() {
+std::vector<forms::ControlDesign> Controls() {
   std::vector<forms::ControlDesign> rows = {
       {.kind = ControlKind::Frame, .name = "Frame2", .at = {120, 0, 8295, 2415}, .caption = "IPS-3000",
-       .font = gothic(13.5, true)},
+       .font = Gothic(13.5, true)},
   };
   for (const StatusItem& item : kItems) {
     rows.push_back({.kind = ControlKind::Label, .name = "Label4", .index = item.index, .in = {"Frame2"},
-                    .at = item.caption, .caption = item.text, .font = gothic(13.5), .back = shade::kLightGrey});
+                    .at = item.caption, .caption = item.text, .font = Gothic(13.5), .back = shade::kLightGrey});
     rows.push_back({.kind = ControlKind::Label, .name = "Label15", .index = item.index, .in = {"Frame2"},
-                    .at = item.value, .font = gothic(18), .back = shade::kGreen, .align = item.align,
+                    .at = item.value, .font = Gothic(18), .back = shade::kGreen, .align = item.align,
                     .border = item.border});
   }
   rows.push_back({.kind = ControlKind::CommandButton, .name = "Command1", .in = {"Frame2"},
-                  .at = {7320, 1800, 855, 390}, .caption = "OFF", .font = gothic(12), .isCancel = true});
+                  .at = {7320, 1800, 855, 390}, .caption = "OFF", .font = Gothic(12), .isCancel = true});
 
   // Bevels: Line17(6)/(13) and Line18(6)/(13) around the first value; the
   // others take Line19 (top k, bottom k + 6) and Line20 (left k, right k + 6)
@@ -55,27 +55,27 @@ std::vector<forms::ControlDesign> controls() {
                                    ? design::BevelLines{{"Line17", 6}, {"Line17", 13}, {"Line18", 6}, {"Line18", 13}}
                                    : design::BevelLines{{"Line19", k}, {"Line19", k + 6}, {"Line20", k}, {"Line20", k + 6}};
     if (item.index != 6) ++k;
-    design::append(rows, design::bevel(lines, design::cornersOf(item.value), {"Frame2"}));
+    design::Append(rows, design::Bevel(lines, design::CornersOf(item.value), {"Frame2"}));
   }
   return rows;
 }
 
 }  // namespace
 
-const forms::FormDesign& form5Design() {
-  static const forms::FormDesign d{
+const forms::FormDesign& Form5Design() {
+  static const forms::FormDesign kD{
       .name = "Form5",
       .caption = "ROVANTIS [IPS-3000状態]",
       .client = {45, 4905, 8535, 2535},
       .border = forms::Border::Sizable,
       .minButton = true,
       .maxButton = false,
-      .icon = programIcon(),
+      .icon = ProgramIcon(),
       .back = shade::kLightGrey,
-      .controlFont = gothic(13.5),
-      .controls = controls(),
+      .controlFont = Gothic(13.5),
+      .controls = Controls(),
   };
-  return d;
+  return kD;
 }
 
 }  // namespace monitor

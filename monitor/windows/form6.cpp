@@ -2,9 +2,9 @@
 
 namespace monitor {
 
-Form6::Form6() : Form(form6Design()) { Command1.onClick([this] { Command1_Click(); }); }
+Form6::Form6() : Form(Form6Design()) { Command1.OnClick([this] { Command1_Click(); }); }
 
 // Hidden, not unloaded: the locator keeps being updated.
-void Form6::Command1_Click() { hide(); }
+void Form6::Command1_Click() { Hide(); }
 
 }  // namespace monitor

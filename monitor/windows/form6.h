@@ -6,7 +6,7 @@
 
 namespace monitor {
 
-const forms::FormDesign& form6Design();
+const forms::FormDesign& Form6Design();
 
 class Form6 : public forms::Form {
  public:

@@ -6,25 +6,25 @@
 namespace monitor {
 namespace {
 
-using design::gothic;
+using design::Gothic;
 using forms::ControlKind;
 
-std::vector<forms::ControlDesign> controls() {
+std::vector<forms::ControlDesign> Controls() {
   std::vector<forms::ControlDesign> rows = {
-      {.kind = ControlKind::Label, .name = "Label7", .at = {0, 0, 735, 375}, .caption = "ＧＬ", .font = gothic(18),
+      {.kind = ControlKind::Label, .name = "Label7", .at = {0, 0, 735, 375}, .caption = "ＧＬ", .font = Gothic(18),
        .fore = shade::kWhite, .transparent = true},
-      {.kind = ControlKind::Label, .name = "Label8", .at = {720, 0, 1455, 375}, .font = gothic(18), .back = shade::kYellow},
+      {.kind = ControlKind::Label, .name = "Label8", .at = {720, 0, 1455, 375}, .font = Gothic(18), .back = shade::kYellow},
       {.kind = ControlKind::CommandButton, .name = "Command1", .at = {2280, 0, 615, 375}, .caption = "OFF",
-       .font = gothic(12), .isCancel = true},
+       .font = Gothic(12), .isCancel = true},
   };
-  design::append(rows, design::bevel({{"Line13"}, {"Line14"}, {"Line15"}, {"Line16"}}, {720, 0, 2160, 360}));
+  design::Append(rows, design::Bevel({{"Line13"}, {"Line14"}, {"Line15"}, {"Line16"}}, {720, 0, 2160, 360}));
   return rows;
 }
 
 }  // namespace
 
-const forms::FormDesign& form6Design() {
-  static const forms::FormDesign d{
+const forms::FormDesign& Form6Design() {
+  static const forms::FormDesign kD{
       .name = "Form6",
       .caption = "ROVANTIS [ｸﾞﾘｯﾄﾞﾛｹｰﾀ]",
       .client = {5655, 390, 2940, 390},
@@ -32,10 +32,10 @@ const forms::FormDesign& form6Design() {
       .minButton = false,
       .maxButton = false,
       .back = shade::kDarkGrey,
-      .font = gothic(13.5),
-      .controls = controls(),
+      .font = Gothic(13.5),
+      .controls = Controls(),
   };
-  return d;
+  return kD;
 }
 
 }  // namespace monitor

@@ -2,17 +2,17 @@
 
 namespace monitor {
 
-Form7::Form7() : Form(form7Design()) {
-  onLoad([this] { Form_Load(); });
-  cboFileType.onClick([this] { cboFileType_Click(); });
-  dirF.onChange([this] { dirF_Change(); });
-  drvF.onChange([this] { drvF_Change(); });
-  filF.onClick([this] { filF_Click(); });
-  filF.onDblClick([this] { filF_DblClick(); });
-  txtFileName.onGotFocus([this] { txtFileName_GotFocus(); });
-  txtFileName.onLostFocus([this] { txtFileName_LostFocus(); });
-  cmdOK.onClick([this] { cmdOK_Click(); });
-  cmdCancel.onClick([this] { cmdCancel_Click(); });
+Form7::Form7() : Form(Form7Design()) {
+  OnLoad([this] { Form_Load(); });
+  cboFileType.OnClick([this] { cboFileType_Click(); });
+  dirF.OnChange([this] { dirF_Change(); });
+  drvF.OnChange([this] { drvF_Change(); });
+  filF.OnClick([this] { filF_Click(); });
+  filF.OnDblClick([this] { filF_DblClick(); });
+  txtFileName.OnGotFocus([this] { txtFileName_GotFocus(); });
+  txtFileName.OnLostFocus([this] { txtFileName_LostFocus(); });
+  cmdOK.OnClick([this] { cmdOK_Click(); });
+  cmdCancel.OnClick([this] { cmdCancel_Click(); });
 }
 
 // One line a handler, as a table.

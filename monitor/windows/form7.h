@@ -8,7 +8,7 @@
 
 namespace monitor {
 
-const forms::FormDesign& form7Design();
+const forms::FormDesign& Form7Design();
 
 class Form7 : public forms::Form {
  public:
@@ -40,7 +40,7 @@ class Form7 : public forms::Form {
   void cmdCancel_Click();
 
   // The part the handlers above forward to; none given: they do nothing.
-  void forwardTo(RecordingEvents* recording) { recording_ = recording; }
+  void ForwardTo(RecordingEvents* recording) { recording_ = recording; }
 
  private:
   RecordingEvents* recording_ = nullptr;

@@ -8,7 +8,7 @@ namespace {
 
 using forms::ControlKind;
 
-std::vector<forms::ControlDesign> controls() {
+std::vector<forms::ControlDesign> Controls() {
   return {
       {.kind = ControlKind::Label, .name = "Label1", .at = {240, 240, 2175, 375}, .caption = "ファイル名(&N):"},
       {.kind = ControlKind::TextBox, .name = "txtFileName", .at = {240, 600, 2775, 405}},
@@ -29,8 +29,8 @@ std::vector<forms::ControlDesign> controls() {
 
 }  // namespace
 
-const forms::FormDesign& form7Design() {
-  static const forms::FormDesign d{
+const forms::FormDesign& Form7Design() {
+  static const forms::FormDesign kD{
       .name = "Form7",
       .caption = "ROVANTIS [ﾌｧｲﾙｼｽﾃﾑｺﾝﾄﾛｰﾙ]",
       .client = {90, 1020, 8280, 4560},
@@ -38,11 +38,11 @@ const forms::FormDesign& form7Design() {
       .minButton = false,
       .maxButton = false,
       .back = shade::kLightGrey,
-      .controls = controls(),
+      .controls = Controls(),
       .tabOrder = {"Label1", "txtFileName", "filF", "Label2", "lblDirName", "dirF", "Label3", "cboFileType", "Label4",
                    "drvF", "cmdOK", "cmdCancel"},
   };
-  return d;
+  return kD;
 }
 
 }  // namespace monitor

@@ -7,7 +7,7 @@ namespace {
 
 Windows* current = nullptr;
 
-Windows& windows() {
+Windows& GetWindows() {
   if (!current) throw std::logic_error("the monitor's windows are not made yet");
   return *current;
 }
@@ -21,12 +21,12 @@ Windows::Windows() {
 
 Windows::~Windows() { current = nullptr; }
 
-Form1& form1() { return windows().form1; }
-Form2& form2() { return windows().form2; }
-Form3& form3() { return windows().form3; }
-Form4& form4() { return windows().form4; }
-Form5& form5() { return windows().form5; }
-Form6& form6() { return windows().form6; }
-Form7& form7() { return windows().form7; }
+Form1& form1() { return GetWindows().form1; }
+Form2& form2() { return GetWindows().form2; }
+Form3& form3() { return GetWindows().form3; }
+Form4& form4() { return GetWindows().form4; }
+Form5& form5() { return GetWindows().form5; }
+Form6& form6() { return GetWindows().form6; }
+Form7& form7() { return GetWindows().form7; }
 
 }  // namespace monitor

@@ -2,8 +2,8 @@
 // The seven windows of the monitor, made together; handlers reach them
 // through form1() .. form7().
 //
-//   form5().Label15(6).setCaption(text);   // loads Form5 hidden if needed
-//   form1().ips3000disp.setEnabled(false);
+//   form5().Label15(6).SetCaption(text);   // loads Form5 hidden if needed
+//   form1().ips3000disp.SetEnabled(false);
 
 #include "monitor/windows/form1.h"
 #include "monitor/windows/form2.h"

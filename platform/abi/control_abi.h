@@ -65,12 +65,12 @@ struct PropertyEntry {
 // address of a PropertyEntry. The list ends with a 0 slot.
 using PropertyListEntry = std::uintptr_t;
 
-inline PropertyListEntry propertyListEntry(const PropertyEntry& entry) {
+inline PropertyListEntry GetPropertyListEntry(const PropertyEntry& entry) {
   return reinterpret_cast<PropertyListEntry>(&entry);
 }
-constexpr bool isStandardProperty(PropertyListEntry slot) { return slot >= 0xFF00 && slot <= 0xFFFF; }
-inline const PropertyEntry* propertyEntryOf(PropertyListEntry slot) {
-  return slot == 0 || isStandardProperty(slot) ? nullptr : reinterpret_cast<const PropertyEntry*>(slot);
+constexpr bool IsStandardProperty(PropertyListEntry slot) { return slot >= 0xFF00 && slot <= 0xFFFF; }
+inline const PropertyEntry* PropertyEntryOf(PropertyListEntry slot) {
+  return slot == 0 || IsStandardProperty(slot) ? nullptr : reinterpret_cast<const PropertyEntry*>(slot);
 }
 
 enum ArgumentType : UInt16 {
@@ -114,8 +114,8 @@ struct ControlModel {
 // One entry per argument, in declaration order (see ArgumentType).
 using ArgumentEntry = std::uintptr_t;
 
-inline ArgumentEntry integerArgument(Int16* value) { return reinterpret_cast<ArgumentEntry>(value); }
-inline Int16* integerArgumentOf(ArgumentEntry entry) { return reinterpret_cast<Int16*>(entry); }
+inline ArgumentEntry IntegerArgument(Int16* value) { return reinterpret_cast<ArgumentEntry>(value); }
+inline Int16* IntegerArgumentOf(ArgumentEntry entry) { return reinterpret_cast<Int16*>(entry); }
 
 // lParam of kMsgMethod: the count of arguments that follow, then the item text.
 struct MethodArguments {
@@ -181,7 +181,7 @@ ABI_HOST_OPERATION_SLOT(CountedStringLength, countedStringLength);
 
 // Calls host operation `op` with its own parameter types.
 template <HostOp op, class... Args>
-auto callHost(const HostOperations& operations, Args... args) {
+auto CallHost(const HostOperations& operations, Args... args) {
   return (operations.*HostOperationSlot<op>::slot)(args...);
 }
 

@@ -7,7 +7,7 @@ namespace comm {
 
 std::size_t ByteRing::Push(const std::uint8_t* data, std::size_t n) {
   const std::size_t cap = bytes_.size();
-  n = std::min(n, room());
+  n = std::min(n, Room());
   std::size_t tail = (head_ + count_) % (cap == 0 ? 1 : cap);
   std::size_t done = 0;
   while (done < n) {

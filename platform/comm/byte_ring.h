@@ -12,8 +12,8 @@ class ByteRing {
   explicit ByteRing(std::size_t capacity) : bytes_(capacity) {}
 
   std::size_t size() const { return count_; }
-  std::size_t capacity() const { return bytes_.size(); }
-  std::size_t room() const { return bytes_.size() - count_; }
+  std::size_t Capacity() const { return bytes_.size(); }
+  std::size_t Room() const { return bytes_.size() - count_; }
   bool empty() const { return count_ == 0; }
 
   // Appends as many of the n bytes as fit; returns how many.

@@ -94,7 +94,7 @@ control_abi::Int16 OpenComm(const char* portName, control_abi::UInt16 receiveQue
   if (stat(path.path.c_str(), &st) != 0) return comm::OpenErrorFromErrno(errno);
   if (!S_ISCHR(st.st_mode)) return kCommErrNotSerial;
   for (const auto& open : table.ports)
-    if (open && open->device() == st.st_rdev) return kCommErrAlreadyOpen;
+    if (open && open->Device() == st.st_rdev) return kCommErrAlreadyOpen;
   // Sharing gpsd's device would starve both: its clients and this program.
   if (comm::GpsdHoldsDevice(path.path, comm::kGpsdPort, kGpsdAnswerTime)) return kCommErrBusy;
 

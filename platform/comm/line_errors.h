@@ -25,11 +25,11 @@ class MarkDecoder {
   };
   // `out` holds at least n bytes.
   Result Decode(const std::uint8_t* in, std::size_t n, std::uint8_t* out);
-  void Reset() { state_ = State::kData; }
+  void Reset() { state_ = State::KData; }
 
  private:
-  enum class State { kData, kEscape, kMarked };
-  State state_ = State::kData;
+  enum class State { KData, KEscape, KMarked };
+  State state_ = State::KData;
 };
 
 // Error word bits (CommErrorBits) for marks, on a line with or without parity.

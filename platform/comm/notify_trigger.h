@@ -118,7 +118,7 @@ class InputThrottle {
     else if (count <= resumeAt_) held_ = false;
     return held_;
   }
-  bool held() const { return held_; }
+  bool Held() const { return held_; }
 
  private:
   std::size_t stopAt_ = 1;

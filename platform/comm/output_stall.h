@@ -10,7 +10,7 @@ namespace comm {
 class OutputStall {
  public:
   using Clock = std::chrono::steady_clock;
-  enum class Verdict { kWait, kDrop, kDropAndTell };
+  enum class Verdict { KWait, KDrop, KDropAndTell };
 
   // 0: output may wait for ever.
   void SetTimeout(std::chrono::milliseconds timeout);
@@ -20,7 +20,7 @@ class OutputStall {
   // When the next look is due; none while nothing is watched.
   std::optional<Clock::time_point> Due() const;
   // A stall was told and the line has not moved since.
-  bool held() const { return held_; }
+  bool Held() const { return held_; }
 
  private:
   std::chrono::milliseconds timeout_{0};

@@ -125,7 +125,7 @@ control_abi::Int16 Port::Prepare() {
   dcb_ = DcbFromTermios(t, initial);
   parityOn_ = t.c_cflag & PARENB;
   inputFlow_ = t.c_cflag & CRTSCTS;
-  throttle_.SetLimits(rx_.capacity(), dcb_.XonLim, dcb_.XoffLim);
+  throttle_.SetLimits(rx_.Capacity(), dcb_.XonLim, dcb_.XoffLim);
   quiet_.SetInterval(QuietInterval(BitsPerSecond(cfgetospeed(&t))));
 
   return Start();
@@ -194,14 +194,14 @@ void Port::Close() {
       breakOn_ = false;
     }
     // A line already found held would only hold the close up as well.
-    drainDeadline_ = stall_.held() ? Clock::now() : Clock::now() + DrainTime(tx_.size(), bps);
+    drainDeadline_ = stall_.Held() ? Clock::now() : Clock::now() + DrainTime(tx_.size(), bps);
   }
   Wake();
   if (thread_.joinable()) thread_.join();
   bool undelivered = false;
   {
     std::lock_guard l(mu_);
-    undelivered = (!tx_.empty() || stall_.held()) && !gone_;
+    undelivered = (!tx_.empty() || stall_.Held()) && !gone_;
   }
   // What could not go out in time would hold up close(): drop it.
   if (undelivered) tcflush(fd_, TCOFLUSH);
@@ -214,7 +214,7 @@ void Port::Run() {
     bool wantRead = true;
     int timeout = -1;
     control_abi::UInt16 quietFlags = 0;
-    OutputStall::Verdict output = OutputStall::Verdict::kWait;
+    OutputStall::Verdict output = OutputStall::Verdict::KWait;
     bool watch = false;
     {
       std::lock_guard l(mu_);
@@ -239,8 +239,8 @@ void Port::Run() {
       wantRead = !inputFlow_ || !throttle_.Update(rx_.size());
       quietFlags = QuietNotice(timeout);
     }
-    const bool dropped = output != OutputStall::Verdict::kWait;
-    if (dropped) DropOutput(output == OutputStall::Verdict::kDropAndTell);
+    const bool dropped = output != OutputStall::Verdict::KWait;
+    if (dropped) DropOutput(output == OutputStall::Verdict::KDropAndTell);
     Notify(quietFlags);
     if (dropped) continue;  // the emptied queue is judged afresh
     // Hang-ups are reported whatever is asked, so a held-back read still
@@ -346,7 +346,7 @@ bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
   {
     // With handshake, take no more than fits: the rest waits in the system.
     std::lock_guard l(mu_);
-    if (inputFlow_) want = std::min(want, rx_.room());
+    if (inputFlow_) want = std::min(want, rx_.Room());
   }
   if (want == 0) return true;
   const ssize_t n = read(fd_, in.data(), want);
@@ -528,7 +528,7 @@ control_abi::Int16 Port::SetState(const CommDeviceControl& dcb) {
   inputFlow_ = (got.c_cflag & CRTSCTS) || (got.c_iflag & IXOFF);
   outputFlow_ = got.c_cflag & CRTSCTS;
   stall_.SetTimeout(outputFlow_ ? std::chrono::milliseconds(dcb.CtsTimeout) : std::chrono::milliseconds(0));
-  throttle_.SetLimits(rx_.capacity(), dcb.XonLim, dcb.XoffLim);
+  throttle_.SetLimits(rx_.Capacity(), dcb.XonLim, dcb.XoffLim);
   quiet_.SetInterval(QuietInterval(BitsPerSecond(cfgetospeed(&got))));
   return 0;
 }
@@ -554,7 +554,7 @@ void Port::EnableNotification(control_abi::WindowHandle window, int receiveThres
     std::lock_guard l(mu_);
     window_ = window;
     if (window) {
-      receiveTrigger_.Reset(receiveThreshold, rx_.capacity());
+      receiveTrigger_.Reset(receiveThreshold, rx_.Capacity());
       transmitTrigger_.Reset(transmitThreshold);
       transmitTrigger_.OnCount(tx_.size());
       // Bytes already waiting would otherwise go unannounced.
@@ -660,7 +660,7 @@ control_abi::Int16 Port::Read(void* buffer, std::size_t size) {
     }
     if (rearm) quiet_.Rearm();
     // A held-back line may be read again: the thread judges it.
-    if (taken > 0 && throttle_.held()) rearm = true;
+    if (taken > 0 && throttle_.Held()) rearm = true;
   }
   Notify(flags);
   if (rearm) Wake();
@@ -675,7 +675,7 @@ control_abi::Int16 Port::Write(const void* data, std::size_t size) {
       errors_ |= kCommErrNoTransmit;  // the server passes nothing on to the receiver
       return kCommRefused;
     }
-    if (size > tx_.room()) {
+    if (size > tx_.Room()) {
       errors_ |= kCommErrTxFull;
       return kCommRefused;
     }

@@ -48,7 +48,7 @@ class Port {
   Port(const Port&) = delete;
   Port& operator=(const Port&) = delete;
 
-  dev_t device() const { return device_; }
+  dev_t Device() const { return device_; }
 
   void Close();
   control_abi::Int16 GetState(CommDeviceControl& dcb);

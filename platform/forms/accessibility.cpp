@@ -19,18 +19,18 @@ class CaptionAccessible final : public QAccessibleWidget {
   QString text(QAccessible::Text kind) const override {
     switch (kind) {
       case QAccessible::Name:
-        return widget()->accessibleName().isEmpty() ? shownCaption() : widget()->accessibleName();
+        return widget()->accessibleName().isEmpty() ? ShownCaption() : widget()->accessibleName();
       case QAccessible::Value:
-        return hasValue_ ? shownCaption() : QString();
+        return hasValue_ ? ShownCaption() : QString();
       default:
         return QAccessibleWidget::text(kind);
     }
   }
 
  private:
-  QString shownCaption() const {
-    if (const auto* label = dynamic_cast<const LabelWidget*>(widget())) return withoutAccessMarks(label->caption());
-    if (const auto* frame = dynamic_cast<const FrameWidget*>(widget())) return withoutAccessMarks(frame->caption());
+  QString ShownCaption() const {
+    if (const auto* label = dynamic_cast<const LabelWidget*>(widget())) return WithoutAccessMarks(label->Caption());
+    if (const auto* frame = dynamic_cast<const FrameWidget*>(widget())) return WithoutAccessMarks(frame->Caption());
     return {};
   }
 
@@ -39,7 +39,7 @@ class CaptionAccessible final : public QAccessibleWidget {
 
 // Our widgets have no meta-object of their own: Qt asks with the class name
 // "QWidget", so the object itself tells which one it is.
-QAccessibleInterface* captionInterface(const QString&, QObject* object) {
+QAccessibleInterface* CaptionInterface(const QString&, QObject* object) {
   if (auto* label = dynamic_cast<LabelWidget*>(object)) return new CaptionAccessible(label, QAccessible::StaticText, true);
   if (auto* frame = dynamic_cast<FrameWidget*>(object)) return new CaptionAccessible(frame, QAccessible::Grouping, false);
   return nullptr;
@@ -47,15 +47,15 @@ QAccessibleInterface* captionInterface(const QString&, QObject* object) {
 
 }  // namespace
 
-void installAccessibleInterfaces() {
-  static const bool installed = [] {
-    QAccessible::installFactory(captionInterface);
+void InstallAccessibleInterfaces() {
+  static const bool kInstalled = [] {
+    QAccessible::installFactory(CaptionInterface);
     return true;
   }();
-  (void)installed;
+  (void)kInstalled;
 }
 
-void announceCaptionChange(QWidget* widget, const QString& shown) {
+void AnnounceCaptionChange(QWidget* widget, const QString& shown) {
   if (!QAccessible::isActive()) return;  // no bridge listens: nothing to build
   QAccessibleEvent named(widget, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&named);
@@ -65,7 +65,7 @@ void announceCaptionChange(QWidget* widget, const QString& shown) {
   }
 }
 
-QString withoutAccessMarks(const QString& caption) {
+QString WithoutAccessMarks(const QString& caption) {
   QString shown;
   for (qsizetype i = 0; i < caption.size(); ++i) {
     if (caption[i] == '&' && i + 1 < caption.size()) ++i;

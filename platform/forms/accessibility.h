@@ -13,13 +13,13 @@ namespace forms::detail {
 
 // Installs the interfaces for the run time's widgets; once is enough, more
 // calls do nothing.
-void installAccessibleInterfaces();
+void InstallAccessibleInterfaces();
 
 // Tells the bridge that the caption of `widget` (a label or a frame) is now
 // `shown`: its name and its value changed.
-void announceCaptionChange(QWidget* widget, const QString& shown);
+void AnnounceCaptionChange(QWidget* widget, const QString& shown);
 
 // The caption as shown: "&" marks dropped, "&&" shown as "&".
-QString withoutAccessMarks(const QString& caption);
+QString WithoutAccessMarks(const QString& caption);
 
 }  // namespace forms::detail

@@ -10,7 +10,7 @@ struct Color {
   std::uint8_t red = 0, green = 0, blue = 0;
   friend constexpr bool operator==(const Color&, const Color&) = default;
 };
-constexpr Color rgb(int red, int green, int blue) {
+constexpr Color Rgb(int red, int green, int blue) {
   return Color{static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue)};
 }
 

@@ -18,9 +18,9 @@
 namespace forms {
 namespace {
 
-QString qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+QString Qs(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
-const ControlDesign* designRow(const FormDesign& design, std::string_view name, int index) {
+const ControlDesign* DesignRow(const FormDesign& design, std::string_view name, int index) {
   for (const ControlDesign& row : design.controls) {
     if (row.name == name && row.index == index) return &row;
   }
@@ -28,16 +28,16 @@ const ControlDesign* designRow(const FormDesign& design, std::string_view name, 
 }
 
 template <class W>
-W& as(Control& control) {
-  return *static_cast<W*>(control.widget());
+W& As(Control& control) {
+  return *static_cast<W*>(control.Widget());
 }
 
 // Multi-line boxes show a line end (CR LF, CR or LF) as one line break.
 // The line end that closes the text starts no empty line of its own: a
 // received line ends in CR LF, and that empty line would overflow the box
 // and bring up its scroll bar.
-QString asPlainLines(std::string_view utf8) {
-  QString s = qs(utf8);
+QString AsPlainLines(std::string_view utf8) {
+  QString s = Qs(utf8);
   s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   s.replace('\r', '\n');
   if (s.endsWith('\n')) s.chop(1);
@@ -47,51 +47,51 @@ QString asPlainLines(std::string_view utf8) {
 }  // namespace
 
 Control::Control(Form& form, std::string_view name, int index, ControlKind kind) : form_(form), key_(name, index) {
-  const ControlDesign* row = designRow(form.design(), name, index);
+  const ControlDesign* row = DesignRow(form.Design(), name, index);
   if (!row || row->kind != kind) {
-    throw std::logic_error(std::string(form.name()) + ": the design has no control " + std::string(name) +
+    throw std::logic_error(std::string(form.Name()) + ": the design has no control " + std::string(name) +
                            (index >= 0 ? "(" + std::to_string(index) + ")" : "") + " of this kind");
   }
 }
 
-QWidget* Control::widget() {
-  detail::FormWindow& window = form_.window();
-  if (widgetOf_ != form_.loadSerial()) {
-    widget_ = window.widget(key_);
-    widgetOf_ = form_.loadSerial();
+QWidget* Control::Widget() {
+  detail::FormWindow& window = form_.Window();
+  if (widgetOf_ != form_.LoadSerial()) {
+    widget_ = window.Widget(key_);
+    widgetOf_ = form_.LoadSerial();
   }
   return widget_;
 }
 
-bool Control::visible() { return !widget()->isHidden(); }
-void Control::setVisible(bool visible) { widget()->setVisible(visible); }
-bool Control::enabled() { return widget()->isEnabled(); }
-void Control::setEnabled(bool enabled) { widget()->setEnabled(enabled); }
-void Control::setFocus() { widget()->setFocus(Qt::OtherFocusReason); }
+bool Control::Visible() { return !Widget()->isHidden(); }
+void Control::SetVisible(bool visible) { Widget()->setVisible(visible); }
+bool Control::Enabled() { return Widget()->isEnabled(); }
+void Control::SetEnabled(bool enabled) { Widget()->setEnabled(enabled); }
+void Control::SetFocus() { Widget()->setFocus(Qt::OtherFocusReason); }
 
-std::string Label::caption() { return as<detail::LabelWidget>(*this).caption().toStdString(); }
-void Label::setCaption(std::string_view caption) { as<detail::LabelWidget>(*this).setCaption(qs(caption)); }
-Color Label::backColor() {
-  auto& label = as<detail::LabelWidget>(*this);
-  return detail::fromQColor(label.fill().isValid() ? label.fill() : label.parentWidget()->palette().color(QPalette::Window));
+std::string Label::Caption() { return As<detail::LabelWidget>(*this).Caption().toStdString(); }
+void Label::SetCaption(std::string_view caption) { As<detail::LabelWidget>(*this).SetCaption(Qs(caption)); }
+Color Label::BackColor() {
+  auto& label = As<detail::LabelWidget>(*this);
+  return detail::FromQColor(label.Fill().isValid() ? label.Fill() : label.parentWidget()->palette().color(QPalette::Window));
 }
-void Label::setBackColor(Color color) { as<detail::LabelWidget>(*this).setFill(detail::toQColor(color)); }
-Color Label::foreColor() { return detail::fromQColor(as<detail::LabelWidget>(*this).textColor()); }
-void Label::setForeColor(Color color) { as<detail::LabelWidget>(*this).setTextColor(detail::toQColor(color)); }
+void Label::SetBackColor(Color color) { As<detail::LabelWidget>(*this).SetFill(detail::ToQColor(color)); }
+Color Label::ForeColor() { return detail::FromQColor(As<detail::LabelWidget>(*this).TextColor()); }
+void Label::SetForeColor(Color color) { As<detail::LabelWidget>(*this).SetTextColor(detail::ToQColor(color)); }
 
-std::string Frame::caption() { return as<detail::FrameWidget>(*this).caption().toStdString(); }
-void Frame::setCaption(std::string_view caption) { as<detail::FrameWidget>(*this).setCaption(qs(caption)); }
+std::string Frame::Caption() { return As<detail::FrameWidget>(*this).Caption().toStdString(); }
+void Frame::SetCaption(std::string_view caption) { As<detail::FrameWidget>(*this).SetCaption(Qs(caption)); }
 
-std::string CommandButton::caption() { return as<QPushButton>(*this).text().toStdString(); }
-void CommandButton::setCaption(std::string_view caption) { as<QPushButton>(*this).setText(qs(caption)); }
-void CommandButton::click() {
-  auto& button = as<QPushButton>(*this);
+std::string CommandButton::Caption() { return As<QPushButton>(*this).text().toStdString(); }
+void CommandButton::SetCaption(std::string_view caption) { As<QPushButton>(*this).setText(Qs(caption)); }
+void CommandButton::Click() {
+  auto& button = As<QPushButton>(*this);
   if (button.isEnabled()) button.click();
 }
 
-bool OptionButton::value() { return as<QRadioButton>(*this).isChecked(); }
-void OptionButton::setValue(bool selected) {
-  auto& button = as<QRadioButton>(*this);
+bool OptionButton::Value() { return As<QRadioButton>(*this).isChecked(); }
+void OptionButton::SetValue(bool selected) {
+  auto& button = As<QRadioButton>(*this);
   if (selected) {
     button.setChecked(true);
     return;
@@ -102,11 +102,11 @@ void OptionButton::setValue(bool selected) {
   button.setAutoExclusive(true);
 }
 
-int CheckBox::value() { return as<QCheckBox>(*this).isChecked() ? 1 : 0; }
-void CheckBox::setValue(int checked) { as<QCheckBox>(*this).setChecked(checked != 0); }
+int CheckBox::Value() { return As<QCheckBox>(*this).isChecked() ? 1 : 0; }
+void CheckBox::SetValue(int checked) { As<QCheckBox>(*this).setChecked(checked != 0); }
 
-std::string TextBox::text() {
-  QWidget& w = as<QWidget>(*this);
+std::string TextBox::Text() {
+  QWidget& w = As<QWidget>(*this);
   if (auto* line = dynamic_cast<QLineEdit*>(&w)) return line->text().toStdString();
   auto& box = static_cast<QPlainTextEdit&>(w);
   QVariant kept = box.property("formsText");
@@ -114,18 +114,18 @@ std::string TextBox::text() {
   if (!box.document()->isModified() && kept.isValid()) return kept.toString().toStdString();
   return box.toPlainText().replace('\n', QStringLiteral("\r\n")).toStdString();
 }
-void TextBox::setText(std::string_view value) {
-  QWidget& w = as<QWidget>(*this);
+void TextBox::SetText(std::string_view value) {
+  QWidget& w = As<QWidget>(*this);
   if (auto* line = dynamic_cast<QLineEdit*>(&w)) {
-    line->setText(qs(value));
+    line->setText(Qs(value));
     return;
   }
   auto& box = static_cast<detail::TextBoxWidget&>(w);
-  box.setProperty("formsText", qs(value));
-  box.setText(asPlainLines(value));
+  box.setProperty("formsText", Qs(value));
+  box.SetText(AsPlainLines(value));
 }
-void TextBox::setSelection(int start, int length) {
-  QWidget& w = as<QWidget>(*this);
+void TextBox::SetSelection(int start, int length) {
+  QWidget& w = As<QWidget>(*this);
   if (auto* line = dynamic_cast<QLineEdit*>(&w)) {
     line->setSelection(start, length);
     return;
@@ -136,8 +136,8 @@ void TextBox::setSelection(int start, int length) {
   cursor.setPosition(start + length, QTextCursor::KeepAnchor);
   box.setTextCursor(cursor);
 }
-void TextBox::selectAll() {
-  QWidget& w = as<QWidget>(*this);
+void TextBox::SelectAll() {
+  QWidget& w = As<QWidget>(*this);
   if (auto* line = dynamic_cast<QLineEdit*>(&w)) {
     line->selectAll();
   } else {
@@ -145,118 +145,118 @@ void TextBox::selectAll() {
   }
 }
 
-int HScrollBar::value() { return as<QScrollBar>(*this).value(); }
-void HScrollBar::setValue(int value) { as<QScrollBar>(*this).setValue(value); }
-int HScrollBar::min() { return as<QScrollBar>(*this).minimum(); }
-int HScrollBar::max() { return as<QScrollBar>(*this).maximum(); }
+int HScrollBar::Value() { return As<QScrollBar>(*this).value(); }
+void HScrollBar::SetValue(int value) { As<QScrollBar>(*this).setValue(value); }
+int HScrollBar::Min() { return As<QScrollBar>(*this).minimum(); }
+int HScrollBar::Max() { return As<QScrollBar>(*this).maximum(); }
 
-void ComboList::addItem(std::string_view item) { as<QComboBox>(*this).addItem(qs(item)); }
-void ComboList::clear() { as<QComboBox>(*this).clear(); }
-int ComboList::listCount() { return as<QComboBox>(*this).count(); }
-std::string ComboList::list(int index) { return as<QComboBox>(*this).itemText(index).toStdString(); }
-int ComboList::listIndex() { return as<QComboBox>(*this).currentIndex(); }
-void ComboList::setListIndex(int index) { as<QComboBox>(*this).setCurrentIndex(index); }
-std::string ComboList::text() { return as<QComboBox>(*this).currentText().toStdString(); }
+void ComboList::AddItem(std::string_view item) { As<QComboBox>(*this).addItem(Qs(item)); }
+void ComboList::Clear() { As<QComboBox>(*this).clear(); }
+int ComboList::ListCount() { return As<QComboBox>(*this).count(); }
+std::string ComboList::List(int index) { return As<QComboBox>(*this).itemText(index).toStdString(); }
+int ComboList::ListIndex() { return As<QComboBox>(*this).currentIndex(); }
+void ComboList::SetListIndex(int index) { As<QComboBox>(*this).setCurrentIndex(index); }
+std::string ComboList::Text() { return As<QComboBox>(*this).currentText().toStdString(); }
 
-std::string DriveList::drive() { return as<detail::DriveListWidget>(*this).drive(); }
-void DriveList::setDrive(std::string_view path) { as<detail::DriveListWidget>(*this).setDrive(std::string(path)); }
-int DriveList::listCount() { return as<detail::DriveListWidget>(*this).count(); }
-std::string DriveList::list(int index) {
-  return as<detail::DriveListWidget>(*this).itemData(index).toString().toStdString();
+std::string DriveList::Drive() { return As<detail::DriveListWidget>(*this).Drive(); }
+void DriveList::SetDrive(std::string_view path) { As<detail::DriveListWidget>(*this).SetDrive(std::string(path)); }
+int DriveList::ListCount() { return As<detail::DriveListWidget>(*this).count(); }
+std::string DriveList::List(int index) {
+  return As<detail::DriveListWidget>(*this).itemData(index).toString().toStdString();
 }
-int DriveList::listIndex() { return as<detail::DriveListWidget>(*this).currentIndex(); }
+int DriveList::ListIndex() { return As<detail::DriveListWidget>(*this).currentIndex(); }
 
-std::string DirList::path() { return as<detail::DirListWidget>(*this).path(); }
-DirList::Result DirList::setPath(std::string_view path) {
-  return as<detail::DirListWidget>(*this).setPath(std::string(path));
+std::string DirList::Path() { return As<detail::DirListWidget>(*this).Path(); }
+DirList::Result DirList::SetPath(std::string_view path) {
+  return As<detail::DirListWidget>(*this).SetPath(std::string(path));
 }
-int DirList::listIndex() {
-  auto& dirs = as<detail::DirListWidget>(*this);
-  return dirs.highlightedRow() - dirs.currentFolderRow() - 1;
+int DirList::ListIndex() {
+  auto& dirs = As<detail::DirListWidget>(*this);
+  return dirs.HighlightedRow() - dirs.CurrentFolderRow() - 1;
 }
-void DirList::setListIndex(int index) {
-  auto& dirs = as<detail::DirListWidget>(*this);
-  dirs.highlightRow(index + dirs.currentFolderRow() + 1);
+void DirList::SetListIndex(int index) {
+  auto& dirs = As<detail::DirListWidget>(*this);
+  dirs.HighlightRow(index + dirs.CurrentFolderRow() + 1);
 }
-std::string DirList::list(int index) {
-  auto& dirs = as<detail::DirListWidget>(*this);
-  return dirs.folderAt(index + dirs.currentFolderRow() + 1);
+std::string DirList::List(int index) {
+  auto& dirs = As<detail::DirListWidget>(*this);
+  return dirs.FolderAt(index + dirs.CurrentFolderRow() + 1);
 }
-int DirList::listCount() {
-  auto& dirs = as<detail::DirListWidget>(*this);
-  return dirs.rowCount() - dirs.currentFolderRow() - 1;
+int DirList::ListCount() {
+  auto& dirs = As<detail::DirListWidget>(*this);
+  return dirs.RowCount() - dirs.CurrentFolderRow() - 1;
 }
 
-std::string FileList::path() { return as<detail::FileListWidget>(*this).path(); }
-void FileList::setPath(std::string_view path) { as<detail::FileListWidget>(*this).setPath(std::string(path)); }
-std::string FileList::pattern() { return as<detail::FileListWidget>(*this).pattern(); }
-void FileList::setPattern(std::string_view pattern) {
-  as<detail::FileListWidget>(*this).setPattern(std::string(pattern));
+std::string FileList::Path() { return As<detail::FileListWidget>(*this).Path(); }
+void FileList::SetPath(std::string_view path) { As<detail::FileListWidget>(*this).SetPath(std::string(path)); }
+std::string FileList::Pattern() { return As<detail::FileListWidget>(*this).Pattern(); }
+void FileList::SetPattern(std::string_view pattern) {
+  As<detail::FileListWidget>(*this).SetPattern(std::string(pattern));
 }
-void FileList::refresh() { as<detail::FileListWidget>(*this).refresh(); }
-int FileList::listCount() { return as<detail::FileListWidget>(*this).count(); }
-std::string FileList::list(int index) {
-  QListWidgetItem* item = as<detail::FileListWidget>(*this).item(index);
+void FileList::Refresh() { As<detail::FileListWidget>(*this).Refresh(); }
+int FileList::ListCount() { return As<detail::FileListWidget>(*this).count(); }
+std::string FileList::List(int index) {
+  QListWidgetItem* item = As<detail::FileListWidget>(*this).item(index);
   return item ? item->text().toStdString() : std::string();
 }
-int FileList::listIndex() { return as<detail::FileListWidget>(*this).currentRow(); }
-void FileList::setListIndex(int index) { as<detail::FileListWidget>(*this).setCurrentRow(index); }
-std::string FileList::fileName() {
-  auto& files = as<detail::FileListWidget>(*this);
+int FileList::ListIndex() { return As<detail::FileListWidget>(*this).currentRow(); }
+void FileList::SetListIndex(int index) { As<detail::FileListWidget>(*this).setCurrentRow(index); }
+std::string FileList::FileName() {
+  auto& files = As<detail::FileListWidget>(*this);
   QListWidgetItem* item = files.currentItem();
   return item && files.currentRow() >= 0 ? item->text().toStdString() : std::string();
 }
 
-Color Line::color() { return detail::fromQColor(as<detail::LineWidget>(*this).color()); }
-void Line::setColor(Color color) { as<detail::LineWidget>(*this).setColor(detail::toQColor(color)); }
+Color Line::GetColor() { return detail::FromQColor(As<detail::LineWidget>(*this).GetColor()); }
+void Line::SetColor(Color color) { As<detail::LineWidget>(*this).SetColor(detail::ToQColor(color)); }
 
-bool Timer::enabled() { return form().window().timer(key())->property("formsEnabled").toBool(); }
-void Timer::setEnabled(bool enabled) {
-  detail::FormWindow& w = form().window();
-  w.timer(key())->setProperty("formsEnabled", enabled);
-  w.restartTimer(key());
+bool Timer::Enabled() { return GetForm().Window().GetTimer(Key())->property("formsEnabled").toBool(); }
+void Timer::SetEnabled(bool enabled) {
+  detail::FormWindow& w = GetForm().Window();
+  w.GetTimer(Key())->setProperty("formsEnabled", enabled);
+  w.RestartTimer(Key());
 }
-int Timer::interval() { return form().window().timer(key())->interval(); }
-void Timer::setInterval(int milliseconds) {
-  detail::FormWindow& w = form().window();
-  w.timer(key())->setInterval(std::max(0, milliseconds));
-  w.restartTimer(key());
+int Timer::Interval() { return GetForm().Window().GetTimer(Key())->interval(); }
+void Timer::SetInterval(int milliseconds) {
+  detail::FormWindow& w = GetForm().Window();
+  w.GetTimer(Key())->setInterval(std::max(0, milliseconds));
+  w.RestartTimer(Key());
 }
 
 MenuItem::MenuItem(Form& form, std::string_view name) : form_(form), key_(name, -1) {
-  const auto& menu = form.design().menu;
+  const auto& menu = form.Design().menu;
   if (std::none_of(menu.begin(), menu.end(), [&](const MenuDesign& item) { return item.name == name; })) {
-    throw std::logic_error(std::string(form.name()) + ": the design has no menu item " + std::string(name));
+    throw std::logic_error(std::string(form.Name()) + ": the design has no menu item " + std::string(name));
   }
 }
-std::string MenuItem::caption() { return form_.window().action(key_.first)->text().toStdString(); }
-void MenuItem::setCaption(std::string_view caption) { form_.window().action(key_.first)->setText(qs(caption)); }
-bool MenuItem::enabled() { return form_.window().action(key_.first)->isEnabled(); }
-void MenuItem::setEnabled(bool enabled) { form_.window().action(key_.first)->setEnabled(enabled); }
-bool MenuItem::visible() { return form_.window().action(key_.first)->isVisible(); }
-void MenuItem::setVisible(bool visible) { form_.window().action(key_.first)->setVisible(visible); }
-bool MenuItem::checked() { return form_.window().action(key_.first)->isChecked(); }
-void MenuItem::setChecked(bool checked) {
-  QAction* action = form_.window().action(key_.first);
+std::string MenuItem::Caption() { return form_.Window().Action(key_.first)->text().toStdString(); }
+void MenuItem::SetCaption(std::string_view caption) { form_.Window().Action(key_.first)->setText(Qs(caption)); }
+bool MenuItem::Enabled() { return form_.Window().Action(key_.first)->isEnabled(); }
+void MenuItem::SetEnabled(bool enabled) { form_.Window().Action(key_.first)->setEnabled(enabled); }
+bool MenuItem::Visible() { return form_.Window().Action(key_.first)->isVisible(); }
+void MenuItem::SetVisible(bool visible) { form_.Window().Action(key_.first)->setVisible(visible); }
+bool MenuItem::Checked() { return form_.Window().Action(key_.first)->isChecked(); }
+void MenuItem::SetChecked(bool checked) {
+  QAction* action = form_.Window().Action(key_.first);
   action->setCheckable(true);
   action->setChecked(checked);
 }
-void MenuItem::click() {
-  QAction* action = form_.window().action(key_.first);
+void MenuItem::Click() {
+  QAction* action = form_.Window().Action(key_.first);
   if (action->isEnabled()) action->trigger();
 }
 
-int CustomControl::property(std::string_view name) { return instance().property(name); }
-void CustomControl::setProperty(std::string_view name, int value) { instance().setProperty(name, value); }
-int CustomControl::method(std::string_view text) { return instance().method(text); }
-void CustomControl::onText(std::string_view event, std::function<void(std::string&)> handler) {
-  events().textEvents[std::string(event)] = std::move(handler);
-  if (form().loaded()) form().window().hookTextEvent(key(), std::string(event));
+int CustomControl::Property(std::string_view name) { return Instance().Property(name); }
+void CustomControl::SetProperty(std::string_view name, int value) { Instance().SetProperty(name, value); }
+int CustomControl::Method(std::string_view text) { return Instance().Method(text); }
+void CustomControl::OnText(std::string_view event, std::function<void(std::string&)> handler) {
+  Events().textEvents[std::string(event)] = std::move(handler);
+  if (GetForm().Loaded()) GetForm().Window().HookTextEvent(Key(), std::string(event));
 }
-void CustomControl::onInteger(std::string_view event, std::function<void(std::int16_t&)> handler) {
-  events().integerEvents[std::string(event)] = std::move(handler);
-  if (form().loaded()) form().window().hookIntegerEvent(key(), std::string(event));
+void CustomControl::OnInteger(std::string_view event, std::function<void(std::int16_t&)> handler) {
+  Events().integerEvents[std::string(event)] = std::move(handler);
+  if (GetForm().Loaded()) GetForm().Window().HookIntegerEvent(Key(), std::string(event));
 }
-CustomControlInstance& CustomControl::instance() { return form().window().custom(key()); }
+CustomControlInstance& CustomControl::Instance() { return GetForm().Window().Custom(Key()); }
 
 }  // namespace forms

@@ -2,7 +2,7 @@
 // Handles of a form's controls. A handle is a member of its form class, named
 // like the control in the design data; it lives as long as the form object,
 // across loads and unloads. Every property access loads the form first, so
-//   form5().Label15(6).setCaption(text);
+//   form5().Label15(6).SetCaption(text);
 // works whether Form5 is loaded or not (it is loaded hidden). Handlers wired
 // through a handle (onClick, ...) stay wired across unloads.
 //
@@ -30,22 +30,22 @@ class Control {
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
-  Form& form() const { return form_; }
-  std::string_view name() const { return key_.first; }
-  int index() const { return key_.second; }
+  Form& GetForm() const { return form_; }
+  std::string_view Name() const { return key_.first; }
+  int Index() const { return key_.second; }
 
-  bool visible();
-  void setVisible(bool visible);
-  bool enabled();
-  void setEnabled(bool enabled);
-  void setFocus();
+  bool Visible();
+  void SetVisible(bool visible);
+  bool Enabled();
+  void SetEnabled(bool enabled);
+  void SetFocus();
 
   // The control's widget in the form's window; loads the form.
-  QWidget* widget();
+  QWidget* Widget();
 
  protected:
-  detail::ControlEvents& events() { return form_.events(key_); }
-  const detail::ControlKey& key() const { return key_; }
+  detail::ControlEvents& Events() { return form_.Events(key_); }
+  const detail::ControlKey& Key() const { return key_; }
 
  private:
   Form& form_;
@@ -59,73 +59,73 @@ class Control {
 class Label : public Control {
  public:
   Label(Form& form, std::string_view name, int index = -1) : Control(form, name, index, ControlKind::Label) {}
-  std::string caption();
-  void setCaption(std::string_view text);
-  Color backColor();
-  void setBackColor(Color color);
-  Color foreColor();
-  void setForeColor(Color color);
+  std::string Caption();
+  void SetCaption(std::string_view text);
+  Color BackColor();
+  void SetBackColor(Color color);
+  Color ForeColor();
+  void SetForeColor(Color color);
 };
 
 class Frame : public Control {
  public:
   Frame(Form& form, std::string_view name, int index = -1) : Control(form, name, index, ControlKind::Frame) {}
-  std::string caption();
-  void setCaption(std::string_view text);
+  std::string Caption();
+  void SetCaption(std::string_view text);
 };
 
 class CommandButton : public Control {
  public:
   CommandButton(Form& form, std::string_view name, int index = -1)
       : Control(form, name, index, ControlKind::CommandButton) {}
-  std::string caption();
-  void setCaption(std::string_view text);
-  void onClick(std::function<void()> handler) { events().click = std::move(handler); }
+  std::string Caption();
+  void SetCaption(std::string_view text);
+  void OnClick(std::function<void()> handler) { Events().click = std::move(handler); }
   // Presses the button as a click would (nothing when it is disabled).
-  void click();
+  void Click();
 };
 
 class OptionButton : public Control {
  public:
   OptionButton(Form& form, std::string_view name, int index = -1)
       : Control(form, name, index, ControlKind::OptionButton) {}
-  bool value();
+  bool Value();
   // Selecting clears the other option buttons of the same container and
   // raises Click; clearing leaves the group with none selected.
-  void setValue(bool selected);
-  void onClick(std::function<void()> handler) { events().click = std::move(handler); }
+  void SetValue(bool selected);
+  void OnClick(std::function<void()> handler) { Events().click = std::move(handler); }
 };
 
 class CheckBox : public Control {
  public:
   CheckBox(Form& form, std::string_view name, int index = -1) : Control(form, name, index, ControlKind::CheckBox) {}
-  int value();  // 0 clear, 1 checked
-  void setValue(int checked);
-  void onClick(std::function<void()> handler) { events().click = std::move(handler); }
+  int Value();  // 0 clear, 1 checked
+  void SetValue(int checked);
+  void OnClick(std::function<void()> handler) { Events().click = std::move(handler); }
 };
 
 class TextBox : public Control {
  public:
   TextBox(Form& form, std::string_view name, int index = -1) : Control(form, name, index, ControlKind::TextBox) {}
-  std::string text();
-  void setText(std::string_view text);
+  std::string Text();
+  void SetText(std::string_view text);
   // Selection in characters of the text.
-  void setSelection(int start, int length);
-  void selectAll();
-  void onChange(std::function<void()> handler) { events().change = std::move(handler); }
-  void onGotFocus(std::function<void()> handler) { events().gotFocus = std::move(handler); }
-  void onLostFocus(std::function<void()> handler) { events().lostFocus = std::move(handler); }
+  void SetSelection(int start, int length);
+  void SelectAll();
+  void OnChange(std::function<void()> handler) { Events().change = std::move(handler); }
+  void OnGotFocus(std::function<void()> handler) { Events().gotFocus = std::move(handler); }
+  void OnLostFocus(std::function<void()> handler) { Events().lostFocus = std::move(handler); }
 };
 
 class HScrollBar : public Control {
  public:
   HScrollBar(Form& form, std::string_view name, int index = -1)
       : Control(form, name, index, ControlKind::HScrollBar) {}
-  int value();
-  void setValue(int value);  // kept within minimum..maximum
-  int min();
-  int max();
-  void onChange(std::function<void()> handler) { events().change = std::move(handler); }
+  int Value();
+  void SetValue(int value);  // kept within minimum..maximum
+  int Min();
+  int Max();
+  void OnChange(std::function<void()> handler) { Events().change = std::move(handler); }
 };
 
 // Key codes passed to KeyDown handlers: letters as their capital's code,
@@ -142,22 +142,22 @@ class PictureBox : public Control {
  public:
   PictureBox(Form& form, std::string_view name, int index = -1)
       : Control(form, name, index, ControlKind::PictureBox) {}
-  void onClick(std::function<void()> handler) { events().click = std::move(handler); }
-  void onKeyDown(std::function<void(int keyCode, int shift)> handler) { events().keyDown = std::move(handler); }
+  void OnClick(std::function<void()> handler) { Events().click = std::move(handler); }
+  void OnKeyDown(std::function<void(int keyCode, int shift)> handler) { Events().keyDown = std::move(handler); }
 };
 
 // A drop-down list the user picks from without typing.
 class ComboList : public Control {
  public:
   ComboList(Form& form, std::string_view name, int index = -1) : Control(form, name, index, ControlKind::ComboList) {}
-  void addItem(std::string_view text);
-  void clear();
-  int listCount();
-  std::string list(int index);
-  int listIndex();  // -1: none selected
-  void setListIndex(int index);
-  std::string text();  // the selected item's text
-  void onClick(std::function<void()> handler) { events().click = std::move(handler); }  // selection changed
+  void AddItem(std::string_view text);
+  void Clear();
+  int ListCount();
+  std::string List(int index);
+  int ListIndex();  // -1: none selected
+  void SetListIndex(int index);
+  std::string Text();  // the selected item's text
+  void OnClick(std::function<void()> handler) { Events().click = std::move(handler); }  // selection changed
 };
 
 // The drives of the system. On this platform a drive is the root "/" or the
@@ -165,58 +165,58 @@ class ComboList : public Control {
 class DriveList : public Control {
  public:
   DriveList(Form& form, std::string_view name, int index = -1) : Control(form, name, index, ControlKind::DriveList) {}
-  std::string drive();  // the current drive
+  std::string Drive();  // the current drive
   // Makes the drive holding `path` current (the longest listed prefix);
   // raises Change when it differs.
-  void setDrive(std::string_view path);
-  int listCount();
-  std::string list(int index);
-  int listIndex();  // the highlighted entry
-  void onChange(std::function<void()> handler) { events().change = std::move(handler); }
+  void SetDrive(std::string_view path);
+  int ListCount();
+  std::string List(int index);
+  int ListIndex();  // the highlighted entry
+  void OnChange(std::function<void()> handler) { Events().change = std::move(handler); }
 };
 
 // A directory list: the open folders from the root down to the current one,
-// then its subfolders. listIndex() -1 is the current folder, -2 its parent and
+// then its subfolders. ListIndex() -1 is the current folder, -2 its parent and
 // so on up; 0.. are the subfolders. A click highlights, a double click opens.
 class DirList : public Control {
  public:
   DirList(Form& form, std::string_view name, int index = -1) : Control(form, name, index, ControlKind::DirList) {}
-  std::string path();  // absolute, without a trailing "/" except for the root
+  std::string Path();  // absolute, without a trailing "/" except for the root
   // Makes `path` current; raises Change when it differs. Fails (and changes
   // nothing) when the folder cannot be read.
   enum class Result { Ok, NotFound, NotReady };
-  Result setPath(std::string_view path);
-  int listIndex();
-  void setListIndex(int index);
-  std::string list(int index);  // the folder's absolute path
-  int listCount();              // subfolders
-  void onChange(std::function<void()> handler) { events().change = std::move(handler); }
+  Result SetPath(std::string_view path);
+  int ListIndex();
+  void SetListIndex(int index);
+  std::string List(int index);  // the folder's absolute path
+  int ListCount();              // subfolders
+  void OnChange(std::function<void()> handler) { Events().change = std::move(handler); }
 };
 
 // The files of a folder whose names match a pattern list ("*.IPS; *.NME").
 class FileList : public Control {
  public:
   FileList(Form& form, std::string_view name, int index = -1) : Control(form, name, index, ControlKind::FileList) {}
-  std::string path();
-  void setPath(std::string_view path);
-  std::string pattern();
-  void setPattern(std::string_view pattern);
-  void refresh();
-  int listCount();
-  std::string list(int index);
-  int listIndex();  // -1: none highlighted
-  void setListIndex(int index);
-  std::string fileName();  // the highlighted name, or empty
-  void onClick(std::function<void()> handler) { events().click = std::move(handler); }
-  void onDblClick(std::function<void()> handler) { events().dblClick = std::move(handler); }
+  std::string Path();
+  void SetPath(std::string_view path);
+  std::string Pattern();
+  void SetPattern(std::string_view pattern);
+  void Refresh();
+  int ListCount();
+  std::string List(int index);
+  int ListIndex();  // -1: none highlighted
+  void SetListIndex(int index);
+  std::string FileName();  // the highlighted name, or empty
+  void OnClick(std::function<void()> handler) { Events().click = std::move(handler); }
+  void OnDblClick(std::function<void()> handler) { Events().dblClick = std::move(handler); }
 };
 
 // A line control (the bevels of fields).
 class Line : public Control {
  public:
   Line(Form& form, std::string_view name, int index = -1) : Control(form, name, index, ControlKind::Line) {}
-  Color color();
-  void setColor(Color color);
+  Color GetColor();
+  void SetColor(Color color);
 };
 
 // A periodic timer. Its Timer event is never raised while the handler of its
@@ -224,11 +224,11 @@ class Line : public Control {
 class Timer : public Control {
  public:
   Timer(Form& form, std::string_view name, int index = -1) : Control(form, name, index, ControlKind::Timer) {}
-  bool enabled();
-  void setEnabled(bool enabled);
-  int interval();  // milliseconds; 0 never ticks
-  void setInterval(int milliseconds);
-  void onTimer(std::function<void()> handler) { events().timer = std::move(handler); }
+  bool Enabled();
+  void SetEnabled(bool enabled);
+  int Interval();  // milliseconds; 0 never ticks
+  void SetInterval(int milliseconds);
+  void OnTimer(std::function<void()> handler) { Events().timer = std::move(handler); }
 };
 
 // An item of the form's menu. Its shortcut works only while it is enabled.
@@ -238,18 +238,18 @@ class MenuItem {
   MenuItem(const MenuItem&) = delete;
   MenuItem& operator=(const MenuItem&) = delete;
 
-  std::string_view name() const { return key_.first; }
-  std::string caption();
-  void setCaption(std::string_view text);
-  bool enabled();
-  void setEnabled(bool enabled);
-  bool visible();
-  void setVisible(bool visible);
-  bool checked();
-  void setChecked(bool checked);
-  void onClick(std::function<void()> handler) { form_.events(key_).click = std::move(handler); }
+  std::string_view Name() const { return key_.first; }
+  std::string Caption();
+  void SetCaption(std::string_view text);
+  bool Enabled();
+  void SetEnabled(bool enabled);
+  bool Visible();
+  void SetVisible(bool visible);
+  bool Checked();
+  void SetChecked(bool checked);
+  void OnClick(std::function<void()> handler) { form_.Events(key_).click = std::move(handler); }
   // Runs the item as a menu choice would (nothing when it is disabled).
-  void click();
+  void Click();
 
  private:
   Form& form_;
@@ -261,18 +261,18 @@ template <class Element>
 class ControlArray {
  public:
   ControlArray(Form& form, std::string_view name) {
-    for (const ControlDesign& row : form.design().controls) {
+    for (const ControlDesign& row : form.Design().controls) {
       if (row.name == name && row.index >= 0) elements_.try_emplace(row.index, form, name, row.index);
     }
-    if (elements_.empty()) throw std::logic_error(std::string(form.name()) + ": no control array " + std::string(name));
+    if (elements_.empty()) throw std::logic_error(std::string(form.Name()) + ": no control array " + std::string(name));
   }
   Element& operator()(int index) {
     auto it = elements_.find(index);
     if (it == elements_.end()) throw std::out_of_range("no control array element " + std::to_string(index));
     return it->second;
   }
-  int lowerBound() const { return elements_.begin()->first; }
-  int upperBound() const { return elements_.rbegin()->first; }
+  int LowerBound() const { return elements_.begin()->first; }
+  int UpperBound() const { return elements_.rbegin()->first; }
 
  private:
   std::map<int, Element> elements_;

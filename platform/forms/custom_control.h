@@ -19,14 +19,14 @@ namespace forms {
 class CustomControlInstance {
  public:
   virtual ~CustomControlInstance() = default;
-  virtual int property(std::string_view name) = 0;
-  virtual void setProperty(std::string_view name, int value) = 0;
+  virtual int Property(std::string_view name) = 0;
+  virtual void SetProperty(std::string_view name, int value) = 0;
   // The control's method taking one text; returns the control's answer.
-  virtual int method(std::string_view text) = 0;
+  virtual int Method(std::string_view text) = 0;
   // The handler runs when the control raises the event; it may change the
   // argument, which the control reads back.
-  virtual void onText(std::string_view event, std::function<void(std::string&)> handler) = 0;
-  virtual void onInteger(std::string_view event, std::function<void(std::int16_t&)> handler) = 0;
+  virtual void OnText(std::string_view event, std::function<void(std::string&)> handler) = 0;
+  virtual void OnInteger(std::string_view event, std::function<void(std::int16_t&)> handler) = 0;
 };
 
 class CustomControlProvider {
@@ -34,25 +34,25 @@ class CustomControlProvider {
   virtual ~CustomControlProvider() = default;
   // A new instance of `className` with the saved properties applied; throws
   // std::runtime_error when the class is not registered.
-  virtual std::unique_ptr<CustomControlInstance> create(std::string_view className, std::string_view instanceName,
+  virtual std::unique_ptr<CustomControlInstance> Create(std::string_view className, std::string_view instanceName,
                                                         std::span<const SavedProperty> saved) = 0;
 };
 
 // The provider used by every later load (not owned; nullptr: none).
-void installCustomControls(CustomControlProvider* provider);
+void InstallCustomControls(CustomControlProvider* provider);
 
 // The handle of a custom control on a form.
 class CustomControl : public Control {
  public:
   CustomControl(Form& form, std::string_view name, int index = -1) : Control(form, name, index, ControlKind::Custom) {}
-  int property(std::string_view name);
-  void setProperty(std::string_view name, int value);
-  int method(std::string_view text);
-  void onText(std::string_view event, std::function<void(std::string&)> handler);
-  void onInteger(std::string_view event, std::function<void(std::int16_t&)> handler);
+  int Property(std::string_view name);
+  void SetProperty(std::string_view name, int value);
+  int Method(std::string_view text);
+  void OnText(std::string_view event, std::function<void(std::string&)> handler);
+  void OnInteger(std::string_view event, std::function<void(std::int16_t&)> handler);
 
  private:
-  CustomControlInstance& instance();
+  CustomControlInstance& Instance();
 };
 
 }  // namespace forms

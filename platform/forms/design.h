@@ -127,7 +127,7 @@ struct FormDesign {
   bool minButton = true;
   bool maxButton = true;
   PictureBytes icon{};                   // empty: no icon of its own
-  Color back = rgb(192, 192, 192);
+  Color back = Rgb(192, 192, 192);
   std::optional<FontSpec> font{};        // the window's own font, if any
   // The font of controls whose rows name none; none: the window's font,
   // else the window system's default.

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 // Code points of UTF-8 text, ASCII letters folded to lower case; a byte that
 // does not start a valid sequence stands for itself.
-std::u32string foldedCodePoints(std::string_view text) {
+std::u32string FoldedCodePoints(std::string_view text) {
   auto continuation = [&](size_t at) { return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; };
   std::u32string out;
   for (size_t i = 0; i < text.size();) {
@@ -31,7 +31,7 @@ std::u32string foldedCodePoints(std::string_view text) {
   return out;
 }
 
-bool wildcardMatch(const std::u32string& name, const std::u32string& pattern) {
+bool WildcardMatch(const std::u32string& name, const std::u32string& pattern) {
   size_t n = 0, p = 0, starP = std::u32string::npos, starN = 0;
   while (n < name.size()) {
     if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == name[n])) {
@@ -48,29 +48,29 @@ bool wildcardMatch(const std::u32string& name, const std::u32string& pattern) {
   return p == pattern.size();
 }
 
-bool lessWithoutCase(const std::string& a, const std::string& b) {
-  auto fa = foldedCodePoints(a), fb = foldedCodePoints(b);
+bool LessWithoutCase(const std::string& a, const std::string& b) {
+  auto fa = FoldedCodePoints(a), fb = FoldedCodePoints(b);
   return fa != fb ? fa < fb : a < b;
 }
 
-bool isHidden(const fs::path& entry) { return entry.filename().string().starts_with('.'); }
+bool IsHidden(const fs::path& entry) { return entry.filename().string().starts_with('.'); }
 
-std::vector<std::string> listEntries(const std::string& folder, bool folders) {
+std::vector<std::string> ListEntries(const std::string& folder, bool folders) {
   std::vector<std::string> names;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (isHidden(it->path())) continue;
+    if (IsHidden(it->path())) continue;
     std::error_code typeError;
     bool isFolder = it->is_directory(typeError);
     bool isFile = it->is_regular_file(typeError);
     if (folders ? isFolder : isFile) names.push_back(it->path().filename().string());
   }
-  std::sort(names.begin(), names.end(), lessWithoutCase);
+  std::sort(names.begin(), names.end(), LessWithoutCase);
   return names;
 }
 
 // /proc/self/mounts writes blanks and a few other bytes as \ooo.
-std::string unescapeMountField(std::string_view field) {
+std::string UnescapeMountField(std::string_view field) {
   auto octal = [&](size_t at) { return at < field.size() && field[at] >= '0' && field[at] <= '7'; };
   std::string out;
   for (size_t i = 0; i < field.size(); ++i) {
@@ -84,14 +84,14 @@ std::string unescapeMountField(std::string_view field) {
   return out;
 }
 
-bool isRemovableMountPoint(const std::string& mountPoint) {
+bool IsRemovableMountPoint(const std::string& mountPoint) {
   return mountPoint == "/mnt" || mountPoint.starts_with("/mnt/") || mountPoint.starts_with("/media/") ||
          mountPoint.starts_with("/run/media/");
 }
 
 }  // namespace
 
-std::vector<std::string> splitPatterns(std::string_view patternList) {
+std::vector<std::string> SplitPatterns(std::string_view patternList) {
   std::vector<std::string> patterns;
   while (!patternList.empty()) {
     size_t end = patternList.find(';');
@@ -105,30 +105,30 @@ std::vector<std::string> splitPatterns(std::string_view patternList) {
   return patterns;
 }
 
-bool matchesPattern(std::string_view name, std::string_view pattern) {
-  auto foldedName = foldedCodePoints(name);
-  auto foldedPattern = foldedCodePoints(pattern);
-  if (wildcardMatch(foldedName, foldedPattern)) return true;
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+  auto foldedName = FoldedCodePoints(name);
+  auto foldedPattern = FoldedCodePoints(pattern);
+  if (WildcardMatch(foldedName, foldedPattern)) return true;
   if (pattern.ends_with(".*") && name.find('.') == std::string_view::npos) {
-    return wildcardMatch(foldedName, foldedPattern.substr(0, foldedPattern.size() - 2));
+    return WildcardMatch(foldedName, foldedPattern.substr(0, foldedPattern.size() - 2));
   }
   return false;
 }
 
-bool matchesAnyPattern(std::string_view name, std::string_view patternList) {
-  auto patterns = splitPatterns(patternList);
-  return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& p) { return matchesPattern(name, p); });
+bool MatchesAnyPattern(std::string_view name, std::string_view patternList) {
+  auto patterns = SplitPatterns(patternList);
+  return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& p) { return MatchesPattern(name, p); });
 }
 
-std::vector<std::string> listFiles(const std::string& folder, std::string_view patternList) {
-  std::vector<std::string> names = listEntries(folder, false);
-  std::erase_if(names, [&](const std::string& n) { return !matchesAnyPattern(n, patternList); });
+std::vector<std::string> ListFiles(const std::string& folder, std::string_view patternList) {
+  std::vector<std::string> names = ListEntries(folder, false);
+  std::erase_if(names, [&](const std::string& n) { return !MatchesAnyPattern(n, patternList); });
   return names;
 }
 
-std::vector<std::string> listSubfolders(const std::string& folder) { return listEntries(folder, true); }
+std::vector<std::string> ListSubfolders(const std::string& folder) { return ListEntries(folder, true); }
 
-std::vector<std::string> openFolders(const std::string& path) {
+std::vector<std::string> OpenFolders(const std::string& path) {
   std::vector<std::string> chain{"/"};
   std::string current;
   for (const auto& part : fs::path(path).relative_path()) {
@@ -139,7 +139,7 @@ std::vector<std::string> openFolders(const std::string& path) {
   return chain;
 }
 
-std::string normalFolder(std::string_view folder) {
+std::string NormalFolder(std::string_view folder) {
   std::error_code ec;
   fs::path absolute = fs::absolute(fs::path(folder), ec);
   std::string text = absolute.lexically_normal().string();
@@ -147,29 +147,29 @@ std::string normalFolder(std::string_view folder) {
   return text.empty() ? "/" : text;
 }
 
-std::vector<std::string> drivesFromMountTable(std::string_view mountTable) {
+std::vector<std::string> DrivesFromMountTable(std::string_view mountTable) {
   std::vector<std::string> drives{"/"};
   std::istringstream lines{std::string(mountTable)};
   for (std::string line; std::getline(lines, line);) {
     std::istringstream fields(line);
     std::string device, mountPoint;
     if (!(fields >> device >> mountPoint)) continue;
-    mountPoint = unescapeMountField(mountPoint);
-    if (isRemovableMountPoint(mountPoint) && std::find(drives.begin(), drives.end(), mountPoint) == drives.end()) {
+    mountPoint = UnescapeMountField(mountPoint);
+    if (IsRemovableMountPoint(mountPoint) && std::find(drives.begin(), drives.end(), mountPoint) == drives.end()) {
       drives.push_back(mountPoint);
     }
   }
   return drives;
 }
 
-std::vector<std::string> currentDrives() {
+std::vector<std::string> CurrentDrives() {
   std::ifstream in("/proc/self/mounts");
   std::stringstream text;
   text << in.rdbuf();
-  return drivesFromMountTable(text.str());
+  return DrivesFromMountTable(text.str());
 }
 
-std::string driveOf(const std::vector<std::string>& drives, std::string_view path) {
+std::string DriveOf(const std::vector<std::string>& drives, std::string_view path) {
   std::string best = "/";
   for (const std::string& d : drives) {
     bool holds = d == "/" || path == d || (path.starts_with(d) && path.size() > d.size() && path[d.size()] == '/');

@@ -26,7 +26,7 @@ struct ProgramState {
 };
 ProgramState program;
 
-void stopEventLoop() {
+void StopEventLoop() {
   program.ended = true;
   if (program.running) QCoreApplication::exit(program.exitCode);
 }
@@ -38,7 +38,7 @@ constexpr const char* kDefaultFamily = "System";
 constexpr const char* kJapaneseFamily = "IPAGothic";
 constexpr double kDefaultPoints = 10.5;
 
-QPalette lightGreyPalette() {
+QPalette LightGreyPalette() {
   const QColor lightGrey(192, 192, 192), grey(128, 128, 128), black(0, 0, 0), white(255, 255, 255);
   QPalette pal;
   for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -68,19 +68,19 @@ QPalette lightGreyPalette() {
 Form::Form(const FormDesign& design) : design_(design) {}
 
 Form::~Form() {
-  if (spare_) spare_->detachAndDelete();
+  if (spare_) spare_->DetachAndDelete();
   if (!window_) return;
   detail::FormWindow* w = window_;
   window_ = nullptr;
   --program.loadedForms;
-  w->detachAndDelete();
+  w->DetachAndDelete();
 }
 
-void Form::load() {
+void Form::Load() {
   if (window_) return;
   if (spare_) {
     window_ = std::exchange(spare_, nullptr);
-    window_->serveAgain(*this);
+    window_->ServeAgain(*this);
   } else {
     window_ = new detail::FormWindow(*this);
   }
@@ -92,27 +92,27 @@ void Form::load() {
   }
 }
 
-detail::FormWindow& Form::window() {
-  load();
-  if (!window_) throw std::logic_error(std::string(name()) + " was unloaded while it loaded");
+detail::FormWindow& Form::Window() {
+  Load();
+  if (!window_) throw std::logic_error(std::string(Name()) + " was unloaded while it loaded");
   return *window_;
 }
 
-void Form::show() {
-  load();
+void Form::Show() {
+  Load();
   if (!window_) return;
   window_->show();
   window_->raise();
   window_->activateWindow();
 }
 
-void Form::hide() {
+void Form::Hide() {
   if (window_) window_->hide();
 }
 
-bool Form::visible() const { return window_ && window_->isVisible(); }
+bool Form::Visible() const { return window_ && window_->isVisible(); }
 
-void Form::refresh() {
+void Form::Refresh() {
   if (!window_ || !window_->isVisible()) return;
   // The window system exposes a newly shown window a round trip later; a
   // paint before that reaches no screen.
@@ -130,11 +130,11 @@ void Form::refresh() {
   QGuiApplication::sync();
 }
 
-bool Form::unload() { return unloadWith(kUnloadByCode); }
+bool Form::Unload() { return UnloadWith(kUnloadByCode); }
 
-bool Form::closeRequested() { return unloadWith(kUnloadByUser); }
+bool Form::CloseRequested() { return UnloadWith(kUnloadByUser); }
 
-bool Form::unloadWith(int mode) {
+bool Form::UnloadWith(int mode) {
   if (!window_) return true;
   if (!unloading_) {
     // A handler that unloads its own form again ends the sequence at once.
@@ -154,52 +154,52 @@ bool Form::unloadWith(int mode) {
   }
   detail::FormWindow* w = window_;
   window_ = nullptr;
-  if (w->canServeAgain()) {
+  if (w->CanServeAgain()) {
     spare_ = w;
-    w->park();
+    w->Park();
   } else {
-    w->detach();
+    w->Detach();
   }
-  if (--program.loadedForms == 0 && program.running) stopEventLoop();
+  if (--program.loadedForms == 0 && program.running) StopEventLoop();
   return true;
 }
 
-const detail::ControlEvents* Form::findEvents(const detail::ControlKey& key) const {
+const detail::ControlEvents* Form::FindEvents(const detail::ControlKey& key) const {
   auto it = events_.find(key);
   return it == events_.end() ? nullptr : &it->second;
 }
 
-std::string Form::caption() { return window().windowTitle().toStdString(); }
+std::string Form::Caption() { return Window().windowTitle().toStdString(); }
 
-void Form::setCaption(std::string_view text) {
-  window().markChanged();
-  window().setWindowTitle(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+void Form::SetCaption(std::string_view text) {
+  Window().MarkChanged();
+  Window().setWindowTitle(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-TwipsRect Form::geometry() {
-  detail::FormWindow& w = window();
-  QWidget* client = w.client();
-  return w.toTwips(QRect(client->mapToGlobal(QPoint(0, 0)), client->size()));
+TwipsRect Form::Geometry() {
+  detail::FormWindow& w = Window();
+  QWidget* client = w.Client();
+  return w.ToTwips(QRect(client->mapToGlobal(QPoint(0, 0)), client->size()));
 }
 
-void Form::move(int leftTwips, int topTwips) {
-  detail::FormWindow& w = window();
-  w.markChanged();
-  QRect target = w.toPixels({leftTwips, topTwips, 0, 0});
+void Form::Move(int leftTwips, int topTwips) {
+  detail::FormWindow& w = Window();
+  w.MarkChanged();
+  QRect target = w.ToPixels({leftTwips, topTwips, 0, 0});
   QRect now = w.geometry();
-  w.setGeometry(target.x(), target.y() - w.menuBarHeight(), now.width(), now.height());
+  w.setGeometry(target.x(), target.y() - w.MenuBarHeight(), now.width(), now.height());
 }
 
-WindowState Form::windowState() {
-  Qt::WindowStates state = window().windowState();
+WindowState Form::GetWindowState() {
+  Qt::WindowStates state = Window().windowState();
   if (state & Qt::WindowMinimized) return WindowState::Minimized;
   if (state & Qt::WindowMaximized) return WindowState::Maximized;
   return WindowState::Normal;
 }
 
-void Form::setWindowState(WindowState state) {
-  detail::FormWindow& w = window();
-  w.markChanged();
+void Form::SetWindowState(WindowState state) {
+  detail::FormWindow& w = Window();
+  w.MarkChanged();
   Qt::WindowStates flags = w.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
   if (state == WindowState::Minimized) flags |= Qt::WindowMinimized;
   if (state == WindowState::Maximized) flags |= Qt::WindowMaximized;
@@ -217,7 +217,7 @@ Application::Application(int& argc, char** argv, std::string_view title) : impl_
   // name to every window title, and the captions must stand as designed.
   if (!title.empty()) QCoreApplication::setApplicationName(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  QApplication::setPalette(lightGreyPalette());
+  QApplication::setPalette(LightGreyPalette());
   QApplication::setQuitOnLastWindowClosed(false);
   QFont::insertSubstitution(QString::fromUtf8(kGothicName), QString::fromUtf8(kJapaneseFamily));
   QFont::insertSubstitution(QString::fromUtf8(kDefaultFamily), QString::fromUtf8(kJapaneseFamily));
@@ -232,11 +232,11 @@ Application::~Application() {
   delete impl_;
 }
 
-int run(Form& startup) {
+int Run(Form& startup) {
   program.ended = false;
   program.exitCode = 0;
-  startup.load();
-  if (!program.ended) startup.show();
+  startup.Load();
+  if (!program.ended) startup.Show();
   if (program.ended) return program.exitCode;
   program.running = true;
   int code = QCoreApplication::exec();
@@ -245,23 +245,23 @@ int run(Form& startup) {
   return code;
 }
 
-void doEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-void endProgram(int exitCode) {
+void EndProgram(int exitCode) {
   program.exitCode = exitCode;
-  stopEventLoop();
+  StopEventLoop();
 }
 
-bool programEnded() { return program.ended; }
-int programExitCode() { return program.exitCode; }
+bool ProgramEnded() { return program.ended; }
+int ProgramExitCode() { return program.exitCode; }
 
-TwipsSize screenSize() {
+TwipsSize ScreenSize() {
   QScreen* screen = QGuiApplication::primaryScreen();
   double dpi = screen->logicalDotsPerInchX();
   QSize size = screen->geometry().size();
-  return {pixelsToTwips(size.width(), dpi), pixelsToTwips(size.height(), dpi)};
+  return {PixelsToTwips(size.width(), dpi), PixelsToTwips(size.height(), dpi)};
 }
 
-std::string programDirectory() { return QCoreApplication::applicationDirPath().toStdString(); }
+std::string ProgramDirectory() { return QCoreApplication::applicationDirPath().toStdString(); }
 
 }  // namespace forms

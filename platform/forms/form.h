@@ -12,7 +12,7 @@
 //     void Command1_Click();
 //   };
 //
-// Loading: show(), load(), or any use of a control handle (reading or writing
+// Loading: Show(), Load(), or any use of a control handle (reading or writing
 // a property) loads the form; a form loaded by a control access stays hidden.
 // Unloading destroys every widget; the next load starts from the design again.
 
@@ -56,49 +56,49 @@ class Form {
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 
-  const FormDesign& design() const { return design_; }
-  std::string_view name() const { return design_.name; }
+  const FormDesign& Design() const { return design_; }
+  std::string_view Name() const { return design_.name; }
 
   // Builds the window from the design (hidden) and raises Load; nothing when
   // already loaded.
-  void load();
-  bool loaded() const { return window_ != nullptr; }
+  void Load();
+  bool Loaded() const { return window_ != nullptr; }
   // Counts the loads of this form; 0 before the first.
-  std::uint64_t loadSerial() const { return loadSerial_; }
+  std::uint64_t LoadSerial() const { return loadSerial_; }
   // Shows the window modeless and brings it to the front; loads it first.
-  void show();
+  void Show();
   // Hides the window; it stays loaded. Nothing when the form is not loaded.
-  void hide();
-  bool visible() const;  // does not load
+  void Hide();
+  bool Visible() const;  // does not load
   // Puts a shown window on the screen now: lets window messages run until
   // the window system has it (at most about a second), then paints it and
   // waits for the window system to take the pixels. Nothing when hidden.
-  void refresh();
+  void Refresh();
   // Raises QueryUnload (kUnloadByCode) and Unload, then destroys the window.
   // False when a handler cancelled; true also when it was not loaded.
-  bool unload();
+  bool Unload();
 
-  std::string caption();
-  void setCaption(std::string_view text);
+  std::string Caption();
+  void SetCaption(std::string_view text);
   // The client area on the screen, in twips (the design's four numbers).
-  TwipsRect geometry();
-  void move(int leftTwips, int topTwips);
-  WindowState windowState();
-  void setWindowState(WindowState state);
+  TwipsRect Geometry();
+  void Move(int leftTwips, int topTwips);
+  WindowState GetWindowState();
+  void SetWindowState(WindowState state);
 
-  void onLoad(std::function<void()> handler) { load_ = std::move(handler); }
-  void onQueryUnload(std::function<void(int& cancel, int unloadMode)> handler) { queryUnload_ = std::move(handler); }
-  void onUnload(std::function<void(int& cancel)> handler) { unload_ = std::move(handler); }
+  void OnLoad(std::function<void()> handler) { load_ = std::move(handler); }
+  void OnQueryUnload(std::function<void(int& cancel, int unloadMode)> handler) { queryUnload_ = std::move(handler); }
+  void OnUnload(std::function<void(int& cancel)> handler) { unload_ = std::move(handler); }
 
   // For the run time's own parts.
-  detail::FormWindow& window();  // loads the form
-  detail::ControlEvents& events(const detail::ControlKey& key) { return events_[key]; }
-  const detail::ControlEvents* findEvents(const detail::ControlKey& key) const;
+  detail::FormWindow& Window();  // loads the form
+  detail::ControlEvents& Events(const detail::ControlKey& key) { return events_[key]; }
+  const detail::ControlEvents* FindEvents(const detail::ControlKey& key) const;
   // The user asked the window to close; returns whether it was unloaded.
-  bool closeRequested();
+  bool CloseRequested();
 
  private:
-  bool unloadWith(int mode);
+  bool UnloadWith(int mode);
 
   const FormDesign& design_;
   detail::FormWindow* window_ = nullptr;
@@ -127,26 +127,26 @@ class Application {
 };
 
 // Loads the start-up form, shows it and runs the event loop until the program
-// ends: endProgram(), or the last loaded form unloaded. Nothing is shown when
+// ends: EndProgram(), or the last loaded form unloaded. Nothing is shown when
 // the form's Load handler already ended the program. Returns the exit code.
-int run(Form& startup);
+int Run(Form& startup);
 
 // Lets pending window messages run (events, timers, posted work), then returns.
-void doEvents();
+void DoEvents();
 // Ends the program: the event loop stops once the current handler returns,
-// and run() returns `exitCode` (not 0 when the program ends on an error).
+// and Run() returns `exitCode` (not 0 when the program ends on an error).
 // Forms still loaded are destroyed without events when the program exits.
-void endProgram(int exitCode = 0);
-bool programEnded();
-int programExitCode();
+void EndProgram(int exitCode = 0);
+bool ProgramEnded();
+int ProgramExitCode();
 
 struct TwipsSize {
   int width = 0, height = 0;
 };
 // The screen's size in twips.
-TwipsSize screenSize();
+TwipsSize ScreenSize();
 
 // The folder that holds the running program.
-std::string programDirectory();
+std::string ProgramDirectory();
 
 }  // namespace forms

@@ -29,17 +29,17 @@ namespace {
 
 CustomControlProvider* installedProvider = nullptr;
 
-QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
-std::string keyText(const ControlKey& key) {
+std::string KeyText(const ControlKey& key) {
   return std::string(key.first) + (key.second >= 0 ? "(" + std::to_string(key.second) + ")" : "");
 }
 
 // Labels and lines are drawn on their container's surface, below the
 // controls that have windows of their own.
-bool isGraphical(ControlKind kind) { return kind == ControlKind::Label || kind == ControlKind::Line; }
+bool IsGraphical(ControlKind kind) { return kind == ControlKind::Label || kind == ControlKind::Line; }
 
-Qt::WindowFlags flagsFor(const FormDesign& design) {
+Qt::WindowFlags FlagsFor(const FormDesign& design) {
   switch (design.border) {
     case Border::None:
       return Qt::Window | Qt::FramelessWindowHint;
@@ -58,73 +58,73 @@ Qt::WindowFlags flagsFor(const FormDesign& design) {
 
 // Colours of a text-bearing control for every state, so that a disabled box
 // keeps its own colours.
-void setColours(QWidget* w, QPalette::ColorRole groundRole, const std::optional<Color>& ground,
+void SetColours(QWidget* w, QPalette::ColorRole groundRole, const std::optional<Color>& ground,
                 QPalette::ColorRole textRole, const std::optional<Color>& fore) {
   QPalette pal = w->palette();
   for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    if (ground) pal.setColor(group, groundRole, toQColor(*ground));
-    if (fore) pal.setColor(group, textRole, toQColor(*fore));
+    if (ground) pal.setColor(group, groundRole, ToQColor(*ground));
+    if (fore) pal.setColor(group, textRole, ToQColor(*fore));
   }
   w->setPalette(pal);
 }
 
 // Also puts a label back to its design when its window serves again.
-void applyLabelDesign(const ControlDesign& row, LabelWidget* label) {
-  label->setCaption(text(row.caption));
-  label->setFill(row.transparent ? QColor() : toQColor(row.back.value_or(fromQColor(QApplication::palette().color(QPalette::Window)))));
-  label->setTextColor(toQColor(row.fore.value_or(rgb(0, 0, 0))));
-  label->setTextAlignment(row.align == Alignment::Right    ? Qt::AlignRight
+void ApplyLabelDesign(const ControlDesign& row, LabelWidget* label) {
+  label->SetCaption(Text(row.caption));
+  label->SetFill(row.transparent ? QColor() : ToQColor(row.back.value_or(FromQColor(QApplication::palette().color(QPalette::Window)))));
+  label->SetTextColor(ToQColor(row.fore.value_or(Rgb(0, 0, 0))));
+  label->SetTextAlignment(row.align == Alignment::Right    ? Qt::AlignRight
                           : row.align == Alignment::Center ? Qt::AlignHCenter
                                                            : Qt::AlignLeft);
-  label->setBorder(row.border);
-  label->setElideLeft(row.elideLeft);
+  label->SetBorder(row.border);
+  label->SetElideLeft(row.elideLeft);
 }
 
-LabelWidget* makeLabel(const ControlDesign& row, QWidget* parent) {
+LabelWidget* MakeLabel(const ControlDesign& row, QWidget* parent) {
   auto* label = new LabelWidget(parent);
-  applyLabelDesign(row, label);
+  ApplyLabelDesign(row, label);
   return label;
 }
 
 // Option buttons, check boxes and command buttons.
-QAbstractButton* makeButton(const ControlDesign& row, QWidget* parent) {
+QAbstractButton* MakeButton(const ControlDesign& row, QWidget* parent) {
   if (row.kind == ControlKind::CommandButton) {
-    auto* button = new QPushButton(text(row.caption), parent);
+    auto* button = new QPushButton(Text(row.caption), parent);
     button->setAutoDefault(false);
     button->setDefault(row.isDefault);
     return button;
   }
-  QAbstractButton* button = row.kind == ControlKind::OptionButton ? static_cast<QAbstractButton*>(new QRadioButton(text(row.caption), parent))
-                                                                  : new QCheckBox(text(row.caption), parent);
+  QAbstractButton* button = row.kind == ControlKind::OptionButton ? static_cast<QAbstractButton*>(new QRadioButton(Text(row.caption), parent))
+                                                                  : new QCheckBox(Text(row.caption), parent);
   button->setChecked(row.value != 0);
-  setColours(button, QPalette::Window, row.back, QPalette::WindowText, row.fore);
+  SetColours(button, QPalette::Window, row.back, QPalette::WindowText, row.fore);
   button->setAutoFillBackground(row.back.has_value());
   return button;
 }
 
-QWidget* makeTextBox(const ControlDesign& row, QWidget* parent) {
+QWidget* MakeTextBox(const ControlDesign& row, QWidget* parent) {
   QWidget* w = nullptr;
   if (row.multiLine) {
     auto* box = new TextBoxWidget(parent);
-    box->setText(text(row.caption));
+    box->SetText(Text(row.caption));
     box->setFrameStyle(QFrame::Box | QFrame::Plain);
     box->setLineWidth(1);
     w = box;
   } else {
-    w = new QLineEdit(text(row.caption), parent);
+    w = new QLineEdit(Text(row.caption), parent);
   }
-  setColours(w, QPalette::Base, row.back, QPalette::Text, row.fore.value_or(rgb(0, 0, 0)));
+  SetColours(w, QPalette::Base, row.back, QPalette::Text, row.fore.value_or(Rgb(0, 0, 0)));
   return w;
 }
 
 // The handler a custom control's event calls: the form's handler for it as
 // the form has it when the event comes, while the window belongs to a form.
 template <class Argument, class Table>
-std::function<void(Argument&)> forwardEvent(Form* const& form, const ControlKey& key, const std::string& event,
+std::function<void(Argument&)> ForwardEvent(Form* const& form, const ControlKey& key, const std::string& event,
                                             Table ControlEvents::*table) {
   return [&form, key, event, table](Argument& argument) {
     if (!form) return;
-    const ControlEvents* ev = form->findEvents(key);
+    const ControlEvents* ev = form->FindEvents(key);
     if (!ev) return;
     auto it = (ev->*table).find(event);
     if (it == (ev->*table).end() || !it->second) return;
@@ -135,22 +135,22 @@ std::function<void(Argument&)> forwardEvent(Form* const& form, const ControlKey&
 
 }  // namespace
 
-QColor toQColor(Color color) { return QColor(color.red, color.green, color.blue); }
+QColor ToQColor(Color color) { return QColor(color.red, color.green, color.blue); }
 
-Color fromQColor(const QColor& color) { return rgb(color.red(), color.green(), color.blue()); }
+Color FromQColor(const QColor& color) { return Rgb(color.red(), color.green(), color.blue()); }
 
-QFont toQFont(const FontSpec& wanted) {
+QFont ToQFont(const FontSpec& wanted) {
   QFont font = QApplication::font();
   // Every attribute set explicitly, so that nothing is inherited from the
   // container: each control has its own font.
-  font.setFamily(wanted.family.empty() ? font.family() : text(wanted.family));
+  font.setFamily(wanted.family.empty() ? font.family() : Text(wanted.family));
   font.setPointSizeF(wanted.family.empty() ? font.pointSizeF() : wanted.points);
   font.setBold(!wanted.family.empty() && wanted.bold);
   font.setItalic(false);
   return font;
 }
 
-int keyCodeOf(int qtKey) {
+int KeyCodeOf(int qtKey) {
   if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) return qtKey;
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return kKeyF1 + (qtKey - Qt::Key_F1);
   switch (qtKey) {
@@ -168,48 +168,48 @@ int keyCodeOf(int qtKey) {
   }
 }
 
-int shiftMaskOf(Qt::KeyboardModifiers modifiers) {
+int ShiftMaskOf(Qt::KeyboardModifiers modifiers) {
   return (modifiers & Qt::ShiftModifier ? kShiftMask : 0) | (modifiers & Qt::ControlModifier ? kCtrlMask : 0) |
          (modifiers & Qt::AltModifier ? kAltMask : 0);
 }
 
-CustomControlProvider* customControlProvider() { return installedProvider; }
+CustomControlProvider* GetCustomControlProvider() { return installedProvider; }
 
 FormWindow::FormWindow(Form& form)
-    : QMainWindow(nullptr, flagsFor(form.design())),
+    : QMainWindow(nullptr, FlagsFor(form.Design())),
       form_(&form),
-      design_(form.design()),
+      design_(form.Design()),
       dpi_(QGuiApplication::primaryScreen()->logicalDotsPerInchX()) {
   client_ = new QWidget(this);
   setCentralWidget(client_);
   for (const ControlDesign& row : design_.controls) rows_[{row.name, row.index}] = &row;
-  buildMenu();
-  applyWindowDesign();
-  for (const ControlDesign& row : design_.controls) buildControl(row);
-  stackGraphicalControlsBelow();
-  setTabChain();
+  BuildMenu();
+  ApplyWindowDesign();
+  for (const ControlDesign& row : design_.controls) BuildControl(row);
+  StackGraphicalControlsBelow();
+  SetTabChain();
   for (const ControlDesign& row : design_.controls) {
-    if (auto it = widgets_.find({row.name, row.index}); it != widgets_.end()) connectEvents(row, it->second);
+    if (auto it = widgets_.find({row.name, row.index}); it != widgets_.end()) ConnectEvents(row, it->second);
   }
 }
 
 FormWindow::~FormWindow() = default;
 
-void FormWindow::applyWindowDesign() {
-  setWindowTitle(text(design_.caption));
-  setFont(toQFont(design_.font.value_or(kSystemFont)));
-  if (menuWidget()) menuBar()->setFont(toQFont(kSystemFont));
+void FormWindow::ApplyWindowDesign() {
+  setWindowTitle(Text(design_.caption));
+  setFont(ToQFont(design_.font.value_or(kSystemFont)));
+  if (menuWidget()) menuBar()->setFont(ToQFont(kSystemFont));
   QPixmap icon;
   if (!design_.icon.empty() && icon.loadFromData(design_.icon.data(), static_cast<uint>(design_.icon.size()))) {
     setWindowIcon(QIcon(icon));
   }
   QPalette ground = client_->palette();
-  ground.setColor(QPalette::Window, toQColor(design_.back));
+  ground.setColor(QPalette::Window, ToQColor(design_.back));
   client_->setPalette(ground);
   client_->setAutoFillBackground(true);
 
-  QRect area = toPixels(design_.client);
-  int bar = menuBarHeight();
+  QRect area = ToPixels(design_.client);
+  int bar = MenuBarHeight();
   setGeometry(area.x(), area.y() - bar, area.width(), area.height() + bar);
   if (design_.border == Border::FixedDialog) setFixedSize(area.width(), area.height() + bar);
   // Place the menu bar and the client area now: a hidden form has its
@@ -217,7 +217,7 @@ void FormWindow::applyWindowDesign() {
   layout()->activate();
 }
 
-void FormWindow::buildMenu() {
+void FormWindow::BuildMenu() {
   if (design_.menu.empty()) return;
   QMenuBar* bar = menuBar();
   std::vector<QMenu*> open;  // open[level] holds the items of that level + 1
@@ -228,16 +228,16 @@ void FormWindow::buildMenu() {
     open.resize(static_cast<size_t>(item.level));
     QAction* action = nullptr;
     if (hasItems) {
-      QMenu* menu = item.level == 0 ? bar->addMenu(text(item.caption)) : open.back()->addMenu(text(item.caption));
-      connect(menu, &QMenu::aboutToShow, this, [this, key] { fire(key, &ControlEvents::click); });
+      QMenu* menu = item.level == 0 ? bar->addMenu(Text(item.caption)) : open.back()->addMenu(Text(item.caption));
+      connect(menu, &QMenu::aboutToShow, this, [this, key] { Fire(key, &ControlEvents::click); });
       action = menu->menuAction();
       open.push_back(menu);
     } else if (item.caption == "-") {
       action = open.back()->addSeparator();
     } else {
-      action = item.level == 0 ? bar->addAction(text(item.caption)) : open.back()->addAction(text(item.caption));
-      if (!item.shortcut.empty()) action->setShortcut(QKeySequence(text(item.shortcut)));
-      connect(action, &QAction::triggered, this, [this, key] { fire(key, &ControlEvents::click); });
+      action = item.level == 0 ? bar->addAction(Text(item.caption)) : open.back()->addAction(Text(item.caption));
+      if (!item.shortcut.empty()) action->setShortcut(QKeySequence(Text(item.shortcut)));
+      connect(action, &QAction::triggered, this, [this, key] { Fire(key, &ControlEvents::click); });
     }
     action->setEnabled(item.enabled);
     action->setVisible(item.visible);
@@ -245,37 +245,37 @@ void FormWindow::buildMenu() {
   }
 }
 
-QWidget* FormWindow::containerOf(const ControlDesign& row) const {
+QWidget* FormWindow::ContainerOf(const ControlDesign& row) const {
   if (row.in.name.empty()) return client_;
   auto it = widgets_.find({row.in.name, row.in.index});
   if (it == widgets_.end()) {
     throw std::logic_error(std::string(design_.name) + ": " + std::string(row.name) + " placed in " +
-                           keyText({row.in.name, row.in.index}) + ", which comes later or is missing");
+                           KeyText({row.in.name, row.in.index}) + ", which comes later or is missing");
   }
   return it->second;
 }
 
-void FormWindow::buildControl(const ControlDesign& row) {
+void FormWindow::BuildControl(const ControlDesign& row) {
   const ControlKey key{row.name, row.index};
-  QWidget* parent = containerOf(row);
+  QWidget* parent = ContainerOf(row);
   switch (row.kind) {
     case ControlKind::Line:
-      buildLine(row, key, parent);
+      BuildLine(row, key, parent);
       return;
     case ControlKind::Timer:
-      buildTimer(row, key);
+      BuildTimer(row, key);
       return;
     case ControlKind::Custom:
-      buildCustom(row, key);
+      BuildCustom(row, key);
       return;
     default:
       break;
   }
-  QWidget* w = makeWidget(row, key, parent);
-  w->setObjectName(text(keyText(key)));
-  w->setGeometry(toPixels(row.at));
-  if (!row.accessibleName.empty()) w->setAccessibleName(text(row.accessibleName));
-  w->setFont(toQFont(row.font.value_or(design_.controlFont.value_or(design_.font.value_or(kSystemFont)))));
+  QWidget* w = MakeWidget(row, key, parent);
+  w->setObjectName(Text(KeyText(key)));
+  w->setGeometry(ToPixels(row.at));
+  if (!row.accessibleName.empty()) w->setAccessibleName(Text(row.accessibleName));
+  w->setFont(ToQFont(row.font.value_or(design_.controlFont.value_or(design_.font.value_or(kSystemFont)))));
   w->setEnabled(row.enabled);
   w->setVisible(row.visible);
   widgets_[key] = w;
@@ -283,26 +283,26 @@ void FormWindow::buildControl(const ControlDesign& row) {
 
 // The controls with a widget of their own rectangle, with their design
 // values; buildControl places them.
-QWidget* FormWindow::makeWidget(const ControlDesign& row, const ControlKey& key, QWidget* parent) {
+QWidget* FormWindow::MakeWidget(const ControlDesign& row, const ControlKey& key, QWidget* parent) {
   const std::string here = std::filesystem::current_path().string();
   switch (row.kind) {
     case ControlKind::Label: {
-      LabelWidget* label = makeLabel(row, parent);
-      label->onAccessKey = [this, key] { focusAfter(key); };
+      LabelWidget* label = MakeLabel(row, parent);
+      label->onAccessKey = [this, key] { FocusAfter(key); };
       return label;
     }
     case ControlKind::Frame: {
       auto* frame = new FrameWidget(parent);
-      frame->setCaption(text(row.caption));
-      if (row.back) frame->setFill(toQColor(*row.back));
+      frame->SetCaption(Text(row.caption));
+      if (row.back) frame->SetFill(ToQColor(*row.back));
       return frame;
     }
     case ControlKind::OptionButton:
     case ControlKind::CheckBox:
     case ControlKind::CommandButton:
-      return makeButton(row, parent);
+      return MakeButton(row, parent);
     case ControlKind::TextBox:
-      return makeTextBox(row, parent);
+      return MakeTextBox(row, parent);
     case ControlKind::HScrollBar: {
       auto* bar = new ScrollBarWidget(parent);
       bar->setRange(row.min, row.max);
@@ -315,24 +315,24 @@ QWidget* FormWindow::makeWidget(const ControlDesign& row, const ControlKey& key,
       auto* picture = new PictureWidget(parent);
       QPixmap pixmap;
       if (!row.picture.empty() && !pixmap.loadFromData(row.picture.data(), static_cast<uint>(row.picture.size()))) {
-        throw std::runtime_error(std::string(design_.name) + "." + keyText(key) + ": picture data cannot be read");
+        throw std::runtime_error(std::string(design_.name) + "." + KeyText(key) + ": picture data cannot be read");
       }
-      picture->setPicture(pixmap);
+      picture->SetPicture(pixmap);
       return picture;
     }
     case ControlKind::DriveList: {
       auto* drives = new DriveListWidget(parent);
-      drives->setDrive(here);
+      drives->SetDrive(here);
       return drives;
     }
     case ControlKind::DirList: {
       auto* dirs = new DirListWidget(parent);
-      dirs->setPath(here);
+      dirs->SetPath(here);
       return dirs;
     }
     case ControlKind::FileList: {
       auto* files = new FileListWidget(parent);
-      files->setPath(here);
+      files->SetPath(here);
       return files;
     }
     case ControlKind::ComboList:
@@ -342,59 +342,59 @@ QWidget* FormWindow::makeWidget(const ControlDesign& row, const ControlKey& key,
     case ControlKind::Custom:
       break;
   }
-  throw std::logic_error(std::string(design_.name) + "." + keyText(key) + ": no widget of its own");
+  throw std::logic_error(std::string(design_.name) + "." + KeyText(key) + ": no widget of its own");
 }
 
 // A line is placed by its ends.
-void FormWindow::buildLine(const ControlDesign& row, const ControlKey& key, QWidget* parent) {
-  QRect a = toPixels({row.ends.x1, row.ends.y1, 0, 0});
-  QRect b = toPixels({row.ends.x2, row.ends.y2, 0, 0});
+void FormWindow::BuildLine(const ControlDesign& row, const ControlKey& key, QWidget* parent) {
+  QRect a = ToPixels({row.ends.x1, row.ends.y1, 0, 0});
+  QRect b = ToPixels({row.ends.x2, row.ends.y2, 0, 0});
   widgets_[key] = new LineWidget(parent, a.topLeft(), b.topLeft(), row.lineWidth,
-                                 toQColor(row.lineColor.value_or(rgb(0, 0, 0))));
-  widgets_[key]->setObjectName(text(keyText(key)));
+                                 ToQColor(row.lineColor.value_or(Rgb(0, 0, 0))));
+  widgets_[key]->setObjectName(Text(KeyText(key)));
   widgets_[key]->setVisible(row.visible);
 }
 
-void FormWindow::buildTimer(const ControlDesign& row, const ControlKey& key) {
+void FormWindow::BuildTimer(const ControlDesign& row, const ControlKey& key) {
   auto* t = new QTimer(this);
   t->setProperty("formsEnabled", row.enabled);
   t->setInterval(row.interval);
   timers_[key] = t;
-  connect(t, &QTimer::timeout, this, [this, key] { tick(key); });
-  restartTimer(key);
+  connect(t, &QTimer::timeout, this, [this, key] { Tick(key); });
+  RestartTimer(key);
 }
 
-void FormWindow::buildCustom(const ControlDesign& row, const ControlKey& key) {
+void FormWindow::BuildCustom(const ControlDesign& row, const ControlKey& key) {
   if (!installedProvider) {
-    throw std::runtime_error(std::string(design_.name) + "." + keyText(key) + ": no control library provides " +
+    throw std::runtime_error(std::string(design_.name) + "." + KeyText(key) + ": no control library provides " +
                              std::string(row.className));
   }
-  customs_[key] = installedProvider->create(row.className, row.name, row.saved);
-  if (const ControlEvents* ev = form_->findEvents(key)) {
-    for (const auto& [event, handler] : ev->textEvents) hookTextEvent(key, event);
-    for (const auto& [event, handler] : ev->integerEvents) hookIntegerEvent(key, event);
+  customs_[key] = installedProvider->Create(row.className, row.name, row.saved);
+  if (const ControlEvents* ev = form_->FindEvents(key)) {
+    for (const auto& [event, handler] : ev->textEvents) HookTextEvent(key, event);
+    for (const auto& [event, handler] : ev->integerEvents) HookIntegerEvent(key, event);
   }
 }
 
-bool FormWindow::canServeAgain() const {
+bool FormWindow::CanServeAgain() const {
   if (shown_ || changed_ || !timers_.empty() || !customs_.empty()) return false;
-  return std::all_of(touched_.begin(), touched_.end(), [this](const ControlKey& key) { return isGraphical(row(key).kind); });
+  return std::all_of(touched_.begin(), touched_.end(), [this](const ControlKey& key) { return IsGraphical(Row(key).kind); });
 }
 
-void FormWindow::park() {
-  release();
+void FormWindow::Park() {
+  Release();
   hide();
 }
 
-void FormWindow::serveAgain(Form& form) {
+void FormWindow::ServeAgain(Form& form) {
   for (const ControlKey& key : touched_) {
-    const ControlDesign& design = row(key);
+    const ControlDesign& design = Row(key);
     QWidget* w = widgets_.at(key);
     if (design.kind == ControlKind::Label) {
-      applyLabelDesign(design, static_cast<LabelWidget*>(w));
+      ApplyLabelDesign(design, static_cast<LabelWidget*>(w));
       w->setEnabled(design.enabled);
     } else {
-      static_cast<LineWidget*>(w)->setColor(toQColor(design.lineColor.value_or(rgb(0, 0, 0))));
+      static_cast<LineWidget*>(w)->SetColor(ToQColor(design.lineColor.value_or(Rgb(0, 0, 0))));
       w->setEnabled(true);
     }
     w->setVisible(design.visible);
@@ -408,19 +408,19 @@ void FormWindow::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
 }
 
-void FormWindow::stackGraphicalControlsBelow() {
+void FormWindow::StackGraphicalControlsBelow() {
   for (auto row = design_.controls.rbegin(); row != design_.controls.rend(); ++row) {
-    if (!isGraphical(row->kind)) continue;
+    if (!IsGraphical(row->kind)) continue;
     widgets_.at({row->name, row->index})->lower();
   }
   for (const ControlDesign& row : design_.controls) {
     if (row.kind == ControlKind::Label && row.border) {
-      static_cast<LabelWidget*>(widgets_.at({row.name, row.index}))->keepBorderAboveLines();
+      static_cast<LabelWidget*>(widgets_.at({row.name, row.index}))->KeepBorderAboveLines();
     }
   }
 }
 
-void FormWindow::setTabChain() {
+void FormWindow::SetTabChain() {
   auto addAll = [this](std::string_view name) {
     for (const ControlDesign& row : design_.controls) {
       if (row.name == name && widgets_.count({row.name, row.index})) tabOrder_.push_back({row.name, row.index});
@@ -442,10 +442,10 @@ void FormWindow::setTabChain() {
   }
 }
 
-void FormWindow::connectEvents(const ControlDesign& row, QWidget* w) {
+void FormWindow::ConnectEvents(const ControlDesign& row, QWidget* w) {
   ControlKey key{row.name, row.index};
-  auto click = [this, key] { fire(key, &ControlEvents::click); };
-  auto change = [this, key] { fire(key, &ControlEvents::change); };
+  auto click = [this, key] { Fire(key, &ControlEvents::click); };
+  auto change = [this, key] { Fire(key, &ControlEvents::change); };
   switch (row.kind) {
     case ControlKind::CommandButton:
       connect(static_cast<QPushButton*>(w), &QPushButton::clicked, this, click);
@@ -472,10 +472,10 @@ void FormWindow::connectEvents(const ControlDesign& row, QWidget* w) {
       picture->onClick = click;
       picture->onKey = [this, key](QKeyEvent* e) {
         if (!form_) return;
-        const ControlEvents* ev = form_->findEvents(key);
+        const ControlEvents* ev = form_->FindEvents(key);
         if (!ev || !ev->keyDown) return;
         auto handler = ev->keyDown;
-        handler(keyCodeOf(e->key()), shiftMaskOf(e->modifiers()));
+        handler(KeyCodeOf(e->key()), ShiftMaskOf(e->modifiers()));
       };
       break;
     }
@@ -487,7 +487,7 @@ void FormWindow::connectEvents(const ControlDesign& row, QWidget* w) {
       break;
     case ControlKind::FileList:
       static_cast<FileListWidget*>(w)->onClick = click;
-      static_cast<FileListWidget*>(w)->onDblClick = [this, key] { fire(key, &ControlEvents::dblClick); };
+      static_cast<FileListWidget*>(w)->onDblClick = [this, key] { Fire(key, &ControlEvents::dblClick); };
       break;
     case ControlKind::ComboList:
       connect(static_cast<QComboBox*>(w), &QComboBox::currentIndexChanged, this, click);
@@ -497,15 +497,15 @@ void FormWindow::connectEvents(const ControlDesign& row, QWidget* w) {
   }
 }
 
-void FormWindow::fire(const ControlKey& key, std::function<void()> ControlEvents::*event) {
+void FormWindow::Fire(const ControlKey& key, std::function<void()> ControlEvents::*event) {
   if (!form_) return;
-  const ControlEvents* ev = form_->findEvents(key);
+  const ControlEvents* ev = form_->FindEvents(key);
   if (!ev || !(ev->*event)) return;
   auto handler = ev->*event;  // a copy: the handler may rewire or unload
   handler();
 }
 
-void FormWindow::restartTimer(const ControlKey& key) {
+void FormWindow::RestartTimer(const ControlKey& key) {
   QTimer* t = timers_.at(key);
   bool on = t->property("formsEnabled").toBool() && t->interval() > 0 && form_;
   if (on) {
@@ -515,59 +515,59 @@ void FormWindow::restartTimer(const ControlKey& key) {
   }
 }
 
-void FormWindow::tick(const ControlKey& key) {
+void FormWindow::Tick(const ControlKey& key) {
   if (ticking_.count(key)) return;  // its previous tick is still being handled
   ticking_.insert(key);
-  fire(key, &ControlEvents::timer);
+  Fire(key, &ControlEvents::timer);
   ticking_.erase(key);
 }
 
-QWidget* FormWindow::widget(const ControlKey& key) const {
+QWidget* FormWindow::Widget(const ControlKey& key) const {
   auto it = widgets_.find(key);
-  if (it == widgets_.end()) throw std::logic_error(std::string(design_.name) + "." + keyText(key) + " has no widget");
+  if (it == widgets_.end()) throw std::logic_error(std::string(design_.name) + "." + KeyText(key) + " has no widget");
   touched_.insert(key);
   return it->second;
 }
 
-QTimer* FormWindow::timer(const ControlKey& key) const { return timers_.at(key); }
+QTimer* FormWindow::GetTimer(const ControlKey& key) const { return timers_.at(key); }
 
-QAction* FormWindow::action(std::string_view menuName) const {
-  markChanged();
+QAction* FormWindow::Action(std::string_view menuName) const {
+  MarkChanged();
   auto it = actions_.find(menuName);
   if (it == actions_.end()) throw std::logic_error(std::string(design_.name) + ": no menu item " + std::string(menuName));
   return it->second;
 }
 
-CustomControlInstance& FormWindow::custom(const ControlKey& key) const { return *customs_.at(key); }
+CustomControlInstance& FormWindow::Custom(const ControlKey& key) const { return *customs_.at(key); }
 
-const ControlDesign& FormWindow::row(const ControlKey& key) const { return *rows_.at(key); }
+const ControlDesign& FormWindow::Row(const ControlKey& key) const { return *rows_.at(key); }
 
-QRect FormWindow::toPixels(const TwipsRect& t) const {
-  return QRect(twipsToPixels(t.left, dpi_), twipsToPixels(t.top, dpi_), twipsToPixels(t.width, dpi_),
-               twipsToPixels(t.height, dpi_));
+QRect FormWindow::ToPixels(const TwipsRect& t) const {
+  return QRect(TwipsToPixels(t.left, dpi_), TwipsToPixels(t.top, dpi_), TwipsToPixels(t.width, dpi_),
+               TwipsToPixels(t.height, dpi_));
 }
 
-TwipsRect FormWindow::toTwips(const QRect& p) const {
-  return {pixelsToTwips(p.x(), dpi_), pixelsToTwips(p.y(), dpi_), pixelsToTwips(p.width(), dpi_),
-          pixelsToTwips(p.height(), dpi_)};
+TwipsRect FormWindow::ToTwips(const QRect& p) const {
+  return {PixelsToTwips(p.x(), dpi_), PixelsToTwips(p.y(), dpi_), PixelsToTwips(p.width(), dpi_),
+          PixelsToTwips(p.height(), dpi_)};
 }
 
-int FormWindow::menuBarHeight() const {
+int FormWindow::MenuBarHeight() const {
   if (design_.menu.empty()) return 0;
-  return menuBar()->heightForWidth(toPixels(design_.client).width());
+  return menuBar()->heightForWidth(ToPixels(design_.client).width());
 }
 
-void FormWindow::hookTextEvent(const ControlKey& key, const std::string& event) {
+void FormWindow::HookTextEvent(const ControlKey& key, const std::string& event) {
   if (!hooked_.insert({key, "text:" + event}).second) return;
-  custom(key).onText(event, forwardEvent<std::string>(form_, key, event, &ControlEvents::textEvents));
+  Custom(key).OnText(event, ForwardEvent<std::string>(form_, key, event, &ControlEvents::textEvents));
 }
 
-void FormWindow::hookIntegerEvent(const ControlKey& key, const std::string& event) {
+void FormWindow::HookIntegerEvent(const ControlKey& key, const std::string& event) {
   if (!hooked_.insert({key, "integer:" + event}).second) return;
-  custom(key).onInteger(event, forwardEvent<std::int16_t>(form_, key, event, &ControlEvents::integerEvents));
+  Custom(key).OnInteger(event, ForwardEvent<std::int16_t>(form_, key, event, &ControlEvents::integerEvents));
 }
 
-void FormWindow::focusAfter(const ControlKey& key) {
+void FormWindow::FocusAfter(const ControlKey& key) {
   auto at = std::find(tabOrder_.begin(), tabOrder_.end(), key);
   if (at == tabOrder_.end()) return;
   for (size_t step = 1; step < tabOrder_.size(); ++step) {
@@ -580,7 +580,7 @@ void FormWindow::focusAfter(const ControlKey& key) {
   }
 }
 
-QWidget* FormWindow::buttonMarked(bool ControlDesign::*mark) const {
+QWidget* FormWindow::ButtonMarked(bool ControlDesign::*mark) const {
   for (const ControlDesign& row : design_.controls) {
     if (row.kind != ControlKind::CommandButton || !(row.*mark)) continue;
     QWidget* w = widgets_.at({row.name, row.index});
@@ -594,14 +594,14 @@ void FormWindow::keyPressEvent(QKeyEvent* e) {
   bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
   if (form_ && plain && enter) {
     auto* focused = dynamic_cast<QPushButton*>(focusWidget());
-    QWidget* target = focused && focused->isEnabled() ? focused : buttonMarked(&ControlDesign::isDefault);
+    QWidget* target = focused && focused->isEnabled() ? focused : ButtonMarked(&ControlDesign::isDefault);
     if (target) {
       static_cast<QPushButton*>(target)->click();
       return;
     }
   }
   if (form_ && plain && e->key() == Qt::Key_Escape) {
-    if (QWidget* target = buttonMarked(&ControlDesign::isCancel)) {
+    if (QWidget* target = ButtonMarked(&ControlDesign::isCancel)) {
       static_cast<QPushButton*>(target)->click();
       return;
     }
@@ -612,33 +612,33 @@ void FormWindow::keyPressEvent(QKeyEvent* e) {
 void FormWindow::closeEvent(QCloseEvent* e) {
   // Visibility is the form's business: a close request is a QueryUnload.
   e->ignore();
-  if (form_) form_->closeRequested();
+  if (form_) form_->CloseRequested();
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
     auto it = focusWatched_.find(watched);
     if (it != focusWatched_.end()) {
-      fire(it->second, e->type() == QEvent::FocusIn ? &ControlEvents::gotFocus : &ControlEvents::lostFocus);
+      Fire(it->second, e->type() == QEvent::FocusIn ? &ControlEvents::gotFocus : &ControlEvents::lostFocus);
     }
   }
   return QMainWindow::eventFilter(watched, e);
 }
 
-void FormWindow::release() {
+void FormWindow::Release() {
   form_ = nullptr;
   for (auto& [key, t] : timers_) t->stop();
   customs_.clear();
 }
 
-void FormWindow::detach() {
-  release();
+void FormWindow::Detach() {
+  Release();
   hide();
   deleteLater();
 }
 
-void FormWindow::detachAndDelete() {
-  release();
+void FormWindow::DetachAndDelete() {
+  Release();
   delete this;
 }
 
@@ -646,6 +646,6 @@ void FormWindow::detachAndDelete() {
 
 namespace forms {
 
-void installCustomControls(CustomControlProvider* provider) { detail::installedProvider = provider; }
+void InstallCustomControls(CustomControlProvider* provider) { detail::installedProvider = provider; }
 
 }  // namespace forms

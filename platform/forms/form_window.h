@@ -25,46 +25,46 @@ class FormWindow : public QMainWindow {
   explicit FormWindow(Form& form);
   ~FormWindow() override;
 
-  Form* form() const { return form_; }
+  Form* GetForm() const { return form_; }
   // Stops timers, drops custom controls, hides; deleted later.
-  void detach();
-  // As detach(), for a form object that goes away now.
-  void detachAndDelete();
+  void Detach();
+  // As Detach(), for a form object that goes away now.
+  void DetachAndDelete();
 
   // A window never shown since it was built, whose handles changed nothing
   // but labels and lines, can serve its form's next load: those few go back
   // to their design, which costs a fraction of building every widget again
   // (a hidden window unloaded and loaded for each received line).
-  bool canServeAgain() const;
-  // Unloaded: no events reach the form until serveAgain().
-  void park();
-  void serveAgain(Form& form);
+  bool CanServeAgain() const;
+  // Unloaded: no events reach the form until ServeAgain().
+  void Park();
+  void ServeAgain(Form& form);
   // Something beyond labels and lines changed (the window, its menu, a
   // widget reached from outside the handles): the next load builds anew.
-  void markChanged() const { changed_ = true; }
+  void MarkChanged() const { changed_ = true; }
 
-  QWidget* client() const { return client_; }
-  QWidget* widget(const ControlKey& key) const;  // throws for a control without a widget
-  QTimer* timer(const ControlKey& key) const;
-  QAction* action(std::string_view menuName) const;
-  CustomControlInstance& custom(const ControlKey& key) const;
-  const ControlDesign& row(const ControlKey& key) const;
-  const std::vector<ControlKey>& tabOrder() const { return tabOrder_; }
+  QWidget* Client() const { return client_; }
+  QWidget* Widget(const ControlKey& key) const;  // throws for a control without a widget
+  QTimer* GetTimer(const ControlKey& key) const;
+  QAction* Action(std::string_view menuName) const;
+  CustomControlInstance& Custom(const ControlKey& key) const;
+  const ControlDesign& Row(const ControlKey& key) const;
+  const std::vector<ControlKey>& TabOrder() const { return tabOrder_; }
 
-  QRect toPixels(const TwipsRect& twips) const;
-  TwipsRect toTwips(const QRect& pixels) const;
-  int menuBarHeight() const;
+  QRect ToPixels(const TwipsRect& twips) const;
+  TwipsRect ToTwips(const QRect& pixels) const;
+  int MenuBarHeight() const;
 
   // Custom controls: makes sure the named event of `key` reaches the form.
-  void hookTextEvent(const ControlKey& key, const std::string& event);
-  void hookIntegerEvent(const ControlKey& key, const std::string& event);
+  void HookTextEvent(const ControlKey& key, const std::string& event);
+  void HookIntegerEvent(const ControlKey& key, const std::string& event);
 
   // Moves the focus to the first control after `key` in tab order that can take it.
-  void focusAfter(const ControlKey& key);
+  void FocusAfter(const ControlKey& key);
 
   // Timers: applies the enabled state and interval; a tick handler in progress
   // keeps further ticks of the same timer from being raised.
-  void restartTimer(const ControlKey& key);
+  void RestartTimer(const ControlKey& key);
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -73,22 +73,22 @@ class FormWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  void applyWindowDesign();
-  void buildMenu();
-  void buildControl(const ControlDesign& row);
-  QWidget* makeWidget(const ControlDesign& row, const ControlKey& key, QWidget* parent);
-  void buildLine(const ControlDesign& row, const ControlKey& key, QWidget* parent);
-  void buildTimer(const ControlDesign& row, const ControlKey& key);
-  void buildCustom(const ControlDesign& row, const ControlKey& key);
-  // What detach() and detachAndDelete() share: no more events reach the form.
-  void release();
-  void stackGraphicalControlsBelow();
-  void setTabChain();
-  void connectEvents(const ControlDesign& row, QWidget* w);
-  void fire(const ControlKey& key, std::function<void()> ControlEvents::*event);
-  void tick(const ControlKey& key);
-  QWidget* containerOf(const ControlDesign& row) const;
-  QWidget* buttonMarked(bool ControlDesign::*mark) const;
+  void ApplyWindowDesign();
+  void BuildMenu();
+  void BuildControl(const ControlDesign& row);
+  QWidget* MakeWidget(const ControlDesign& row, const ControlKey& key, QWidget* parent);
+  void BuildLine(const ControlDesign& row, const ControlKey& key, QWidget* parent);
+  void BuildTimer(const ControlDesign& row, const ControlKey& key);
+  void BuildCustom(const ControlDesign& row, const ControlKey& key);
+  // What Detach() and DetachAndDelete() share: no more events reach the form.
+  void Release();
+  void StackGraphicalControlsBelow();
+  void SetTabChain();
+  void ConnectEvents(const ControlDesign& row, QWidget* w);
+  void Fire(const ControlKey& key, std::function<void()> ControlEvents::*event);
+  void Tick(const ControlKey& key);
+  QWidget* ContainerOf(const ControlDesign& row) const;
+  QWidget* ButtonMarked(bool ControlDesign::*mark) const;
 
   Form* form_;
   const FormDesign& design_;
@@ -109,14 +109,14 @@ class FormWindow : public QMainWindow {
   bool shown_ = false;
 };
 
-QColor toQColor(Color color);
-Color fromQColor(const QColor& color);
-QFont toQFont(const FontSpec& font);
+QColor ToQColor(Color color);
+Color FromQColor(const QColor& color);
+QFont ToQFont(const FontSpec& font);
 // Key codes of KeyDown from a Qt key.
-int keyCodeOf(int qtKey);
-int shiftMaskOf(Qt::KeyboardModifiers modifiers);
+int KeyCodeOf(int qtKey);
+int ShiftMaskOf(Qt::KeyboardModifiers modifiers);
 
 // The provider that later loads take custom controls from.
-CustomControlProvider* customControlProvider();
+CustomControlProvider* GetCustomControlProvider();
 
 }  // namespace forms::detail

@@ -13,15 +13,15 @@ class HostedInstance : public CustomControlInstance {
   explicit HostedInstance(std::unique_ptr<host::ControlInstance> instance) : instance_(std::move(instance)) {}
   // A form may unload inside its control's own event: the control's call
   // goes on with its instance until it returns.
-  ~HostedInstance() override { host::ControlInstance::release(std::move(instance_)); }
-  int property(std::string_view name) override { return instance_->property(name); }
-  void setProperty(std::string_view name, int value) override { instance_->setProperty(name, value); }
-  int method(std::string_view text) override { return instance_->method(text); }
-  void onText(std::string_view event, std::function<void(std::string&)> handler) override {
-    instance_->onText(event, std::move(handler));
+  ~HostedInstance() override { host::ControlInstance::Release(std::move(instance_)); }
+  int Property(std::string_view name) override { return instance_->Property(name); }
+  void SetProperty(std::string_view name, int value) override { instance_->SetProperty(name, value); }
+  int Method(std::string_view text) override { return instance_->Method(text); }
+  void OnText(std::string_view event, std::function<void(std::string&)> handler) override {
+    instance_->OnText(event, std::move(handler));
   }
-  void onInteger(std::string_view event, std::function<void(std::int16_t&)> handler) override {
-    instance_->onInteger(event, std::move(handler));
+  void OnInteger(std::string_view event, std::function<void(std::int16_t&)> handler) override {
+    instance_->OnInteger(event, std::move(handler));
   }
 
  private:
@@ -40,28 +40,28 @@ HostedControls::HostedControls(host::ControlHost& host)
   // The weak reference lets a wake-up that is still queued when this object
   // goes away do nothing.
   std::weak_ptr<Delivery> target = delivery_;
-  host_.setWakeup([target] {
+  host_.SetWakeup([target] {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [target] {
-          if (auto delivery = target.lock()) delivery->host->deliverPosted();
+          if (auto delivery = target.lock()) delivery->host->DeliverPosted();
         },
         Qt::QueuedConnection);
   });
 }
 
 HostedControls::~HostedControls() {
-  host_.setWakeup({});
+  host_.SetWakeup({});
   delivery_.reset();
 }
 
-std::unique_ptr<CustomControlInstance> HostedControls::create(std::string_view className,
+std::unique_ptr<CustomControlInstance> HostedControls::Create(std::string_view className,
                                                               std::string_view instanceName,
                                                               std::span<const SavedProperty> saved) {
   host::SavedLayout layout;
   for (const SavedProperty& p : saved) layout.emplace_back(std::string(p.name), p.value);
   try {
-    return std::make_unique<HostedInstance>(host_.create(className, std::string(instanceName), layout));
+    return std::make_unique<HostedInstance>(host_.Create(className, std::string(instanceName), layout));
   } catch (const std::out_of_range& e) {
     throw std::runtime_error("the control library registers no class " + std::string(className) + ": " + e.what());
   }

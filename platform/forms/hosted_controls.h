@@ -4,9 +4,9 @@
 // wake the event loop, which delivers them on the program's one thread.
 //
 //   forms::host::ControlHost host;            // one per program
-//   host.load(&error);
+//   host.Load(&error);
 //   forms::HostedControls controls(host);
-//   forms::installCustomControls(&controls);
+//   forms::InstallCustomControls(&controls);
 
 #include <memory>
 
@@ -22,7 +22,7 @@ class HostedControls : public CustomControlProvider {
   HostedControls(const HostedControls&) = delete;
   HostedControls& operator=(const HostedControls&) = delete;
 
-  std::unique_ptr<CustomControlInstance> create(std::string_view className, std::string_view instanceName,
+  std::unique_ptr<CustomControlInstance> Create(std::string_view className, std::string_view instanceName,
                                                 std::span<const SavedProperty> saved) override;
 
  private:

@@ -6,11 +6,11 @@
 
 namespace forms {
 
-inline int twipsToPixels(int twips, double dotsPerInch) {
+inline int TwipsToPixels(int twips, double dotsPerInch) {
   return static_cast<int>(std::lround(twips * dotsPerInch / 1440.0));
 }
 
-inline int pixelsToTwips(int pixels, double dotsPerInch) {
+inline int PixelsToTwips(int pixels, double dotsPerInch) {
   return static_cast<int>(std::lround(pixels * 1440.0 / dotsPerInch));
 }
 

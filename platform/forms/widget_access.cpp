@@ -7,25 +7,25 @@
 namespace forms::inspect {
 
 // What a caller does with the window itself is not known: its next load builds anew.
-QWidget* windowOf(Form& form) {
-  form.window().markChanged();
-  return &form.window();
+QWidget* WindowOf(Form& form) {
+  form.Window().MarkChanged();
+  return &form.Window();
 }
 
-QWidget* clientOf(Form& form) {
-  form.window().markChanged();
-  return form.window().client();
+QWidget* ClientOf(Form& form) {
+  form.Window().MarkChanged();
+  return form.Window().Client();
 }
 
-QWidget* widgetOf(Form& form, std::string_view name, int index) {
-  form.window().markChanged();
-  return form.window().widget({name, index});
+QWidget* WidgetOf(Form& form, std::string_view name, int index) {
+  form.Window().MarkChanged();
+  return form.Window().Widget({name, index});
 }
 
-QAction* actionOf(Form& form, std::string_view menuName) { return form.window().action(menuName); }
+QAction* ActionOf(Form& form, std::string_view menuName) { return form.Window().Action(menuName); }
 
-QImage grab(Form& form) { return form.window().grab().toImage(); }
+QImage Grab(Form& form) { return form.Window().grab().toImage(); }
 
-void deleteUnloadedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void DeleteUnloadedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 }  // namespace forms::inspect

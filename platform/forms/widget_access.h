@@ -12,14 +12,14 @@
 
 namespace forms::inspect {
 
-QWidget* windowOf(Form& form);  // the top-level window (loads the form)
-QWidget* clientOf(Form& form);  // the client area below the menu bar
-QWidget* widgetOf(Form& form, std::string_view name, int index = -1);
-QAction* actionOf(Form& form, std::string_view menuName);
+QWidget* WindowOf(Form& form);  // the top-level window (loads the form)
+QWidget* ClientOf(Form& form);  // the client area below the menu bar
+QWidget* WidgetOf(Form& form, std::string_view name, int index = -1);
+QAction* ActionOf(Form& form, std::string_view menuName);
 // The window as drawn, menu bar included.
-QImage grab(Form& form);
+QImage Grab(Form& form);
 // Deletes the windows of unloaded forms now instead of at the next return to
 // the event loop.
-void deleteUnloadedWindows();
+void DeleteUnloadedWindows();
 
 }  // namespace forms::inspect

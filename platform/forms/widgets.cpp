@@ -21,13 +21,13 @@
 namespace forms::detail {
 namespace {
 
-QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 const QColor kEtchShadow(128, 128, 128);
 
 }  // namespace
 
-LabelWidget::LabelWidget(QWidget* parent) : QWidget(parent) { installAccessibleInterfaces(); }
+LabelWidget::LabelWidget(QWidget* parent) : QWidget(parent) { InstallAccessibleInterfaces(); }
 
 // The single-line border of a label, alone: stacked above the lines that
 // would otherwise cover it.
@@ -43,30 +43,30 @@ class BorderWidget : public QWidget {
   }
 };
 
-void LabelWidget::setCaption(const QString& caption) {
+void LabelWidget::SetCaption(const QString& caption) {
   if (caption == caption_) return;
   caption_ = caption;
-  followAccessKey();
+  FollowAccessKey();
   if (elideLeft_) setToolTip(caption_);
-  announceCaptionChange(this, elideLeft_ ? caption_ : withoutAccessMarks(caption_));
+  AnnounceCaptionChange(this, elideLeft_ ? caption_ : WithoutAccessMarks(caption_));
   update();
 }
 
-void LabelWidget::followAccessKey() {
+void LabelWidget::FollowAccessKey() {
   if (shortcutId_ != 0) releaseShortcut(shortcutId_);
   QKeySequence accessKey = elideLeft_ ? QKeySequence() : QKeySequence::mnemonic(caption_);
   shortcutId_ = accessKey.isEmpty() ? 0 : grabShortcut(accessKey);
 }
 
-void LabelWidget::setElideLeft(bool elide) {
+void LabelWidget::SetElideLeft(bool elide) {
   if (elide == elideLeft_) return;
   elideLeft_ = elide;
-  followAccessKey();
+  FollowAccessKey();
   setToolTip(elide ? caption_ : QString());
   update();
 }
 
-void LabelWidget::keepBorderAboveLines() {
+void LabelWidget::KeepBorderAboveLines() {
   if (!border_ || borderAbove_ || !parentWidget()) return;
   borderAbove_ = new BorderWidget(parentWidget());
   borderAbove_->setGeometry(geometry());
@@ -99,7 +99,7 @@ void LabelWidget::resizeEvent(QResizeEvent*) {
 
 // Writes that change nothing paint nothing: the handlers set the same colours
 // over and over.
-void LabelWidget::setFill(const QColor& color) {
+void LabelWidget::SetFill(const QColor& color) {
   if (color == fill_ && color.isValid() == fill_.isValid()) return;
   fill_ = color;
   // A filled label covers its rectangle: what lies below need not be painted.
@@ -107,19 +107,19 @@ void LabelWidget::setFill(const QColor& color) {
   update();
 }
 
-void LabelWidget::setTextColor(const QColor& color) {
+void LabelWidget::SetTextColor(const QColor& color) {
   if (color == textColor_) return;
   textColor_ = color;
   update();
 }
 
-void LabelWidget::setTextAlignment(Qt::Alignment alignment) {
+void LabelWidget::SetTextAlignment(Qt::Alignment alignment) {
   if (alignment == alignment_) return;
   alignment_ = alignment;
   update();
 }
 
-void LabelWidget::setBorder(bool border) {
+void LabelWidget::SetBorder(bool border) {
   if (border == border_) return;
   border_ = border;
   update();
@@ -158,13 +158,13 @@ TextBoxWidget::TextBoxWidget(QWidget* parent) : QPlainTextEdit(parent) {
 // The document's text replaced where it is: the box's own setPlainText also
 // moves the cursor into view, which a box whose text the program sets on
 // every line pays for each time.
-void TextBoxWidget::setText(const QString& text) {
+void TextBoxWidget::SetText(const QString& text) {
   document()->setPlainText(text);
   document()->setModified(false);  // as set by the program, not typed
-  followFit();
+  FollowFit();
 }
 
-void TextBoxWidget::followFit() {
+void TextBoxWidget::FollowFit() {
   // Laid out at the whole width first: whether the bar is needed is
   // decided without it.
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -187,16 +187,16 @@ void TextBoxWidget::followFit() {
   }
 }
 
-FrameWidget::FrameWidget(QWidget* parent) : QWidget(parent) { installAccessibleInterfaces(); }
+FrameWidget::FrameWidget(QWidget* parent) : QWidget(parent) { InstallAccessibleInterfaces(); }
 
-void FrameWidget::setCaption(const QString& caption) {
+void FrameWidget::SetCaption(const QString& caption) {
   if (caption == caption_) return;
   caption_ = caption;
-  announceCaptionChange(this, withoutAccessMarks(caption_));
+  AnnounceCaptionChange(this, WithoutAccessMarks(caption_));
   update();
 }
 
-void FrameWidget::setFill(const QColor& color) {
+void FrameWidget::SetFill(const QColor& color) {
   if (color == fill_ && color.isValid() == fill_.isValid()) return;
   fill_ = color;
   update();
@@ -216,7 +216,7 @@ void FrameWidget::paintEvent(QPaintEvent* e) {
   // Most repaints are of a field inside the frame: the caption's text layout
   // is the dearest part, and it is drawn only when its strip is exposed.
   if (caption_.isEmpty() || !e->region().intersects(QRect(0, 0, width(), metrics.height()))) return;
-  QRect label(6, 0, metrics.horizontalAdvance(withoutAccessMarks(caption_)) + 4, metrics.height());
+  QRect label(6, 0, metrics.horizontalAdvance(WithoutAccessMarks(caption_)) + 4, metrics.height());
   p.fillRect(label, ground);
   p.setPen(isEnabled() ? QColor(Qt::black) : kEtchShadow);
   p.drawText(label, Qt::AlignCenter | Qt::TextShowMnemonic, caption_);
@@ -230,16 +230,16 @@ LineWidget::LineWidget(QWidget* parent, QPoint from, QPoint to, int width, const
   setGeometry(bounds);
   from_ = from - bounds.topLeft();
   to_ = to - bounds.topLeft();
-  solid_ = solidRectOf(from_, to_, width_, bounds.size());
+  solid_ = SolidRectOf(from_, to_, width_, bounds.size());
 }
 
-void LineWidget::setColor(const QColor& color) {
+void LineWidget::SetColor(const QColor& color) {
   if (color == color_) return;
   color_ = color;
   update();
 }
 
-void LineWidget::drawLine(QPainter& p, QPoint from, QPoint to, int width, const QColor& color) {
+void LineWidget::DrawLine(QPainter& p, QPoint from, QPoint to, int width, const QColor& color) {
   p.setPen(QPen(color, width, Qt::SolidLine, width > 1 ? Qt::SquareCap : Qt::FlatCap));
   if (width == 1) {
     p.drawLine(from, to);
@@ -254,7 +254,7 @@ void LineWidget::drawLine(QPainter& p, QPoint from, QPoint to, int width, const 
 // Filling a rectangle costs a fraction of stroking a wide pen. The line is
 // drawn once, off screen, and where it covers exactly a rectangle of whole
 // pixels that rectangle is filled from then on: the same pixels.
-std::optional<QRect> LineWidget::solidRectOf(QPoint from, QPoint to, int width, QSize size) {
+std::optional<QRect> LineWidget::SolidRectOf(QPoint from, QPoint to, int width, QSize size) {
   using Shape = std::tuple<int, int, int, int, int, int, int>;
   static std::map<Shape, std::optional<QRect>> known;
   Shape shape{from.x(), from.y(), to.x(), to.y(), width, size.width(), size.height()};
@@ -263,7 +263,7 @@ std::optional<QRect> LineWidget::solidRectOf(QPoint from, QPoint to, int width, 
   probe.fill(Qt::transparent);
   {
     QPainter p(&probe);
-    drawLine(p, from, to, width, Qt::black);
+    DrawLine(p, from, to, width, Qt::black);
   }
   QRect covered;
   int count = 0;
@@ -288,13 +288,13 @@ void LineWidget::paintEvent(QPaintEvent*) {
   if (solid_ && color_.alpha() == 255) {
     p.fillRect(*solid_, color_);
   } else {
-    drawLine(p, from_, to_, width_, color_);
+    DrawLine(p, from_, to_, width_, color_);
   }
 }
 
 PictureWidget::PictureWidget(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
 
-void PictureWidget::setPicture(const QPixmap& picture) {
+void PictureWidget::SetPicture(const QPixmap& picture) {
   picture_ = picture;
   update();
 }
@@ -329,28 +329,28 @@ void ScrollBarWidget::keyPressEvent(QKeyEvent* e) {
   e->accept();
 }
 
-DriveListWidget::DriveListWidget(QWidget* parent) : QComboBox(parent) { reloadDrives(); }
+DriveListWidget::DriveListWidget(QWidget* parent) : QComboBox(parent) { ReloadDrives(); }
 
-void DriveListWidget::reloadDrives() {
-  std::string current = drive();
+void DriveListWidget::ReloadDrives() {
+  std::string current = Drive();
   QSignalBlocker quiet(this);
   clear();
-  for (const std::string& d : currentDrives()) addItem(fromUtf8(d), fromUtf8(d));
-  int keep = findData(fromUtf8(current));
+  for (const std::string& d : CurrentDrives()) addItem(FromUtf8(d), FromUtf8(d));
+  int keep = findData(FromUtf8(current));
   setCurrentIndex(keep >= 0 ? keep : 0);
 }
 
-std::string DriveListWidget::drive() const { return currentData().toString().toStdString(); }
+std::string DriveListWidget::Drive() const { return currentData().toString().toStdString(); }
 
-void DriveListWidget::setDrive(const std::string& path) {
+void DriveListWidget::SetDrive(const std::string& path) {
   std::vector<std::string> drives;
   for (int i = 0; i < count(); ++i) drives.push_back(itemData(i).toString().toStdString());
-  int row = findData(fromUtf8(driveOf(drives, normalFolder(path))));
+  int row = findData(FromUtf8(DriveOf(drives, NormalFolder(path))));
   if (row >= 0) setCurrentIndex(row);
 }
 
 void DriveListWidget::showPopup() {
-  reloadDrives();
+  ReloadDrives();
   QComboBox::showPopup();
 }
 
@@ -362,12 +362,12 @@ DirListWidget::DirListWidget(QWidget* parent) : QTreeWidget(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
     auto at = std::find(rows_.begin(), rows_.end(), item);
-    if (at != rows_.end()) setPath(folderAt(static_cast<int>(at - rows_.begin())));
+    if (at != rows_.end()) SetPath(FolderAt(static_cast<int>(at - rows_.begin())));
   });
 }
 
-DirList::Result DirListWidget::setPath(const std::string& folder) {
-  std::string target = normalFolder(folder);
+DirList::Result DirListWidget::SetPath(const std::string& folder) {
+  std::string target = NormalFolder(folder);
   std::error_code ec;
   if (!std::filesystem::is_directory(target, ec)) {
     return ec && ec != std::errc::no_such_file_or_directory ? DirList::Result::NotReady : DirList::Result::NotFound;
@@ -386,35 +386,35 @@ DirList::Result DirListWidget::setPath(const std::string& folder) {
   auto add = [&](const QIcon& icon, const std::string& name, const std::string& full) {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
     item->setIcon(0, icon);
-    item->setText(0, fromUtf8(name));
-    item->setData(0, Qt::UserRole, fromUtf8(full));
+    item->setText(0, FromUtf8(name));
+    item->setData(0, Qt::UserRole, FromUtf8(full));
     rows_.push_back(item);
     return item;
   };
-  for (const std::string& f : openFolders(path_)) {
+  for (const std::string& f : OpenFolders(path_)) {
     parent = add(open, f == "/" ? f : std::filesystem::path(f).filename().string(), f);
   }
   currentRow_ = static_cast<int>(rows_.size()) - 1;
-  for (const std::string& sub : listSubfolders(path_)) add(closed, sub, (std::filesystem::path(path_) / sub).string());
+  for (const std::string& sub : ListSubfolders(path_)) add(closed, sub, (std::filesystem::path(path_) / sub).string());
   expandAll();
-  highlightRow(currentRow_);
+  HighlightRow(currentRow_);
   if (changed && onChange) onChange();
   return DirList::Result::Ok;
 }
 
-int DirListWidget::highlightedRow() const {
+int DirListWidget::HighlightedRow() const {
   auto at = std::find(rows_.begin(), rows_.end(), currentItem());
   return at == rows_.end() ? -1 : static_cast<int>(at - rows_.begin());
 }
 
-void DirListWidget::highlightRow(int row) {
-  if (row < 0 || row >= rowCount()) return;
+void DirListWidget::HighlightRow(int row) {
+  if (row < 0 || row >= RowCount()) return;
   setCurrentItem(rows_[static_cast<size_t>(row)]);
   scrollToItem(rows_[static_cast<size_t>(row)]);
 }
 
-std::string DirListWidget::folderAt(int row) const {
-  if (row < 0 || row >= rowCount()) return {};
+std::string DirListWidget::FolderAt(int row) const {
+  if (row < 0 || row >= RowCount()) return {};
   return rows_[static_cast<size_t>(row)]->data(0, Qt::UserRole).toString().toStdString();
 }
 
@@ -452,20 +452,20 @@ void FileListWidget::focusInEvent(QFocusEvent* e) {
   refreshing_ = false;
 }
 
-void FileListWidget::setPath(const std::string& folder) {
-  path_ = normalFolder(folder);
-  refresh();
+void FileListWidget::SetPath(const std::string& folder) {
+  path_ = NormalFolder(folder);
+  Refresh();
 }
 
-void FileListWidget::setPattern(const std::string& pattern) {
+void FileListWidget::SetPattern(const std::string& pattern) {
   pattern_ = pattern;
-  refresh();
+  Refresh();
 }
 
-void FileListWidget::refresh() {
+void FileListWidget::Refresh() {
   refreshing_ = true;
   clear();
-  for (const std::string& name : listFiles(path_, pattern_)) addItem(fromUtf8(name));
+  for (const std::string& name : ListFiles(path_, pattern_)) addItem(FromUtf8(name));
   setCurrentRow(-1);
   refreshing_ = false;
 }

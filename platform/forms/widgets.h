@@ -25,21 +25,21 @@ namespace forms::detail {
 class LabelWidget : public QWidget {
  public:
   explicit LabelWidget(QWidget* parent);
-  void setCaption(const QString& caption);
-  QString caption() const { return caption_; }
-  void setFill(const QColor& color);  // invalid: transparent
-  QColor fill() const { return fill_; }
-  void setTextColor(const QColor& color);
-  QColor textColor() const { return textColor_; }
-  void setTextAlignment(Qt::Alignment alignment);
-  void setBorder(bool border);
+  void SetCaption(const QString& caption);
+  QString Caption() const { return caption_; }
+  void SetFill(const QColor& color);  // invalid: transparent
+  QColor Fill() const { return fill_; }
+  void SetTextColor(const QColor& color);
+  QColor TextColor() const { return textColor_; }
+  void SetTextAlignment(Qt::Alignment alignment);
+  void SetBorder(bool border);
   // One line cut at the left with an ellipsis when it is too long (a path
   // shows its end), the whole caption as tooltip; no access key.
-  void setElideLeft(bool elide);
+  void SetElideLeft(bool elide);
   // The single-line border drawn again above the lines of the container,
   // which lie on the label's edge as bevels; call once the container's
   // controls are stacked.
-  void keepBorderAboveLines();
+  void KeepBorderAboveLines();
   void setVisible(bool visible) override;
   std::function<void()> onAccessKey;
 
@@ -50,7 +50,7 @@ class LabelWidget : public QWidget {
   void resizeEvent(QResizeEvent*) override;
 
  private:
-  void followAccessKey();
+  void FollowAccessKey();
 
   QString caption_;
   QColor fill_;
@@ -68,19 +68,19 @@ class LabelWidget : public QWidget {
 class TextBoxWidget : public QPlainTextEdit {
  public:
   explicit TextBoxWidget(QWidget* parent);
-  void setText(const QString& text);
+  void SetText(const QString& text);
 
  private:
-  void followFit();
+  void FollowFit();
 };
 
 // A frame: an etched rectangle with its caption on the top edge.
 class FrameWidget : public QWidget {
  public:
   explicit FrameWidget(QWidget* parent);
-  void setCaption(const QString& caption);
-  QString caption() const { return caption_; }
-  void setFill(const QColor& color);
+  void SetCaption(const QString& caption);
+  QString Caption() const { return caption_; }
+  void SetFill(const QColor& color);
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -94,15 +94,15 @@ class FrameWidget : public QWidget {
 class LineWidget : public QWidget {
  public:
   LineWidget(QWidget* parent, QPoint from, QPoint to, int width, const QColor& color);
-  void setColor(const QColor& color);
-  QColor color() const { return color_; }
+  void SetColor(const QColor& color);
+  QColor GetColor() const { return color_; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
 
  private:
-  static void drawLine(QPainter& p, QPoint from, QPoint to, int width, const QColor& color);
-  static std::optional<QRect> solidRectOf(QPoint from, QPoint to, int width, QSize size);
+  static void DrawLine(QPainter& p, QPoint from, QPoint to, int width, const QColor& color);
+  static std::optional<QRect> SolidRectOf(QPoint from, QPoint to, int width, QSize size);
 
   QPoint from_, to_;  // in the widget's own coordinates
   int width_;
@@ -115,7 +115,7 @@ class LineWidget : public QWidget {
 class PictureWidget : public QWidget {
  public:
   explicit PictureWidget(QWidget* parent);
-  void setPicture(const QPixmap& picture);
+  void SetPicture(const QPixmap& picture);
   std::function<void()> onClick;
   std::function<void(QKeyEvent*)> onKey;
 
@@ -142,9 +142,9 @@ class ScrollBarWidget : public QScrollBar {
 class DriveListWidget : public QComboBox {
  public:
   explicit DriveListWidget(QWidget* parent);
-  void reloadDrives();
-  std::string drive() const;
-  void setDrive(const std::string& path);  // selects the drive holding path
+  void ReloadDrives();
+  std::string Drive() const;
+  void SetDrive(const std::string& path);  // selects the drive holding path
 
  protected:
   void showPopup() override;
@@ -156,14 +156,14 @@ class DriveListWidget : public QComboBox {
 class DirListWidget : public QTreeWidget {
  public:
   explicit DirListWidget(QWidget* parent);
-  const std::string& path() const { return path_; }
+  const std::string& Path() const { return path_; }
   // Opens `folder`; calls onChange when the current folder changed.
-  DirList::Result setPath(const std::string& folder);
-  int currentFolderRow() const { return currentRow_; }
-  int rowCount() const { return static_cast<int>(rows_.size()); }
-  int highlightedRow() const;
-  void highlightRow(int row);
-  std::string folderAt(int row) const;
+  DirList::Result SetPath(const std::string& folder);
+  int CurrentFolderRow() const { return currentRow_; }
+  int RowCount() const { return static_cast<int>(rows_.size()); }
+  int HighlightedRow() const;
+  void HighlightRow(int row);
+  std::string FolderAt(int row) const;
   std::function<void()> onChange;
 
  protected:
@@ -180,11 +180,11 @@ class DirListWidget : public QTreeWidget {
 class FileListWidget : public QListWidget {
  public:
   explicit FileListWidget(QWidget* parent);
-  const std::string& path() const { return path_; }
-  const std::string& pattern() const { return pattern_; }
-  void setPath(const std::string& folder);
-  void setPattern(const std::string& pattern);
-  void refresh();
+  const std::string& Path() const { return path_; }
+  const std::string& Pattern() const { return pattern_; }
+  void SetPath(const std::string& folder);
+  void SetPattern(const std::string& pattern);
+  void Refresh();
   // A mouse click, a keyboard move or a program's choice of an entry.
   std::function<void()> onClick;
   std::function<void()> onDblClick;

@@ -31,15 +31,15 @@ std::string RecordAt(const std::string& hhmmss) {
 
 // Everything a line and the settings leave behind that the user sees.
 std::string Snapshot(LiveMonitor& m) {
-  monitor::Form1& f = m.form1();
-  std::string s = f.Text1.text() + "|" + f.Label3.caption() + "|" + f.Label6.caption() + "|";
+  monitor::Form1& f = m.Form1();
+  std::string s = f.Text1.Text() + "|" + f.Label3.Caption() + "|" + f.Label6.Caption() + "|";
   for (int i = 0; i < 6; ++i) {
-    const forms::Color c = f.Label15(i).backColor();
-    s += f.Label15(i).caption() + "/" + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
+    const forms::Color c = f.Label15(i).BackColor();
+    s += f.Label15(i).Caption() + "/" + std::to_string(c.red) + "," + std::to_string(c.green) + "," +
          std::to_string(c.blue) + "|";
   }
-  s += m.windows->form6.Label8.caption() + "|" + forms::services().clipboard->text() + "|";
-  const monitor::Settings& set = monitor::settings();
+  s += m.windows->form6.Label8.Caption() + "|" + forms::GetServices().clipboard->Text() + "|";
+  const monitor::Settings& set = monitor::RunSettings();
   s += std::to_string(set.JstDisplay) + std::to_string(set.SetPcClock) + "|";
   return s;
 }
@@ -49,18 +49,18 @@ std::string Snapshot(LiveMonitor& m) {
 std::vector<std::string> RunTheDay(LiveMonitor& m) {
   std::vector<std::string> snapshots;
   m.Start();
-  m.form1().setope.click();
-  m.windows->form2.Option11.setValue(true);
-  m.windows->form2.Check5.setValue(1);
-  m.windows->form2.Command1.click();
+  m.Form1().setope.Click();
+  m.windows->form2.Option11.SetValue(true);
+  m.windows->form2.Check5.SetValue(1);
+  m.windows->form2.Command1.Click();
   snapshots.push_back(Snapshot(m));
   // 06:00:00 UTC is 15:00:00 JST: on the hour.
   for (const char* t : {"055959", "060000", "060001", "070000", "070000"}) {
     EXPECT_TRUE(m.Receive(RecordAt(t))) << t;
     snapshots.push_back(Snapshot(m));
   }
-  m.form1().setope.click();
-  m.windows->form2.Command1.click();  // sets the clock at once from the last time
+  m.Form1().setope.Click();
+  m.windows->form2.Command1.Click();  // sets the clock at once from the last time
   snapshots.push_back(Snapshot(m));
   EXPECT_TRUE(m.Receive(RecordAt("080000")));
   snapshots.push_back(Snapshot(m));
@@ -72,31 +72,31 @@ TEST(ClockRefusal, IsToldOnceAndChangesNothingElse) {
   std::vector<forms::DateTime> grantedCalls;
   {
     LiveMonitor m;
-    ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+    ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
     granted = RunTheDay(m);
-    grantedCalls = m.services.clockSetter.calls();
-    EXPECT_TRUE(m.services.messageBox.shown().empty());
+    grantedCalls = m.services.clockSetter.Calls();
+    EXPECT_TRUE(m.services.messageBox.GetShown().empty());
   }
   ASSERT_EQ(grantedCalls.size(), 5u) << "15:00, 16:00 twice, the confirm at 16:00, 17:00";
 
   LiveMonitor m;
-  ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+  ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
   std::vector<timespec> asked;
   forms::SystemClockSetter refusing([&](clockid_t, const timespec* when) {
     asked.push_back(*when);
     errno = EPERM;
     return -1;
   });
-  forms::services().clockSetter = &refusing;
+  forms::GetServices().clockSetter = &refusing;
   const std::vector<std::string> refused = RunTheDay(m);
 
-  ASSERT_EQ(m.services.messageBox.shown().size(), 1u);
-  EXPECT_EQ(m.services.messageBox.shown()[0].text.rfind("パソコンの時計を合わせられませんでした。", 0), 0u);
-  EXPECT_NE(m.services.messageBox.shown()[0].text.find("sudo setcap cap_sys_time+ep "), std::string::npos);
-  EXPECT_EQ(m.services.messageBox.shown()[0].flags, forms::kClockRefusalFlags);
+  ASSERT_EQ(m.services.messageBox.GetShown().size(), 1u);
+  EXPECT_EQ(m.services.messageBox.GetShown()[0].text.rfind("パソコンの時計を合わせられませんでした。", 0), 0u);
+  EXPECT_NE(m.services.messageBox.GetShown()[0].text.find("sudo setcap cap_sys_time+ep "), std::string::npos);
+  EXPECT_EQ(m.services.messageBox.GetShown()[0].flags, forms::kClockRefusalFlags);
   EXPECT_EQ(asked.size(), grantedCalls.size()) << "every setting is still tried, the refusal told once";
   for (std::size_t i = 0; i < asked.size() && i < grantedCalls.size(); ++i) {
-    EXPECT_EQ(asked[i].tv_sec, forms::toSysSeconds(grantedCalls[i]).time_since_epoch().count())
+    EXPECT_EQ(asked[i].tv_sec, forms::ToSysSeconds(grantedCalls[i]).time_since_epoch().count())
         << "the same instants are asked for, setting " << i;
   }
   ASSERT_EQ(refused.size(), granted.size());
@@ -132,7 +132,7 @@ class ZoneScope {
 // whose system call only records.
 TEST(ClockSetting, EveryTimeZoneSetsTheSameInstant) {
   const auto utc = [](int h, int m, int s) {
-    return forms::toSysSeconds({1995, 6, 12, h, m, s}).time_since_epoch().count();
+    return forms::ToSysSeconds({1995, 6, 12, h, m, s}).time_since_epoch().count();
   };
   // 15:00, 16:00 twice and 17:00 JST on the hour, and the confirm, which
   // takes the record's second time (03:04:06 UTC, kept as LastJstTime).
@@ -151,17 +151,17 @@ TEST(ClockSetting, EveryTimeZoneSetsTheSameInstant) {
     ASSERT_EQ(local.tm_gmtoff, zone.offsetInJune) << "zone data missing (package tzdata)?";
 
     LiveMonitor m;
-    ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+    ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
     std::vector<time_t> asked;
     forms::SystemClockSetter recording([&](clockid_t clock, const timespec* when) {
       EXPECT_EQ(clock, CLOCK_REALTIME);
       asked.push_back(when->tv_sec);
       return 0;
     });
-    forms::services().clockSetter = &recording;
+    forms::GetServices().clockSetter = &recording;
     RunTheDay(m);
     EXPECT_EQ(asked, expected);
-    EXPECT_TRUE(m.services.messageBox.shown().empty());
+    EXPECT_TRUE(m.services.messageBox.GetShown().empty());
   }
 }
 

@@ -31,7 +31,7 @@ const std::string kNoReopen = "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来�
 // 1024-byte queue would overflow (a flood is another test's).
 constexpr double kTenTimesTheLine = 9600;
 
-std::int64_t Received() { return monitor::runState().LineCounters[monitor::kLinesReceived]; }
+std::int64_t Received() { return monitor::RunState().LineCounters[monitor::kLinesReceived]; }
 
 struct IdleSecond {
   double cpuSeconds;
@@ -61,16 +61,16 @@ TEST(DeviceVanishes, MidStreamIsToldOnce) {
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     LiveMonitor m;
-    ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+    ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
     m.Start();
-    ASSERT_EQ(m.services.messageBox.shown().size(), 0u);
+    ASSERT_EQ(m.services.messageBox.GetShown().size(), 0u);
     LineFeeder feeder(m.line, kRecordLine, kTenTimesTheLine);
     const std::int64_t before = 1 + round % 5;
     ASSERT_TRUE(m.RunUntil([&] { return Received() >= before; }));
     feeder.Vanish();
-    ASSERT_TRUE(m.RunUntil([&] { return !m.services.messageBox.shown().empty(); }));
+    ASSERT_TRUE(m.RunUntil([&] { return !m.services.messageBox.GetShown().empty(); }));
     m.RunUntil([] { return false; }, 200ms);  // late notifications have their chance
-    const auto& shown = m.services.messageBox.shown();
+    const auto& shown = m.services.messageBox.GetShown();
     std::string all;
     for (const auto& b : shown) all += "[" + b.text + "] ";
     for (const auto& r : m.log->requests) all += r + " ";
@@ -78,7 +78,7 @@ TEST(DeviceVanishes, MidStreamIsToldOnce) {
     EXPECT_TRUE(shown[0].text == kGone || shown[0].text == kNoReopen) << shown[0].text;
     EXPECT_EQ(shown[0].flags, 16);
     (shown[0].text == kGone ? gone : noReopen)++;
-    EXPECT_EQ(m.form1().Label3.caption(), " " + std::to_string(Received()));
+    EXPECT_EQ(m.Form1().Label3.Caption(), " " + std::to_string(Received()));
   }
   // A device that goes while a line is handled is rare here; the receiver's
   // own tests place it there.
@@ -87,13 +87,13 @@ TEST(DeviceVanishes, MidStreamIsToldOnce) {
 
 TEST(DeviceVanishes, AfterwardsTheProgramIsIdleAndItsTimersRun) {
   LiveMonitor m;
-  ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+  ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
   m.Start();
   {
     LineFeeder feeder(m.line, kRecordLine, kTenTimesTheLine);
     ASSERT_TRUE(m.RunUntil([&] { return Received() >= 20; }));
     feeder.Vanish();
-    ASSERT_TRUE(m.RunUntil([&] { return !m.services.messageBox.shown().empty(); }));
+    ASSERT_TRUE(m.RunUntil([&] { return !m.services.messageBox.GetShown().empty(); }));
   }
   const std::int64_t counted = Received();
   const IdleSecond idle = RunOneSecond();
@@ -101,9 +101,9 @@ TEST(DeviceVanishes, AfterwardsTheProgramIsIdleAndItsTimersRun) {
   EXPECT_LT(idle.cpuSeconds, 0.01) << "under 1 % of one processor";
   EXPECT_GE(idle.timerTicks, 15) << "the event loop runs timers";
   EXPECT_EQ(Received(), counted);
-  EXPECT_EQ(m.services.messageBox.shown().size(), 1u);
-  m.form1().gldisp.click();
-  EXPECT_TRUE(m.windows->form6.visible()) << "menus answer";
+  EXPECT_EQ(m.services.messageBox.GetShown().size(), 1u);
+  m.Form1().gldisp.Click();
+  EXPECT_TRUE(m.windows->form6.Visible()) << "menus answer";
 }
 
 // After the loss has been told the user plugs the device back in (a new
@@ -112,34 +112,34 @@ TEST(DeviceVanishes, TheSettingsWindowResumesReceptionOnTheDeviceBack) {
   for (const bool confirm : {true, false}) {
     SCOPED_TRACE(confirm ? "confirm" : "cancel");
     LiveMonitor m;
-    ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+    ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
     m.Start();
     {
       LineFeeder feeder(m.line, kRecordLine, kTenTimesTheLine);
       ASSERT_TRUE(m.RunUntil([&] { return Received() >= 3; }));
       feeder.Vanish();
-      ASSERT_TRUE(m.RunUntil([&] { return !m.services.messageBox.shown().empty(); }));
+      ASSERT_TRUE(m.RunUntil([&] { return !m.services.messageBox.GetShown().empty(); }));
     }
     comm::test::PtyLine back;
-    m.config.Link(1, back.slavePath());
+    m.config.Link(1, back.SlavePath());
     const std::int64_t before = Received();
     back.Write(kRecordLine);
     m.RunUntil([] { return false; }, 200ms);
     EXPECT_EQ(Received(), before) << "nothing is read before the user reopens";
 
-    m.form1().setope.click();
+    m.Form1().setope.Click();
     if (confirm)
-      m.windows->form2.Command1.click();
+      m.windows->form2.Command1.Click();
     else
-      m.windows->form2.Command2.click();
-    EXPECT_FALSE(m.windows->form2.loaded());
-    ASSERT_EQ(m.form1().Rs232c1.property("Status"), 0) << "ErrorCode " << m.form1().Rs232c1.property("ErrorCode");
+      m.windows->form2.Command2.Click();
+    EXPECT_FALSE(m.windows->form2.Loaded());
+    ASSERT_EQ(m.Form1().Rs232c1.Property("Status"), 0) << "ErrorCode " << m.Form1().Rs232c1.Property("ErrorCode");
     for (int i = 1; i <= 3; ++i) {
       back.Write(kBackLine);
       ASSERT_TRUE(m.RunUntil([&] { return Received() == before + i; })) << "line " << i;
     }
-    EXPECT_EQ(m.form1().Text1.text(), kBackLine) << "the new device's record is shown";
-    EXPECT_EQ(m.services.messageBox.shown().size(), 1u) << "the loss alone was told";
+    EXPECT_EQ(m.Form1().Text1.Text(), kBackLine) << "the new device's record is shown";
+    EXPECT_EQ(m.services.messageBox.GetShown().size(), 1u) << "the loss alone was told";
   }
 }
 

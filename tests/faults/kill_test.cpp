@@ -33,20 +33,20 @@ TEST(KilledWhileRecording, KeepsEveryStoredEntryAndTheNextStartIsNotRefused) {
     SCOPED_TRACE("killed after " + std::to_string(killAfter) + " stored lines");
     comm::test::PtyLine line;
     ScratchDir folder;
-    WholeProgram program(MONITOR_PROBE, std::nullopt, {"record", folder.path(), "TRIP.IPS"});
-    program.LinkCom1(line.slavePath());
+    WholeProgram program(MONITOR_PROBE, std::nullopt, {"record", folder.Path(), "TRIP.IPS"});
+    program.LinkCom1(line.SlavePath());
     program.Start();
-    ASSERT_TRUE(PollUntil([&] { return program.run().Output().find("recording\n") != std::string::npos; }))
-        << program.run().Output() << program.run().Errors();
+    ASSERT_TRUE(PollUntil([&] { return program.Run().Output().find("recording\n") != std::string::npos; }))
+        << program.Run().Output() << program.Run().Errors();
     {
       // Ten times the receiver's pace: the kill falls while lines keep coming.
       LineFeeder feeder(line, kRecordLine, 9600);
-      ASSERT_TRUE(PollUntil([&] { return LastStored(program.run().Output()) >= killAfter; }, 30s));
-      const std::optional<int> status = program.run().Stop(SIGKILL);
+      ASSERT_TRUE(PollUntil([&] { return LastStored(program.Run().Output()) >= killAfter; }, 30s));
+      const std::optional<int> status = program.Run().Stop(SIGKILL);
       ASSERT_TRUE(status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL);
     }
-    const long stored = LastStored(program.run().Output());
-    const std::string file = ReadWholeFile(folder.file("TRIP.IPS"));
+    const long stored = LastStored(program.Run().Output());
+    const std::string file = ReadWholeFile(folder.File("TRIP.IPS"));
     const std::string entry = kRecordLine + "\r\n";
     ASSERT_EQ(file.size() % entry.size(), 0u) << "whole entries only";
     for (std::size_t at = 0; at < file.size(); at += entry.size())
@@ -58,11 +58,11 @@ TEST(KilledWhileRecording, KeepsEveryStoredEntryAndTheNextStartIsNotRefused) {
 
     // The program itself, started again in the same runtime folder.
     program.Start(ROVANTIS_PROGRAM, {});
-    const pid_t next = program.run().pid();
-    EXPECT_TRUE(PollUntil([&] { return program.LockHeldBy(next) || !program.run().running(); }, 20s));
-    EXPECT_TRUE(program.run().running()) << program.run().Errors();
+    const pid_t next = program.Run().Pid();
+    EXPECT_TRUE(PollUntil([&] { return program.LockHeldBy(next) || !program.Run().Running(); }, 20s));
+    EXPECT_TRUE(program.Run().Running()) << program.Run().Errors();
     EXPECT_TRUE(program.LockHeldBy(next)) << "the next start claims the lock: no second copy is seen";
-    EXPECT_TRUE(PollUntil([&] { return program.HasOpen(line.slavePath()); })) << "and opens its port";
+    EXPECT_TRUE(PollUntil([&] { return program.HasOpen(line.SlavePath()); })) << "and opens its port";
   }
 }
 

@@ -25,7 +25,7 @@ void LineFeeder::Stop() {
 }
 
 void LineFeeder::Run(double bytesPerSecond, std::size_t limit) {
-  const int fd = line_.master();
+  const int fd = line_.Master();
   const auto start = std::chrono::steady_clock::now();
   std::size_t sent = 0;
   while (!stop_ && (limit == 0 || sent < limit)) {

@@ -24,8 +24,8 @@ class LineFeeder {
   // The device goes: the master side is closed wherever the stream is.
   void Vanish();
   void Stop();
-  bool done() const { return done_; }
-  std::size_t written() const { return written_; }
+  bool Done() const { return done_; }
+  std::size_t Written() const { return written_; }
 
  private:
   void Run(double bytesPerSecond, std::size_t limit);

@@ -53,13 +53,13 @@ TEST_F(PlaybackMemory, IsBoundedWhateverTheFile) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file);
-    m.services.messageBox.clear();
-    monitor::settings().SkipInterval = row.skipInterval;
+    m_.services.messageBox.Clear();
+    monitor::RunSettings().SkipInterval = row.skipInterval;
     if (row.piece.empty()) {
-      WriteWholeFile(dir.file("BIG.LGX"), "");
-      ASSERT_EQ(truncate(dir.file("BIG.LGX").c_str(), static_cast<off_t>(row.count)), 0);
+      WriteWholeFile(dir_.File("BIG.LGX"), "");
+      ASSERT_EQ(truncate(dir_.File("BIG.LGX").c_str(), static_cast<off_t>(row.count)), 0);
     } else {
-      WriteRepeated(dir.file("BIG.LGX"), row.piece, row.count);
+      WriteRepeated(dir_.File("BIG.LGX"), row.piece, row.count);
     }
     Play("BIG.LGX");
     ASSERT_TRUE(ResetPeakResident());
@@ -69,7 +69,7 @@ TEST_F(PlaybackMemory, IsBoundedWhateverTheFile) {
     ExpectEndedWith(kPlaybackEnded);
     std::printf("%s: peak growth %ld KiB\n", row.file, growth);
     EXPECT_LT(growth, row.boundKiB);
-    unlink(dir.file("BIG.LGX").c_str());
+    unlink(dir_.File("BIG.LGX").c_str());
   }
 }
 
@@ -78,30 +78,30 @@ TEST_F(PlaybackMemory, IsBoundedWhateverTheFile) {
 class ReceiveCounter final : public forms::CustomControlProvider {
  public:
   explicit ReceiveCounter(forms::CustomControlProvider& inner) : inner_(inner) {}
-  std::unique_ptr<forms::CustomControlInstance> create(std::string_view className, std::string_view instanceName,
+  std::unique_ptr<forms::CustomControlInstance> Create(std::string_view className, std::string_view instanceName,
                                                        std::span<const forms::SavedProperty> saved) override {
-    return std::make_unique<Counted>(inner_.create(className, instanceName, saved), events);
+    return std::make_unique<Counted>(inner_.Create(className, instanceName, saved), events);
   }
   long events = 0;
 
  private:
   struct Counted final : forms::CustomControlInstance {
-    Counted(std::unique_ptr<forms::CustomControlInstance> inner, long& events) : inner_(std::move(inner)), events_(events) {}
-    int property(std::string_view name) override { return inner_->property(name); }
-    void setProperty(std::string_view name, int value) override { inner_->setProperty(name, value); }
-    int method(std::string_view text) override { return inner_->method(text); }
-    void onText(std::string_view event, std::function<void(std::string&)> handler) override {
-      if (event != "Receive") return inner_->onText(event, std::move(handler));
-      inner_->onText(event, [this, handler = std::move(handler)](std::string& text) {
-        ++events_;
+    Counted(std::unique_ptr<forms::CustomControlInstance> wrapped, long& counter) : inner(std::move(wrapped)), events(counter) {}
+    int Property(std::string_view name) override { return inner->Property(name); }
+    void SetProperty(std::string_view name, int value) override { inner->SetProperty(name, value); }
+    int Method(std::string_view text) override { return inner->Method(text); }
+    void OnText(std::string_view event, std::function<void(std::string&)> handler) override {
+      if (event != "Receive") return inner->OnText(event, std::move(handler));
+      inner->OnText(event, [this, handler = std::move(handler)](std::string& text) {
+        ++events;
         handler(text);
       });
     }
-    void onInteger(std::string_view event, std::function<void(std::int16_t&)> handler) override {
-      inner_->onInteger(event, std::move(handler));
+    void OnInteger(std::string_view event, std::function<void(std::int16_t&)> handler) override {
+      inner->OnInteger(event, std::move(handler));
     }
-    std::unique_ptr<forms::CustomControlInstance> inner_;
-    long& events_;
+    std::unique_ptr<forms::CustomControlInstance> inner;
+    long& events;
   };
   forms::CustomControlProvider& inner_;
 };
@@ -109,8 +109,8 @@ class ReceiveCounter final : public forms::CustomControlProvider {
 // Keeps only the last text: the test clipboard's history would grow.
 class LastTextClipboard final : public forms::Clipboard {
  public:
-  void setText(std::string_view utf8) override { text_ = utf8; }
-  std::string text() override { return text_; }
+  void SetText(std::string_view utf8) override { text_ = utf8; }
+  std::string Text() override { return text_; }
 
  private:
   std::string text_;
@@ -121,13 +121,13 @@ class LastTextClipboard final : public forms::Clipboard {
 class CountingMessageBox final : public forms::MessageBoxService {
  public:
   explicit CountingMessageBox(std::string expected) : expected_(std::move(expected)) {}
-  forms::MessageBoxAnswer show(std::string_view text, int) override {
+  forms::MessageBoxAnswer Show(std::string_view text, int) override {
     ++shown_;
     if (text != expected_ && others_.size() < 10) others_.emplace_back(text);
     return forms::MessageBoxAnswer::Ok;
   }
-  std::size_t shown() const { return shown_; }
-  const std::vector<std::string>& others() const { return others_; }
+  std::size_t Shown() const { return shown_; }
+  const std::vector<std::string>& Others() const { return others_; }
 
  private:
   std::string expected_;
@@ -135,7 +135,7 @@ class CountingMessageBox final : public forms::MessageBoxService {
   std::vector<std::string> others_;
 };
 
-std::int64_t Counter(int index) { return monitor::runState().LineCounters[static_cast<std::size_t>(index)]; }
+std::int64_t Counter(int index) { return monitor::RunState().LineCounters[static_cast<std::size_t>(index)]; }
 
 // A million records at the terminal's full speed, recorded with SkipInterval
 // 0, on a line without handshake (with it the sender would be held back to
@@ -144,22 +144,22 @@ std::int64_t Counter(int index) { return monitor::runState().LineCounters[static
 // and stored exactly.
 TEST(Flood, AMillionLinesThroughTheLine) {
   monitor_test::LiveMonitor m;
-  ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+  ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
   ReceiveCounter counter(*m.log);
-  forms::installCustomControls(&counter);
+  forms::InstallCustomControls(&counter);
   LastTextClipboard clipboard;
-  forms::services().clipboard = &clipboard;
+  forms::GetServices().clipboard = &clipboard;
   m.Start();
   CountingMessageBox boxes("通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 1");
-  forms::services().messageBox = &boxes;
-  m.form1().Rs232c1.setProperty("RtsCts", 0);
-  m.form1().Rs232c1.method("REQ_OPEN");  // reopens the held port with the new setting
+  forms::GetServices().messageBox = &boxes;
+  m.Form1().Rs232c1.SetProperty("RtsCts", 0);
+  m.Form1().Rs232c1.Method("REQ_OPEN");  // reopens the held port with the new setting
   ScratchDir dir;
-  m.form1().newfile.click();
-  ASSERT_EQ(m.windows->form7.dirF.setPath(dir.path()), forms::DirList::Result::Ok);
-  m.windows->form7.txtFileName.setText("FLOOD.IPS");
-  m.windows->form7.cmdOK.click();
-  ASSERT_EQ(monitor::runState().RecordingActive, 1);
+  m.Form1().newfile.Click();
+  ASSERT_EQ(m.windows->form7.dirF.SetPath(dir.Path()), forms::DirList::Result::Ok);
+  m.windows->form7.txtFileName.SetText("FLOOD.IPS");
+  m.windows->form7.cmdOK.Click();
+  ASSERT_EQ(monitor::RunState().RecordingActive, 1);
 
   const std::string line = kRecord + "\r\n";
   constexpr std::size_t kLines = 1000000;
@@ -171,25 +171,25 @@ TEST(Flood, AMillionLinesThroughTheLine) {
       m.log->requests.clear();
       m.log->blocks.clear();
     };
-    ASSERT_TRUE(m.RunUntil([&] { forget(); return feeder.written() >= line.size() * kLines / 10; }, std::chrono::minutes(5)));
+    ASSERT_TRUE(m.RunUntil([&] { forget(); return feeder.Written() >= line.size() * kLines / 10; }, std::chrono::minutes(5)));
     warmedUp = ResidentKiB();
-    ASSERT_TRUE(m.RunUntil([&] { forget(); return feeder.done(); }, std::chrono::minutes(5)));
+    ASSERT_TRUE(m.RunUntil([&] { forget(); return feeder.Done(); }, std::chrono::minutes(5)));
   }
   m.RunUntil([] { return false; }, std::chrono::milliseconds(200));  // the last block
-  m.form1().fileclose.click();
+  m.Form1().fileclose.Click();
 
   const long grown = ResidentKiB() - warmedUp;  // before the test reads the file
-  forms::services().messageBox = &m.services.messageBox;
-  EXPECT_TRUE(boxes.others().empty()) << "only the receive queue's overflow: " << boxes.others().front();
+  forms::GetServices().messageBox = &m.services.messageBox;
+  EXPECT_TRUE(boxes.Others().empty()) << "only the receive queue's overflow: " << boxes.Others().front();
   std::printf("%zu lines sent, %ld delivered, %zu overflows told, resident %+ld KiB after the first tenth\n", kLines,
-              counter.events, boxes.shown(), grown);
+              counter.events, boxes.Shown(), grown);
   ASSERT_GT(counter.events, 100);
   const std::int64_t lines = Counter(monitor::kLinesReceived);
   ASSERT_GT(lines, 100);
-  EXPECT_EQ(m.form1().Label3.caption(), " " + std::to_string(lines));
+  EXPECT_EQ(m.Form1().Label3.Caption(), " " + std::to_string(lines));
   EXPECT_EQ(Counter(monitor::kLinesStored), lines);
-  EXPECT_EQ(m.form1().Label6.caption(), " " + std::to_string(lines));
-  const std::string file = ReadWholeFile(dir.file("FLOOD.IPS"));
+  EXPECT_EQ(m.Form1().Label6.Caption(), " " + std::to_string(lines));
+  const std::string file = ReadWholeFile(dir.File("FLOOD.IPS"));
   std::int64_t entries = 0;
   for (std::size_t at = 0; at < file.size(); at += line.size() + 2, ++entries) {
     ASSERT_EQ(file.compare(at, line.size() + 2, line + "\r\n"), 0) << "entry " << entries << " is a whole record: " << file.substr(at, 240);
@@ -200,14 +200,14 @@ TEST(Flood, AMillionLinesThroughTheLine) {
 
 // A serial control that answers every request and keeps nothing.
 struct QuietControl final : forms::CustomControlInstance {
-  int property(std::string_view) override { return 0; }
-  void setProperty(std::string_view, int) override {}
-  int method(std::string_view) override { return 0; }
-  void onText(std::string_view, std::function<void(std::string&)>) override {}
-  void onInteger(std::string_view, std::function<void(std::int16_t&)>) override {}
+  int Property(std::string_view) override { return 0; }
+  void SetProperty(std::string_view, int) override {}
+  int Method(std::string_view) override { return 0; }
+  void OnText(std::string_view, std::function<void(std::string&)>) override {}
+  void OnInteger(std::string_view, std::function<void(std::int16_t&)>) override {}
 };
 struct QuietControls final : forms::CustomControlProvider {
-  std::unique_ptr<forms::CustomControlInstance> create(std::string_view, std::string_view,
+  std::unique_ptr<forms::CustomControlInstance> Create(std::string_view, std::string_view,
                                                        std::span<const forms::SavedProperty>) override {
     return std::make_unique<QuietControl>();
   }
@@ -220,12 +220,12 @@ struct QuietControls final : forms::CustomControlProvider {
 TEST(Flood, HalfAMillionBlocksStraightIntoTheHandler) {
   constexpr long kLines = 250000;
   QuietControls controls;
-  forms::installCustomControls(&controls);
+  forms::InstallCustomControls(&controls);
   forms::TestServices services;
   LastTextClipboard clipboard;
-  forms::services().clipboard = &clipboard;
-  monitor::settings() = {};
-  monitor::runState() = {};
+  forms::GetServices().clipboard = &clipboard;
+  monitor::RunSettings() = {};
+  monitor::RunState() = {};
   ScratchDir dir;
   const std::string rmc = "$GPRMC,123519,A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A\r\n";
   const std::string record = kRecord + "\r\n";
@@ -233,13 +233,13 @@ TEST(Flood, HalfAMillionBlocksStraightIntoTheHandler) {
   auto lineOf = [&](long i) -> const std::string& { return i % 1000 == 999 ? rmc : i % 2 == 0 ? record : noise; };
   {
     monitor::Monitor windows;
-    windows.form1.load();
-    windows.form1.newfile.click();
-    ASSERT_EQ(windows.form7.dirF.setPath(dir.path()), forms::DirList::Result::Ok);
-    windows.form7.txtFileName.setText("FLOOD.IPS");
-    windows.form7.cmdOK.click();
-    ASSERT_EQ(monitor::runState().RecordingActive, 1);
-    monitor::settings().SkipInterval = 4;
+    windows.form1.Load();
+    windows.form1.newfile.Click();
+    ASSERT_EQ(windows.form7.dirF.SetPath(dir.Path()), forms::DirList::Result::Ok);
+    windows.form7.txtFileName.SetText("FLOOD.IPS");
+    windows.form7.cmdOK.Click();
+    ASSERT_EQ(monitor::RunState().RecordingActive, 1);
+    monitor::RunSettings().SkipInterval = 4;
 
     long i = 0, warmedUp = 0;
     std::function<void()> step = [&] {
@@ -258,17 +258,17 @@ TEST(Flood, HalfAMillionBlocksStraightIntoTheHandler) {
     const long growth = ResidentKiB() - warmedUp;
     std::printf("resident %+ld KiB over the last %ld blocks\n", growth, 2 * kLines - kLines / 5);
     EXPECT_EQ(Counter(monitor::kLinesReceived), kLines);
-    EXPECT_EQ(windows.form1.Label3.caption(), " 250000");
+    EXPECT_EQ(windows.form1.Label3.Caption(), " 250000");
     EXPECT_EQ(Counter(monitor::kLinesStored), kLines / 5);
-    EXPECT_EQ(windows.form1.Label6.caption(), " 50000");
+    EXPECT_EQ(windows.form1.Label6.Caption(), " 50000");
     EXPECT_LT(growth, 4 * kMiB) << "memory stays flat";
-    EXPECT_TRUE(services.messageBox.shown().empty());
-    windows.form1.fileclose.click();
+    EXPECT_TRUE(services.messageBox.GetShown().empty());
+    windows.form1.fileclose.Click();
   }
-  forms::installCustomControls(nullptr);
+  forms::InstallCustomControls(nullptr);
   std::string expected;
   for (long i = 4; i < kLines; i += 5) expected += lineOf(i) + "\r\n";
-  EXPECT_TRUE(ReadWholeFile(dir.file("FLOOD.IPS")) == expected) << "every stored line whole, then CR LF";
+  EXPECT_TRUE(ReadWholeFile(dir.File("FLOOD.IPS")) == expected) << "every stored line whole, then CR LF";
 }
 
 }  // namespace

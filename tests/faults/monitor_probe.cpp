@@ -52,15 +52,15 @@ std::string Escaped(const std::string& text) {
 }
 
 void SayBoxes(const forms::ScriptedMessageBoxService& boxes) {
-  for (const auto& box : boxes.shown()) Say("box " + std::to_string(box.flags) + " " + Escaped(box.text));
+  for (const auto& box : boxes.GetShown()) Say("box " + std::to_string(box.flags) + " " + Escaped(box.text));
 }
 
 // The program's files, saying every line that went into a file.
 class SayingFiles final : public forms::testing::ForwardingFileTable {
  public:
   using ForwardingFileTable::ForwardingFileTable;
-  forms::FileStatus printLine(int n, std::string_view bytes) override {
-    const forms::FileStatus status = inner_.printLine(n, bytes);
+  forms::FileStatus PrintLine(int n, std::string_view bytes) override {
+    const forms::FileStatus status = inner_.PrintLine(n, bytes);
     if (status == forms::FileStatus::Ok) Say("stored " + std::to_string(++stored_));
     return status;
   }
@@ -78,36 +78,36 @@ int main(int argc, char** argv) {
   forms::TestServices services;
   forms::host::ControlHost host(RS232C_LIBRARY);
   std::string error;
-  if (!host.load(&error)) {
+  if (!host.Load(&error)) {
     Say("cannot load " + error);
     return 3;
   }
   forms::HostedControls controls(host);
-  forms::installCustomControls(&controls);
+  forms::InstallCustomControls(&controls);
   int result = 2;
   {
     monitor::Monitor windows;
     if (std::strcmp(argv[1], "start") == 0) {
-      windows.form1.load();
+      windows.form1.Load();
       SayBoxes(services.messageBox);
-      Say("status " + std::to_string(windows.form1.Rs232c1.property("Status")));
+      Say("status " + std::to_string(windows.form1.Rs232c1.Property("Status")));
       result = 0;
     } else if (std::strcmp(argv[1], "record") == 0 && argc == 4) {
       forms::LockFileSecondCopyQuery lock;
-      forms::services().secondCopy = &lock;
-      windows.form1.load();
-      windows.form1.newfile.click();
-      if (windows.form7.dirF.setPath(argv[2]) != forms::DirList::Result::Ok) return 4;
-      windows.form7.txtFileName.setText(argv[3]);
-      windows.form7.cmdOK.click();
+      forms::GetServices().secondCopy = &lock;
+      windows.form1.Load();
+      windows.form1.newfile.Click();
+      if (windows.form7.dirF.SetPath(argv[2]) != forms::DirList::Result::Ok) return 4;
+      windows.form7.txtFileName.SetText(argv[3]);
+      windows.form7.cmdOK.Click();
       SayBoxes(services.messageBox);
-      if (monitor::runState().RecordingActive != 1) return 5;
+      if (monitor::RunState().RecordingActive != 1) return 5;
       SayingFiles saying(services.files);
-      forms::services().files = &saying;
+      forms::GetServices().files = &saying;
       Say("recording");
       QCoreApplication::exec();
     }
   }
-  forms::installCustomControls(nullptr);
+  forms::InstallCustomControls(nullptr);
   return result;
 }

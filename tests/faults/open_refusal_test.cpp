@@ -64,9 +64,9 @@ void ExpectOpenRefusal(const std::string& box, int code) {
 class OpenRefusal : public testing::Test {
  protected:
   // As nobody under root; as ourselves otherwise.
-  std::optional<RunAs> user = geteuid() == 0 ? std::optional<RunAs>(kNobody) : std::nullopt;
-  uid_t uid = user ? user->uid : geteuid();
-  gid_t gid = user ? user->gid : getegid();
+  std::optional<RunAs> user_ = geteuid() == 0 ? std::optional<RunAs>(kNobody) : std::nullopt;
+  uid_t uid_ = user_ ? user_->uid : geteuid();
+  gid_t gid_ = user_ ? user_->gid : getegid();
 };
 
 TEST_F(OpenRefusal, EachCauseIsToldOnceWithACodeTheReadmeExplains) {
@@ -81,26 +81,26 @@ TEST_F(OpenRefusal, EachCauseIsToldOnceWithACodeTheReadmeExplains) {
       {"no device behind the link", -1,
        [](WholeProgram& p, comm::test::PtyLine&) { p.LinkCom1("/dev/rovantis-unplugged"); return -1; }},
       {"no permission", -3,
-       [this](WholeProgram& p, comm::test::PtyLine& line) {
-         p.LinkCom1(line.slavePath());
+       [](WholeProgram& p, comm::test::PtyLine& line) {
+         p.LinkCom1(line.SlavePath());
          // A serial port outside the user's groups.
-         if (geteuid() == 0) (void)!chown(line.slavePath().c_str(), 0, 0);
-         chmod(line.slavePath().c_str(), geteuid() == 0 ? 0600 : 0);
+         if (geteuid() == 0) (void)!chown(line.SlavePath().c_str(), 0, 0);
+         chmod(line.SlavePath().c_str(), geteuid() == 0 ? 0600 : 0);
          return -1;
        }},
       {"held exclusively by another program", -4,
        [this](WholeProgram& p, comm::test::PtyLine& line) {
-         p.LinkCom1(line.slavePath());
-         (void)!chown(line.slavePath().c_str(), uid, gid);
-         const int fd = open(line.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+         p.LinkCom1(line.SlavePath());
+         (void)!chown(line.SlavePath().c_str(), uid_, gid_);
+         const int fd = open(line.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
          if (fd >= 0) ioctl(fd, TIOCEXCL);
          return fd;
        }},
       {"locked by another program", -2,
        [this](WholeProgram& p, comm::test::PtyLine& line) {
-         p.LinkCom1(line.slavePath());
-         (void)!chown(line.slavePath().c_str(), uid, gid);
-         const int fd = open(line.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+         p.LinkCom1(line.SlavePath());
+         (void)!chown(line.SlavePath().c_str(), uid_, gid_);
+         const int fd = open(line.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
          if (fd >= 0) flock(fd, LOCK_EX | LOCK_NB);
          return fd;
        }},
@@ -112,22 +112,22 @@ TEST_F(OpenRefusal, EachCauseIsToldOnceWithACodeTheReadmeExplains) {
        }},
       {"a link another user could have placed", -9,
        [](WholeProgram& p, comm::test::PtyLine& line) {
-         p.LinkCom1(line.slavePath());
-         chmod(p.devicesDir().c_str(), 0777);
+         p.LinkCom1(line.SlavePath());
+         chmod(p.DevicesDir().c_str(), 0777);
          return -1;
        }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.cause);
     comm::test::PtyLine line;
-    WholeProgram program(MONITOR_PROBE, user, {"start"});
+    WholeProgram program(MONITOR_PROBE, user_, {"start"});
     const int held = row.setUp(program, line);
     program.Start();
-    const std::optional<int> status = program.run().Wait(20s);
+    const std::optional<int> status = program.Run().Wait(20s);
     if (held >= 0) close(held);
-    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << program.run().Errors();
-    const ProbeSaid said = Parse(program.run().Output());
-    ASSERT_EQ(said.boxes.size(), 1u) << program.run().Output();
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << program.Run().Errors();
+    const ProbeSaid said = Parse(program.Run().Output());
+    ASSERT_EQ(said.boxes.size(), 1u) << program.Run().Output();
     ExpectOpenRefusal(said.boxes[0], row.code);
     EXPECT_EQ(said.status, 1) << "the port stays closed";
     EXPECT_TRUE(ReadmeExplains(row.code)) << "README has no row for " << row.code;
@@ -138,23 +138,23 @@ TEST_F(OpenRefusal, EachCauseIsToldOnceWithACodeTheReadmeExplains) {
 TEST_F(OpenRefusal, TheDeviceGpsdHoldsIsRefusedWithBothWaysOut) {
   if (comm::test::Listening(comm::kGpsdPort)) GTEST_SKIP() << "another gpsd has port 2947";
   comm::test::PtyLine line;
-  comm::test::PrivateGpsd gpsd(line.slavePath(), comm::kGpsdPort);
-  if (!gpsd.Ready(line.slavePath())) {
+  comm::test::PrivateGpsd gpsd(line.SlavePath(), comm::kGpsdPort);
+  if (!gpsd.Ready(line.SlavePath())) {
     // Another test's gpsd may have taken the port in the meantime.
     if (comm::test::Listening(comm::kGpsdPort)) GTEST_SKIP() << "another gpsd took port 2947";
     FAIL() << "gpsd did not come up on port 2947";
   }
-  WholeProgram program(MONITOR_PROBE, user, {"start"});
-  program.LinkCom1(line.slavePath());
-  (void)!chown(line.slavePath().c_str(), uid, gid);
+  WholeProgram program(MONITOR_PROBE, user_, {"start"});
+  program.LinkCom1(line.SlavePath());
+  (void)!chown(line.SlavePath().c_str(), uid_, gid_);
   program.Start();
-  const std::optional<int> status = program.run().Wait(20s);
-  ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << program.run().Errors();
-  const ProbeSaid said = Parse(program.run().Output());
-  ASSERT_EQ(said.boxes.size(), 1u) << program.run().Output();
+  const std::optional<int> status = program.Run().Wait(20s);
+  ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << program.Run().Errors();
+  const ProbeSaid said = Parse(program.Run().Output());
+  ASSERT_EQ(said.boxes.size(), 1u) << program.Run().Output();
   ExpectOpenRefusal(said.boxes[0], -4);
   EXPECT_EQ(said.status, 1) << "gpsd keeps its device";
-  EXPECT_TRUE(comm::GpsdHoldsDevice(line.slavePath(), comm::kGpsdPort, 200ms));
+  EXPECT_TRUE(comm::GpsdHoldsDevice(line.SlavePath(), comm::kGpsdPort, 200ms));
   const std::string readme = ReadWholeFile(ROVANTIS_README);
   EXPECT_NE(readme.find("## With gpsd"), std::string::npos);
 }

@@ -20,8 +20,8 @@ using Playback = PlaybackFixture;
 TEST_F(Playback, BinaryFilesPlayToTheirEnd) {
   for (const unsigned seed : {1u, 2u, 3u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    m.services.messageBox.clear();
-    WriteWholeFile(dir.file("NOISE.IPS"), BinaryLines(256 * 1024, seed));
+    m_.services.messageBox.Clear();
+    WriteWholeFile(dir_.File("NOISE.IPS"), BinaryLines(256 * 1024, seed));
     Play("NOISE.IPS");
     TickToTheEnd(1000000);
     ExpectEndedWith(kPlaybackEnded);
@@ -32,9 +32,9 @@ TEST_F(Playback, BinaryFilesPlayToTheirEnd) {
 class CountedReads final : public forms::testing::ForwardingFileTable {
  public:
   using ForwardingFileTable::ForwardingFileTable;
-  forms::FileStatus lineInputWithin(int n, std::string& line, std::size_t& budget) override {
+  forms::FileStatus LineInputWithin(int n, std::string& line, std::size_t& budget) override {
     const std::size_t before = budget;
-    const forms::FileStatus status = inner_.lineInputWithin(n, line, budget);
+    const forms::FileStatus status = inner_.LineInputWithin(n, line, budget);
     bytes += before - budget;
     return status;
   }
@@ -49,40 +49,40 @@ TEST_F(Playback, ALongLineIsReadAcrossTicksInBoundedShares) {
   std::string noise = BinaryLines(3 * 1024 * 1024, 7);
   for (char& c : noise)
     if (c == '\r' || c == '\n') c = ' ';
-  WriteWholeFile(dir.file("ONE.LGX"), noise + "\r\n" + kRecord + "\r\n");
-  const std::string sparse = dir.file("SPARSE.DAT");
+  WriteWholeFile(dir_.File("ONE.LGX"), noise + "\r\n" + kRecord + "\r\n");
+  const std::string sparse = dir_.File("SPARSE.DAT");
   WriteWholeFile(sparse, "");
   ASSERT_EQ(truncate(sparse.c_str(), off_t{20} << 30), 0);  // 20 GiB of zeros, nothing on the disk
 
-  CountedReads counted(m.services.files);
-  forms::services().files = &counted;
+  CountedReads counted(m_.services.files);
+  forms::GetServices().files = &counted;
   Play("ONE.LGX");
   int ticks = 0;
   while (Playing() && ticks < 100) {
     counted.bytes = 0;
-    m.form1().Timer1_Timer();
+    m_.Form1().Timer1_Timer();
     ++ticks;
     ASSERT_LE(counted.bytes, monitor::kTickReadBytes) << "tick " << ticks;
-    if (Playing() && m.form1().Text1.text().starts_with("SONY")) break;
+    if (Playing() && m_.Form1().Text1.Text().starts_with("SONY")) break;
   }
   EXPECT_GE(ticks, 4) << "3 MiB take three shares or more";
   EXPECT_LE(ticks, 5);
-  EXPECT_TRUE(m.form1().Text1.text().starts_with("SONY")) << "the record after the long line is played";
+  EXPECT_TRUE(m_.Form1().Text1.Text().starts_with("SONY")) << "the record after the long line is played";
   TickToTheEnd(3);
   ExpectEndedWith(kPlaybackEnded);
 
-  m.services.messageBox.clear();
+  m_.services.messageBox.Clear();
   Play("SPARSE.DAT");
   for (int tick = 1; tick <= 30; ++tick) {
     counted.bytes = 0;
-    m.form1().Timer1_Timer();
+    m_.Form1().Timer1_Timer();
     ASSERT_EQ(counted.bytes, monitor::kTickReadBytes) << "tick " << tick;
   }
   EXPECT_TRUE(Playing());
-  m.form1().fileclose.click();
+  m_.Form1().fileclose.Click();
   EXPECT_FALSE(Playing());
-  EXPECT_TRUE(m.services.messageBox.shown().empty());
-  forms::services().files = &m.services.files;
+  EXPECT_TRUE(m_.services.messageBox.GetShown().empty());
+  forms::GetServices().files = &m_.services.files;
 }
 
 // The file is removed, made unreadable or cut short while it is played.
@@ -102,12 +102,12 @@ TEST_F(Playback, AFileThatChangesUnderThePlayback) {
   for (int i = 0; i < 2000; ++i) file += kRecord + "\r\n";
   for (const Row& row : rows) {
     SCOPED_TRACE(row.change);
-    m.services.messageBox.clear();
-    WriteWholeFile(dir.file("TRIP.IPS"), file);
+    m_.services.messageBox.Clear();
+    WriteWholeFile(dir_.File("TRIP.IPS"), file);
     Play("TRIP.IPS");
-    for (int i = 0; i < 3; ++i) m.form1().Timer1_Timer();
+    for (int i = 0; i < 3; ++i) m_.Form1().Timer1_Timer();
     ASSERT_TRUE(Playing());
-    row.apply(dir.file("TRIP.IPS"));
+    row.apply(dir_.File("TRIP.IPS"));
     const int ticks = TickToTheEnd(3000);
     if (row.records >= 0) {
       EXPECT_EQ(ticks, row.records + 1);
@@ -123,9 +123,9 @@ TEST_F(Playback, AFileThatChangesUnderThePlayback) {
 class FailingReads final : public forms::testing::ForwardingFileTable {
  public:
   FailingReads(forms::FileTable& inner, int goodLines) : ForwardingFileTable(inner), left_(goodLines) {}
-  forms::FileStatus lineInputWithin(int n, std::string& line, std::size_t& budget) override {
-    if (left_-- <= 0) return forms::fileStatusFromErrno(EIO);
-    return inner_.lineInputWithin(n, line, budget);
+  forms::FileStatus LineInputWithin(int n, std::string& line, std::size_t& budget) override {
+    if (left_-- <= 0) return forms::FileStatusFromErrno(EIO);
+    return inner_.LineInputWithin(n, line, budget);
   }
 
  private:
@@ -135,13 +135,13 @@ class FailingReads final : public forms::testing::ForwardingFileTable {
 TEST_F(Playback, AReadErrorEndsThePlaybackWithItsOwnMessage) {
   std::string file;
   for (int i = 0; i < 10; ++i) file += kRecord + "\r\n";
-  WriteWholeFile(dir.file("TRIP.IPS"), file);
-  FailingReads failing(m.services.files, 4);
-  forms::services().files = &failing;
+  WriteWholeFile(dir_.File("TRIP.IPS"), file);
+  FailingReads failing(m_.services.files, 4);
+  forms::GetServices().files = &failing;
   Play("TRIP.IPS");
   EXPECT_EQ(TickToTheEnd(100), 5);
   ExpectEndedWith(kReadFailed);
-  EXPECT_EQ(m.services.files.freeFile(), 1) << "the file is closed";
+  EXPECT_EQ(m_.services.files.FreeFile(), 1) << "the file is closed";
 }
 
 }  // namespace

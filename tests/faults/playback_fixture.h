@@ -21,24 +21,24 @@ inline const std::string kReadFailed = "記録ﾌｧｲﾙを読み込めませ�
 class PlaybackFixture : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m.loadError().empty()) << m.loadError();
-    m.Start();
+    ASSERT_TRUE(m_.LoadError().empty()) << m_.LoadError();
+    m_.Start();
   }
   // Chooses `name` in the scratch folder for playback.
   void Play(const std::string& name) {
-    m.form1().loadfile.click();
-    monitor::Form7& f = m.windows->form7;
-    ASSERT_EQ(f.dirF.setPath(dir.path()), forms::DirList::Result::Ok);
-    f.txtFileName.setText(name);
-    f.cmdOK.click();
-    ASSERT_TRUE(m.form1().Timer1.enabled()) << "playback started";
+    m_.Form1().loadfile.Click();
+    monitor::Form7& f = m_.windows->form7;
+    ASSERT_EQ(f.dirF.SetPath(dir_.Path()), forms::DirList::Result::Ok);
+    f.txtFileName.SetText(name);
+    f.cmdOK.Click();
+    ASSERT_TRUE(m_.Form1().Timer1.Enabled()) << "playback started";
   }
-  bool Playing() { return monitor::runState().PlaybackActive == 1; }
+  bool Playing() { return monitor::RunState().PlaybackActive == 1; }
   // Ticks until the playback ends (or `limit` ticks); the ticks taken.
   int TickToTheEnd(int limit) {
     int ticks = 0;
     while (Playing() && ticks < limit) {
-      m.form1().Timer1_Timer();
+      m_.Form1().Timer1_Timer();
       ++ticks;
     }
     return ticks;
@@ -46,14 +46,14 @@ class PlaybackFixture : public testing::Test {
   // The playback is over: the one message, the timer off, the port open.
   void ExpectEndedWith(const std::string& message) {
     EXPECT_FALSE(Playing());
-    EXPECT_FALSE(m.form1().Timer1.enabled());
-    ASSERT_EQ(m.services.messageBox.shown().size(), 1u);
-    EXPECT_EQ(m.services.messageBox.shown()[0].text, message);
-    EXPECT_EQ(m.form1().Rs232c1.property("Status"), 0) << "live reception resumes";
+    EXPECT_FALSE(m_.Form1().Timer1.Enabled());
+    ASSERT_EQ(m_.services.messageBox.GetShown().size(), 1u);
+    EXPECT_EQ(m_.services.messageBox.GetShown()[0].text, message);
+    EXPECT_EQ(m_.Form1().Rs232c1.Property("Status"), 0) << "live reception resumes";
   }
 
-  monitor_test::LiveMonitor m;
-  ScratchDir dir;
+  monitor_test::LiveMonitor m_;
+  ScratchDir dir_;
 };
 
 // About `bytes` bytes of lines of every kind a file may bring: records and sentences with

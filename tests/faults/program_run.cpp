@@ -63,7 +63,7 @@ ProgramRun::~ProgramRun() {
   if (pid_ > 0 && !status_) Stop(SIGKILL);
 }
 
-bool ProgramRun::running() {
+bool ProgramRun::Running() {
   if (status_ || pid_ <= 0) return false;
   int status = 0;
   if (waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
@@ -71,12 +71,12 @@ bool ProgramRun::running() {
 }
 
 std::optional<int> ProgramRun::Wait(std::chrono::milliseconds deadline) {
-  PollUntil([&] { return !running(); }, deadline);
+  PollUntil([&] { return !Running(); }, deadline);
   return status_;
 }
 
 std::optional<int> ProgramRun::Stop(int signal) {
-  if (running()) kill(pid_, signal);
+  if (Running()) kill(pid_, signal);
   return Wait();
 }
 

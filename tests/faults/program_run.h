@@ -31,8 +31,8 @@ class ProgramRun {
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
 
-  pid_t pid() const { return pid_; }
-  bool running();
+  pid_t Pid() const { return pid_; }
+  bool Running();
   // Waits for the end, up to the deadline; the wait status, or nullopt.
   std::optional<int> Wait(std::chrono::milliseconds deadline = 10s);
   // Sends `signal` and waits for the end.

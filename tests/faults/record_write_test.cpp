@@ -27,19 +27,19 @@ const std::string kWriteFailed = "記録ﾌｧｲﾙに書き込めません。�
 class RecordWrite : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m.loadError().empty()) << m.loadError();
-    m.Start();
+    ASSERT_TRUE(m_.LoadError().empty()) << m_.LoadError();
+    m_.Start();
   }
   // Starts recording through the file window.
   void Record(const std::string& folder, const std::string& name) {
-    m.form1().newfile.click();
-    monitor::Form7& f = m.windows->form7;
-    ASSERT_EQ(f.dirF.setPath(folder), forms::DirList::Result::Ok);
-    f.txtFileName.setText(name);
-    f.cmdOK.click();
-    ASSERT_EQ(monitor::runState().RecordingActive, 1) << (m.services.messageBox.shown().empty() ? "" : m.services.messageBox.shown()[0].text);
+    m_.Form1().newfile.Click();
+    monitor::Form7& f = m_.windows->form7;
+    ASSERT_EQ(f.dirF.SetPath(folder), forms::DirList::Result::Ok);
+    f.txtFileName.SetText(name);
+    f.cmdOK.Click();
+    ASSERT_EQ(monitor::RunState().RecordingActive, 1) << (m_.services.messageBox.GetShown().empty() ? "" : m_.services.messageBox.GetShown()[0].text);
   }
-  std::int64_t Stored() { return monitor::runState().LineCounters[monitor::kLinesStored]; }
+  std::int64_t Stored() { return monitor::RunState().LineCounters[monitor::kLinesStored]; }
   std::string Entries(int n) {
     std::string text;
     for (int i = 0; i < n; ++i) text += kRecordLine + "\r\n";
@@ -47,44 +47,44 @@ class RecordWrite : public testing::Test {
   }
   // After the failure: one message, no recording, and lines still counted.
   void ExpectStoppedAndGoingOn() {
-    ASSERT_EQ(m.services.messageBox.shown().size(), 1u);
-    EXPECT_EQ(m.services.messageBox.shown()[0].text, kWriteFailed);
-    EXPECT_EQ(monitor::runState().RecordingActive, 0);
-    EXPECT_EQ(m.form1().Label6.backColor(), monitor::shade::kDarkOlive);
+    ASSERT_EQ(m_.services.messageBox.GetShown().size(), 1u);
+    EXPECT_EQ(m_.services.messageBox.GetShown()[0].text, kWriteFailed);
+    EXPECT_EQ(monitor::RunState().RecordingActive, 0);
+    EXPECT_EQ(m_.Form1().Label6.BackColor(), monitor::shade::kDarkOlive);
     const std::int64_t stored = Stored();
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(m.Receive(kRecordLine)) << "reception goes on";
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(m_.Receive(kRecordLine)) << "reception goes on";
     EXPECT_EQ(Stored(), stored);
-    EXPECT_EQ(m.services.messageBox.shown().size(), 1u) << "told once";
+    EXPECT_EQ(m_.services.messageBox.GetShown().size(), 1u) << "told once";
   }
 
-  LiveMonitor m;
-  ScratchDir dir;
+  LiveMonitor m_;
+  ScratchDir dir_;
 };
 
 TEST_F(RecordWrite, AFullDisk) {
-  Record(dir.path(), "TRIP.IPS");
+  Record(dir_.Path(), "TRIP.IPS");
   {
     const forms::testing::FileSizeLimit full(0);
-    ASSERT_TRUE(m.Receive(kRecordLine));
+    ASSERT_TRUE(m_.Receive(kRecordLine));
   }
   EXPECT_EQ(Stored(), 0);
-  EXPECT_EQ(m.form1().Label6.caption(), "0") << "nothing counted that is not in the file";
-  EXPECT_EQ(ReadWholeFile(dir.file("TRIP.IPS")), "");
+  EXPECT_EQ(m_.Form1().Label6.Caption(), "0") << "nothing counted that is not in the file";
+  EXPECT_EQ(ReadWholeFile(dir_.File("TRIP.IPS")), "");
   ExpectStoppedAndGoingOn();
 }
 
 // Writes into a removed folder succeed on a file that no longer exists:
 // they must not count as stored.
 TEST_F(RecordWrite, TheFoldersRemovalStopsTheRecording) {
-  const std::string folder = dir.file("trip");
+  const std::string folder = dir_.File("trip");
   ASSERT_TRUE(std::filesystem::create_directory(folder));
   Record(folder, "TRIP.IPS");
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(m.Receive(kRecordLine));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(m_.Receive(kRecordLine));
   ASSERT_EQ(Stored(), 3);
   EXPECT_EQ(ReadWholeFile(folder + "/TRIP.IPS"), Entries(3)) << "every entry is in the file as it is stored";
 
   std::filesystem::remove_all(folder);
-  ASSERT_TRUE(m.Receive(kRecordLine));
+  ASSERT_TRUE(m_.Receive(kRecordLine));
   EXPECT_EQ(Stored(), 3);
   ExpectStoppedAndGoingOn();
 }

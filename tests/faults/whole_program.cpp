@@ -17,9 +17,9 @@ namespace faults {
 
 WholeProgram::WholeProgram(std::string program, std::optional<RunAs> as, std::vector<std::string> arguments)
     : program_(std::move(program)), as_(as), arguments_(std::move(arguments)) {
-  config_ = dir_.file("config");
+  config_ = dir_.File("config");
   devices_ = config_ + "/rovantis/devices";
-  runtime_ = dir_.file("runtime");
+  runtime_ = dir_.File("runtime");
   std::filesystem::create_directories(config_ + "/rovantis/devices");
   std::filesystem::create_directories(runtime_);
   // The link folders stay root's and closed to others: safe for any user.
@@ -46,10 +46,10 @@ void WholeProgram::Start(const std::string& program, const std::vector<std::stri
                                           {"DISPLAY", std::nullopt},
                                           {"WAYLAND_DISPLAY", std::nullopt},
                                       },
-                                      dir_.path(), as_);
+                                      dir_.Path(), as_);
 }
 
-std::string WholeProgram::lockPath() const {
+std::string WholeProgram::LockPath() const {
   return runtime_ + "/rovantis-" + std::to_string(as_ ? as_->uid : geteuid()) + ".lock";
 }
 
@@ -57,7 +57,7 @@ std::string WholeProgram::lockPath() const {
 // the program takes it would make the program see a second copy.
 bool WholeProgram::LockHeldBy(pid_t pid) const {
   struct stat st {};
-  if (stat(lockPath().c_str(), &st) != 0) return false;
+  if (stat(LockPath().c_str(), &st) != 0) return false;
   std::ifstream locks("/proc/locks");
   std::string line;
   while (std::getline(locks, line)) {
@@ -74,7 +74,7 @@ bool WholeProgram::LockHeldBy(pid_t pid) const {
 }
 
 bool WholeProgram::HasOpen(const std::string& path) {
-  const std::vector<std::string> files = OpenFiles(run_->pid());
+  const std::vector<std::string> files = OpenFiles(run_->Pid());
   return std::find(files.begin(), files.end(), path) != files.end();
 }
 

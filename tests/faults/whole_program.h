@@ -24,22 +24,22 @@ class WholeProgram {
 
   // COM1 -> target, made before Start().
   void LinkCom1(const std::string& target);
-  const std::string& devicesDir() const { return devices_; }
+  const std::string& DevicesDir() const { return devices_; }
   // A file in the program's own scratch folder.
-  std::string file(const std::string& name) const { return dir_.file(name); }
+  std::string File(const std::string& name) const { return dir_.File(name); }
   void Start() { Start(program_, arguments_); }
   // Another program (or another run) in the same folders; the run before is
   // killed if it still runs.
   void Start(const std::string& program, const std::vector<std::string>& arguments);
-  ProgramRun& run() { return *run_; }
+  ProgramRun& Run() { return *run_; }
 
-  std::string lockPath() const;
+  std::string LockPath() const;
   // True when `pid` holds the second-copy lock.
   bool LockHeldBy(pid_t pid) const;
   // True once the program has `path` open.
   bool HasOpen(const std::string& path);
 
-  const std::string& runtimeDir() const { return runtime_; }
+  const std::string& RuntimeDir() const { return runtime_; }
 
  private:
   std::string program_;

@@ -39,15 +39,15 @@ uid_t OwnerOf(pid_t pid) {
 TEST(WholeProgram, RunsAsAnOrdinaryUserOnItsLinkedPort) {
   if (geteuid() != 0) GTEST_SKIP() << "runs the program as another user, which needs root";
   comm::test::PtyLine line;
-  ASSERT_EQ(chown(line.slavePath().c_str(), kNobody.uid, kNobody.gid), 0);  // as dialout gives it
+  ASSERT_EQ(chown(line.SlavePath().c_str(), kNobody.uid, kNobody.gid), 0);  // as dialout gives it
   WholeProgram program(ROVANTIS_PROGRAM, kNobody);
-  program.LinkCom1(line.slavePath());
+  program.LinkCom1(line.SlavePath());
   program.Start();
-  const pid_t pid = program.run().pid();
-  EXPECT_TRUE(PollUntil([&] { return program.HasOpen(line.slavePath()) || !program.run().running(); }, 20s))
-      << "the port is opened\n" << program.run().Errors();
-  ASSERT_TRUE(program.run().running()) << program.run().Errors();
-  EXPECT_TRUE(program.HasOpen(line.slavePath()));
+  const pid_t pid = program.Run().Pid();
+  EXPECT_TRUE(PollUntil([&] { return program.HasOpen(line.SlavePath()) || !program.Run().Running(); }, 20s))
+      << "the port is opened\n" << program.Run().Errors();
+  ASSERT_TRUE(program.Run().Running()) << program.Run().Errors();
+  EXPECT_TRUE(program.HasOpen(line.SlavePath()));
   EXPECT_TRUE(program.LockHeldBy(pid)) << "it claims its second-copy lock";
   EXPECT_EQ(OwnerOf(pid), kNobody.uid);
   EXPECT_EQ(EffectiveCapabilities(pid), 0u) << "nothing beyond an ordinary user's rights";
@@ -58,12 +58,12 @@ TEST(WholeProgram, RunsAsAnOrdinaryUserOnItsLinkedPort) {
 TEST(WholeProgram, IgnoresSigpipeFromItsStart) {
   comm::test::PtyLine line;
   WholeProgram program;
-  program.LinkCom1(line.slavePath());
+  program.LinkCom1(line.SlavePath());
   program.Start();
-  const pid_t pid = program.run().pid();
-  ASSERT_TRUE(PollUntil([&] { return program.LockHeldBy(pid) || !program.run().running(); }, 20s))
-      << program.run().Errors();
-  ASSERT_TRUE(program.run().running()) << program.run().Errors();
+  const pid_t pid = program.Run().Pid();
+  ASSERT_TRUE(PollUntil([&] { return program.LockHeldBy(pid) || !program.Run().Running(); }, 20s))
+      << program.Run().Errors();
+  ASSERT_TRUE(program.Run().Running()) << program.Run().Errors();
   EXPECT_NE(StatusMask(pid, "SigIgn:") & (1ull << (SIGPIPE - 1)), 0u);
 }
 
@@ -72,18 +72,18 @@ TEST(WholeProgram, IgnoresSigpipeFromItsStart) {
 // standard error, and the program waits for the box to be closed.
 TEST(WholeProgram, WithoutItsLibraryItSaysWhyOnStandardError) {
   ScratchDir install(0755);
-  ASSERT_TRUE(std::filesystem::create_directory(install.file("bin")));
-  const std::string copy = install.file("bin/rovantis");
+  ASSERT_TRUE(std::filesystem::create_directory(install.File("bin")));
+  const std::string copy = install.File("bin/rovantis");
   std::filesystem::copy_file(ROVANTIS_PROGRAM, copy);
   chmod(copy.c_str(), 0755);
   WholeProgram program(copy);
   program.Start();
-  ASSERT_TRUE(PollUntil([&] { return !program.run().Errors().empty() || !program.run().running(); }, 20s));
-  const std::string errors = program.run().Errors();
+  ASSERT_TRUE(PollUntil([&] { return !program.Run().Errors().empty() || !program.Run().Running(); }, 20s));
+  const std::string errors = program.Run().Errors();
   EXPECT_EQ(errors.rfind("rovantis: cannot load the control library: ", 0), 0u) << errors;
-  EXPECT_NE(errors.find(install.file("bin/../lib/librs232c.so") + ": cannot open shared object file"), std::string::npos)
+  EXPECT_NE(errors.find(install.File("bin/../lib/librs232c.so") + ": cannot open shared object file"), std::string::npos)
       << errors;
-  EXPECT_TRUE(program.run().running()) << "the box waits to be read";
+  EXPECT_TRUE(program.Run().Running()) << "the box waits to be read";
 }
 
 // What `setcap cap_sys_time+ep FILE` writes.
@@ -98,24 +98,24 @@ TEST(WholeProgram, TheClockRightAsAFileCapabilityIsAllItGets) {
   if (geteuid() != 0) GTEST_SKIP() << "setting a file capability needs root";
   // A copy of the program with its library beside it as in the build.
   ScratchDir install(0755);
-  for (const std::string& d : {install.file("bin"), install.file("lib")}) {
+  for (const std::string& d : {install.File("bin"), install.File("lib")}) {
     ASSERT_TRUE(std::filesystem::create_directory(d));
     chmod(d.c_str(), 0755);
   }
-  const std::string copy = install.file("bin/rovantis");
+  const std::string copy = install.File("bin/rovantis");
   std::filesystem::copy_file(ROVANTIS_PROGRAM, copy);
   std::filesystem::copy_file(std::filesystem::path(ROVANTIS_PROGRAM).parent_path() / "../lib/librs232c.so",
-                             install.file("lib/librs232c.so"));
+                             install.File("lib/librs232c.so"));
   chmod(copy.c_str(), 0755);
   if (!GrantClockRight(copy)) GTEST_SKIP() << "this file system keeps no capabilities";
 
   comm::test::PtyLine line;
   WholeProgram program(copy, kNobody);
   program.Start();
-  const pid_t pid = program.run().pid();
-  ASSERT_TRUE(PollUntil([&] { return program.LockHeldBy(pid) || !program.run().running(); }, 20s))
-      << program.run().Errors();
-  ASSERT_TRUE(program.run().running()) << "it starts with the capability\n" << program.run().Errors();
+  const pid_t pid = program.Run().Pid();
+  ASSERT_TRUE(PollUntil([&] { return program.LockHeldBy(pid) || !program.Run().Running(); }, 20s))
+      << program.Run().Errors();
+  ASSERT_TRUE(program.Run().Running()) << "it starts with the capability\n" << program.Run().Errors();
   EXPECT_EQ(OwnerOf(pid), kNobody.uid);
   EXPECT_EQ(EffectiveCapabilities(pid), 1ull << CAP_SYS_TIME) << "the one right, and no other";
 }

@@ -54,7 +54,7 @@ void ExpectSafe(const std::string& line, const Settings& settings, const LineRes
   ASSERT_TRUE(r.clipboard.has_value());
   EXPECT_EQ(hardening::MapCommandFault(*r.clipboard, settings.MapClearEachFix == 1, r.valid), "");
   EXPECT_EQ(r.locator.has_value(), r.valid == 1);
-  EXPECT_TRUE(hardening::IsUtf8(r.line_text));
+  EXPECT_TRUE(hardening::IsUtf8(r.lineText));
   EXPECT_TRUE(hardening::IsUtf8(*r.clipboard));
   for (const std::string& item : r.items) EXPECT_TRUE(hardening::IsUtf8(item)) << item;
   for (const auto& channel : r.satellites) {
@@ -138,7 +138,7 @@ TEST(IpsRecordBadInput, EveryWeekdayCodeInBothTimeFields) {
   struct Source {
     char first, last;
     const char* label;
-    int weekday_of_first;
+    int weekdayOfFirst;
   };
   const Source sources[] = {{'A', 'G', "MAN", 0}, {'a', 'g', "GPS", 0}, {'0', '7', "UTC", 0}};
   Settings jst;

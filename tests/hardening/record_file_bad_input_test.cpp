@@ -31,8 +31,8 @@ class MemoryFile {
   ~MemoryFile() {
     if (fd_ >= 0) ::close(fd_);
   }
-  bool ok() const { return fd_ >= 0 && written_; }
-  std::string path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+  bool Ok() const { return fd_ >= 0 && written_; }
+  std::string Path() const { return "/proc/self/fd/" + std::to_string(fd_); }
 
  private:
   int fd_;
@@ -41,10 +41,10 @@ class MemoryFile {
 
 std::vector<std::string> ReadAll(PosixFileTable& files, const std::string& path) {
   std::vector<std::string> lines;
-  EXPECT_EQ(files.open(path, FileMode::Input, 1), FileStatus::Ok);
+  EXPECT_EQ(files.Open(path, FileMode::Input, 1), FileStatus::Ok);
   std::string line;
-  while (files.lineInput(1, line) == FileStatus::Ok) lines.push_back(line);
-  files.close(1);
+  while (files.LineInput(1, line) == FileStatus::Ok) lines.push_back(line);
+  files.Close(1);
   return lines;
 }
 
@@ -67,9 +67,9 @@ TEST(RecordFileBadInput, LinesBeyondTheLongestKeptAreCutAndTheRestSkipped) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     MemoryFile file(row.content);
-    ASSERT_TRUE(file.ok());
+    ASSERT_TRUE(file.Ok());
     PosixFileTable files;
-    const std::vector<std::string> lines = ReadAll(files, file.path());
+    const std::vector<std::string> lines = ReadAll(files, file.Path());
     ASSERT_EQ(lines.size(), row.lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
       EXPECT_EQ(lines[i].size(), row.lines[i].size()) << "line " << i;

@@ -41,7 +41,7 @@ void ExpectSafe(const Settings& settings, const LineResult& r) {
     EXPECT_TRUE(hardening::IsUtf8(*r.clipboard));
   }
   EXPECT_EQ(r.locator.has_value(), r.valid == 1);
-  EXPECT_TRUE(hardening::IsUtf8(r.line_text));
+  EXPECT_TRUE(hardening::IsUtf8(r.lineText));
   for (const std::string& item : r.items) EXPECT_TRUE(hardening::IsUtf8(item));
   for (int i : {3, 6, 7, 8, 9, 10, 11, 12}) EXPECT_EQ(r.items[static_cast<std::size_t>(i)], "") << "item " << i;
   if (r.valid == 0) {
@@ -54,14 +54,14 @@ void ExpectSafe(const Settings& settings, const LineResult& r) {
 
 // " <hemisphere> 0DDﾟMM'SS"" or " <hemisphere> DDDﾟMM'SS"": whatever the
 // fields held, the angle is digits.
-bool IsAngleText(std::string_view item, std::size_t degree_digits) {
+bool IsAngleText(std::string_view item, std::size_t degreeDigits) {
   const std::string_view tail = "ﾟ00'00\"";
-  const std::size_t size = degree_digits + tail.size();
+  const std::size_t size = degreeDigits + tail.size();
   if (item.size() < size + 2 || item[0] != ' ' || item[item.size() - size - 1] != ' ') return false;
   const std::string_view angle = item.substr(item.size() - size);
   for (std::size_t i = 0; i < angle.size(); ++i) {
     const bool digit = angle[i] >= '0' && angle[i] <= '9';
-    const std::size_t t = i < degree_digits ? std::string_view::npos : i - degree_digits;
+    const std::size_t t = i < degreeDigits ? std::string_view::npos : i - degreeDigits;
     if (t == std::string_view::npos ? !digit : (tail[t] == '0' ? !digit : angle[i] != tail[t])) return false;
   }
   return true;

@@ -48,9 +48,9 @@ inline bool IsUtf8(std::string_view text) {
 // `clear_line`, then one command that ends with the colour of the fix and CR
 // LF, with no other line break and no NUL (the map program reads lines, and
 // a NUL would end the text early). Otherwise what is wrong with it.
-inline std::string MapCommandFault(std::string_view clipboard, bool clear_line, int valid) {
+inline std::string MapCommandFault(std::string_view clipboard, bool clearLine, int valid) {
   constexpr std::string_view kClear = "ORD=CLS\r\n";
-  if (clear_line) {
+  if (clearLine) {
     if (!clipboard.starts_with(kClear)) return "current-position mode without the clear line";
     clipboard.remove_prefix(kClear.size());
   }

@@ -19,28 +19,28 @@ using Calls = std::vector<std::string>;
 TEST(SerialControlBadInput, DestroyingReleasesTheOpenPortWhateverStatusWasSetTo) {
   forms::host::ControlHost host{forms::host::LibraryExports{&LibEntry, &VBINITCC, &WEP, nullptr}};
   std::string error;
-  ASSERT_TRUE(host.load(&error)) << error;
+  ASSERT_TRUE(host.Load(&error)) << error;
   const Calls release = {"EnableCommNotification(3,0,-1,-1)", "EscapeCommFunction(3,6)", "CloseComm(3)"};
   for (const int status : {0, 1, 2, -1, 9}) {
     SCOPED_TRACE("Status set to " + std::to_string(status));
-    fake_comm::reset();
-    auto rs = host.create("RS232C", "Rs232c1", {{"RxEvent", 1}});
-    ASSERT_EQ(rs->method("REQ_OPEN"), 0);
-    ASSERT_NE(fake_comm::record().notifiedWindow, nullptr);
-    rs->setProperty("Status", status);
-    fake_comm::record().calls.clear();
+    fake_comm::Reset();
+    auto rs = host.Create("RS232C", "Rs232c1", {{"RxEvent", 1}});
+    ASSERT_EQ(rs->Method("REQ_OPEN"), 0);
+    ASSERT_NE(fake_comm::GetRecord().notifiedWindow, nullptr);
+    rs->SetProperty("Status", status);
+    fake_comm::GetRecord().calls.clear();
     rs.reset();
-    EXPECT_EQ(fake_comm::record().calls, release);
-    EXPECT_EQ(fake_comm::record().notifiedWindow, nullptr);
+    EXPECT_EQ(fake_comm::GetRecord().calls, release);
+    EXPECT_EQ(fake_comm::GetRecord().notifiedWindow, nullptr);
   }
   // A port closed by request is not closed again.
-  fake_comm::reset();
-  auto rs = host.create("RS232C", "Rs232c1");
-  ASSERT_EQ(rs->method("REQ_OPEN"), 0);
-  ASSERT_EQ(rs->method("REQ_CLOSE"), 0);
-  fake_comm::record().calls.clear();
+  fake_comm::Reset();
+  auto rs = host.Create("RS232C", "Rs232c1");
+  ASSERT_EQ(rs->Method("REQ_OPEN"), 0);
+  ASSERT_EQ(rs->Method("REQ_CLOSE"), 0);
+  fake_comm::GetRecord().calls.clear();
   rs.reset();
-  EXPECT_EQ(fake_comm::record().calls, Calls{});
+  EXPECT_EQ(fake_comm::GetRecord().calls, Calls{});
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ using Calls = std::vector<std::string>;
 constexpr control_abi::Int16 kId = 3;  // the fake's first device id
 
 // Bytes as readable text: printable ASCII as is, everything else as \xNN.
-std::string shown(const std::string& bytes) {
+std::string Shown(const std::string& bytes) {
   std::string text;
   for (unsigned char c : bytes) {
     if (c >= 0x20 && c < 0x7F) {
@@ -38,65 +38,65 @@ std::string shown(const std::string& bytes) {
 }
 
 // Long byte strings shortened to their start, length and count of zero bytes.
-std::string described(const std::string& bytes) {
-  if (bytes.size() <= 32) return shown(bytes);
+std::string Described(const std::string& bytes) {
+  if (bytes.size() <= 32) return Shown(bytes);
   const auto zeros = std::count(bytes.begin(), bytes.end(), '\0');
-  return shown(bytes.substr(0, 8)) + "... (" + std::to_string(bytes.size()) + " bytes, " + std::to_string(zeros) +
+  return Shown(bytes.substr(0, 8)) + "... (" + std::to_string(bytes.size()) + " bytes, " + std::to_string(zeros) +
          " zero)";
 }
 
-std::vector<std::string> described(const std::vector<std::string>& strings) {
+std::vector<std::string> Described(const std::vector<std::string>& strings) {
   std::vector<std::string> result;
-  for (const auto& s : strings) result.push_back(described(s));
+  for (const auto& s : strings) result.push_back(Described(s));
   return result;
 }
 
 class Control : public ::testing::Test {
  protected:
   void SetUp() override {
-    fake_comm::reset();
+    fake_comm::Reset();
     std::string error;
-    ASSERT_TRUE(host.load(&error)) << error;
-    rs = fresh();
+    ASSERT_TRUE(host_.Load(&error)) << error;
+    rs_ = Fresh();
   }
 
   // A new instance with the given saved properties, events recorded, and
   // the record of comm calls cleared.
-  std::unique_ptr<ControlInstance> fresh(const SavedLayout& layout = {}) {
-    auto instance = host.create("RS232C", "Rs232c1", layout);
-    events.clear();
-    instance->onText("Receive", [this](std::string& s) { events.push_back("Receive(" + described(s) + ")"); });
-    instance->onText("Transmit", [this](std::string& s) { events.push_back("Transmit(" + std::to_string(s.size()) + ")"); });
-    instance->onInteger("Error", [this](std::int16_t& e) { events.push_back("Error(" + std::to_string(e) + ")"); });
-    fake_comm::record() = {};
+  std::unique_ptr<ControlInstance> Fresh(const SavedLayout& layout = {}) {
+    auto instance = host_.Create("RS232C", "Rs232c1", layout);
+    events_.clear();
+    instance->OnText("Receive", [this](std::string& s) { events_.push_back("Receive(" + Described(s) + ")"); });
+    instance->OnText("Transmit", [this](std::string& s) { events_.push_back("Transmit(" + std::to_string(s.size()) + ")"); });
+    instance->OnInteger("Error", [this](std::int16_t& e) { events_.push_back("Error(" + std::to_string(e) + ")"); });
+    fake_comm::GetRecord() = {};
     return instance;
   }
 
   // Replaces the instance with a new one on a fresh comm layer.
-  void renew(const SavedLayout& layout = {}) {
-    rs.reset();
-    fake_comm::reset();
-    rs = fresh(layout);
+  void Renew(const SavedLayout& layout = {}) {
+    rs_.reset();
+    fake_comm::Reset();
+    rs_ = Fresh(layout);
   }
 
   // Opens the port of `rs` and forgets the calls that took.
-  void open() {
-    ASSERT_EQ(rs->method("REQ_OPEN"), 0);
-    ASSERT_EQ(rs->property("Status"), 0);
-    fake_comm::record().calls.clear();
-    events.clear();
+  void Open() {
+    ASSERT_EQ(rs_->Method("REQ_OPEN"), 0);
+    ASSERT_EQ(rs_->Property("Status"), 0);
+    fake_comm::GetRecord().calls.clear();
+    events_.clear();
   }
 
-  void notify(control_abi::UInt16 flags) {
-    rs->window()->post(rs->window(), control_abi::kMsgCommNotify, static_cast<control_abi::WParam>(kId), flags);
-    host.deliverPosted();
+  void Notify(control_abi::UInt16 flags) {
+    rs_->Window()->post(rs_->Window(), control_abi::kMsgCommNotify, static_cast<control_abi::WParam>(kId), flags);
+    host_.DeliverPosted();
   }
 
-  const Calls& calls() { return fake_comm::record().calls; }
+  const Calls& GetCalls() { return fake_comm::GetRecord().calls; }
 
-  ControlHost host{forms::host::LibraryExports{&LibEntry, &VBINITCC, &WEP, nullptr}};
-  std::unique_ptr<ControlInstance> rs;
-  std::vector<std::string> events;
+  ControlHost host_{forms::host::LibraryExports{&LibEntry, &VBINITCC, &WEP, nullptr}};
+  std::unique_ptr<ControlInstance> rs_;
+  std::vector<std::string> events_;
 };
 
 const Calls kOpenCalls = {
@@ -135,18 +135,18 @@ TEST_F(Control, RequestsAreRecognisedByTheWholeTextAndRunOnAClosedInstanceWithId
                                                "TxBuffSize", "Status", "ErrorCode"};
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string("request '") + row.text + "'");
-    renew();
+    Renew();
     // Values only a refresh would overwrite.
-    for (const char* p : {"RxDataLength", "TxDataLength", "ErrorCode"}) rs->setProperty(p, 9);
+    for (const char* p : {"RxDataLength", "TxDataLength", "ErrorCode"}) rs_->SetProperty(p, 9);
     std::vector<int> before;
-    for (const char* p : properties) before.push_back(rs->property(p));
-    EXPECT_EQ(rs->method(row.text), row.result);
-    EXPECT_EQ(calls(), row.calls);
-    EXPECT_EQ(events, row.events);
+    for (const char* p : properties) before.push_back(rs_->Property(p));
+    EXPECT_EQ(rs_->Method(row.text), row.result);
+    EXPECT_EQ(GetCalls(), row.calls);
+    EXPECT_EQ(events_, row.events);
     if (row.result == 5) {
-      for (std::size_t i = 0; i < properties.size(); ++i) EXPECT_EQ(rs->property(properties[i]), before[i]) << properties[i];
+      for (std::size_t i = 0; i < properties.size(); ++i) EXPECT_EQ(rs_->Property(properties[i]), before[i]) << properties[i];
     } else if (std::string_view(row.text) != "REQ_OPEN") {
-      EXPECT_EQ(rs->property("Status"), 1) << "refusals on id -1 move nothing";
+      EXPECT_EQ(rs_->Property("Status"), 1) << "refusals on id -1 move nothing";
     }
   }
 }
@@ -154,8 +154,8 @@ TEST_F(Control, RequestsAreRecognisedByTheWholeTextAndRunOnAClosedInstanceWithId
 TEST_F(Control, TheMethodMessageWithAnotherWParamIsNoRequest) {
   const std::string text = "REQ_OPEN";
   control_abi::MethodArguments arguments{1, reinterpret_cast<control_abi::TextHandle>(&text)};
-  EXPECT_EQ(rs->sendMessage(control_abi::kMsgMethod, 2, reinterpret_cast<control_abi::LParam>(&arguments)), 0);
-  EXPECT_TRUE(calls().empty());
+  EXPECT_EQ(rs_->SendMessage(control_abi::kMsgMethod, 2, reinterpret_cast<control_abi::LParam>(&arguments)), 0);
+  EXPECT_TRUE(GetCalls().empty());
 }
 
 TEST_F(Control, OpenTranslatesTheLinePropertiesIntoTheDeviceControlBlock) {
@@ -211,14 +211,14 @@ TEST_F(Control, OpenTranslatesTheLinePropertiesIntoTheDeviceControlBlock) {
   auto kept = [](control_abi::UInt16 expected, control_abi::UInt16 reported) { return expected == kKept ? reported : expected; };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    renew(row.layout);
-    fake_comm::script().deviceState = device;
-    fake_comm::script().deviceState.Flags = row.deviceFlags;
-    ASSERT_EQ(rs->method("REQ_OPEN"), 0);
-    ASSERT_FALSE(calls().empty());
-    EXPECT_EQ(calls()[0], row.openCall);
-    ASSERT_EQ(fake_comm::record().setStates.size(), 1u);
-    const CommDeviceControl& set = fake_comm::record().setStates[0];
+    Renew(row.layout);
+    fake_comm::GetScript().deviceState = device;
+    fake_comm::GetScript().deviceState.Flags = row.deviceFlags;
+    ASSERT_EQ(rs_->Method("REQ_OPEN"), 0);
+    ASSERT_FALSE(GetCalls().empty());
+    EXPECT_EQ(GetCalls()[0], row.openCall);
+    ASSERT_EQ(fake_comm::GetRecord().setStates.size(), 1u);
+    const CommDeviceControl& set = fake_comm::GetRecord().setStates[0];
     EXPECT_EQ(set.Id, kId);
     EXPECT_EQ(set.BaudRate, kept(row.baudRate, device.BaudRate));
     EXPECT_EQ(set.ByteSize, kept(row.byteSize, device.ByteSize));
@@ -253,25 +253,25 @@ TEST_F(Control, OpenAsksForReceiveNotificationsOnlyWhenRxEventIsOn) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.enable);
-    renew(row.layout);
-    ASSERT_EQ(rs->method("REQ_OPEN"), 0);
-    ASSERT_EQ(calls().size(), kOpenCalls.size());
-    EXPECT_EQ(calls()[4], row.enable);
-    EXPECT_EQ(fake_comm::record().notifiedWindow, rs->window());
-    EXPECT_EQ(rs->property("Status"), 0);
+    Renew(row.layout);
+    ASSERT_EQ(rs_->Method("REQ_OPEN"), 0);
+    ASSERT_EQ(GetCalls().size(), kOpenCalls.size());
+    EXPECT_EQ(GetCalls()[4], row.enable);
+    EXPECT_EQ(fake_comm::GetRecord().notifiedWindow, rs_->Window());
+    EXPECT_EQ(rs_->Property("Status"), 0);
   }
 }
 
 TEST_F(Control, AFailedOpenStoresTheCodeAndRaisesErrorOnlyWithErrEvent) {
   for (int errEvent : {0, 1}) {
     SCOPED_TRACE("ErrEvent " + std::to_string(errEvent));
-    renew({{"ErrEvent", errEvent}});
-    fake_comm::script().openResult = kCommErrAlreadyOpen;
-    EXPECT_EQ(rs->method("REQ_OPEN"), 0);
-    EXPECT_EQ(calls(), (Calls{"OpenComm(COM1,256,256)"}));
-    EXPECT_EQ(rs->property("ErrorCode"), kCommErrAlreadyOpen);
-    EXPECT_EQ(rs->property("Status"), 1);
-    EXPECT_EQ(events, errEvent ? std::vector<std::string>{"Error(-2)"} : std::vector<std::string>{});
+    Renew({{"ErrEvent", errEvent}});
+    fake_comm::GetScript().openResult = kCommErrAlreadyOpen;
+    EXPECT_EQ(rs_->Method("REQ_OPEN"), 0);
+    EXPECT_EQ(GetCalls(), (Calls{"OpenComm(COM1,256,256)"}));
+    EXPECT_EQ(rs_->Property("ErrorCode"), kCommErrAlreadyOpen);
+    EXPECT_EQ(rs_->Property("Status"), 1);
+    EXPECT_EQ(events_, errEvent ? std::vector<std::string>{"Error(-2)"} : std::vector<std::string>{});
   }
 }
 
@@ -283,56 +283,56 @@ TEST_F(Control, ASecondOpenClosesTheHeldPortFirst) {
     return all;
   };
   // Another port: the first one is closed, the new one is the instance's.
-  open();
-  rs->setProperty("PortName", 1);
-  EXPECT_EQ(rs->method("REQ_OPEN"), 0);
-  ASSERT_GE(calls().size(), 4u);
-  EXPECT_EQ(Calls(calls().begin(), calls().begin() + 4), then({"OpenComm(COM2,256,256)"}));
-  fake_comm::record().calls.clear();
-  rs->method("REQ_CLOSE");
-  EXPECT_EQ(calls().at(2), "CloseComm(4)");
+  Open();
+  rs_->SetProperty("PortName", 1);
+  EXPECT_EQ(rs_->Method("REQ_OPEN"), 0);
+  ASSERT_GE(GetCalls().size(), 4u);
+  EXPECT_EQ(Calls(GetCalls().begin(), GetCalls().begin() + 4), then({"OpenComm(COM2,256,256)"}));
+  fake_comm::GetRecord().calls.clear();
+  rs_->Method("REQ_CLOSE");
+  EXPECT_EQ(GetCalls().at(2), "CloseComm(4)");
 
   // A refused second open leaves the instance closed, not holding a port it
   // no longer names.
-  renew({{"ErrEvent", 1}});
-  open();
-  fake_comm::script().openResult = kCommErrAlreadyOpen;
-  EXPECT_EQ(rs->method("REQ_OPEN"), 0);
-  EXPECT_EQ(calls(), then({"OpenComm(COM1,256,256)"}));
-  EXPECT_EQ(rs->property("ErrorCode"), kCommErrAlreadyOpen);
-  EXPECT_EQ(rs->property("Status"), 1);
-  EXPECT_EQ(events, (std::vector<std::string>{"Error(-2)"}));
-  fake_comm::record().calls.clear();
-  rs->method("REQ_BREAK_ON");
-  EXPECT_EQ(calls().at(0), "SetCommBreak(-1)");
+  Renew({{"ErrEvent", 1}});
+  Open();
+  fake_comm::GetScript().openResult = kCommErrAlreadyOpen;
+  EXPECT_EQ(rs_->Method("REQ_OPEN"), 0);
+  EXPECT_EQ(GetCalls(), then({"OpenComm(COM1,256,256)"}));
+  EXPECT_EQ(rs_->Property("ErrorCode"), kCommErrAlreadyOpen);
+  EXPECT_EQ(rs_->Property("Status"), 1);
+  EXPECT_EQ(events_, (std::vector<std::string>{"Error(-2)"}));
+  fake_comm::GetRecord().calls.clear();
+  rs_->Method("REQ_BREAK_ON");
+  EXPECT_EQ(GetCalls().at(0), "SetCommBreak(-1)");
 
   // A held port that will not close stays the instance's: nothing is opened.
-  renew();
-  open();
-  fake_comm::script().closeResult = -1;
-  EXPECT_EQ(rs->method("REQ_OPEN"), 0);
-  EXPECT_EQ(calls(), closeFirst);
-  fake_comm::record().calls.clear();
-  rs->method("REQ_BREAK_ON");
-  EXPECT_EQ(calls().at(0), "SetCommBreak(3)");
+  Renew();
+  Open();
+  fake_comm::GetScript().closeResult = -1;
+  EXPECT_EQ(rs_->Method("REQ_OPEN"), 0);
+  EXPECT_EQ(GetCalls(), closeFirst);
+  fake_comm::GetRecord().calls.clear();
+  rs_->Method("REQ_BREAK_ON");
+  EXPECT_EQ(GetCalls().at(0), "SetCommBreak(3)");
 }
 
 TEST_F(Control, SettingsAfterAFailedReadOfTheDeviceGoToThePortJustOpened) {
-  fake_comm::script().getStateResult = -1;
-  ASSERT_EQ(rs->method("REQ_OPEN"), 0);
-  ASSERT_EQ(fake_comm::record().setStates.size(), 1u);
-  EXPECT_EQ(fake_comm::record().setStates[0].Id, kId) << "not COM1's id 0";
+  fake_comm::GetScript().getStateResult = -1;
+  ASSERT_EQ(rs_->Method("REQ_OPEN"), 0);
+  ASSERT_EQ(fake_comm::GetRecord().setStates.size(), 1u);
+  EXPECT_EQ(fake_comm::GetRecord().setStates[0].Id, kId) << "not COM1's id 0";
 }
 
 TEST_F(Control, QueueCountsOf32KiBOrMoreReadAsTheLargestCount) {
-  open();
+  Open();
   for (const std::size_t queued : {std::size_t{32767}, std::size_t{32768}, std::size_t{65535}}) {
     SCOPED_TRACE(std::to_string(queued) + " bytes queued");
-    fake_comm::script().receiveQueue = std::string(queued, 'r');
-    fake_comm::script().transmitCount = static_cast<control_abi::UInt16>(queued);
-    rs->method("REQ_ERR_CLEAR");
-    EXPECT_EQ(rs->property("RxDataLength"), 32767);
-    EXPECT_EQ(rs->property("TxDataLength"), 32767);
+    fake_comm::GetScript().receiveQueue = std::string(queued, 'r');
+    fake_comm::GetScript().transmitCount = static_cast<control_abi::UInt16>(queued);
+    rs_->Method("REQ_ERR_CLEAR");
+    EXPECT_EQ(rs_->Property("RxDataLength"), 32767);
+    EXPECT_EQ(rs_->Property("TxDataLength"), 32767);
   }
 }
 
@@ -354,43 +354,43 @@ TEST_F(Control, CloseStopsNotificationsDropsDtrAndClosesFromOpenOrBreak) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    renew();
-    open();
+    Renew();
+    Open();
     if (row.breakOn) {
-      rs->method("REQ_BREAK_ON");
-      ASSERT_EQ(rs->property("Status"), 2);
-      fake_comm::record().calls.clear();
+      rs_->Method("REQ_BREAK_ON");
+      ASSERT_EQ(rs_->Property("Status"), 2);
+      fake_comm::GetRecord().calls.clear();
     }
-    fake_comm::script().closeResult = row.closeResult;
-    EXPECT_EQ(rs->method("REQ_CLOSE"), 0);
-    EXPECT_EQ(calls(), row.calls);
-    EXPECT_EQ(rs->property("Status"), row.status);
+    fake_comm::GetScript().closeResult = row.closeResult;
+    EXPECT_EQ(rs_->Method("REQ_CLOSE"), 0);
+    EXPECT_EQ(GetCalls(), row.calls);
+    EXPECT_EQ(rs_->Property("Status"), row.status);
   }
   // Closed: nothing at all.
-  renew({{"ErrEvent", 1}});
-  EXPECT_EQ(rs->method("REQ_CLOSE"), 0);
-  EXPECT_TRUE(calls().empty());
-  EXPECT_TRUE(events.empty());
+  Renew({{"ErrEvent", 1}});
+  EXPECT_EQ(rs_->Method("REQ_CLOSE"), 0);
+  EXPECT_TRUE(GetCalls().empty());
+  EXPECT_TRUE(events_.empty());
 }
 
 TEST_F(Control, BreakOffWithoutABreakLeavesTheInstanceOpen) {
-  open();
-  rs->method("REQ_BREAK_OFF");
-  EXPECT_EQ(calls(), (Calls{"ClearCommBreak(3)", "GetCommError(3)"}));
-  EXPECT_EQ(rs->property("Status"), 0);
+  Open();
+  rs_->Method("REQ_BREAK_OFF");
+  EXPECT_EQ(GetCalls(), (Calls{"ClearCommBreak(3)", "GetCommError(3)"}));
+  EXPECT_EQ(rs_->Property("Status"), 0);
 }
 
 TEST_F(Control, RefusedSettingsCloseThePortAndRefreshTwice) {
-  renew({{"ErrEvent", 1}});
-  fake_comm::script().setStateResult = -1;
-  fake_comm::script().errorWords = {kCommErrFrame, 0};
-  EXPECT_EQ(rs->method("REQ_OPEN"), 0);
-  EXPECT_EQ(calls(), (Calls{"OpenComm(COM1,256,256)", "GetCommState(3)", "SetCommState(3)",
+  Renew({{"ErrEvent", 1}});
+  fake_comm::GetScript().setStateResult = -1;
+  fake_comm::GetScript().errorWords = {kCommErrFrame, 0};
+  EXPECT_EQ(rs_->Method("REQ_OPEN"), 0);
+  EXPECT_EQ(GetCalls(), (Calls{"OpenComm(COM1,256,256)", "GetCommState(3)", "SetCommState(3)",
                             "EnableCommNotification(3,0,-1,-1)", "EscapeCommFunction(3,6)", "CloseComm(3)",
                             "GetCommError(-1)", "GetCommError(-1)"}));
-  EXPECT_EQ(events, (std::vector<std::string>{"Error(8)"}));
-  EXPECT_EQ(rs->property("ErrorCode"), 0) << "what the last refresh read, not the refusal";
-  EXPECT_EQ(rs->property("Status"), 1);
+  EXPECT_EQ(events_, (std::vector<std::string>{"Error(8)"}));
+  EXPECT_EQ(rs_->Property("ErrorCode"), 0) << "what the last refresh read, not the refusal";
+  EXPECT_EQ(rs_->Property("Status"), 1);
 }
 
 TEST_F(Control, CommNotificationsReadOnceAndRefresh) {
@@ -408,7 +408,7 @@ TEST_F(Control, CommNotificationsReadOnceAndRefresh) {
       {"received bytes, NUL kept", 1, std::string("ab\0c", 4), control_abi::kCommNotifyReceive,
        {"ReadComm(3,1024)", "GetCommError(3)"}, {"Receive(ab\\x00c)"}, 0},
       {"at most 1024 per read", 1, k1500, control_abi::kCommNotifyReceive,
-       {"ReadComm(3,1024)", "GetCommError(3)"}, {"Receive(" + described(std::string(1024, 'x')) + ")"}, 476},
+       {"ReadComm(3,1024)", "GetCommError(3)"}, {"Receive(" + Described(std::string(1024, 'x')) + ")"}, 476},
       {"nothing waiting", 1, "", control_abi::kCommNotifyReceive, {"ReadComm(3,1024)", "GetCommError(3)"}, {}, 0},
       {"RxEvent off reads nothing", 0, "abc", control_abi::kCommNotifyReceive, {}, {}, 0},
       {"line event", 0, "abc", control_abi::kCommNotifyEvent, {"GetCommEventMask(3,0x81)", "GetCommError(3)"}, {}, 3},
@@ -418,33 +418,33 @@ TEST_F(Control, CommNotificationsReadOnceAndRefresh) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    renew({{"RxEvent", row.rxEvent}});
-    open();
-    fake_comm::script().receiveQueue = row.queued;
-    notify(row.flags);
-    EXPECT_EQ(calls(), row.calls);
-    EXPECT_EQ(events, row.events);
-    EXPECT_EQ(rs->property("RxDataLength"), row.rxDataLength);
+    Renew({{"RxEvent", row.rxEvent}});
+    Open();
+    fake_comm::GetScript().receiveQueue = row.queued;
+    Notify(row.flags);
+    EXPECT_EQ(GetCalls(), row.calls);
+    EXPECT_EQ(events_, row.events);
+    EXPECT_EQ(rs_->Property("RxDataLength"), row.rxDataLength);
   }
 }
 
 TEST_F(Control, ANotificationAfterCloseReadsNothing) {
-  renew({{"RxEvent", 1}});
-  open();
-  fake_comm::script().receiveQueue = "abc";
-  rs->window()->post(rs->window(), control_abi::kMsgCommNotify, kId, control_abi::kCommNotifyReceive);
-  rs->method("REQ_CLOSE");
-  fake_comm::record().calls.clear();
-  host.deliverPosted();
-  EXPECT_EQ(calls(), (Calls{"ReadComm(-1,1024)", "GetCommError(-1)"}));
-  EXPECT_TRUE(events.empty());
+  Renew({{"RxEvent", 1}});
+  Open();
+  fake_comm::GetScript().receiveQueue = "abc";
+  rs_->Window()->post(rs_->Window(), control_abi::kMsgCommNotify, kId, control_abi::kCommNotifyReceive);
+  rs_->Method("REQ_CLOSE");
+  fake_comm::GetRecord().calls.clear();
+  host_.DeliverPosted();
+  EXPECT_EQ(GetCalls(), (Calls{"ReadComm(-1,1024)", "GetCommError(-1)"}));
+  EXPECT_TRUE(events_.empty());
 }
 
 TEST_F(Control, RxEventRequestReadsEvenWithRxEventOff) {
-  open();
-  fake_comm::script().receiveQueue = "abc";
-  rs->method("REQ_RX_EVENT");
-  EXPECT_EQ(events, (std::vector<std::string>{"Receive(abc)"}));
+  Open();
+  fake_comm::GetScript().receiveQueue = "abc";
+  rs_->Method("REQ_RX_EVENT");
+  EXPECT_EQ(events_, (std::vector<std::string>{"Receive(abc)"}));
 }
 
 TEST_F(Control, TransmitWritesWhatTheHandlerAssigned) {
@@ -464,83 +464,83 @@ TEST_F(Control, TransmitWritesWhatTheHandlerAssigned) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    renew();
-    open();
+    Renew();
+    Open();
     // Leaves received bytes on the stack where the transmit area will lie.
-    fake_comm::script().receiveQueue = std::string(1024, '\xAA');
-    rs->method("REQ_RX_EVENT");
+    fake_comm::GetScript().receiveQueue = std::string(1024, '\xAA');
+    rs_->Method("REQ_RX_EVENT");
     std::string offered;
-    rs->onText("Transmit", [&](std::string& text) {
+    rs_->OnText("Transmit", [&](std::string& text) {
       offered = text;
       if (row.assign) text = row.text;
     });
-    fake_comm::record().calls.clear();
-    EXPECT_EQ(rs->method("REQ_TX_EVENT"), 0);
-    EXPECT_EQ(described(offered), described(std::string(1024, '\0')));
-    EXPECT_EQ(described(fake_comm::record().written), described(row.written));
-    EXPECT_EQ(calls().back(), "GetCommError(3)");
+    fake_comm::GetRecord().calls.clear();
+    EXPECT_EQ(rs_->Method("REQ_TX_EVENT"), 0);
+    EXPECT_EQ(Described(offered), Described(std::string(1024, '\0')));
+    EXPECT_EQ(Described(fake_comm::GetRecord().written), Described(row.written));
+    EXPECT_EQ(GetCalls().back(), "GetCommError(3)");
   }
 }
 
 TEST_F(Control, ErrorCarriesTheErrorCodeFieldItself) {
-  renew({{"ErrEvent", 1}});
-  open();
-  fake_comm::script().errorWords = {kCommErrOverrun};
+  Renew({{"ErrEvent", 1}});
+  Open();
+  fake_comm::GetScript().errorWords = {kCommErrOverrun};
   std::vector<int> seen;
-  rs->onInteger("Error", [&](std::int16_t& code) {
+  rs_->OnInteger("Error", [&](std::int16_t& code) {
     seen.push_back(code);
     code = 0;
   });
-  rs->method("REQ_RX_CLEAR");
+  rs_->Method("REQ_RX_CLEAR");
   EXPECT_EQ(seen, (std::vector<int>{kCommErrOverrun}));
-  EXPECT_EQ(rs->property("ErrorCode"), 0) << "the handler's assignment is the property's";
+  EXPECT_EQ(rs_->Property("ErrorCode"), 0) << "the handler's assignment is the property's";
 
   // On request, whatever ErrEvent and ErrorCode hold, and without a refresh.
-  rs->setProperty("ErrEvent", 0);
-  rs->setProperty("ErrorCode", 0);
-  fake_comm::record().calls.clear();
-  rs->method("REQ_ERR_EVENT");
+  rs_->SetProperty("ErrEvent", 0);
+  rs_->SetProperty("ErrorCode", 0);
+  fake_comm::GetRecord().calls.clear();
+  rs_->Method("REQ_ERR_EVENT");
   EXPECT_EQ(seen, (std::vector<int>{kCommErrOverrun, 0}));
-  EXPECT_TRUE(calls().empty());
+  EXPECT_TRUE(GetCalls().empty());
 }
 
 TEST_F(Control, RequestsFromInsideAHandlerAreSeenByTheStepsAfterIt) {
   // The monitor closes the port as soon as a block arrives.
-  renew({{"RxEvent", 1}});
-  open();
-  fake_comm::script().receiveQueue = "line";
-  rs->onText("Receive", [&](std::string&) { EXPECT_EQ(rs->method("REQ_CLOSE"), 0); });
-  notify(control_abi::kCommNotifyReceive);
-  EXPECT_EQ(calls(), (Calls{"ReadComm(3,1024)", "EnableCommNotification(3,0,-1,-1)", "EscapeCommFunction(3,6)",
+  Renew({{"RxEvent", 1}});
+  Open();
+  fake_comm::GetScript().receiveQueue = "line";
+  rs_->OnText("Receive", [&](std::string&) { EXPECT_EQ(rs_->Method("REQ_CLOSE"), 0); });
+  Notify(control_abi::kCommNotifyReceive);
+  EXPECT_EQ(GetCalls(), (Calls{"ReadComm(3,1024)", "EnableCommNotification(3,0,-1,-1)", "EscapeCommFunction(3,6)",
                             "CloseComm(3)", "GetCommError(-1)", "GetCommError(-1)"}));
-  EXPECT_EQ(rs->property("Status"), 1);
+  EXPECT_EQ(rs_->Property("Status"), 1);
 
   // An Error handler that clears the error: ErrorCode shows the clearing
   // refresh, not the value the handler was called with.
-  renew({{"ErrEvent", 1}});
-  open();
-  fake_comm::script().errorWords = {kCommErrParity, 0, 0};
+  Renew({{"ErrEvent", 1}});
+  Open();
+  fake_comm::GetScript().errorWords = {kCommErrParity, 0, 0};
   int calledWith = 0;
-  rs->onInteger("Error", [&](std::int16_t& code) {
+  rs_->OnInteger("Error", [&](std::int16_t& code) {
     calledWith = code;
-    rs->method("REQ_ERR_CLEAR");
+    rs_->Method("REQ_ERR_CLEAR");
   });
-  rs->method("REQ_TX_CLEAR");
+  rs_->Method("REQ_TX_CLEAR");
   EXPECT_EQ(calledWith, kCommErrParity);
-  EXPECT_EQ(rs->property("ErrorCode"), 0);
+  EXPECT_EQ(rs_->Property("ErrorCode"), 0);
 }
 
 TEST_F(Control, DestroyingAnOpenInstanceReleasesThePortAndDropsItsMessages) {
-  renew({{"RxEvent", 1}, {"ErrEvent", 1}});
-  open();
-  fake_comm::script().errorWords = {kCommErrFrame};
-  rs->window()->post(rs->window(), control_abi::kMsgCommNotify, kId, control_abi::kCommNotifyReceive);
-  rs.reset();
-  EXPECT_EQ(calls(), (Calls{"EnableCommNotification(3,0,-1,-1)", "EscapeCommFunction(3,6)", "CloseComm(3)"}));
-  fake_comm::record().calls.clear();
-  host.deliverPosted();
-  EXPECT_TRUE(calls().empty());
-  EXPECT_TRUE(events.empty());
+  Renew({{"RxEvent", 1}, {"ErrEvent", 1}});
+  Open();
+  fake_comm::GetScript().errorWords = {kCommErrFrame};
+  rs_->Window()->post(rs_->Window(), control_abi::kMsgCommNotify, kId, control_abi::kCommNotifyReceive);
+  rs_.reset();
+  EXPECT_EQ(GetCalls(), (Calls{"EnableCommNotification(3,0,-1,-1)", "EscapeCommFunction(3,6)", "CloseComm(3)"}));
+  fake_comm::GetRecord().calls.clear();
+  host_.DeliverPosted();
+  EXPECT_TRUE(GetCalls().empty());
+  EXPECT_TRUE(events_.empty());
 }
 
 }  // namespace

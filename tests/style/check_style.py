@@ -5,6 +5,7 @@
   check_style.py tidy SOURCE BUILD      the .cpp files this branch changes
                                         against main (the whole tree without
                                         git or a main branch)
+  check_style.py tidy SOURCE BUILD --all  every .cpp file of the tree
   check_style.py tidy-rules SOURCE      the naming rule finds the fixture's names
 
 Prints each breach as `file: what`; exit status 1 when there is one.
@@ -16,7 +17,7 @@ import re
 import subprocess
 import sys
 
-TREES = ("monitor/", "platform/", "serial/", "tools/")
+TREES = ("monitor/", "platform/", "serial/", "tools/", "tests/", "bench/", "fuzz/")
 
 
 def run(args, cwd):
@@ -58,12 +59,12 @@ def tidy_findings(source, build, files):
         return [line for lines in pool.map(one, sorted(files)) for line in lines]
 
 
-def check_tidy(source, build):
+def check_tidy(source, build, every_file):
     compiled = {pathlib.Path(entry["file"]).resolve().relative_to(source).as_posix()
                 for entry in json.loads((build / "compile_commands.json").read_text())
                 if pathlib.Path(entry["file"]).resolve().is_relative_to(source)}
     ours = {name for name in compiled if name.startswith(TREES)}
-    changed = changed_files(source)
+    changed = None if every_file else changed_files(source)
     files = ours if changed is None else ours & changed
     print(f"clang-tidy on {len(files)} file(s)" + ("" if changed is None else " changed against main"))
     return tidy_findings(source, build, files)
@@ -74,9 +75,15 @@ def check_tidy_rules(source):
     result = run(["clang-tidy", "--quiet", f"--config-file={source / '.clang-tidy'}", fixture, "--", "-std=c++20"],
                  source)
     found = set(re.findall(r"invalid case style for ([a-z ]+) '(\w+)'", result.stdout + result.stderr))
-    want = {("namespace", "BadSpace"), ("class", "lower_case_class"), ("private member", "noSuffix"),
-            ("global constant", "globalWithoutPrefix")}
-    return [f"{fixture}: the naming rule does not report {kind} '{name}'" for kind, name in sorted(want - found)]
+    want = {("namespace", "BadSpace"), ("class", "lower_case_class"), ("member", "snake_member"),
+            ("method", "camelMethod"), ("protected member", "protectedNoSuffix"), ("private member", "noSuffix"),
+            ("constexpr variable", "globalWithoutPrefix"), ("function", "camelFunction"),
+            ("parameter", "PascalParameter"), ("variable", "PascalVariable"), ("static constant", "staticWithoutPrefix"),
+            ("enum constant", "BadFlag"), ("scoped enum constant", "kBad")}
+    kept = {name for _, name in found} & {"LineCounters", "Label3", "Command1_Click", "Rs232c1_Receive", "RxString",
+                                          "REQ_OPEN", "kGlobal", "kGoodFlag", "Good", "publicIsFree"}
+    return ([f"{fixture}: the naming rule does not report {kind} '{name}'" for kind, name in sorted(want - found)] +
+            [f"{fixture}: the naming rule reports '{name}', which it is to let pass" for name in sorted(kept)])
 
 
 def main():
@@ -84,7 +91,7 @@ def main():
     if mode == "format":
         breaches = check_format(source)
     elif mode == "tidy":
-        breaches = check_tidy(source, pathlib.Path(sys.argv[3]).resolve())
+        breaches = check_tidy(source, pathlib.Path(sys.argv[3]).resolve(), "--all" in sys.argv[4:])
     else:
         breaches = check_tidy_rules(source)
     for breach in breaches:

@@ -31,8 +31,8 @@ struct Record {
 };
 
 // Clears the script, the record and the open ports.
-void reset();
-Script& script();
-Record& record();
+void Reset();
+Script& GetScript();
+Record& GetRecord();
 
 }  // namespace fake_comm

@@ -15,23 +15,23 @@ namespace forms::testing {
 class ForwardingFileTable : public FileTable {
  public:
   explicit ForwardingFileTable(FileTable& inner) : inner_(inner) {}
-  int freeFile() override { return inner_.freeFile(); }
-  FileStatus open(const std::string& path, FileMode mode, int number) override {
-    return inner_.open(path, mode, number);
+  int FreeFile() override { return inner_.FreeFile(); }
+  FileStatus Open(const std::string& path, FileMode mode, int number) override {
+    return inner_.Open(path, mode, number);
   }
-  FileStatus openFound(const std::string& path, FileMode mode, int number,
+  FileStatus OpenFound(const std::string& path, FileMode mode, int number,
                        const std::optional<FileIdentity>& found) override {
-    return inner_.openFound(path, mode, number, found);
+    return inner_.OpenFound(path, mode, number, found);
   }
-  FileStatus printLine(int number, std::string_view bytes) override { return inner_.printLine(number, bytes); }
-  FileStatus lineInput(int number, std::string& line) override { return inner_.lineInput(number, line); }
-  FileStatus lineInputWithin(int number, std::string& line, std::size_t& budget) override {
-    return inner_.lineInputWithin(number, line, budget);
+  FileStatus PrintLine(int number, std::string_view bytes) override { return inner_.PrintLine(number, bytes); }
+  FileStatus LineInput(int number, std::string& line) override { return inner_.LineInput(number, line); }
+  FileStatus LineInputWithin(int number, std::string& line, std::size_t& budget) override {
+    return inner_.LineInputWithin(number, line, budget);
   }
-  bool endOfFile(int number) override { return inner_.endOfFile(number); }
-  FileStatus close(int number) override { return inner_.close(number); }
-  void closeAll() override { inner_.closeAll(); }
-  FileStatus lookUp(const std::string& path, FoundFile& found) override { return inner_.lookUp(path, found); }
+  bool EndOfFile(int number) override { return inner_.EndOfFile(number); }
+  FileStatus Close(int number) override { return inner_.Close(number); }
+  void CloseAll() override { inner_.CloseAll(); }
+  FileStatus LookUp(const std::string& path, FoundFile& found) override { return inner_.LookUp(path, found); }
 
  protected:
   FileTable& inner_;

@@ -24,7 +24,7 @@ class PrivateGpsd {
   // Waits until it answers and holds `device`.
   bool Ready(const std::string& device) const;
   void Kill();
-  int port() const { return port_; }
+  int Port() const { return port_; }
 
  private:
   pid_t pid_ = -1;

@@ -28,7 +28,7 @@ class ConfigHome {
   ConfigHome(const ConfigHome&) = delete;
   ConfigHome& operator=(const ConfigHome&) = delete;
 
-  const std::string& devices() const { return devices_; }
+  const std::string& Devices() const { return devices_; }
   // devices/com<n> -> target
   void Link(int n, const std::string& target) const;
 
@@ -46,8 +46,8 @@ class PtyLine {
   PtyLine(const PtyLine&) = delete;
   PtyLine& operator=(const PtyLine&) = delete;
 
-  const std::string& slavePath() const { return slave_; }
-  int master() const { return master_; }
+  const std::string& SlavePath() const { return slave_; }
+  int Master() const { return master_; }
   void Write(const Bytes& bytes) const;
   void Write(const std::string& text) const { Write(Bytes(text.begin(), text.end())); }
   // Reads until n bytes came or the deadline passed.

@@ -18,10 +18,10 @@ struct Rgb {
 // order the display driver gives them, so that index n means the same
 // colour in every picture we draw.
 enum Colour : std::uint8_t {
-  Black, Maroon, DarkGreen, Olive, Navy, Purple, Teal, LightGrey,
-  Grey, Red, Green, Yellow, Blue, Magenta, Cyan, White
+  kBlack, kMaroon, kDarkGreen, kOlive, kNavy, kPurple, kTeal, kLightGrey,
+  kGrey, kRed, kGreen, kYellow, kBlue, kMagenta, kCyan, kWhite
 };
-const std::array<Rgb, 16>& vgaPalette();
+const std::array<Rgb, 16>& VgaPalette();
 
 // Pixels top row first, one palette index (0..15) per pixel.
 struct IndexedImage {
@@ -32,8 +32,8 @@ struct IndexedImage {
   IndexedImage() = default;
   IndexedImage(int w, int h, std::uint8_t fill = 0)
       : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
-  std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-  std::uint8_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  std::uint8_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
   bool operator==(const IndexedImage&) const = default;
 };
 
@@ -42,18 +42,18 @@ enum class Compression : std::uint32_t { Rgb = 0, Rle4 = 2 };
 // 4-bit run-length coding of the rows bottom up, as the bitmap format
 // stores them: each row ends with an end-of-line code, except the last,
 // which ends with the end-of-bitmap code.
-std::vector<std::uint8_t> encodeRle4(const IndexedImage& image);
+std::vector<std::uint8_t> EncodeRle4(const IndexedImage& image);
 // Decodes a 4-bit run-length stream into an image of the given size; pixels
 // that the stream skips (delta codes, short lines) stay 0. Fails on a
 // stream that runs past the image or its own end, or lacks end-of-bitmap.
-std::optional<IndexedImage> decodeRle4(const std::vector<std::uint8_t>& data, int width, int height);
+std::optional<IndexedImage> DecodeRle4(const std::vector<std::uint8_t>& data, int width, int height);
 
 // A complete .bmp file: file header, BITMAPINFOHEADER, the 16 colours and
 // the pixels, uncompressed (rows padded to 4 bytes) or 4-bit run-length coded.
-std::vector<std::uint8_t> bmpFile(const IndexedImage& image, Compression compression);
+std::vector<std::uint8_t> BmpFile(const IndexedImage& image, Compression compression);
 
 // A complete .ico file holding one 16-colour picture, fully opaque.
-std::vector<std::uint8_t> icoFile(const IndexedImage& image);
+std::vector<std::uint8_t> IcoFile(const IndexedImage& image);
 
 // What a .bmp file declares about itself, read back for checks.
 struct BmpInfo {
@@ -69,11 +69,11 @@ struct BmpInfo {
   std::uint32_t coloursUsed = 0;
   std::array<Rgb, 16> palette{};
 };
-std::optional<BmpInfo> readBmpInfo(const std::vector<std::uint8_t>& file);
+std::optional<BmpInfo> ReadBmpInfo(const std::vector<std::uint8_t>& file);
 // Pixels of a 16-colour .bmp file of either compression.
-std::optional<IndexedImage> readBmp(const std::vector<std::uint8_t>& file);
+std::optional<IndexedImage> ReadBmp(const std::vector<std::uint8_t>& file);
 
-bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
-std::optional<std::vector<std::uint8_t>> readFile(const std::string& path);
+bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path);
 
 }  // namespace art

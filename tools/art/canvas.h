@@ -18,30 +18,30 @@ struct Point {
 using PaintFn = std::function<void(int x, int y)>;
 
 // Pixels whose centre lies within width/2 of the segment (round caps).
-void strokeSegment(int w, int h, Point a, Point b, double width, const PaintFn& paint);
-void strokePath(int w, int h, const std::vector<Point>& path, double width, bool closed, const PaintFn& paint);
+void StrokeSegment(int w, int h, Point a, Point b, double width, const PaintFn& paint);
+void StrokePath(int w, int h, const std::vector<Point>& path, double width, bool closed, const PaintFn& paint);
 // Pixels whose centre lies inside the polygon (even-odd rule).
-void fillPolygon(int w, int h, const std::vector<Point>& polygon, const PaintFn& paint);
-void fillEllipse(int w, int h, Point centre, double rx, double ry, const PaintFn& paint);
+void FillPolygon(int w, int h, const std::vector<Point>& polygon, const PaintFn& paint);
+void FillEllipse(int w, int h, Point centre, double rx, double ry, const PaintFn& paint);
 
-PaintFn painter(IndexedImage& image, std::uint8_t colour);
-void fillRect(IndexedImage& image, int x0, int y0, int x1, int y1, std::uint8_t colour);
+PaintFn Painter(IndexedImage& image, std::uint8_t colour);
+void FillRect(IndexedImage& image, int x0, int y0, int x1, int y1, std::uint8_t colour);
 
 // Ordered (4 x 4 Bayer) dithering: `share` of the pixels, evenly spread,
 // take colour b, the rest colour a.
-std::uint8_t dither(std::uint8_t a, std::uint8_t b, double share, int x, int y);
+std::uint8_t Dither(std::uint8_t a, std::uint8_t b, double share, int x, int y);
 
 // Deterministic pseudo-random numbers, so that every run draws the same picture.
 class Random {
  public:
   explicit Random(std::uint32_t seed) : state_(seed ? seed : 1) {}
-  std::uint32_t next() {
+  std::uint32_t Next() {
     state_ ^= state_ << 13;
     state_ ^= state_ >> 17;
     state_ ^= state_ << 5;
     return state_;
   }
-  double unit() { return (next() >> 8) / double(1u << 24); }  // [0, 1)
+  double Unit() { return (Next() >> 8) / double(1u << 24); }  // [0, 1)
  private:
   std::uint32_t state_;
 };

@@ -11,7 +11,7 @@ using Stroke = std::vector<Point>;
 using Glyph = std::vector<Stroke>;
 
 // Coordinates: x 0..4 to the right, y 0..6 downwards.
-Glyph glyphFor(char c) {
+Glyph GlyphFor(char c) {
   switch (c) {
     case 'A': return {{{0, 6}, {2, 0}, {4, 6}}, {{0.7, 4}, {3.3, 4}}};
     case 'B': return {{{0, 0}, {0, 6}, {3, 6}, {4, 5}, {4, 4}, {3, 3}, {0, 3}}, {{0, 0}, {3, 0}, {3.8, 0.8}, {3.8, 2.2}, {3, 3}}};
@@ -58,22 +58,22 @@ Glyph glyphFor(char c) {
 
 }  // namespace
 
-double textWidth(std::string_view text, const TextStyle& style) {
+double TextWidth(std::string_view text, const TextStyle& style) {
   if (text.empty()) return 0;
   const double unit = style.height / 6;
   const auto n = static_cast<double>(text.size());
   return unit * (4 * n + style.spacing * (n - 1));
 }
 
-void drawText(int w, int h, std::string_view text, Point origin, const TextStyle& style, const PaintFn& paint) {
+void DrawText(int w, int h, std::string_view text, Point origin, const TextStyle& style, const PaintFn& paint) {
   const double unit = style.height / 6;
   double left = origin.x;
   for (char c : text) {
-    for (const Stroke& stroke : glyphFor(c)) {
+    for (const Stroke& stroke : GlyphFor(c)) {
       std::vector<Point> path;
       for (Point p : stroke)
         path.push_back({left + p.x * unit + (6 - p.y) * unit * style.slant, origin.y + p.y * unit});
-      strokePath(w, h, path, style.weight, false, paint);
+      StrokePath(w, h, path, style.weight, false, paint);
     }
     left += unit * (4 + style.spacing);
   }

@@ -17,9 +17,9 @@ struct TextStyle {
 };
 
 // Width in pixels of the text set in the style (without the slant's overhang).
-double textWidth(std::string_view text, const TextStyle& style);
+double TextWidth(std::string_view text, const TextStyle& style);
 // Draws the text with its top left corner at `origin`; characters without a
 // glyph leave a gap.
-void drawText(int w, int h, std::string_view text, Point origin, const TextStyle& style, const PaintFn& paint);
+void DrawText(int w, int h, std::string_view text, Point origin, const TextStyle& style, const PaintFn& paint);
 
 }  // namespace art

@@ -18,17 +18,17 @@ int main(int argc, char** argv) {
     const char* path;
     std::vector<std::uint8_t> bytes;
   } files[] = {
-      {"monitor/windows/assets/title.bmp", art::bmpFile(art::titlePicture(), art::Compression::Rle4)},
-      {"monitor/windows/assets/icon.bmp", art::bmpFile(art::programIcon(), art::Compression::Rgb)},
-      {"monitor/windows/assets/icon.ico", art::icoFile(art::programIcon())},
-      {"serial/palette/palette_8000.bmp", art::bmpFile(art::palettePicture(art::PaletteFace::Normal), art::Compression::Rgb)},
-      {"serial/palette/palette_8001.bmp", art::bmpFile(art::palettePicture(art::PaletteFace::Pressed), art::Compression::Rgb)},
-      {"serial/palette/palette_8003.bmp", art::bmpFile(art::palettePicture(art::PaletteFace::Monochrome), art::Compression::Rgb)},
-      {"serial/palette/palette_8006.bmp", art::bmpFile(art::palettePicture(art::PaletteFace::LowResolution), art::Compression::Rgb)},
+      {"monitor/windows/assets/title.bmp", art::BmpFile(art::TitlePicture(), art::Compression::Rle4)},
+      {"monitor/windows/assets/icon.bmp", art::BmpFile(art::ProgramIcon(), art::Compression::Rgb)},
+      {"monitor/windows/assets/icon.ico", art::IcoFile(art::ProgramIcon())},
+      {"serial/palette/palette_8000.bmp", art::BmpFile(art::PalettePicture(art::PaletteFace::Normal), art::Compression::Rgb)},
+      {"serial/palette/palette_8001.bmp", art::BmpFile(art::PalettePicture(art::PaletteFace::Pressed), art::Compression::Rgb)},
+      {"serial/palette/palette_8003.bmp", art::BmpFile(art::PalettePicture(art::PaletteFace::Monochrome), art::Compression::Rgb)},
+      {"serial/palette/palette_8006.bmp", art::BmpFile(art::PalettePicture(art::PaletteFace::LowResolution), art::Compression::Rgb)},
   };
   int failures = 0;
   const auto write = [&](const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    if (!art::writeFile(path, bytes)) {
+    if (!art::WriteFile(path, bytes)) {
       std::fprintf(stderr, "rovantis-art: cannot write %s\n", path.c_str());
       ++failures;
     }
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   for (const int size : art::kIconThemeSizes) {
     const std::string n = std::to_string(size);
     write(root + "/packaging/icons/" + n + "x" + n + "/rovantis.png",
-          art::pngFile(art::scaledNearest(art::programIcon(), size)));
+          art::PngFile(art::ScaledNearest(art::ProgramIcon(), size)));
   }
   return failures == 0 ? 0 : 1;
 }

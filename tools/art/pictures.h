@@ -8,14 +8,14 @@ namespace art {
 
 // 320 x 240: a line figure on desert ground seen from the air, with the
 // program's name, its subtitle and the place name.
-IndexedImage titlePicture();
+IndexedImage TitlePicture();
 
 // 32 x 32: the Earth on a starry sky with a satellite on its orbit.
-IndexedImage programIcon();
+IndexedImage ProgramIcon();
 
 // The serial control on the form designer's tool palette: 28 x 28 for the
 // normal, pressed and monochrome faces, 28 x 22 for low-resolution screens.
 enum class PaletteFace { Normal, Pressed, Monochrome, LowResolution };
-IndexedImage palettePicture(PaletteFace face);
+IndexedImage PalettePicture(PaletteFace face);
 
 }  // namespace art

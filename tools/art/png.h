@@ -13,10 +13,10 @@ inline constexpr int kIconThemeSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 // The picture at size x size pixels, each pixel taken from the nearest
 // source pixel, so the pixel art keeps its hard edges.
-IndexedImage scaledNearest(const IndexedImage& image, int size);
+IndexedImage ScaledNearest(const IndexedImage& image, int size);
 
 // A complete PNG file: 8-bit palette image with the sixteen colours, its
 // pixel data in stored (uncompressed) deflate blocks.
-std::vector<std::uint8_t> pngFile(const IndexedImage& image);
+std::vector<std::uint8_t> PngFile(const IndexedImage& image);
 
 }  // namespace art

@@ -16,32 +16,32 @@ inline constexpr std::size_t kPlaybackMaxLineBytes = 4 * 1024 * 1024;
 
 class LineCutter {
  public:
-  explicit LineCutter(std::size_t max_line_bytes) : max_(max_line_bytes > 0 ? max_line_bytes : 1) {}
+  explicit LineCutter(std::size_t maxLineBytes) : max_(maxLineBytes > 0 ? maxLineBytes : 1) {}
 
-  // Calls on_line(std::string_view) for every line that ends in bytes. A
+  // Calls onLine(std::string_view) for every line that ends in bytes. A
   // line that bytes holds whole is handed over without a copy.
   template <typename OnLine>
-  void Feed(std::string_view bytes, OnLine&& on_line) {
+  void Feed(std::string_view bytes, OnLine&& onLine) {
     std::size_t start = 0;
-    if (skip_lf_ && !bytes.empty()) {
+    if (skipLf_ && !bytes.empty()) {
       if (bytes[0] == '\n') start = 1;
-      skip_lf_ = false;
+      skipLf_ = false;
     }
     for (;;) {
       const std::size_t end = LineEnd(bytes, start);
       if (end == std::string_view::npos) break;
       const std::string_view piece = bytes.substr(start, end - start);
       if (partial_.empty()) {
-        on_line(piece.substr(0, max_));
+        onLine(piece.substr(0, max_));
       } else {
         Keep(piece);
-        on_line(std::string_view(partial_));
+        onLine(std::string_view(partial_));
         partial_.clear();
       }
       start = end + 1;
       if (bytes[end] == '\r') {
         if (start == bytes.size()) {
-          skip_lf_ = true;
+          skipLf_ = true;
         } else if (bytes[start] == '\n') {
           ++start;
         }
@@ -52,8 +52,8 @@ class LineCutter {
 
   // The last line, when the input did not end with a line end.
   template <typename OnLine>
-  void Finish(OnLine&& on_line) {
-    if (!partial_.empty()) on_line(std::string_view(partial_));
+  void Finish(OnLine&& onLine) {
+    if (!partial_.empty()) onLine(std::string_view(partial_));
     partial_.clear();
   }
 
@@ -64,10 +64,10 @@ class LineCutter {
     const char* from = bytes.data() + start;
     const std::size_t rest = bytes.size() - start;
     const void* lf = std::memchr(from, '\n', rest);
-    const std::size_t before_lf = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) : rest;
-    const void* cr = std::memchr(from, '\r', before_lf);
+    const std::size_t beforeLf = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) : rest;
+    const void* cr = std::memchr(from, '\r', beforeLf);
     if (cr) return start + static_cast<std::size_t>(static_cast<const char*>(cr) - from);
-    return lf ? start + before_lf : std::string_view::npos;
+    return lf ? start + beforeLf : std::string_view::npos;
   }
 
   void Keep(std::string_view piece) {
@@ -76,7 +76,7 @@ class LineCutter {
 
   std::size_t max_;
   std::string partial_;  // the start of a line not yet ended
-  bool skip_lf_ = false;  // the last chunk ended in CR: an LF first in the next one belongs to it
+  bool skipLf_ = false;  // the last chunk ended in CR: an LF first in the next one belongs to it
 };
 
 }  // namespace decode

@@ -69,13 +69,13 @@ std::size_t ResultBound(const monitor::LineResult& result) {
 LineKind Classify(std::string_view line) {
   switch (monitor::ClassifyLine(line)) {
     case monitor::LineKind::Ips:
-      return LineKind::kIps;
+      return LineKind::KIps;
     case monitor::LineKind::Rmc:
-      return LineKind::kRmc;
+      return LineKind::KRmc;
     case monitor::LineKind::Other:
       break;
   }
-  return LineKind::kOther;
+  return LineKind::KOther;
 }
 
 char* JsonBuffer::Reserve(std::size_t n) {
@@ -110,15 +110,15 @@ char* WriteJsonString(char* p, std::string_view text) {
   return p;
 }
 
-LineDecoder::LineDecoder(const monitor::Settings& settings, int current_year)
-    : settings_(settings), context_(current_year) {
+LineDecoder::LineDecoder(const monitor::Settings& settings, int currentYear)
+    : settings_(settings), context_(currentYear) {
   // Lines come from a file, as in playback: the computer's clock is left alone.
   context_.PlaybackActive = 1;
 }
 
 void LineDecoder::Handle(std::string_view line, JsonBuffer& out) {
   const LineKind kind = Classify(line);
-  if (kind == LineKind::kOther) {
+  if (kind == LineKind::KOther) {
     char* p = out.Reserve(512);
     p = Write(p, R"({"kind": "other", "valid": null, "items": null, "satellites": null, )"
                  R"("sat_colours": null, "fix_colours": )");
@@ -127,7 +127,7 @@ void LineDecoder::Handle(std::string_view line, JsonBuffer& out) {
     out.Commit(p);
     return;
   }
-  if (kind == LineKind::kIps) {
+  if (kind == LineKind::KIps) {
     monitor::DecodeIpsLine(line, settings_, context_, result_);
   } else {
     // Reception and playback unload the satellite window before the
@@ -140,7 +140,7 @@ void LineDecoder::Handle(std::string_view line, JsonBuffer& out) {
   context_.colours = result_.colours;
 
   char* p = out.Reserve(ResultBound(result_));
-  p = Write(p, kind == LineKind::kIps ? R"({"kind": "ips", "valid": )" : R"({"kind": "rmc", "valid": )");
+  p = Write(p, kind == LineKind::KIps ? R"({"kind": "ips", "valid": )" : R"({"kind": "rmc", "valid": )");
   *p++ = result_.valid == 1 ? '1' : '0';
   p = Write(p, R"(, "items": )");
   p = WriteList(p, result_.items, WriteText);

@@ -13,7 +13,7 @@
 
 namespace decode {
 
-enum class LineKind { kIps, kRmc, kOther };
+enum class LineKind { KIps, KRmc, KOther };
 
 // The receiver-kind table's decision, as playback takes it: "SONY" and 108
 // bytes is an IPS-3000 record, "$", a talker and "RMC" a sentence.
@@ -23,8 +23,8 @@ LineKind Classify(std::string_view line);
 // JSON is most of the tool's work.
 class JsonBuffer {
  public:
-  std::string_view view() const { return {bytes_.data(), used_}; }
-  void clear() { used_ = 0; }
+  std::string_view View() const { return {bytes_.data(), used_}; }
+  void Clear() { used_ = 0; }
 
   // Room for n more bytes after what is written; Commit(end) then takes them.
   char* Reserve(std::size_t n);
@@ -43,7 +43,7 @@ constexpr std::size_t JsonStringBound(std::string_view text) { return 6 * text.s
 // Handles lines in order, keeping what a running monitor keeps between them.
 class LineDecoder {
  public:
-  LineDecoder(const monitor::Settings& settings, int current_year);
+  LineDecoder(const monitor::Settings& settings, int currentYear);
 
   // Appends the line's JSON object and a line feed to out.
   void Handle(std::string_view line, JsonBuffer& out);

@@ -46,12 +46,12 @@ constexpr std::string_view kUsage =
 constexpr std::size_t kReadChunk = 1 << 16;
 constexpr std::size_t kFlushAt = 1 << 18;
 
-enum class Output { kLineJson, kGpx, kGeoJson };
+enum class Output { KLineJson, KGpx, KGeoJson };
 
 struct Options {
   monitor::Settings settings;
-  int current_year = 0;
-  Output output = Output::kLineJson;
+  int currentYear = 0;
+  Output output = Output::KLineJson;
 };
 
 // The year of a real date written YYYY-MM-DD.
@@ -82,9 +82,9 @@ int CurrentLocalYear() {
 }
 
 // Options, or none after the message has been written.
-std::optional<Options> ParseOptions(int argc, char** argv, int& exit_code) {
+std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
   Options options;
-  options.current_year = CurrentLocalYear();
+  options.currentYear = CurrentLocalYear();
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--jst") {
@@ -99,26 +99,26 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exit_code) {
       const std::optional<int> year = i + 1 < argc ? YearOfDate(argv[++i]) : std::nullopt;
       if (!year) {
         std::fprintf(stderr, "rovantis-decode: --today wants a date YYYY-MM-DD\n");
-        exit_code = 2;
+        exitCode = 2;
         return std::nullopt;
       }
-      options.current_year = *year;
+      options.currentYear = *year;
     } else if (arg == "--gpx" || arg == "--geojson") {
-      const Output wanted = arg == "--gpx" ? Output::kGpx : Output::kGeoJson;
-      if (options.output != Output::kLineJson && options.output != wanted) {
+      const Output wanted = arg == "--gpx" ? Output::KGpx : Output::KGeoJson;
+      if (options.output != Output::KLineJson && options.output != wanted) {
         std::fprintf(stderr, "rovantis-decode: --gpx and --geojson exclude each other\n");
-        exit_code = 2;
+        exitCode = 2;
         return std::nullopt;
       }
       options.output = wanted;
     } else if (arg == "--help" || arg == "-h") {
       std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-      exit_code = 0;
+      exitCode = 0;
       return std::nullopt;
     } else {
       std::fprintf(stderr, "rovantis-decode: unknown argument \"%s\"\n", argv[i]);
       std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
-      exit_code = 2;
+      exitCode = 2;
       return std::nullopt;
     }
   }
@@ -156,7 +156,7 @@ class StdoutSink final : public ByteSink {
     buffer_.clear();
     return !failed_;
   }
-  bool failed() const { return failed_; }
+  bool Failed() const { return failed_; }
 
  private:
   std::string buffer_;
@@ -166,7 +166,7 @@ class StdoutSink final : public ByteSink {
 // Reads standard input to its end, handing each line to on_line; false
 // when reading failed (the message is written).
 template <typename OnLine>
-bool ReadLines(OnLine&& on_line) {
+bool ReadLines(OnLine&& onLine) {
   LineCutter cutter(kPlaybackMaxLineBytes);
   std::string chunk(kReadChunk, '\0');
   for (;;) {
@@ -177,25 +177,25 @@ bool ReadLines(OnLine&& on_line) {
       return false;
     }
     if (n == 0) break;
-    cutter.Feed(std::string_view(chunk.data(), static_cast<std::size_t>(n)), on_line);
+    cutter.Feed(std::string_view(chunk.data(), static_cast<std::size_t>(n)), onLine);
   }
-  cutter.Finish(on_line);
+  cutter.Finish(onLine);
   return true;
 }
 
 int RunLineJson(const Options& options) {
-  LineDecoder decoder(options.settings, options.current_year);
+  LineDecoder decoder(options.settings, options.currentYear);
   JsonBuffer output;
   bool failed = false;
   const bool read = ReadLines([&](std::string_view line) {
     if (failed) return;
     decoder.Handle(line, output);
-    if (output.view().size() >= kFlushAt) {
-      failed = !WriteAll(output.view());
-      output.clear();
+    if (output.View().size() >= kFlushAt) {
+      failed = !WriteAll(output.View());
+      output.Clear();
     }
   });
-  if (failed || !WriteAll(output.view())) return WriteFailed();
+  if (failed || !WriteAll(output.View())) return WriteFailed();
   return read ? 0 : 1;
 }
 
@@ -203,10 +203,10 @@ int RunTrack(const Options& options) {
   StdoutSink sink;
   GpxFormat gpx(sink);
   GeoJsonFormat geojson(sink);
-  TrackFormat& format = options.output == Output::kGpx ? static_cast<TrackFormat&>(gpx) : geojson;
-  Tracker tracker(format, options.current_year);
+  TrackFormat& format = options.output == Output::KGpx ? static_cast<TrackFormat&>(gpx) : geojson;
+  Tracker tracker(format, options.currentYear);
   const bool read = ReadLines([&](std::string_view line) {
-    if (!sink.failed()) tracker.Handle(line);
+    if (!sink.Failed()) tracker.Handle(line);
   });
   tracker.Finish();
   if (!sink.Flush()) return WriteFailed();
@@ -214,15 +214,15 @@ int RunTrack(const Options& options) {
 }
 
 int Run(const Options& options) {
-  return options.output == Output::kLineJson ? RunLineJson(options) : RunTrack(options);
+  return options.output == Output::KLineJson ? RunLineJson(options) : RunTrack(options);
 }
 
 }  // namespace
 }  // namespace decode
 
 int main(int argc, char** argv) {
-  int exit_code = 0;
-  const std::optional<decode::Options> options = decode::ParseOptions(argc, argv, exit_code);
-  if (!options) return exit_code;
+  int exitCode = 0;
+  const std::optional<decode::Options> options = decode::ParseOptions(argc, argv, exitCode);
+  if (!options) return exitCode;
   return decode::Run(*options);
 }

@@ -42,9 +42,9 @@ std::string NumberText(double value) {
   return std::string(buffer, result.ptr);
 }
 
-std::string SpeedText(std::string_view field, double metres_a_second_per_unit) {
+std::string SpeedText(std::string_view field, double metresASecondPerUnit) {
   const std::optional<double> value = NumberOf(field);
-  return value && *value >= 0 ? NumberText(*value * metres_a_second_per_unit) : std::string();
+  return value && *value >= 0 ? NumberText(*value * metresASecondPerUnit) : std::string();
 }
 
 std::string CourseText(std::string_view field) {
@@ -79,7 +79,7 @@ void SetTime(TrackPoint& point, const std::optional<forms::DateTime>& time, std:
     point.time += fraction;
   }
   point.time += 'Z';
-  point.seconds = forms::toSysSeconds(*time).time_since_epoch().count();
+  point.seconds = forms::ToSysSeconds(*time).time_since_epoch().count();
 }
 
 // The digits after "hhmmss." in a sentence's time field.
@@ -90,30 +90,30 @@ std::string_view SecondFraction(std::string_view time) {
   return time.substr(7, end - 7);
 }
 
-void FillIps(TrackPoint& point, std::string_view record, int current_year) {
+void FillIps(TrackPoint& point, std::string_view record, int currentYear) {
   namespace ips = monitor::ips;
   point.ips = true;
-  SetTime(point, monitor::ReceivedDateTime(ips::Field(record, ips::kFixTime), current_year), {});
+  SetTime(point, monitor::ReceivedDateTime(ips::Field(record, ips::kFixTime), currentYear), {});
   point.speed = SpeedText(ips::Field(record, ips::kSpeed), kKilometrePerHour);
   point.course = CourseText(ips::Field(record, ips::kHeading));
   const std::optional<double> altitude = NumberOf(ips::Field(record, ips::kAltitude));
   point.altitude = altitude ? NumberText(*altitude) : std::string();
-  point.dop_class = monitor::Entry(monitor::CountRangeTexts, ips::FieldByte(record, ips::kDopClass), 'A')
+  point.dopClass = monitor::Entry(monitor::CountRangeTexts, ips::FieldByte(record, ips::kDopClass), 'A')
                         .value_or(std::string_view{});
   const unsigned char used = ips::FieldByte(record, ips::kSatellitesUsed);
   point.satellites = IsDigit(static_cast<char>(used)) ? std::optional<int>(used - '0') : std::nullopt;
 }
 
-void FillRmc(TrackPoint& point, std::string_view sentence, int current_year) {
+void FillRmc(TrackPoint& point, std::string_view sentence, int currentYear) {
   namespace rmc = monitor::rmc;
   const rmc::Fields fields = rmc::Cut(sentence);
   point.ips = false;
-  SetTime(point, monitor::ReceivedDateTime(monitor::RmcTimeField(fields), current_year),
+  SetTime(point, monitor::ReceivedDateTime(monitor::RmcTimeField(fields), currentYear),
           SecondFraction(fields[rmc::kTimeField]));
   point.speed = SpeedText(fields[rmc::kSpeedField], kKnot);
   point.course = CourseText(fields[rmc::kCourseField]);
   point.altitude.clear();
-  point.dop_class.clear();
+  point.dopClass.clear();
   point.satellites.reset();
 }
 
@@ -127,13 +127,13 @@ bool Decide(std::string_view line, const monitor::Settings& settings, const moni
       monitor::DecodeIpsLine(line, settings, context, result);
       if (result.valid != 1) return false;
       fix = monitor::IpsFixPosition(line);
-      if (fix) FillIps(point, line, context.current_year);
+      if (fix) FillIps(point, line, context.currentYear);
       break;
     case monitor::LineKind::Rmc:
       monitor::DecodeRmcLine(line, settings, context, result);
       if (result.valid != 1) return false;
       fix = monitor::RmcFixPosition(line);
-      if (fix) FillRmc(point, line, context.current_year);
+      if (fix) FillRmc(point, line, context.currentYear);
       break;
     case monitor::LineKind::Other:
       return false;
@@ -143,8 +143,8 @@ bool Decide(std::string_view line, const monitor::Settings& settings, const moni
   return true;
 }
 
-monitor::DecodeContext FileContext(int current_year) {
-  monitor::DecodeContext context(current_year);
+monitor::DecodeContext FileContext(int currentYear) {
+  monitor::DecodeContext context(currentYear);
   context.PlaybackActive = 1;  // lines from a file: never the computer's clock
   return context;
 }
@@ -159,10 +159,10 @@ monitor::Coordinate GpxLongitude(monitor::Coordinate longitude) {
 
 }  // namespace
 
-std::optional<TrackPoint> TrackPointOf(std::string_view line, int current_year) {
+std::optional<TrackPoint> TrackPointOf(std::string_view line, int currentYear) {
   monitor::LineResult result;
   TrackPoint point;
-  if (!Decide(line, monitor::Settings{}, FileContext(current_year), result, point)) return std::nullopt;
+  if (!Decide(line, monitor::Settings{}, FileContext(currentYear), result, point)) return std::nullopt;
   return point;
 }
 
@@ -179,8 +179,8 @@ void GpxFormat::Begin() {
 }
 
 void GpxFormat::BeginSegment() {
-  if (!track_open_) sink_.Write("<trk>\n");
-  track_open_ = true;
+  if (!trackOpen_) sink_.Write("<trk>\n");
+  trackOpen_ = true;
   sink_.Write("<trkseg>\n");
 }
 
@@ -208,7 +208,7 @@ void GpxFormat::Point(const TrackPoint& point) {
 void GpxFormat::EndSegment() { sink_.Write("</trkseg>\n"); }
 
 void GpxFormat::End() {
-  if (track_open_) sink_.Write("</trk>\n");
+  if (trackOpen_) sink_.Write("</trk>\n");
   sink_.Write("</gpx>\n");
 }
 
@@ -221,13 +221,13 @@ GeoJsonFormat::~GeoJsonFormat() {
 void GeoJsonFormat::Begin() { sink_.Write("{\"type\": \"FeatureCollection\", \"features\": [\n"); }
 
 void GeoJsonFormat::Feature() {
-  if (!first_feature_) sink_.Write(",\n");
-  first_feature_ = false;
+  if (!firstFeature_) sink_.Write(",\n");
+  firstFeature_ = false;
 }
 
 void GeoJsonFormat::BeginSegment() {
   ++segment_;
-  segment_points_ = 0;
+  segmentPoints_ = 0;
   coordinates_.clear();
   spilled_ = false;
 }
@@ -270,7 +270,7 @@ void GeoJsonFormat::Point(const TrackPoint& point) {
     t += ", \"altitude\": ";
     AppendNumberOrNull(t, point.altitude);
     t += ", \"dop_class\": ";
-    AppendTextOrNull(t, point.dop_class);
+    AppendTextOrNull(t, point.dopClass);
     t += ", \"satellites_in_use\": ";
     t += point.satellites ? std::to_string(*point.satellites) : "null";
   }
@@ -278,9 +278,9 @@ void GeoJsonFormat::Point(const TrackPoint& point) {
   Feature();
   sink_.Write(t);
 
-  if (segment_points_++ > 0) coordinates_ += ", ";
+  if (segmentPoints_++ > 0) coordinates_ += ", ";
   AppendPosition(coordinates_, point.position);
-  if (coordinates_.size() < spill_bytes_) return;
+  if (coordinates_.size() < spillBytes_) return;
   if (spill_ == nullptr) spill_ = std::tmpfile();
   // Without a temporary file the coordinates stay in memory: the output is
   // the same.
@@ -292,7 +292,7 @@ void GeoJsonFormat::Point(const TrackPoint& point) {
 
 void GeoJsonFormat::EndSegment() {
   // A LineString has two positions or more.
-  if (segment_points_ >= 2) {
+  if (segmentPoints_ >= 2) {
     Feature();
     sink_.Write("{\"type\": \"Feature\", \"geometry\": {\"type\": \"LineString\", \"coordinates\": [");
     if (spilled_) {
@@ -307,18 +307,18 @@ void GeoJsonFormat::EndSegment() {
     sink_.Write("]}, \"properties\": {\"segment\": " + std::to_string(segment_) + "}}");
   }
   coordinates_.clear();
-  segment_points_ = 0;
+  segmentPoints_ = 0;
 }
 
 void GeoJsonFormat::End() { sink_.Write("\n]}\n"); }
 
 // ---- segments
 
-Tracker::Tracker(TrackFormat& format, int current_year) : format_(format), context_(FileContext(current_year)) {}
+Tracker::Tracker(TrackFormat& format, int currentYear) : format_(format), context_(FileContext(currentYear)) {}
 
 void Tracker::Break() {
-  if (in_segment_) format_.EndSegment();
-  in_segment_ = false;
+  if (inSegment_) format_.EndSegment();
+  inSegment_ = false;
 }
 
 void Tracker::Handle(std::string_view line) {
@@ -329,13 +329,13 @@ void Tracker::Handle(std::string_view line) {
     Break();
     return;
   }
-  if (in_segment_ && point_.seconds && last_seconds_) {
-    const std::int64_t gap = *point_.seconds - *last_seconds_;
+  if (inSegment_ && point_.seconds && lastSeconds_) {
+    const std::int64_t gap = *point_.seconds - *lastSeconds_;
     if (gap > kMaxGapSeconds || gap < -kMaxGapSeconds) Break();
   }
-  if (point_.seconds) last_seconds_ = point_.seconds;
-  if (!in_segment_) format_.BeginSegment();
-  in_segment_ = true;
+  if (point_.seconds) lastSeconds_ = point_.seconds;
+  if (!inSegment_) format_.BeginSegment();
+  inSegment_ = true;
   format_.Point(point_);
 }
 

@@ -33,14 +33,14 @@ struct TrackPoint {
   std::string course;                    // degrees, 0 up to 360; empty: not a number
   bool ips = false;                      // the three below exist for the IPS-3000 only
   std::string altitude;                  // metres; empty: not a number
-  std::string dop_class;                 // "1".."100～"; empty: code outside the table
+  std::string dopClass;                 // "1".."100～"; empty: code outside the table
   std::optional<int> satellites;         // satellites in use
 };
 
 // The point for a line, or none when it is neither receiver's line, holds
 // no valid fix or names no place. current_year gives the century of
 // two-digit years, as the monitor's clock does.
-std::optional<TrackPoint> TrackPointOf(std::string_view line, int current_year);
+std::optional<TrackPoint> TrackPointOf(std::string_view line, int currentYear);
 
 class TrackFormat {
  public:
@@ -65,7 +65,7 @@ class GpxFormat final : public TrackFormat {
 
  private:
   ByteSink& sink_;
-  bool track_open_ = false;
+  bool trackOpen_ = false;
   std::string text_;  // reused for each point
 };
 
@@ -74,7 +74,7 @@ class GpxFormat final : public TrackFormat {
 // in memory up to spill_bytes and beyond that in a temporary file.
 class GeoJsonFormat final : public TrackFormat {
  public:
-  explicit GeoJsonFormat(ByteSink& sink, std::size_t spill_bytes = 1 << 20) : sink_(sink), spill_bytes_(spill_bytes) {}
+  explicit GeoJsonFormat(ByteSink& sink, std::size_t spillBytes = 1 << 20) : sink_(sink), spillBytes_(spillBytes) {}
   ~GeoJsonFormat() override;
   GeoJsonFormat(const GeoJsonFormat&) = delete;
   GeoJsonFormat& operator=(const GeoJsonFormat&) = delete;
@@ -87,10 +87,10 @@ class GeoJsonFormat final : public TrackFormat {
  private:
   void Feature();  // the separator before a feature
   ByteSink& sink_;
-  std::size_t spill_bytes_;
-  bool first_feature_ = true;
+  std::size_t spillBytes_;
+  bool firstFeature_ = true;
   int segment_ = 0;
-  std::int64_t segment_points_ = 0;
+  std::int64_t segmentPoints_ = 0;
   std::string coordinates_;   // of the segment, not yet spilled
   std::FILE* spill_ = nullptr;
   bool spilled_ = false;
@@ -100,7 +100,7 @@ class GeoJsonFormat final : public TrackFormat {
 // Feeds lines to a format, deciding points and segments.
 class Tracker {
  public:
-  Tracker(TrackFormat& format, int current_year);
+  Tracker(TrackFormat& format, int currentYear);
   void Handle(std::string_view line);
   void Finish();
 
@@ -111,8 +111,8 @@ class Tracker {
   monitor::DecodeContext context_;
   monitor::LineResult result_;  // reused, so that its texts keep their room
   TrackPoint point_;
-  bool in_segment_ = false;
-  std::optional<std::int64_t> last_seconds_;
+  bool inSegment_ = false;
+  std::optional<std::int64_t> lastSeconds_;
   bool begun_ = false;
 };
 

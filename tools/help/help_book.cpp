@@ -12,25 +12,25 @@ namespace help {
 
 namespace {
 
-const QRegularExpression& topicIdPattern() {
-  static const QRegularExpression pattern(QStringLiteral("^[a-z0-9][a-z0-9_-]*$"));
-  return pattern;
+const QRegularExpression& TopicIdPattern() {
+  static const QRegularExpression kPattern(QStringLiteral("^[a-z0-9][a-z0-9_-]*$"));
+  return kPattern;
 }
 
-QString lineError(int line, const QString& what) { return QStringLiteral("%1 行目: %2").arg(line).arg(what); }
+QString LineError(int line, const QString& what) { return QStringLiteral("%1 行目: %2").arg(line).arg(what); }
 
-bool startsWithPair(const QString& text, qsizetype i, QChar c) {
+bool StartsWithPair(const QString& text, qsizetype i, QChar c) {
   return i + 1 < text.size() && text[i] == c && text[i + 1] == c;
 }
 
 // Cells of a table row; a bar inside a link ([[id|text]]) does not split.
-QStringList splitCells(const QString& row) {
+QStringList SplitCells(const QString& row) {
   QStringList cells;
   QString cell;
   bool inLink = false;
   for (qsizetype i = 0; i < row.size(); ++i) {
-    if (!inLink && startsWithPair(row, i, QLatin1Char('['))) inLink = true;
-    else if (inLink && startsWithPair(row, i, QLatin1Char(']'))) inLink = false;
+    if (!inLink && StartsWithPair(row, i, QLatin1Char('['))) inLink = true;
+    else if (inLink && StartsWithPair(row, i, QLatin1Char(']'))) inLink = false;
     if (!inLink && row[i] == QLatin1Char('|')) {
       cells << cell.trimmed();
       cell.clear();
@@ -44,63 +44,63 @@ QStringList splitCells(const QString& row) {
 
 class Parser {
  public:
-  ParseResult run(const QString& text) {
+  ParseResult Run(const QString& text) {
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
       QString line = lines[i];
       if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
       if (line.size() > kMaxLineLength)
-        return {std::nullopt, lineError(i + 1, QStringLiteral("行が長すぎます（%1 文字まで）").arg(kMaxLineLength))};
-      if (!take(line, i + 1)) return {std::nullopt, error_};
+        return {std::nullopt, LineError(i + 1, QStringLiteral("行が長すぎます（%1 文字まで）").arg(kMaxLineLength))};
+      if (!Take(line, i + 1)) return {std::nullopt, error_};
     }
     if (book_.topics.empty()) return {std::nullopt, QStringLiteral("トピックがありません")};
-    if (!checkParents()) return {std::nullopt, error_};
+    if (!CheckParents()) return {std::nullopt, error_};
     if (book_.title.isEmpty()) book_.title = book_.topics.front().title;
     return {std::move(book_), QString()};
   }
 
  private:
-  bool fail(int line, const QString& what) {
-    error_ = lineError(line, what);
+  bool Fail(int line, const QString& what) {
+    error_ = LineError(line, what);
     return false;
   }
 
-  Topic* current() { return book_.topics.empty() ? nullptr : &book_.topics.back(); }
+  Topic* Current() { return book_.topics.empty() ? nullptr : &book_.topics.back(); }
 
-  bool take(const QString& line, int number) {
+  bool Take(const QString& line, int number) {
     if (line.startsWith(QLatin1Char(';'))) return true;
-    if (line.startsWith(QLatin1Char('@'))) return directive(line, number);
+    if (line.startsWith(QLatin1Char('@'))) return Directive(line, number);
     const QString trimmed = line.trimmed();
     if (trimmed.isEmpty()) return true;
-    Topic* topic = current();
-    if (!topic) return fail(number, QStringLiteral("最初の @topic より前に本文があります"));
+    Topic* topic = Current();
+    if (!topic) return Fail(number, QStringLiteral("最初の @topic より前に本文があります"));
     if (trimmed.startsWith(QLatin1String("== "))) {
-      addBlock(Block::Kind::Heading, trimmed.mid(3).trimmed(), number);
+      AddBlock(Block::Kind::Heading, trimmed.mid(3).trimmed(), number);
     } else if (trimmed.startsWith(QLatin1String("* "))) {
-      addBlock(Block::Kind::ListItem, trimmed.mid(2).trimmed(), number);
+      AddBlock(Block::Kind::ListItem, trimmed.mid(2).trimmed(), number);
     } else if (trimmed.startsWith(QLatin1Char('|'))) {
       QString row = trimmed.mid(1);
       if (row.endsWith(QLatin1Char('|'))) row.chop(1);
       Block block{Block::Kind::TableRow, QString(), {}, number};
-      block.cells = splitCells(row);
+      block.cells = SplitCells(row);
       topic->blocks.push_back(block);
     } else {
-      addBlock(Block::Kind::Paragraph, trimmed, number);
+      AddBlock(Block::Kind::Paragraph, trimmed, number);
     }
     return true;
   }
 
-  void addBlock(Block::Kind kind, const QString& text, int number) {
-    current()->blocks.push_back(Block{kind, text, {}, number});
+  void AddBlock(Block::Kind kind, const QString& text, int number) {
+    Current()->blocks.push_back(Block{kind, text, {}, number});
   }
 
-  bool directive(const QString& line, int number) {
+  bool Directive(const QString& line, int number) {
     const qsizetype space = line.indexOf(QLatin1Char(' '));
     const QString name = space < 0 ? line : line.left(space);
     const QString rest = space < 0 ? QString() : line.mid(space + 1).trimmed();
     if (name == QLatin1String("@title")) {
-      if (current()) return fail(number, QStringLiteral("@title は最初の @topic より前に書きます"));
-      if (rest.isEmpty()) return fail(number, QStringLiteral("@title に書名がありません"));
+      if (Current()) return Fail(number, QStringLiteral("@title は最初の @topic より前に書きます"));
+      if (rest.isEmpty()) return Fail(number, QStringLiteral("@title に書名がありません"));
       book_.title = rest;
       return true;
     }
@@ -108,35 +108,35 @@ class Parser {
       const qsizetype gap = rest.indexOf(QLatin1Char(' '));
       const QString id = gap < 0 ? rest : rest.left(gap);
       const QString title = gap < 0 ? QString() : rest.mid(gap + 1).trimmed();
-      if (!topicIdPattern().match(id).hasMatch())
-        return fail(number, QStringLiteral("トピック名「%1」に使えない文字があります").arg(id));
-      if (title.isEmpty()) return fail(number, QStringLiteral("トピック「%1」に題名がありません").arg(id));
+      if (!TopicIdPattern().match(id).hasMatch())
+        return Fail(number, QStringLiteral("トピック名「%1」に使えない文字があります").arg(id));
+      if (title.isEmpty()) return Fail(number, QStringLiteral("トピック「%1」に題名がありません").arg(id));
       if (!book_.positions.emplace(id, book_.topics.size()).second)
-        return fail(number, QStringLiteral("トピック「%1」が二つあります").arg(id));
+        return Fail(number, QStringLiteral("トピック「%1」が二つあります").arg(id));
       book_.topics.push_back(Topic{id, title, QString(), {}, {}, number});
       return true;
     }
-    Topic* topic = current();
-    if (!topic) return fail(number, QStringLiteral("%1 は @topic の中に書きます").arg(name));
+    Topic* topic = Current();
+    if (!topic) return Fail(number, QStringLiteral("%1 は @topic の中に書きます").arg(name));
     if (name == QLatin1String("@parent")) {
-      if (!topicIdPattern().match(rest).hasMatch())
-        return fail(number, QStringLiteral("@parent にトピック名がありません"));
+      if (!TopicIdPattern().match(rest).hasMatch())
+        return Fail(number, QStringLiteral("@parent にトピック名がありません"));
       topic->parent = rest;
       return true;
     }
     if (name == QLatin1String("@keywords")) {
-      static const QRegularExpression separators(QStringLiteral("[,、]"));
-      for (const QString& word : rest.split(separators, Qt::SkipEmptyParts))
+      static const QRegularExpression kSeparators(QStringLiteral("[,、]"));
+      for (const QString& word : rest.split(kSeparators, Qt::SkipEmptyParts))
         if (!word.trimmed().isEmpty()) topic->keywords << word.trimmed();
       return true;
     }
-    return fail(number, QStringLiteral("知らない指示 %1 です").arg(name));
+    return Fail(number, QStringLiteral("知らない指示 %1 です").arg(name));
   }
 
   // Each topic's chain of parents is walked once: a walk stops at a topic
   // already known to lead to the top, and meeting a topic of the walk itself
   // is a circle.
-  bool checkParents() {
+  bool CheckParents() {
     enum class Mark : unsigned char { Unseen, OnWalk, LeadsToTop };
     std::vector<Mark> marks(book_.topics.size(), Mark::Unseen);
     std::vector<std::size_t> walk;
@@ -147,13 +147,13 @@ class Parser {
         if (marks[at] == Mark::LeadsToTop) break;
         const Topic& topic = book_.topics[at];
         if (marks[at] == Mark::OnWalk)
-          return fail(topic.line, QStringLiteral("トピック「%1」の @parent が循環しています").arg(topic.id));
+          return Fail(topic.line, QStringLiteral("トピック「%1」の @parent が循環しています").arg(topic.id));
         marks[at] = Mark::OnWalk;
         walk.push_back(at);
         if (topic.parent.isEmpty()) break;
         const auto parent = book_.positions.find(topic.parent);
         if (parent == book_.positions.end())
-          return fail(topic.line, QStringLiteral("@parent のトピック「%1」がありません").arg(topic.parent));
+          return Fail(topic.line, QStringLiteral("@parent のトピック「%1」がありません").arg(topic.parent));
         at = parent->second;
       }
       for (const std::size_t seen : walk) marks[seen] = Mark::LeadsToTop;
@@ -165,23 +165,23 @@ class Parser {
   QString error_;
 };
 
-QString spanText(const HelpBook* book, const Span& span) {
+QString SpanText(const HelpBook* book, const Span& span) {
   if (span.kind != Span::Kind::Link || !span.text.isEmpty()) return span.text;
-  const Topic* target = book ? book->find(span.target) : nullptr;
+  const Topic* target = book ? book->Find(span.target) : nullptr;
   return target ? target->title : span.target;
 }
 
-QString renderInline(const HelpBook& book, const QString& text) {
+QString RenderInline(const HelpBook& book, const QString& text) {
   QString html;
-  for (const Span& span : parseInline(text)) {
-    const QString shown = spanText(&book, span).toHtmlEscaped();
+  for (const Span& span : ParseInline(text)) {
+    const QString shown = SpanText(&book, span).toHtmlEscaped();
     switch (span.kind) {
       case Span::Kind::Text: html += shown; break;
       case Span::Kind::Bold: html += QStringLiteral("<b>%1</b>").arg(shown); break;
       case Span::Kind::Literal: html += QStringLiteral("<code>%1</code>").arg(shown); break;
       case Span::Kind::Link:
         // Targets are topic names (checked below), so they need no escaping.
-        if (book.find(span.target))
+        if (book.Find(span.target))
           html += QStringLiteral("<a href=\"%1:%2\">%3</a>").arg(QLatin1String(kTopicScheme), span.target, shown);
         else
           html += shown;
@@ -191,13 +191,13 @@ QString renderInline(const HelpBook& book, const QString& text) {
   return html;
 }
 
-QString textOfBlock(const Block& block) {
+QString TextOfBlock(const Block& block) {
   return block.kind == Block::Kind::TableRow ? block.cells.join(QLatin1Char(' ')) : block.text;
 }
 
 }  // namespace
 
-const Topic* HelpBook::find(const QString& id) const {
+const Topic* HelpBook::Find(const QString& id) const {
   if (positions.size() == topics.size()) {
     const auto at = positions.find(id);
     return at == positions.end() ? nullptr : &topics[at->second];
@@ -206,29 +206,29 @@ const Topic* HelpBook::find(const QString& id) const {
   return it == topics.end() ? nullptr : &*it;
 }
 
-std::vector<const Topic*> HelpBook::children(const QString& id) const {
+std::vector<const Topic*> HelpBook::Children(const QString& id) const {
   std::vector<const Topic*> out;
   for (const Topic& topic : topics)
     if (topic.parent == id) out.push_back(&topic);
   return out;
 }
 
-ParseResult parseHelp(const QString& text) { return Parser().run(text); }
+ParseResult ParseHelp(const QString& text) { return Parser().Run(text); }
 
-QString helpFilePath(const QString& argument) {
+QString HelpFilePath(const QString& argument) {
   if (QFileInfo::exists(argument)) return argument;
   QString slashed = argument;
   slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
   return QFileInfo::exists(slashed) ? slashed : argument;
 }
 
-QString topicOfLink(const QUrl& link) {
+QString TopicOfLink(const QUrl& link) {
   if (link.scheme() != QLatin1String(kTopicScheme)) return QString();
   const QString id = link.path();
-  return topicIdPattern().match(id).hasMatch() ? id : QString();
+  return TopicIdPattern().match(id).hasMatch() ? id : QString();
 }
 
-ParseResult loadHelpFile(const QString& path) {
+ParseResult LoadHelpFile(const QString& path) {
   const auto failure = [&](const QString& why) {
     return ParseResult{std::nullopt, QStringLiteral("ヘルプファイル「%1」%2").arg(path, why)};
   };
@@ -244,12 +244,12 @@ ParseResult loadHelpFile(const QString& path) {
   QStringDecoder decoder(QStringDecoder::Utf8);
   const QString text = decoder.decode(bytes);
   if (decoder.hasError()) return failure(QStringLiteral("の文字コードが UTF-8 ではありません。"));
-  ParseResult result = parseHelp(text);
+  ParseResult result = ParseHelp(text);
   if (!result.book) return failure(QStringLiteral("の書式が正しくありません（%1）。").arg(result.error));
   return result;
 }
 
-std::vector<Span> parseInline(const QString& text) {
+std::vector<Span> ParseInline(const QString& text) {
   std::vector<Span> spans;
   QString plain;
   const auto flushPlain = [&] {
@@ -261,7 +261,7 @@ std::vector<Span> parseInline(const QString& text) {
   bool linkEnds = true, boldEnds = true, literalEnds = true;
   qsizetype i = 0;
   while (i < text.size()) {
-    if (linkEnds && startsWithPair(text, i, QLatin1Char('['))) {
+    if (linkEnds && StartsWithPair(text, i, QLatin1Char('['))) {
       const qsizetype end = text.indexOf(QLatin1String("]]"), i + 2);
       if (end >= 0) {
         const QString inner = text.mid(i + 2, end - i - 2);
@@ -273,7 +273,7 @@ std::vector<Span> parseInline(const QString& text) {
         continue;
       }
       linkEnds = false;
-    } else if (boldEnds && startsWithPair(text, i, QLatin1Char('*'))) {
+    } else if (boldEnds && StartsWithPair(text, i, QLatin1Char('*'))) {
       const qsizetype end = text.indexOf(QLatin1String("**"), i + 2);
       if (end > i + 2) {
         flushPlain();
@@ -299,40 +299,40 @@ std::vector<Span> parseInline(const QString& text) {
   return spans;
 }
 
-QStringList linkTargets(const Topic& topic) {
+QStringList LinkTargets(const Topic& topic) {
   QStringList targets;
   for (const Block& block : topic.blocks) {
     const QStringList pieces = block.kind == Block::Kind::TableRow ? block.cells : QStringList{block.text};
     for (const QString& piece : pieces)
-      for (const Span& span : parseInline(piece))
+      for (const Span& span : ParseInline(piece))
         if (span.kind == Span::Kind::Link) targets << span.target;
   }
   return targets;
 }
 
-QString plainText(const Topic& topic) {
+QString PlainText(const Topic& topic) {
   QStringList parts{topic.title, topic.keywords.join(QLatin1Char(' '))};
   for (const Block& block : topic.blocks)
-    for (const Span& span : parseInline(textOfBlock(block))) parts << spanText(nullptr, span);
+    for (const Span& span : ParseInline(TextOfBlock(block))) parts << SpanText(nullptr, span);
   return parts.join(QLatin1Char(' '));
 }
 
-QString renderTopic(const HelpBook& book, const Topic& topic) {
+QString RenderTopic(const HelpBook& book, const Topic& topic) {
   QString html = QStringLiteral("<h1>%1</h1>\n").arg(topic.title.toHtmlEscaped());
   const auto& blocks = topic.blocks;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     const Block& block = blocks[i];
     switch (block.kind) {
       case Block::Kind::Paragraph:
-        html += QStringLiteral("<p>%1</p>\n").arg(renderInline(book, block.text));
+        html += QStringLiteral("<p>%1</p>\n").arg(RenderInline(book, block.text));
         break;
       case Block::Kind::Heading:
-        html += QStringLiteral("<h2>%1</h2>\n").arg(renderInline(book, block.text));
+        html += QStringLiteral("<h2>%1</h2>\n").arg(RenderInline(book, block.text));
         break;
       case Block::Kind::ListItem:
         html += QStringLiteral("<ul>\n");
         for (; i < blocks.size() && blocks[i].kind == Block::Kind::ListItem; ++i)
-          html += QStringLiteral("<li>%1</li>\n").arg(renderInline(book, blocks[i].text));
+          html += QStringLiteral("<li>%1</li>\n").arg(RenderInline(book, blocks[i].text));
         --i;
         html += QStringLiteral("</ul>\n");
         break;
@@ -342,7 +342,7 @@ QString renderTopic(const HelpBook& book, const Topic& topic) {
         for (; i < blocks.size() && blocks[i].kind == Block::Kind::TableRow; ++i) {
           html += QStringLiteral("<tr>");
           for (const QString& cell : blocks[i].cells)
-            html += (head ? QStringLiteral("<th>%1</th>") : QStringLiteral("<td>%1</td>")).arg(renderInline(book, cell));
+            html += (head ? QStringLiteral("<th>%1</th>") : QStringLiteral("<td>%1</td>")).arg(RenderInline(book, cell));
           html += QStringLiteral("</tr>\n");
           head = false;
         }
@@ -352,7 +352,7 @@ QString renderTopic(const HelpBook& book, const Topic& topic) {
       }
     }
   }
-  const auto subtopics = book.children(topic.id);
+  const auto subtopics = book.Children(topic.id);
   if (!subtopics.empty()) {
     html += QStringLiteral("<h2>項目</h2>\n<ul>\n");
     for (const Topic* sub : subtopics)
@@ -363,7 +363,7 @@ QString renderTopic(const HelpBook& book, const Topic& topic) {
   return html;
 }
 
-std::vector<const Topic*> search(const HelpBook& book, const QString& query) {
+std::vector<const Topic*> Search(const HelpBook& book, const QString& query) {
   const QStringList words = query.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
   std::vector<const Topic*> inTitle;
   std::vector<const Topic*> inText;
@@ -374,14 +374,14 @@ std::vector<const Topic*> search(const HelpBook& book, const QString& query) {
   for (const Topic& topic : book.topics) {
     if (containsAll(topic.title))
       inTitle.push_back(&topic);
-    else if (containsAll(plainText(topic)))
+    else if (containsAll(PlainText(topic)))
       inText.push_back(&topic);
   }
   inTitle.insert(inTitle.end(), inText.begin(), inText.end());
   return inTitle;
 }
 
-std::vector<IndexEntry> indexEntries(const HelpBook& book) {
+std::vector<IndexEntry> IndexEntries(const HelpBook& book) {
   std::vector<IndexEntry> entries;
   for (const Topic& topic : book.topics) {
     entries.push_back({topic.title, &topic});
@@ -393,21 +393,21 @@ std::vector<IndexEntry> indexEntries(const HelpBook& book) {
   return entries;
 }
 
-void History::visit(const QString& id) {
-  if (current() == id) return;
+void History::Visit(const QString& id) {
+  if (Current() == id) return;
   ids_.erase(ids_.begin() + (position_ + 1), ids_.end());
   ids_.push_back(id);
   ++position_;
 }
 
-QString History::back() {
-  if (canGoBack()) --position_;
-  return current();
+QString History::Back() {
+  if (CanGoBack()) --position_;
+  return Current();
 }
 
-QString History::forward() {
-  if (canGoForward()) ++position_;
-  return current();
+QString History::Forward() {
+  if (CanGoForward()) ++position_;
+  return Current();
 }
 
 }  // namespace help

@@ -54,8 +54,8 @@ struct HelpBook {
   // index does not match its topics is searched through instead).
   std::unordered_map<QString, std::size_t> positions;
 
-  const Topic* find(const QString& id) const;
-  std::vector<const Topic*> children(const QString& id) const;
+  const Topic* Find(const QString& id) const;
+  std::vector<const Topic*> Children(const QString& id) const;
 };
 
 struct ParseResult {
@@ -66,15 +66,15 @@ inline constexpr qsizetype kMaxLineLength = 4096;
 inline constexpr qint64 kMaxFileSize = 1024 * 1024;
 // Linear in the text: no input makes it scan a line or the topics again
 // for each of their parts.
-ParseResult parseHelp(const QString& text);
+ParseResult ParseHelp(const QString& text);
 
 // Reads and parses a help file; every failure (missing, unreadable, too
 // large, not UTF-8, malformed) comes back as a message for the user.
-ParseResult loadHelpFile(const QString& path);
+ParseResult LoadHelpFile(const QString& path);
 
 // The file named on the command line; a name written with backslashes, as
 // in ".\ROVANTIS.HLP", is also looked for with slashes.
-QString helpFilePath(const QString& argument);
+QString HelpFilePath(const QString& argument);
 
 // Inline markup of a text line.
 struct Span {
@@ -83,42 +83,42 @@ struct Span {
   QString text;
   QString target;  // links only
 };
-std::vector<Span> parseInline(const QString& text);
+std::vector<Span> ParseInline(const QString& text);
 
 // Targets of every link in a topic, in order.
-QStringList linkTargets(const Topic& topic);
+QStringList LinkTargets(const Topic& topic);
 // Text of a topic without markup, for searching.
-QString plainText(const Topic& topic);
+QString PlainText(const Topic& topic);
 
 // The scheme of links between topics in rendered pages: help:ID.
 inline constexpr const char* kTopicScheme = "help";
 // A topic as rich text: title, blocks, and links to its sub-topics. Links
 // to topics that do not exist are shown as plain text.
-QString renderTopic(const HelpBook& book, const Topic& topic);
+QString RenderTopic(const HelpBook& book, const Topic& topic);
 // The topic a clicked link leads to, or empty for any other link: nothing
 // outside the help file is ever opened.
-QString topicOfLink(const QUrl& link);
+QString TopicOfLink(const QUrl& link);
 
 // Topics whose title, keywords or text contain every word of the query
 // (case-insensitive), titles matches first.
-std::vector<const Topic*> search(const HelpBook& book, const QString& query);
+std::vector<const Topic*> Search(const HelpBook& book, const QString& query);
 
 // Index entries: keyword and the topic it leads to, sorted by keyword.
 struct IndexEntry {
   QString keyword;
   const Topic* topic;
 };
-std::vector<IndexEntry> indexEntries(const HelpBook& book);
+std::vector<IndexEntry> IndexEntries(const HelpBook& book);
 
 // Back and forward through the topics shown.
 class History {
  public:
-  void visit(const QString& id);  // drops the forward part, as a browser does
-  bool canGoBack() const { return position_ > 0; }
-  bool canGoForward() const { return position_ + 1 < static_cast<int>(ids_.size()); }
-  QString back();
-  QString forward();
-  QString current() const { return position_ >= 0 ? ids_[position_] : QString(); }
+  void Visit(const QString& id);  // drops the forward part, as a browser does
+  bool CanGoBack() const { return position_ > 0; }
+  bool CanGoForward() const { return position_ + 1 < static_cast<int>(ids_.size()); }
+  QString Back();
+  QString Forward();
+  QString Current() const { return position_ >= 0 ? ids_[position_] : QString(); }
 
  private:
   std::vector<QString> ids_;

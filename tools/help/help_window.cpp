@@ -35,27 +35,27 @@ HelpWindow::HelpWindow(HelpBook book, QWidget* parent)
       indexList_(new QListWidget),
       searchEdit_(new QLineEdit),
       searchList_(new QListWidget) {
-  connectPage();
-  connectContents();
-  QWidget* indexPane = makeIndexPane();
-  QWidget* searchPane = makeSearchPane();
-  QTabWidget* tabs = layOut(indexPane, searchPane);
-  makeActions(tabs, searchPane);
+  ConnectPage();
+  ConnectContents();
+  QWidget* indexPane = MakeIndexPane();
+  QWidget* searchPane = MakeSearchPane();
+  QTabWidget* tabs = LayOut(indexPane, searchPane);
+  MakeActions(tabs, searchPane);
 
-  fillContents();
-  fillIndex(QString());
+  FillContents();
+  FillIndex(QString());
   resize(900, 640);
-  showTopic(book_.topics.front().id);
+  ShowTopic(book_.topics.front().id);
 }
 
 // Links in the page open topics; a hovered link names its topic below.
-void HelpWindow::connectPage() {
+void HelpWindow::ConnectPage() {
   page_->setOpenLinks(false);
   page_->setOpenExternalLinks(false);
-  connect(page_, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
+  connect(page_, &QTextBrowser::anchorClicked, this, &HelpWindow::FollowLink);
   connect(page_, qOverload<const QUrl&>(&QTextBrowser::highlighted), this, [this](const QUrl& link) {
-    const QString id = topicOfLink(link);
-    const Topic* topic = id.isEmpty() ? nullptr : book_.find(id);
+    const QString id = TopicOfLink(link);
+    const Topic* topic = id.isEmpty() ? nullptr : book_.Find(id);
     if (topic)
       statusBar()->showMessage(topic->title);
     else
@@ -63,23 +63,23 @@ void HelpWindow::connectPage() {
   });
 }
 
-void HelpWindow::connectContents() {
+void HelpWindow::ConnectContents() {
   contents_->setHeaderHidden(true);
   connect(contents_, &QTreeWidget::itemActivated, this,
-          [this](QTreeWidgetItem* item) { showTopic(item->data(0, kTopicRole).toString()); });
+          [this](QTreeWidgetItem* item) { ShowTopic(item->data(0, kTopicRole).toString()); });
   connect(contents_, &QTreeWidget::itemClicked, this,
-          [this](QTreeWidgetItem* item) { showTopic(item->data(0, kTopicRole).toString()); });
+          [this](QTreeWidgetItem* item) { ShowTopic(item->data(0, kTopicRole).toString()); });
 }
 
 // The keyword filter above the index list.
-QWidget* HelpWindow::makeIndexPane() {
+QWidget* HelpWindow::MakeIndexPane() {
   auto* indexPane = new QWidget;
   auto* indexLayout = new QVBoxLayout(indexPane);
   indexFilter_->setPlaceholderText(QStringLiteral("キーワードを入力"));
   indexLayout->addWidget(indexFilter_);
   indexLayout->addWidget(indexList_);
-  connect(indexFilter_, &QLineEdit::textChanged, this, &HelpWindow::fillIndex);
-  const auto openListed = [this](QListWidgetItem* item) { showTopic(item->data(kTopicRole).toString()); };
+  connect(indexFilter_, &QLineEdit::textChanged, this, &HelpWindow::FillIndex);
+  const auto openListed = [this](QListWidgetItem* item) { ShowTopic(item->data(kTopicRole).toString()); };
   connect(indexList_, &QListWidget::itemActivated, this, openListed);
   connect(indexList_, &QListWidget::itemClicked, this, openListed);
   return indexPane;
@@ -87,7 +87,7 @@ QWidget* HelpWindow::makeIndexPane() {
 
 // The search box and button above the topics found; a topic opens at the
 // first word searched for.
-QWidget* HelpWindow::makeSearchPane() {
+QWidget* HelpWindow::MakeSearchPane() {
   auto* searchPane = new QWidget;
   auto* searchLayout = new QVBoxLayout(searchPane);
   auto* searchRow = new QHBoxLayout;
@@ -97,10 +97,10 @@ QWidget* HelpWindow::makeSearchPane() {
   searchRow->addWidget(searchButton);
   searchLayout->addLayout(searchRow);
   searchLayout->addWidget(searchList_);
-  connect(searchEdit_, &QLineEdit::returnPressed, this, [this] { runSearch(searchEdit_->text()); });
-  connect(searchButton, &QPushButton::clicked, this, [this] { runSearch(searchEdit_->text()); });
+  connect(searchEdit_, &QLineEdit::returnPressed, this, [this] { RunSearch(searchEdit_->text()); });
+  connect(searchButton, &QPushButton::clicked, this, [this] { RunSearch(searchEdit_->text()); });
   const auto openFound = [this](QListWidgetItem* item) {
-    if (!showTopic(item->data(kTopicRole).toString())) return;
+    if (!ShowTopic(item->data(kTopicRole).toString())) return;
     const QStringList words = searchEdit_->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (!words.isEmpty()) page_->find(words.front());
   };
@@ -110,7 +110,7 @@ QWidget* HelpWindow::makeSearchPane() {
 }
 
 // Contents, index and search as tabs beside the page.
-QTabWidget* HelpWindow::layOut(QWidget* indexPane, QWidget* searchPane) {
+QTabWidget* HelpWindow::LayOut(QWidget* indexPane, QWidget* searchPane) {
   auto* tabs = new QTabWidget;
   tabs->addTab(contents_, QStringLiteral("目次(&C)"));
   tabs->addTab(indexPane, QStringLiteral("索引(&I)"));
@@ -126,16 +126,16 @@ QTabWidget* HelpWindow::layOut(QWidget* indexPane, QWidget* searchPane) {
 }
 
 // The menus and the tool bar: back, forward, contents, find and quit.
-void HelpWindow::makeActions(QTabWidget* tabs, QWidget* searchPane) {
+void HelpWindow::MakeActions(QTabWidget* tabs, QWidget* searchPane) {
   backAction_ = new QAction(QStringLiteral("戻る(&B)"), this);
   backAction_->setShortcut(QKeySequence::Back);
-  connect(backAction_, &QAction::triggered, this, &HelpWindow::goBack);
+  connect(backAction_, &QAction::triggered, this, &HelpWindow::GoBack);
   forwardAction_ = new QAction(QStringLiteral("進む(&N)"), this);
   forwardAction_->setShortcut(QKeySequence::Forward);
-  connect(forwardAction_, &QAction::triggered, this, &HelpWindow::goForward);
+  connect(forwardAction_, &QAction::triggered, this, &HelpWindow::GoForward);
   auto* homeAction = new QAction(QStringLiteral("目次(&C)"), this);
   homeAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
-  connect(homeAction, &QAction::triggered, this, [this] { showTopic(book_.topics.front().id); });
+  connect(homeAction, &QAction::triggered, this, [this] { ShowTopic(book_.topics.front().id); });
   auto* findAction = new QAction(QStringLiteral("検索(&F)"), this);
   findAction->setShortcut(QKeySequence::Find);
   connect(findAction, &QAction::triggered, this, [this, tabs, searchPane] {
@@ -162,29 +162,29 @@ void HelpWindow::makeActions(QTabWidget* tabs, QWidget* searchPane) {
   toolbar->addAction(homeAction);
 }
 
-bool HelpWindow::showTopic(const QString& id) {
-  if (!book_.find(id)) {
+bool HelpWindow::ShowTopic(const QString& id) {
+  if (!book_.Find(id)) {
     statusBar()->showMessage(QStringLiteral("トピック「%1」はありません").arg(id));
     return false;
   }
-  history_.visit(id);
-  display(id);
+  history_.Visit(id);
+  Display(id);
   return true;
 }
 
-void HelpWindow::goBack() {
-  if (!history_.canGoBack()) return;
-  display(history_.back());
+void HelpWindow::GoBack() {
+  if (!history_.CanGoBack()) return;
+  Display(history_.Back());
 }
 
-void HelpWindow::goForward() {
-  if (!history_.canGoForward()) return;
-  display(history_.forward());
+void HelpWindow::GoForward() {
+  if (!history_.CanGoForward()) return;
+  Display(history_.Forward());
 }
 
-void HelpWindow::runSearch(const QString& query) {
+void HelpWindow::RunSearch(const QString& query) {
   searchList_->clear();
-  const auto found = search(book_, query);
+  const auto found = Search(book_, query);
   for (const Topic* topic : found) {
     auto* item = new QListWidgetItem(topic->title, searchList_);
     item->setData(kTopicRole, topic->id);
@@ -193,10 +193,10 @@ void HelpWindow::runSearch(const QString& query) {
                                          : QStringLiteral("%1 件のトピックが見つかりました").arg(found.size()));
 }
 
-void HelpWindow::display(const QString& id) {
-  const Topic* topic = book_.find(id);
+void HelpWindow::Display(const QString& id) {
+  const Topic* topic = book_.Find(id);
   if (!topic) return;
-  page_->setHtml(renderTopic(book_, *topic));
+  page_->setHtml(RenderTopic(book_, *topic));
   setWindowTitle(QStringLiteral("%1 - %2").arg(book_.title, topic->title));
   const auto items = contents_->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive);
   for (QTreeWidgetItem* item : items)
@@ -204,20 +204,20 @@ void HelpWindow::display(const QString& id) {
       contents_->setCurrentItem(item);
       break;
     }
-  updateActions();
+  UpdateActions();
 }
 
-void HelpWindow::followLink(const QUrl& link) {
-  const QString id = topicOfLink(link);
+void HelpWindow::FollowLink(const QUrl& link) {
+  const QString id = TopicOfLink(link);
   if (id.isEmpty()) {
     // Only links between topics are followed; nothing outside the file is opened.
     statusBar()->showMessage(QStringLiteral("このリンクは開けません: %1").arg(link.toDisplayString()));
     return;
   }
-  showTopic(id);
+  ShowTopic(id);
 }
 
-void HelpWindow::fillContents() {
+void HelpWindow::FillContents() {
   contents_->clear();
   // Items first, then each under its parent, so that siblings keep the
   // file's order wherever their parent is written.
@@ -239,18 +239,18 @@ void HelpWindow::fillContents() {
   contents_->expandAll();
 }
 
-void HelpWindow::fillIndex(const QString& filter) {
+void HelpWindow::FillIndex(const QString& filter) {
   indexList_->clear();
-  for (const IndexEntry& entry : indexEntries(book_)) {
+  for (const IndexEntry& entry : IndexEntries(book_)) {
     if (!filter.isEmpty() && !entry.keyword.contains(filter, Qt::CaseInsensitive)) continue;
     auto* item = new QListWidgetItem(entry.keyword, indexList_);
     item->setData(kTopicRole, entry.topic->id);
   }
 }
 
-void HelpWindow::updateActions() {
-  backAction_->setEnabled(history_.canGoBack());
-  forwardAction_->setEnabled(history_.canGoForward());
+void HelpWindow::UpdateActions() {
+  backAction_->setEnabled(history_.CanGoBack());
+  forwardAction_->setEnabled(history_.CanGoForward());
 }
 
 }  // namespace help

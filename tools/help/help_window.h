@@ -29,27 +29,27 @@ class HelpWindow : public QMainWindow {
   explicit HelpWindow(HelpBook book, QWidget* parent = nullptr);
 
   // Shows the topic and records it in the history; false for an unknown id.
-  bool showTopic(const QString& id);
-  void goBack();
-  void goForward();
-  void runSearch(const QString& query);
+  bool ShowTopic(const QString& id);
+  void GoBack();
+  void GoForward();
+  void RunSearch(const QString& query);
 
-  QString currentTopic() const { return history_.current(); }
-  PageView* page() const { return page_; }
-  QListWidget* searchResults() const { return searchList_; }
+  QString CurrentTopic() const { return history_.Current(); }
+  PageView* Page() const { return page_; }
+  QListWidget* SearchResults() const { return searchList_; }
 
  private:
-  void connectPage();
-  void connectContents();
-  QWidget* makeIndexPane();
-  QWidget* makeSearchPane();
-  QTabWidget* layOut(QWidget* indexPane, QWidget* searchPane);
-  void makeActions(QTabWidget* tabs, QWidget* searchPane);
-  void display(const QString& id);
-  void followLink(const QUrl& link);
-  void fillContents();
-  void fillIndex(const QString& filter);
-  void updateActions();
+  void ConnectPage();
+  void ConnectContents();
+  QWidget* MakeIndexPane();
+  QWidget* MakeSearchPane();
+  QTabWidget* LayOut(QWidget* indexPane, QWidget* searchPane);
+  void MakeActions(QTabWidget* tabs, QWidget* searchPane);
+  void Display(const QString& id);
+  void FollowLink(const QUrl& link);
+  void FillContents();
+  void FillIndex(const QString& filter);
+  void UpdateActions();
 
   HelpBook book_;
   History history_;

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     QMessageBox::critical(nullptr, caption, QStringLiteral("使い方: rovantis-help ヘルプファイル"));
     return 2;
   }
-  help::ParseResult loaded = help::loadHelpFile(help::helpFilePath(args[1]));
+  help::ParseResult loaded = help::LoadHelpFile(help::HelpFilePath(args[1]));
   if (!loaded.book) {
     QMessageBox::critical(nullptr, caption, loaded.error);
     return 1;

@@ -2,7 +2,7 @@
 
 namespace sim {
 
-std::vector<std::string> CommandReader::feed(std::string_view bytes) {
+std::vector<std::string> CommandReader::Feed(std::string_view bytes) {
   std::vector<std::string> lines;
   for (char c : bytes) {
     if (c == '\n' || c == '\r') {

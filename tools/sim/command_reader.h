@@ -13,7 +13,7 @@ class CommandReader {
  public:
   // The complete command lines in `bytes` (without line ends, empty ones
   // skipped); a partial line waits for the next call.
-  std::vector<std::string> feed(std::string_view bytes);
+  std::vector<std::string> Feed(std::string_view bytes);
 
  private:
   // Longer lines are noise, not commands: they are dropped.

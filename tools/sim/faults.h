@@ -33,11 +33,11 @@ class FaultPlanner {
 
   // The pieces that carry output number `index` (0-based) onto the line;
   // empty while the output is held back for a burst.
-  std::vector<Piece> plan(std::int64_t index, std::string output);
+  std::vector<Piece> Plan(std::int64_t index, std::string output);
 
  private:
-  static bool every(int n, std::int64_t index) { return n > 0 && (index + 1) % n == 0; }
-  bool held(std::int64_t index) const;
+  static bool Every(int n, std::int64_t index) { return n > 0 && (index + 1) % n == 0; }
+  bool Held(std::int64_t index) const;
 
   FaultOptions options_;
   Rng rng_;

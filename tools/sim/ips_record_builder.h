@@ -28,30 +28,30 @@ inline constexpr char kModeDecimalMinutes = '0';
 inline constexpr char kModeSeconds = 'A';
 // The monitor tells the modes apart by one comparison with "9".
 static_assert(kModeDecimalMinutes <= '9' && kModeSeconds > '9');
-char displayModeCode(DisplayMode mode);
+char DisplayModeCode(DisplayMode mode);
 
 // yymmddWhhmmss; W is "A".."G" (set by hand), "a".."g" (from GPS) or
 // "0".."6" (UTC), each the weekday counted from Sunday.
-std::string timeField(const UtcTime& t, TimeSource source);
+std::string TimeField(const UtcTime& t, TimeSource source);
 
 // "N"/"S" for a valid fix, "n"/"s" otherwise.
-char latitudeHemisphere(double latDeg, bool valid);
-char longitudeHemisphere(double lonDeg);
+char LatitudeHemisphere(double latDeg, bool valid);
+char LongitudeHemisphere(double lonDeg);
 // ddmmsst / dddmmsst in DMS mode, ddmmmmm / dddmmmmm in decimal-minute mode.
-std::string latitudeDigits(double latDeg, DisplayMode mode);
-std::string longitudeDigits(double lonDeg, DisplayMode mode);
+std::string LatitudeDigits(double latDeg, DisplayMode mode);
+std::string LongitudeDigits(double lonDeg, DisplayMode mode);
 
-char satelliteCode(int prn);         // "A".."X" 1..24, "a".."h" 25..32
-char elevationCode(int degrees);     // 10-degree bands, small letters below the horizon
-char azimuthCode(int degrees);       // 0..359 clockwise; small letters for the west half
-char statusCode(ChannelStatus s);    // "A".."F"
-char signalCode(int snrDbHz);        // "A" + level, level = snr / 2 (0..25)
-char dopCode(double dop);            // "A".."Q"
-std::string channelGroup(const ChannelReport& c);
+char SatelliteCode(int prn);         // "A".."X" 1..24, "a".."h" 25..32
+char ElevationCode(int degrees);     // 10-degree bands, small letters below the horizon
+char AzimuthCode(int degrees);       // 0..359 clockwise; small letters for the west half
+char StatusCode(ChannelStatus s);    // "A".."F"
+char SignalCode(int snrDbHz);        // "A" + level, level = snr / 2 (0..25)
+char DopCode(double dop);            // "A".."Q"
+std::string ChannelGroup(const ChannelReport& c);
 
 // The 108 characters of the record (no line end).
-std::string record(const Fix& fix, DisplayMode mode);
+std::string Record(const Fix& fix, DisplayMode mode);
 // The record with its CR LF, as sent on the line.
-std::string line(const Fix& fix, DisplayMode mode);
+std::string Line(const Fix& fix, DisplayMode mode);
 
 }  // namespace sim::ips

@@ -1,4 +1,4 @@
-// rovantis-sim: a GPS receiver on a pseudo-terminal (see usageText()).
+// rovantis-sim: a GPS receiver on a pseudo-terminal (see UsageText()).
 
 #include <poll.h>
 #include <signal.h>
@@ -33,33 +33,33 @@ using std::chrono::nanoseconds;
 // A full-speed USB adapter's bulk packet, one per 1 ms frame.
 constexpr std::size_t kUsbPacket = 64;
 
-volatile std::sig_atomic_t g_stop = 0;
-int g_wakeWrite = -1;
+volatile std::sig_atomic_t gStop = 0;
+int gWakeWrite = -1;
 
-void onSignal(int) {
-  g_stop = 1;
+void OnSignal(int) {
+  gStop = 1;
   const char c = 0;
-  [[maybe_unused]] const ssize_t n = ::write(g_wakeWrite, &c, 1);
+  [[maybe_unused]] const ssize_t n = ::write(gWakeWrite, &c, 1);
 }
 
 // Wakes the event loop from a signal handler (self-pipe).
-bool installSignals(int wakeFds[2], std::string& error) {
+bool InstallSignals(int wakeFds[2], std::string& error) {
   if (::pipe2(wakeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
-    error = systemError("cannot create a pipe", errno);
+    error = SystemError("cannot create a pipe", errno);
     return false;
   }
-  g_wakeWrite = wakeFds[1];
+  gWakeWrite = wakeFds[1];
   struct sigaction sa {};
-  sa.sa_handler = onSignal;
+  sa.sa_handler = OnSignal;
   sigemptyset(&sa.sa_mask);
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
   return true;
 }
 
-void notice(const std::string& text) { std::fprintf(stderr, "rovantis-sim: %s\n", text.c_str()); }
+void Notice(const std::string& text) { std::fprintf(stderr, "rovantis-sim: %s\n", text.c_str()); }
 
-std::string printable(std::string_view s) {
+std::string Printable(std::string_view s) {
   std::string out;
   for (unsigned char c : s) {
     if (c >= 32 && c < 127) {
@@ -75,7 +75,7 @@ std::string printable(std::string_view s) {
 
 enum class LineOutput { None, Ips, Nmea };
 
-LineOutput outputAt(OutputKind kind, int speed) {
+LineOutput OutputAt(OutputKind kind, int speed) {
   switch (kind) {
     case OutputKind::Ips: return LineOutput::Ips;
     case OutputKind::Nmea: return LineOutput::Nmea;
@@ -86,7 +86,7 @@ LineOutput outputAt(OutputKind kind, int speed) {
   return LineOutput::None;
 }
 
-const char* describe(LineOutput o) {
+const char* Describe(LineOutput o) {
   switch (o) {
     case LineOutput::Ips: return "IPS-3000 records";
     case LineOutput::Nmea: return "NMEA 0183 sentences";
@@ -109,58 +109,58 @@ class Session {
         period_(nanoseconds(1'000'000'000 / options.rate)) {}
 
   // Runs until a signal or the last fix is out; false on a line failure.
-  bool run() {
+  bool Run() {
     std::string error;
-    while (!g_stop) {
+    while (!gStop) {
       const auto now = Clock::now();
-      if (queue_.empty() && moreFixes() && now >= slotAt(fixes_)) produce(now);
-      if (queue_.empty() && !moreFixes()) return true;
-      if (!queue_.empty() && now >= writeAt_ && !writeChunk(now, error)) {
-        notice(error);
+      if (queue_.empty() && MoreFixes() && now >= SlotAt(fixes_)) Produce(now);
+      if (queue_.empty() && !MoreFixes()) return true;
+      if (!queue_.empty() && now >= writeAt_ && !WriteChunk(now, error)) {
+        Notice(error);
         return false;
       }
-      wait(queue_.empty() ? slotAt(fixes_) : writeAt_);
+      Wait(queue_.empty() ? SlotAt(fixes_) : writeAt_);
     }
     return true;
   }
 
  private:
-  bool moreFixes() const { return !options_.count || fixes_ < *options_.count; }
-  Clock::time_point slotAt(std::int64_t n) const { return firstSlot_ + period_ * n; }
+  bool MoreFixes() const { return !options_.count || fixes_ < *options_.count; }
+  Clock::time_point SlotAt(std::int64_t n) const { return firstSlot_ + period_ * n; }
 
-  void produce(Clock::time_point now) {
-    const Fix fix = receiver_.next();
-    const LineOutput kind = outputAt(options_.kind, line_.speed());
+  void Produce(Clock::time_point now) {
+    const Fix fix = receiver_.Next();
+    const LineOutput kind = OutputAt(options_.kind, line_.Speed());
     if (kind != lastKind_) {
-      const int speed = line_.speed();
-      notice((speed > 0 ? "line at " + std::to_string(speed) + " bit/s" : std::string("line at an unusual speed")) +
-             ": sending " + describe(kind));
+      const int speed = line_.Speed();
+      Notice((speed > 0 ? "line at " + std::to_string(speed) + " bit/s" : std::string("line at an unusual speed")) +
+             ": sending " + Describe(kind));
       lastKind_ = kind;
     }
     std::string out;
-    if (kind == LineOutput::Ips) out = ips::line(fix, mode_);
-    if (kind == LineOutput::Nmea) out = nmea::cycle(fix, options_.cycle);
+    if (kind == LineOutput::Ips) out = ips::Line(fix, mode_);
+    if (kind == LineOutput::Nmea) out = nmea::Cycle(fix, options_.cycle);
     // A line set to another speed than the receiver's sees garbage.
-    const int lineSpeed = line_.speed();
+    const int lineSpeed = line_.Speed();
     if (options_.nmeaSpeed > 0 && lineSpeed > 0 && lineSpeed != options_.nmeaSpeed) {
       out = SeenAtSpeed(out, options_.nmeaSpeed, lineSpeed);
     }
-    for (auto& p : planner_.plan(fixes_, std::move(out))) queue_.push_back(std::move(p));
+    for (auto& p : planner_.Plan(fixes_, std::move(out))) queue_.push_back(std::move(p));
     ++fixes_;
     writeAt_ = std::max(writeAt_, now);
   }
 
   // One chunk of the front piece; paced chunks take their wire time at
   // 10 bits a byte (start, 8 data, stop), a pty having no pacing of its own.
-  bool writeChunk(Clock::time_point now, std::string& error) {
+  bool WriteChunk(Clock::time_point now, std::string& error) {
     Piece& piece = queue_.front();
-    const int speed = line_.speed() > 0 ? line_.speed() : 9600;
+    const int speed = line_.Speed() > 0 ? line_.Speed() : 9600;
     const bool usb = piece.paced && options_.usbBursts;
     const bool paced = piece.paced && options_.pace && !usb;
     const std::size_t left = piece.bytes.size() - offset_;
     std::size_t chunk = paced ? std::min(left, std::max<std::size_t>(1, static_cast<std::size_t>(speed) / 1000)) : left;
     if (usb) chunk = std::min<std::size_t>(left, kUsbPacket);
-    if (!line_.send(std::string_view(piece.bytes).substr(offset_, chunk), error)) return false;
+    if (!line_.Send(std::string_view(piece.bytes).substr(offset_, chunk), error)) return false;
     offset_ += chunk;
     // A late wake-up is not made good by a burst later: at most 20 ms of debt.
     writeAt_ = std::max(writeAt_, now - milliseconds(20));
@@ -177,9 +177,9 @@ class Session {
   // Sleeps until `deadline`, a signal, or input from the reader. While no one
   // has the slave open the master stays readable (hang-up), so it is left out
   // of the poll and looked at again every 20 ms.
-  void wait(Clock::time_point deadline) {
+  void Wait(Clock::time_point deadline) {
     auto timeout = std::max(nanoseconds(0), std::chrono::duration_cast<nanoseconds>(deadline - Clock::now()));
-    pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {line_.fd(), POLLIN, 0}};
+    pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {line_.Fd(), POLLIN, 0}};
     nfds_t count = 2;
     if (hungUp_) {
       count = 1;
@@ -191,18 +191,18 @@ class Session {
       while (::read(wakeFd_, buf, sizeof buf) > 0) {
       }
     }
-    for (const std::string& command : commands_.feed(line_.readAvailable(hungUp_))) apply(command);
+    for (const std::string& command : commands_.Feed(line_.ReadAvailable(hungUp_))) Apply(command);
   }
 
-  void apply(const std::string& command) {
+  void Apply(const std::string& command) {
     if (command == "@DMS") {
       mode_ = ips::DisplayMode::DegreesMinutesSeconds;
-      notice("@DMS: positions in degrees, minutes and seconds");
+      Notice("@DMS: positions in degrees, minutes and seconds");
     } else if (command == "@DMD") {
       mode_ = ips::DisplayMode::DegreesDecimalMinutes;
-      notice("@DMD: positions in degrees and decimal minutes");
+      Notice("@DMD: positions in degrees and decimal minutes");
     } else if (command.starts_with('@')) {
-      notice("ignored command " + printable(command));
+      Notice("ignored command " + Printable(command));
     }
     // Anything else is not meant for the receiver (for example a reader that
     // left echo on sends our own lines back).
@@ -225,41 +225,41 @@ class Session {
   std::optional<LineOutput> lastKind_;
 };
 
-int run(int argc, char** argv) {
+int Run(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  const ParsedOptions parsed = parseOptions(args);
+  const ParsedOptions parsed = ParseOptions(args);
   if (parsed.help) {
-    std::fputs(usageText().c_str(), stdout);
+    std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
   if (!parsed.options) {
-    notice(parsed.error);
-    std::fputs(usageText().c_str(), stderr);
+    Notice(parsed.error);
+    std::fputs(UsageText().c_str(), stderr);
     return 2;
   }
   const Options& options = *parsed.options;
 
   std::string error;
   int wakeFds[2] = {-1, -1};
-  if (!installSignals(wakeFds, error)) {
-    notice(error);
+  if (!InstallSignals(wakeFds, error)) {
+    Notice(error);
     return 1;
   }
-  std::optional<PtyLine> line = PtyLine::open(error);
+  std::optional<PtyLine> line = PtyLine::Open(error);
   if (!line) {
-    notice(error);
+    Notice(error);
     return 1;
   }
   std::optional<DeviceLink> link;
   if (!options.linkPath.empty()) {
-    std::optional<DeviceLink> created = DeviceLink::create(options.linkPath, line->slavePath(), error);
+    std::optional<DeviceLink> created = DeviceLink::Create(options.linkPath, line->SlavePath(), error);
     if (!created) {
-      notice(error);
+      Notice(error);
       return 1;
     }
     link.emplace(std::move(*created));
   }
-  std::printf("%s\n", line->slavePath().c_str());
+  std::printf("%s\n", line->SlavePath().c_str());
   std::fflush(stdout);
 
   // Without a given start the fixes follow the computer's UTC clock, the
@@ -275,10 +275,10 @@ int run(int argc, char** argv) {
     firstSlot += nanoseconds(1'000'000'000 - ts.tv_nsec);
   }
   Session session(options, *line, wakeFds[0], startEpoch, firstSlot);
-  return session.run() ? 0 : 1;
+  return session.Run() ? 0 : 1;
 }
 
 }  // namespace
 }  // namespace sim
 
-int main(int argc, char** argv) { return sim::run(argc, argv); }
+int main(int argc, char** argv) { return sim::Run(argc, argv); }

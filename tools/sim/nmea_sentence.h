@@ -19,25 +19,25 @@
 namespace sim::nmea {
 
 // XOR of the characters between "$" and "*", as two upper-case hex digits.
-std::string checksum(std::string_view body);
+std::string Checksum(std::string_view body);
 // "$", body, "*", checksum, CR LF.
-std::string sentence(std::string_view body);
+std::string Sentence(std::string_view body);
 
-std::string latitudeField(double latDeg);   // ddmm.mmmm,N
-std::string longitudeField(double lonDeg);  // dddmm.mmmm,E
+std::string LatitudeField(double latDeg);   // ddmm.mmmm,N
+std::string LongitudeField(double lonDeg);  // dddmm.mmmm,E
 
 // Each sentence with the talker ("GP" GPS, "GN" several systems, "GL" ...).
-std::string rmc(const Fix& fix, std::string_view talker = "GP");
-std::string gga(const Fix& fix, std::string_view talker = "GP");
-std::string gsa(const Fix& fix, std::string_view talker = "GP");
-std::vector<std::string> gsv(const Fix& fix, std::string_view talker = "GP");
-std::string vtg(const Fix& fix, std::string_view talker = "GP");
-std::string zda(const Fix& fix, std::string_view talker = "GP");
+std::string Rmc(const Fix& fix, std::string_view talker = "GP");
+std::string Gga(const Fix& fix, std::string_view talker = "GP");
+std::string Gsa(const Fix& fix, std::string_view talker = "GP");
+std::vector<std::string> Gsv(const Fix& fix, std::string_view talker = "GP");
+std::string Vtg(const Fix& fix, std::string_view talker = "GP");
+std::string Zda(const Fix& fix, std::string_view talker = "GP");
 // RMC with three decimals of a minute, whole degrees of course and no mode
 // field: about 63 bytes, as receivers that send only RMC do.
-std::string shortRmc(const Fix& fix, std::string_view talker = "GP");
+std::string ShortRmc(const Fix& fix, std::string_view talker = "GP");
 // A $--TXT sentence of exactly `bytes` bytes (empty below its frame's 22).
-std::string padding(std::size_t bytes, std::string_view talker = "GP");
+std::string Padding(std::size_t bytes, std::string_view talker = "GP");
 
 // The longest sentence NMEA 0183 allows, line end included.
 inline constexpr std::size_t kMaxSentence = 82;
@@ -51,9 +51,9 @@ struct CycleProfile {
   int bytes = 0;  // 0: all sentences; else about that many (RMC always, others as they fit, TXT padding)
 };
 
-std::string cycle(const Fix& fix, const CycleProfile& profile);
+std::string Cycle(const Fix& fix, const CycleProfile& profile);
 
 // All sentences of the second, $GPRMC first.
-std::string group(const Fix& fix);
+std::string Group(const Fix& fix);
 
 }  // namespace sim::nmea

@@ -11,7 +11,7 @@ namespace sim {
 namespace {
 
 template <typename T>
-std::optional<T> integer(std::string_view text, T lo, T hi) {
+std::optional<T> Integer(std::string_view text, T lo, T hi) {
   T v{};
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return std::nullopt;
@@ -20,7 +20,7 @@ std::optional<T> integer(std::string_view text, T lo, T hi) {
 
 }  // namespace
 
-std::optional<double> parseDegrees(std::string_view text, char positive, char negative, double limit) {
+std::optional<double> ParseDegrees(std::string_view text, char positive, char negative, double limit) {
   double sign = 1;
   if (!text.empty() && (text.back() == positive || text.back() == negative)) {
     if (text.back() == negative) sign = -1;
@@ -35,7 +35,7 @@ std::optional<double> parseDegrees(std::string_view text, char positive, char ne
   return v;
 }
 
-std::string usageText() {
+std::string UsageText() {
   return R"(usage: rovantis-sim [options]
 A GPS receiver on a pseudo-terminal. Prints the terminal's path on stdout and
 sends one fix a second: IPS-3000 records while the line is at 9600 bit/s,
@@ -82,7 +82,7 @@ IPS-3000 position output to seconds / decimal minutes.
 )";
 }
 
-ParsedOptions parseOptions(std::span<const std::string_view> args) {
+ParsedOptions ParseOptions(std::span<const std::string_view> args) {
   ParsedOptions result;
   Options o;
   const auto fail = [&](std::string message) {
@@ -93,19 +93,19 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
   using Setter = std::function<bool(std::string_view)>;
   const auto count = [](int& field, int lo, int hi) {
     return Setter([&field, lo, hi](std::string_view v) {
-      const auto n = integer<int>(v, lo, hi);
+      const auto n = Integer<int>(v, lo, hi);
       if (n) field = *n;
       return n.has_value();
     });
   };
   const std::map<std::string_view, Setter> valued = {
       {"--link", [&](std::string_view v) { o.linkPath = v; return !v.empty(); }},
-      {"--lat", [&](std::string_view v) { const auto d = parseDegrees(v, 'N', 'S', 90); if (d) o.latDeg = *d; return d.has_value(); }},
-      {"--lon", [&](std::string_view v) { const auto d = parseDegrees(v, 'E', 'W', 180); if (d) o.lonDeg = *d; return d.has_value(); }},
-      {"--start-time", [&](std::string_view v) { o.startEpoch = parseUtcTime(v); return o.startEpoch.has_value(); }},
+      {"--lat", [&](std::string_view v) { const auto d = ParseDegrees(v, 'N', 'S', 90); if (d) o.latDeg = *d; return d.has_value(); }},
+      {"--lon", [&](std::string_view v) { const auto d = ParseDegrees(v, 'E', 'W', 180); if (d) o.lonDeg = *d; return d.has_value(); }},
+      {"--start-time", [&](std::string_view v) { o.startEpoch = ParseUtcTime(v); return o.startEpoch.has_value(); }},
       {"--rate", count(o.rate, 1, 100)},
-      {"--count", [&](std::string_view v) { o.count = integer<std::int64_t>(v, 1, INT64_MAX); return o.count.has_value(); }},
-      {"--seed", [&](std::string_view v) { const auto s = integer<std::uint64_t>(v, 0, UINT64_MAX); if (s) o.seed = *s; return s.has_value(); }},
+      {"--count", [&](std::string_view v) { o.count = Integer<std::int64_t>(v, 1, INT64_MAX); return o.count.has_value(); }},
+      {"--seed", [&](std::string_view v) { const auto s = Integer<std::uint64_t>(v, 0, UINT64_MAX); if (s) o.seed = *s; return s.has_value(); }},
       {"--kind", [&](std::string_view v) {
          if (v == "auto") o.kind = OutputKind::FollowSpeed;
          else if (v == "ips") o.kind = OutputKind::Ips;
@@ -132,7 +132,7 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
          return true; }},
       {"--cycle-bytes", count(o.cycle.bytes, 65, 1500)},
       {"--nmea-speed", [&](std::string_view v) {
-         const auto n = integer<int>(v, 0, 1000000);
+         const auto n = Integer<int>(v, 0, 1000000);
          if (!n || (*n != 4800 && *n != 9600 && *n != 19200 && *n != 38400 && *n != 57600 && *n != 115200)) return false;
          o.nmeaSpeed = *n;
          o.kind = OutputKind::Nmea;

@@ -45,11 +45,11 @@ struct ParsedOptions {
 };
 
 // Arguments without the program name.
-ParsedOptions parseOptions(std::span<const std::string_view> args);
-std::string usageText();
+ParsedOptions ParseOptions(std::span<const std::string_view> args);
+std::string UsageText();
 
 // Signed decimal degrees; a trailing hemisphere letter ("35.65N", "70.6W")
 // stands for the sign.
-std::optional<double> parseDegrees(std::string_view text, char positive, char negative, double limit);
+std::optional<double> ParseDegrees(std::string_view text, char positive, char negative, double limit);
 
 }  // namespace sim

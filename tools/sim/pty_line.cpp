@@ -13,7 +13,7 @@
 namespace sim {
 namespace {
 
-int bitsPerSecond(speed_t s) {
+int BitsPerSecond(speed_t s) {
   switch (s) {
     case B1200: return 1200;
     case B2400: return 2400;
@@ -28,18 +28,18 @@ int bitsPerSecond(speed_t s) {
 }
 
 // Creates the missing folders above `path`, like mkdir -p.
-bool makeParents(const std::string& path, std::string& error) {
+bool MakeParents(const std::string& path, std::string& error) {
   for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
     const std::string dir = path.substr(0, slash);
     if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) {
-      error = systemError("cannot create " + dir, errno);
+      error = SystemError("cannot create " + dir, errno);
       return false;
     }
   }
   return true;
 }
 
-std::string linkTarget(const std::string& path) {
+std::string LinkTarget(const std::string& path) {
   char buf[4096];
   const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf);
   return n < 0 ? std::string() : std::string(buf, static_cast<std::size_t>(n));
@@ -47,7 +47,7 @@ std::string linkTarget(const std::string& path) {
 
 }  // namespace
 
-std::string systemError(std::string_view what, int error) {
+std::string SystemError(std::string_view what, int error) {
   std::string text(what);
   text += ": ";
   switch (error) {
@@ -60,20 +60,20 @@ std::string systemError(std::string_view what, int error) {
   return text;
 }
 
-std::optional<PtyLine> PtyLine::open(std::string& error) {
+std::optional<PtyLine> PtyLine::Open(std::string& error) {
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (master < 0) {
-    error = systemError("cannot create a pseudo-terminal", errno);
+    error = SystemError("cannot create a pseudo-terminal", errno);
     return std::nullopt;
   }
   PtyLine line(master, {});
   if (::grantpt(master) != 0 || ::unlockpt(master) != 0) {
-    error = systemError("cannot unlock the pseudo-terminal", errno);
+    error = SystemError("cannot unlock the pseudo-terminal", errno);
     return std::nullopt;
   }
   char name[256];
   if (::ptsname_r(master, name, sizeof name) != 0) {
-    error = systemError("cannot name the pseudo-terminal", errno);
+    error = SystemError("cannot name the pseudo-terminal", errno);
     return std::nullopt;
   }
   line.slavePath_ = name;
@@ -82,7 +82,7 @@ std::optional<PtyLine> PtyLine::open(std::string& error) {
   // and closing the slave once also puts the master into its "no reader" state.
   const int slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (slave < 0) {
-    error = systemError("cannot open " + line.slavePath_, errno);
+    error = SystemError("cannot open " + line.slavePath_, errno);
     return std::nullopt;
   }
   termios t{};
@@ -91,7 +91,7 @@ std::optional<PtyLine> PtyLine::open(std::string& error) {
   const int configureError = errno;
   ::close(slave);
   if (!configured) {
-    error = systemError("cannot set " + line.slavePath_ + " raw", configureError);
+    error = SystemError("cannot set " + line.slavePath_ + " raw", configureError);
     return std::nullopt;
   }
   return line;
@@ -105,19 +105,19 @@ PtyLine::~PtyLine() {
   if (master_ >= 0) ::close(master_);
 }
 
-int PtyLine::speed() const {
+int PtyLine::Speed() const {
   // On Linux the master's terminal settings are the slave's.
   termios t{};
   if (::tcgetattr(master_, &t) != 0) return 0;
-  return bitsPerSecond(::cfgetospeed(&t));
+  return BitsPerSecond(::cfgetospeed(&t));
 }
 
-bool PtyLine::readerPresent() const {
+bool PtyLine::ReaderPresent() const {
   pollfd p{master_, POLLOUT, 0};
   return ::poll(&p, 1, 0) >= 0 && (p.revents & POLLHUP) == 0;
 }
 
-std::string PtyLine::readAvailable(bool& hungUp) {
+std::string PtyLine::ReadAvailable(bool& hungUp) {
   std::string out;
   hungUp = false;
   char buf[256];
@@ -134,10 +134,10 @@ std::string PtyLine::readAvailable(bool& hungUp) {
   }
 }
 
-bool PtyLine::send(std::string_view bytes, std::string& error) {
+bool PtyLine::Send(std::string_view bytes, std::string& error) {
   // Bytes written while the slave is closed would wait in the kernel for the
   // next opener; a real line would have lost them.
-  if (!readerPresent()) return true;
+  if (!ReaderPresent()) return true;
   while (!bytes.empty()) {
     const ssize_t n = ::write(master_, bytes.data(), bytes.size());
     if (n > 0) {
@@ -146,7 +146,7 @@ bool PtyLine::send(std::string_view bytes, std::string& error) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EIO) {
-      error = systemError("cannot write to " + slavePath_, errno);
+      error = SystemError("cannot write to " + slavePath_, errno);
       return false;
     }
     return true;  // full (a reader that does not read) or just closed
@@ -154,19 +154,19 @@ bool PtyLine::send(std::string_view bytes, std::string& error) {
   return true;
 }
 
-std::optional<DeviceLink> DeviceLink::create(const std::string& path, const std::string& target, std::string& error) {
+std::optional<DeviceLink> DeviceLink::Create(const std::string& path, const std::string& target, std::string& error) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
     error = path + " exists and is no symbolic link; left alone";
     return std::nullopt;
   }
-  if (!makeParents(path, error)) return std::nullopt;
+  if (!MakeParents(path, error)) return std::nullopt;
   // Made under a temporary name and renamed over the old link, so that the
   // name never points nowhere and a file put there meanwhile is not followed.
   const std::string temp = path + ".tmp-" + std::to_string(::getpid());
   ::unlink(temp.c_str());
   if (::symlink(target.c_str(), temp.c_str()) != 0) {
-    error = systemError("cannot create the link " + temp, errno);
+    error = SystemError("cannot create the link " + temp, errno);
     return std::nullopt;
   }
   if (::lstat(path.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
@@ -175,7 +175,7 @@ std::optional<DeviceLink> DeviceLink::create(const std::string& path, const std:
     return std::nullopt;
   }
   if (::rename(temp.c_str(), path.c_str()) != 0) {
-    error = systemError("cannot create the link " + path, errno);
+    error = SystemError("cannot create the link " + path, errno);
     ::unlink(temp.c_str());
     return std::nullopt;
   }
@@ -189,7 +189,7 @@ DeviceLink::DeviceLink(DeviceLink&& other) noexcept
 
 DeviceLink::~DeviceLink() {
   // Another simulator may have taken the name over since: its link stays.
-  if (!path_.empty() && linkTarget(path_) == target_) ::unlink(path_.c_str());
+  if (!path_.empty() && LinkTarget(path_) == target_) ::unlink(path_.c_str());
 }
 
 }  // namespace sim

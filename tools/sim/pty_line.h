@@ -15,30 +15,30 @@
 namespace sim {
 
 // One text for a failed system call, errno decoded in one place.
-std::string systemError(std::string_view what, int error);
+std::string SystemError(std::string_view what, int error);
 
 class PtyLine {
  public:
-  static std::optional<PtyLine> open(std::string& error);
+  static std::optional<PtyLine> Open(std::string& error);
   PtyLine(PtyLine&& other) noexcept;
   PtyLine& operator=(PtyLine&&) = delete;
   ~PtyLine();
 
-  const std::string& slavePath() const { return slavePath_; }
-  int fd() const { return master_; }
+  const std::string& SlavePath() const { return slavePath_; }
+  int Fd() const { return master_; }
 
   // The speed the reader set on the slave, in bit/s (0: none the simulator knows).
-  int speed() const;
+  int Speed() const;
   // Someone has the slave open.
-  bool readerPresent() const;
+  bool ReaderPresent() const;
 
   // Bytes that the reader sent; sets `hungUp` once no one has the slave open
   // and all that was sent before has been read.
-  std::string readAvailable(bool& hungUp);
+  std::string ReadAvailable(bool& hungUp);
 
   // Writes as much as the line takes now; the rest is dropped (no reader, or
   // a reader that does not read). False only for failures beyond that.
-  bool send(std::string_view bytes, std::string& error);
+  bool Send(std::string_view bytes, std::string& error);
 
  private:
   PtyLine(int master, std::string slavePath) : master_(master), slavePath_(std::move(slavePath)) {}
@@ -50,7 +50,7 @@ class PtyLine {
 // Removed at destruction if it still points at the same place.
 class DeviceLink {
  public:
-  static std::optional<DeviceLink> create(const std::string& path, const std::string& target, std::string& error);
+  static std::optional<DeviceLink> Create(const std::string& path, const std::string& target, std::string& error);
   DeviceLink(DeviceLink&& other) noexcept;
   DeviceLink& operator=(DeviceLink&&) = delete;
   ~DeviceLink();

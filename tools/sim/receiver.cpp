@@ -6,33 +6,33 @@
 namespace sim {
 
 Receiver::Receiver(const ReceiverConfig& config)
-    : config_(config), rng_(config.seed), track_(trackStart(config.latDeg, config.lonDeg, rng_)), sky_(skyStart(rng_)) {
+    : config_(config), rng_(config.seed), track_(TrackStart(config.latDeg, config.lonDeg, rng_)), sky_(SkyStart(rng_)) {
   lastComputedEpoch_ = config.startEpoch;
 }
 
-bool Receiver::validAt(std::int64_t index) const {
+bool Receiver::ValidAt(std::int64_t index) const {
   if (index < config_.invalidStart) return false;
   if (config_.invalidEvery > 0 && (index - config_.invalidStart + 1) % config_.invalidEvery == 0) return false;
   return true;
 }
 
-Fix Receiver::next() {
+Fix Receiver::Next() {
   if (index_ > 0) {
-    track_ = trackStep(track_, rng_);
-    sky_ = skyStep(sky_, rng_);
-    if (rng_.chance(0.05)) tcxoStep_ = std::clamp(tcxoStep_ + (rng_.chance(0.5) ? 1 : -1), 0, 5);
+    track_ = TrackStep(track_, rng_);
+    sky_ = SkyStep(sky_, rng_);
+    if (rng_.Chance(0.05)) tcxoStep_ = std::clamp(tcxoStep_ + (rng_.Chance(0.5) ? 1 : -1), 0, 5);
   }
   const std::int64_t epoch = config_.startEpoch + index_;
 
   Fix fix;
   fix.index = index_;
-  fix.valid = validAt(index_);
+  fix.valid = ValidAt(index_);
   if (fix.valid) {
     everValid_ = true;
     lastComputedEpoch_ = epoch;
   }
-  fix.time = utcFromEpoch(epoch);
-  fix.computedAt = utcFromEpoch(lastComputedEpoch_);
+  fix.time = UtcFromEpoch(epoch);
+  fix.computedAt = UtcFromEpoch(lastComputedEpoch_);
   fix.timeSource = everValid_ ? TimeSource::Gps : TimeSource::Manual;
   fix.latDeg = track_.latDeg;
   fix.lonDeg = track_.lonDeg;
@@ -48,7 +48,7 @@ Fix Receiver::next() {
     r.status = c.status;
     r.snrDbHz = c.snrDbHz;
   }
-  fix.satellitesUsed = satellitesInUse(sky_);
+  fix.satellitesUsed = SatellitesInUse(sky_);
   // Fewer satellites spread over the sky give a worse dilution of precision.
   fix.dop = fix.valid ? std::min(99.9, 2.4 * std::sqrt(8.0 / std::max(1, fix.satellitesUsed))) : 99.9;
   fix.tcxo = everValid_ ? static_cast<char>('A' + tcxoStep_) : '_';

@@ -57,10 +57,10 @@ struct ReceiverConfig {
 class Receiver {
  public:
   explicit Receiver(const ReceiverConfig& config);
-  Fix next();
+  Fix Next();
 
  private:
-  bool validAt(std::int64_t index) const;
+  bool ValidAt(std::int64_t index) const;
 
   ReceiverConfig config_;
   Rng rng_;

@@ -9,56 +9,56 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-bool tracked(const Sky& sky, int prn) {
+bool Tracked(const Sky& sky, int prn) {
   return std::any_of(sky.channels.begin(), sky.channels.end(), [prn](const Channel& c) { return c.prn == prn; });
 }
 
-int freePrn(const Sky& sky, Rng& rng) {
+int FreePrn(const Sky& sky, Rng& rng) {
   for (;;) {
-    const int prn = 1 + rng.below(32);
-    if (!tracked(sky, prn)) return prn;
+    const int prn = 1 + rng.Below(32);
+    if (!Tracked(sky, prn)) return prn;
   }
 }
 
 // A satellite taken up by a channel: just below the horizon or somewhere in
 // its pass, with the search for its signal beginning.
-Channel acquire(int prn, double phase, Rng& rng) {
+Channel Acquire(int prn, double phase, Rng& rng) {
   Channel c;
   c.prn = prn;
   c.phase = phase;
-  c.phaseRate = kPi / rng.uniform(240, 600);
-  c.peakDeg = rng.uniform(25, 88);
-  c.azimuthDeg = rng.uniform(0, 360);
-  c.azimuthRate = rng.uniform(-0.4, 0.4);
+  c.phaseRate = kPi / rng.Uniform(240, 600);
+  c.peakDeg = rng.Uniform(25, 88);
+  c.azimuthDeg = rng.Uniform(0, 360);
+  c.azimuthRate = rng.Uniform(-0.4, 0.4);
   c.status = ChannelStatus::Searching;
-  c.secondsLeft = 1 + rng.below(3);
+  c.secondsLeft = 1 + rng.Below(3);
   return c;
 }
 
-void place(Channel& c) {
+void Place(Channel& c) {
   c.elevationDeg = c.peakDeg * std::sin(c.phase);
   c.azimuthDeg = std::fmod(c.azimuthDeg + 360, 360);
 }
 
-int signalFor(const Channel& c, Rng& rng) {
+int SignalFor(const Channel& c, Rng& rng) {
   switch (c.status) {
     case ChannelStatus::Searching:
       return 0;
     case ChannelStatus::Blocked:
-      return rng.below(6);
+      return rng.Below(6);
     case ChannelStatus::Synchronising:
-      return 12 + rng.below(10);
+      return 12 + rng.Below(10);
     default: {
       const double base = 30 + 16 * std::sin(std::max(0.0, c.elevationDeg) * kPi / 180);
-      return std::clamp(static_cast<int>(std::lround(base + rng.uniform(-3, 3))), 0, 50);
+      return std::clamp(static_cast<int>(std::lround(base + rng.Uniform(-3, 3))), 0, 50);
     }
   }
 }
 
-void advanceStatus(Channel& c, int unhealthyPrn, Rng& rng) {
+void AdvanceStatus(Channel& c, int unhealthyPrn, Rng& rng) {
   if (c.elevationDeg < 0) {
     c.status = ChannelStatus::Searching;
-    c.secondsLeft = 1 + rng.below(3);
+    c.secondsLeft = 1 + rng.Below(3);
     return;
   }
   if (c.secondsLeft > 0) --c.secondsLeft;
@@ -86,9 +86,9 @@ void advanceStatus(Channel& c, int unhealthyPrn, Rng& rng) {
       break;
     case ChannelStatus::InUse:
       // Buildings and trees shadow a low satellite more often than a high one.
-      if (rng.chance(c.elevationDeg < 20 ? 0.03 : 0.01)) {
+      if (rng.Chance(c.elevationDeg < 20 ? 0.03 : 0.01)) {
         c.status = ChannelStatus::Blocked;
-        c.secondsLeft = 2 + rng.below(4);
+        c.secondsLeft = 2 + rng.Below(4);
       }
       break;
     case ChannelStatus::Unhealthy:
@@ -98,22 +98,22 @@ void advanceStatus(Channel& c, int unhealthyPrn, Rng& rng) {
 
 }  // namespace
 
-Sky skyStart(Rng& rng) {
+Sky SkyStart(Rng& rng) {
   Sky sky;
   for (auto& c : sky.channels) c.prn = 0;
-  sky.unhealthyPrn = 1 + rng.below(32);
+  sky.unhealthyPrn = 1 + rng.Below(32);
   for (std::size_t k = 0; k < sky.channels.size(); ++k) {
     Channel& c = sky.channels[k];
-    c = acquire(freePrn(sky, rng), rng.uniform(0.2, kPi - 0.2), rng);
+    c = Acquire(FreePrn(sky, rng), rng.Uniform(0.2, kPi - 0.2), rng);
     // A warm start: most channels find their satellite at once, so that the
     // first fix comes after three seconds with enough satellites in use.
     c.secondsLeft = k < 5 ? 1 : 2;
-    place(c);
+    Place(c);
   }
   return sky;
 }
 
-Sky skyStep(const Sky& from, Rng& rng) {
+Sky SkyStep(const Sky& from, Rng& rng) {
   Sky sky = from;
   for (auto& c : sky.channels) {
     c.phase += c.phaseRate;
@@ -122,16 +122,16 @@ Sky skyStep(const Sky& from, Rng& rng) {
       // Set well below the horizon: the channel takes up another satellite
       // that is about to rise.
       c.prn = 0;
-      c = acquire(freePrn(sky, rng), -0.04, rng);
+      c = Acquire(FreePrn(sky, rng), -0.04, rng);
     }
-    place(c);
-    advanceStatus(c, sky.unhealthyPrn, rng);
-    c.snrDbHz = signalFor(c, rng);
+    Place(c);
+    AdvanceStatus(c, sky.unhealthyPrn, rng);
+    c.snrDbHz = SignalFor(c, rng);
   }
   return sky;
 }
 
-int satellitesInUse(const Sky& sky) {
+int SatellitesInUse(const Sky& sky) {
   return static_cast<int>(std::count_if(sky.channels.begin(), sky.channels.end(),
                                         [](const Channel& c) { return c.status == ChannelStatus::InUse; }));
 }

@@ -40,8 +40,8 @@ struct Sky {
   int unhealthyPrn = 0;  // this satellite is reported unhealthy whenever tracked
 };
 
-Sky skyStart(Rng& rng);
-Sky skyStep(const Sky& from, Rng& rng);
-int satellitesInUse(const Sky& sky);
+Sky SkyStart(Rng& rng);
+Sky SkyStep(const Sky& from, Rng& rng);
+int SatellitesInUse(const Sky& sky);
 
 }  // namespace sim

@@ -11,13 +11,13 @@
 
 namespace sim {
 
-// forms::weekday gives its day of the week.
+// forms::Weekday gives its day of the week.
 using UtcTime = forms::DateTime;
 
-UtcTime utcFromEpoch(std::int64_t seconds);
+UtcTime UtcFromEpoch(std::int64_t seconds);
 
 // "YYYY-MM-DDTHH:MM:SS" (a trailing "Z" and a blank instead of "T" allowed)
 // or "@SECONDS" since 1970. Nothing for any other text or an impossible date.
-std::optional<std::int64_t> parseUtcTime(std::string_view text);
+std::optional<std::int64_t> ParseUtcTime(std::string_view text);
 
 }  // namespace sim

@@ -16,13 +16,13 @@ struct TrackPoint {
 
 inline constexpr double kTrackTopSpeedKmh = 60;
 
-TrackPoint trackStart(double latDeg, double lonDeg, Rng& rng);
+TrackPoint TrackStart(double latDeg, double lonDeg, Rng& rng);
 // The point one second later: moves by the mean of the old and new speed
 // along the mean heading.
-TrackPoint trackStep(const TrackPoint& from, Rng& rng);
+TrackPoint TrackStep(const TrackPoint& from, Rng& rng);
 
 // Great-circle distance and initial bearing between two points.
-double distanceM(const TrackPoint& a, const TrackPoint& b);
-double bearingDeg(const TrackPoint& a, const TrackPoint& b);
+double DistanceM(const TrackPoint& a, const TrackPoint& b);
+double BearingDeg(const TrackPoint& a, const TrackPoint& b);
 
 }  // namespace sim

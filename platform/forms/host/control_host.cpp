@@ -13,14 +13,14 @@ namespace {
 
 constexpr const char* kDefaultLibraryName = "librs232c.so";
 
-std::string programPath() {
+std::string ProgramPath() {
   std::error_code failed;
   const auto path = std::filesystem::read_symlink("/proc/self/exe", failed);
   return failed ? std::string{} : path.string();
 }
 
 template <class Proc>
-Proc* symbol(void* library, const char* name) {
+Proc* Symbol(void* library, const char* name) {
   return reinterpret_cast<Proc*>(dlsym(library, name));
 }
 
@@ -28,7 +28,7 @@ Proc* symbol(void* library, const char* name) {
 
 const char* const kPrivateLibraryDir = ROVANTIS_PRIVATE_LIBDIR;
 
-std::vector<std::string> defaultLibraryCandidates(const std::string& programPath,
+std::vector<std::string> DefaultLibraryCandidates(const std::string& programPath,
                                                   const std::string& privateLibraryDir) {
   std::vector<std::string> candidates;
   const auto slash = programPath.rfind('/');
@@ -43,7 +43,7 @@ std::vector<std::string> defaultLibraryCandidates(const std::string& programPath
 
 ControlHost::ControlHost(std::string libraryPath) : libraryPath_(std::move(libraryPath)) {
   module_.hostVersion = control_abi::kHostInterfaceVersion;
-  module_.operations = &hostOperations();
+  module_.operations = &GetHostOperations();
   module_.host = this;
 }
 
@@ -54,9 +54,9 @@ ControlHost::~ControlHost() {
   if (library_ != nullptr) dlclose(library_);
 }
 
-bool ControlHost::openLibrary(std::string* error) {
+bool ControlHost::OpenLibrary(std::string* error) {
   const std::vector<std::string> candidates =
-      libraryPath_.empty() ? defaultLibraryCandidates(programPath()) : std::vector<std::string>{libraryPath_};
+      libraryPath_.empty() ? DefaultLibraryCandidates(ProgramPath()) : std::vector<std::string>{libraryPath_};
   std::string failures;
   failure_ = LoadFailure{LoadFailure::Kind::NotFound, {}, {}};
   for (const auto& candidate : candidates) {
@@ -83,16 +83,16 @@ bool ControlHost::openLibrary(std::string* error) {
     return false;
   }
   failure_ = LoadFailure{};
-  exports_.entry = symbol<control_abi::LibraryEntryProc>(library_, control_abi::kLibraryEntrySymbol);
-  exports_.initControls = symbol<control_abi::InitControlsProc>(library_, control_abi::kInitControlsSymbol);
-  exports_.exit = symbol<control_abi::LibraryExitProc>(library_, control_abi::kLibraryExitSymbol);
-  exports_.resource = symbol<control_abi::ResourceProc>(library_, control_abi::kResourceSymbol);
+  exports_.entry = Symbol<control_abi::LibraryEntryProc>(library_, control_abi::kLibraryEntrySymbol);
+  exports_.initControls = Symbol<control_abi::InitControlsProc>(library_, control_abi::kInitControlsSymbol);
+  exports_.exit = Symbol<control_abi::LibraryExitProc>(library_, control_abi::kLibraryExitSymbol);
+  exports_.resource = Symbol<control_abi::ResourceProc>(library_, control_abi::kResourceSymbol);
   return true;
 }
 
-bool ControlHost::load(std::string* error) {
+bool ControlHost::Load(std::string* error) {
   if (loaded_) return true;
-  if (exports_.entry == nullptr && !openLibrary(error)) return false;
+  if (exports_.entry == nullptr && !OpenLibrary(error)) return false;
   const auto failed = [&](LoadFailure::Kind kind) {
     failure_ = LoadFailure{kind, {}, loadedPath_};
     return false;
@@ -117,21 +117,21 @@ bool ControlHost::load(std::string* error) {
   return true;
 }
 
-control_abi::Int16 ControlHost::registerClass(const control_abi::ControlModel& record) {
+control_abi::Int16 ControlHost::RegisterClass(const control_abi::ControlModel& record) {
   ControlModel model;
-  if (!readControlModel(record, model, registrationError_)) return 0;
+  if (!ReadControlModel(record, model, registrationError_)) return 0;
   const std::string className = model.className;
   models_.insert_or_assign(className, std::move(model));
   return 1;
 }
 
-const ControlModel& ControlHost::model(std::string_view className) const {
+const ControlModel& ControlHost::Model(std::string_view className) const {
   const auto found = models_.find(className);
   if (found == models_.end()) throw std::out_of_range("no control class " + std::string(className));
   return found->second;
 }
 
-std::span<const std::uint8_t> ControlHost::resource(control_abi::UInt16 number) const {
+std::span<const std::uint8_t> ControlHost::Resource(control_abi::UInt16 number) const {
   if (!loaded_ || exports_.resource == nullptr) return {};
   control_abi::UInt32 size = 0;
   const void* bytes = exports_.resource(number, &size);
@@ -139,29 +139,29 @@ std::span<const std::uint8_t> ControlHost::resource(control_abi::UInt16 number) 
   return {static_cast<const std::uint8_t*>(bytes), size};
 }
 
-std::unique_ptr<ControlInstance> ControlHost::create(std::string_view className, std::string instanceName,
+std::unique_ptr<ControlInstance> ControlHost::Create(std::string_view className, std::string instanceName,
                                                      const SavedLayout& savedLayout) {
-  const ControlModel& classModel = model(className);
+  const ControlModel& classModel = Model(className);
   for (const auto& [name, value] : savedLayout) {
-    const PropertyInfo* property = classModel.findProperty(name);
+    const PropertyInfo* property = classModel.FindProperty(name);
     if (property == nullptr || !property->saved) {
       throw std::invalid_argument(instanceName + ": " + name + " is no saved property of " + classModel.className);
     }
   }
   std::unique_ptr<ControlInstance> instance(new ControlInstance(*this, classModel, std::move(instanceName)));
-  if (instance->sendMessage(control_abi::kMsgNcCreate, 0, 0) == 0) {
-    throw std::runtime_error(instance->name() + ": the control refused to be created");
+  if (instance->SendMessage(control_abi::kMsgNcCreate, 0, 0) == 0) {
+    throw std::runtime_error(instance->Name() + ": the control refused to be created");
   }
-  for (const auto& [name, value] : savedLayout) instance->setProperty(name, value);
+  for (const auto& [name, value] : savedLayout) instance->SetProperty(name, value);
   return instance;
 }
 
-void ControlHost::setWakeup(std::function<void()> wake) {
+void ControlHost::SetWakeup(std::function<void()> wake) {
   std::lock_guard lock(postedMutex_);
   wake_ = std::move(wake);
 }
 
-void ControlHost::postToWindow(control_abi::Window* self, control_abi::UInt16 message, control_abi::WParam wParam, control_abi::LParam lParam) {
+void ControlHost::PostToWindow(control_abi::Window* self, control_abi::UInt16 message, control_abi::WParam wParam, control_abi::LParam lParam) {
   auto* window = static_cast<ControlInstance::HostWindow*>(self);
   ControlHost& host = *window->host;
   std::function<void()> wake;
@@ -173,7 +173,7 @@ void ControlHost::postToWindow(control_abi::Window* self, control_abi::UInt16 me
   if (wake) wake();
 }
 
-void ControlHost::deliverPosted() {
+void ControlHost::DeliverPosted() {
   for (;;) {
     Posted next{};
     {
@@ -184,13 +184,13 @@ void ControlHost::deliverPosted() {
     }
     // Messages of a destroyed instance were taken out of the queue with it.
     ControlInstance& instance = *static_cast<ControlInstance::HostWindow*>(next.window)->instance;
-    instance.sendMessage(next.message, next.wParam, next.lParam);
+    instance.SendMessage(next.message, next.wParam, next.lParam);
   }
 }
 
-void ControlHost::forget(ControlInstance& instance) {
+void ControlHost::Forget(ControlInstance& instance) {
   std::lock_guard lock(postedMutex_);
-  std::erase_if(posted_, [&](const Posted& posted) { return posted.window == instance.window(); });
+  std::erase_if(posted_, [&](const Posted& posted) { return posted.window == instance.Window(); });
 }
 
 }  // namespace forms::host

@@ -63,12 +63,12 @@ struct ControlModel {
   std::string valueProperty;
   control_abi::ControlProc* procedure = nullptr;
 
-  const PropertyInfo* findProperty(std::string_view name) const;
+  const PropertyInfo* FindProperty(std::string_view name) const;
 };
 
 // Reads and checks a model record; false with `error` set when it is unusable
 // (no procedure, a field outside the instance record, an unknown type, ...).
-bool readControlModel(const control_abi::ControlModel& record, ControlModel& model, std::string& error);
+bool ReadControlModel(const control_abi::ControlModel& record, ControlModel& model, std::string& error);
 
 // A library's entry points, for a library linked into the program.
 struct LibraryExports {
@@ -86,7 +86,7 @@ extern const char* const kPrivateLibraryDir;
 // the installation the program is in (found from the program's own path, so
 // that any prefix and a DESTDIR work), the build tree's ../lib, then the
 // normal library path. `programPath` is the program's own path.
-std::vector<std::string> defaultLibraryCandidates(const std::string& programPath,
+std::vector<std::string> DefaultLibraryCandidates(const std::string& programPath,
                                                   const std::string& privateLibraryDir = kPrivateLibraryDir);
 
 using SavedLayout = std::vector<std::pair<std::string, int>>;
@@ -104,32 +104,32 @@ class ControlInstance {
   // Destroys the instance now or, when a call into the control is still
   // running (a handler of the instance's own event let go of it), as soon
   // as that call returns; its events reach no handler meanwhile.
-  static void release(std::unique_ptr<ControlInstance> instance);
+  static void Release(std::unique_ptr<ControlInstance> instance);
 
-  const std::string& name() const { return name_; }
-  const ControlModel& model() const { return model_; }
+  const std::string& Name() const { return name_; }
+  const ControlModel& Model() const { return model_; }
 
   // The control's own properties by name, through their fields. Unknown
   // names throw std::out_of_range, values outside 16 bits std::out_of_range.
-  int property(std::string_view name) const;
-  void setProperty(std::string_view name, int value);
+  int Property(std::string_view name) const;
+  void SetProperty(std::string_view name, int value);
 
   // The item-adding method (0x1011, wParam 1) with `text` as its argument;
   // returns the control's answer (0, or 5 for a text it does not know).
-  int method(std::string_view text);
+  int Method(std::string_view text);
 
   // Handlers by event name, dispatched as <instance name>_<event name>. A
   // text argument is written back into the event's string after the handler
   // returns; an integer argument is the control's own storage.
-  void onText(std::string_view event, TextHandler handler);
-  void onInteger(std::string_view event, IntegerHandler handler);
+  void OnText(std::string_view event, TextHandler handler);
+  void OnInteger(std::string_view event, IntegerHandler handler);
 
   // Hands the control one message now, as the window system would.
-  control_abi::LResult sendMessage(control_abi::UInt16 message, control_abi::WParam wParam, control_abi::LParam lParam);
+  control_abi::LResult SendMessage(control_abi::UInt16 message, control_abi::WParam wParam, control_abi::LParam lParam);
 
   // The window that the control and the comm driver post to.
-  control_abi::WindowHandle window() { return &window_; }
-  control_abi::ControlHandle handle() const { return reinterpret_cast<control_abi::ControlHandle>(this); }
+  control_abi::WindowHandle Window() { return &window_; }
+  control_abi::ControlHandle Handle() const { return reinterpret_cast<control_abi::ControlHandle>(this); }
 
  private:
   friend class ControlHost;
@@ -145,9 +145,9 @@ class ControlInstance {
   };
 
   ControlInstance(ControlHost& host, const ControlModel& model, std::string name);
-  const PropertyInfo& ownProperty(std::string_view name) const;
-  const EventInfo& event(std::string_view name, control_abi::UInt16 argumentType) const;
-  void raise(control_abi::UInt16 event, control_abi::ArgumentEntry* arguments);
+  const PropertyInfo& OwnProperty(std::string_view name) const;
+  const EventInfo& Event(std::string_view name, control_abi::UInt16 argumentType) const;
+  void Raise(control_abi::UInt16 event, control_abi::ArgumentEntry* arguments);
   void* data() { return data_.data(); }
 
   ControlHost& host_;
@@ -161,7 +161,7 @@ class ControlInstance {
 };
 
 // Why a library did not load, in terms a message to the user can say; the
-// error text of load() is the system's own.
+// error text of Load() is the system's own.
 struct LoadFailure {
   enum class Kind { None, NotFound, Unusable, NotAControlLibrary, EntryRefused, NoClass };
   Kind kind = Kind::None;
@@ -181,30 +181,30 @@ class ControlHost {
   ControlHost& operator=(const ControlHost&) = delete;
 
   // Loads the library, runs its entry and its registration.
-  bool load(std::string* error);
+  bool Load(std::string* error);
   // The path the library was loaded from (empty for a linked one).
-  const std::string& loadedPath() const { return loadedPath_; }
-  // After a failed load(): what was wrong and where the library was looked for.
-  const LoadFailure& loadFailure() const { return failure_; }
+  const std::string& LoadedPath() const { return loadedPath_; }
+  // After a failed Load(): what was wrong and where the library was looked for.
+  const LoadFailure& GetLoadFailure() const { return failure_; }
 
   // Throws std::out_of_range for a class that is not registered.
-  const ControlModel& model(std::string_view className) const;
+  const ControlModel& Model(std::string_view className) const;
 
   // A resource of the library by number (the bytes of a .bmp file for a
   // bitmap); empty when the library has none by that number.
-  std::span<const std::uint8_t> resource(control_abi::UInt16 number) const;
+  std::span<const std::uint8_t> Resource(control_abi::UInt16 number) const;
 
   // A new instance: zeroed record, WM_NCCREATE, then the saved properties of
   // `savedLayout` (names of properties flagged as saved; anything else throws
   // std::invalid_argument).
-  std::unique_ptr<ControlInstance> create(std::string_view className, std::string instanceName,
+  std::unique_ptr<ControlInstance> Create(std::string_view className, std::string instanceName,
                                           const SavedLayout& savedLayout = {});
 
   // Called from any thread after a message was posted.
-  void setWakeup(std::function<void()> wake);
+  void SetWakeup(std::function<void()> wake);
   // GUI thread: runs the posted messages through their control procedures
   // until none is left.
-  void deliverPosted();
+  void DeliverPosted();
 
  private:
   friend class ControlInstance;
@@ -219,10 +219,10 @@ class ControlHost {
     control_abi::WParam wParam;
     control_abi::LParam lParam;
   };
-  static void postToWindow(control_abi::Window* self, control_abi::UInt16 message, control_abi::WParam wParam, control_abi::LParam lParam);
-  control_abi::Int16 registerClass(const control_abi::ControlModel& record);
-  void forget(ControlInstance& instance);
-  bool openLibrary(std::string* error);
+  static void PostToWindow(control_abi::Window* self, control_abi::UInt16 message, control_abi::WParam wParam, control_abi::LParam lParam);
+  control_abi::Int16 RegisterClass(const control_abi::ControlModel& record);
+  void Forget(ControlInstance& instance);
+  bool OpenLibrary(std::string* error);
 
   std::string libraryPath_;
   std::string loadedPath_;

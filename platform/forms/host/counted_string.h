@@ -12,15 +12,15 @@ struct CountedString {
   std::string bytes;
 };
 
-inline CountedString* countedString(control_abi::CountedStringHandle handle) {
+inline CountedString* GetCountedString(control_abi::CountedStringHandle handle) {
   return reinterpret_cast<CountedString*>(handle);
 }
-inline control_abi::CountedStringHandle countedStringHandle(CountedString* string) {
+inline control_abi::CountedStringHandle GetCountedStringHandle(CountedString* string) {
   return reinterpret_cast<control_abi::CountedStringHandle>(string);
 }
 
 // A method argument text, NUL-ended, alive during the method call.
-inline control_abi::TextHandle textHandle(const std::string& text) { return reinterpret_cast<control_abi::TextHandle>(&text); }
-inline const std::string* textOf(control_abi::TextHandle handle) { return reinterpret_cast<const std::string*>(handle); }
+inline control_abi::TextHandle GetTextHandle(const std::string& text) { return reinterpret_cast<control_abi::TextHandle>(&text); }
+inline const std::string* TextOf(control_abi::TextHandle handle) { return reinterpret_cast<const std::string*>(handle); }
 
 }  // namespace forms::host

@@ -5,6 +5,6 @@
 
 namespace forms::host {
 
-const control_abi::HostOperations& hostOperations();
+const control_abi::HostOperations& GetHostOperations();
 
 }  // namespace forms::host

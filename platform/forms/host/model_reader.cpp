@@ -10,9 +10,9 @@ namespace {
 // Lists are short; a list without its end marker is caught here.
 constexpr std::size_t kMaxListLength = 256;
 
-std::string textOrEmpty(const char* text) { return text == nullptr ? std::string{} : std::string{text}; }
+std::string TextOrEmpty(const char* text) { return text == nullptr ? std::string{} : std::string{text}; }
 
-std::string standardPropertyName(control_abi::UInt16 code) {
+std::string StandardPropertyName(control_abi::UInt16 code) {
   switch (code) {
     case control_abi::kStandardName: return "Name";
     case control_abi::kStandardIndex: return "Index";
@@ -24,7 +24,7 @@ std::string standardPropertyName(control_abi::UInt16 code) {
   }
 }
 
-std::vector<std::string> splitEnumTexts(const char* texts) {
+std::vector<std::string> SplitEnumTexts(const char* texts) {
   std::vector<std::string> result;
   while (texts != nullptr && *texts != '\0' && result.size() < kMaxListLength) {
     result.emplace_back(texts);
@@ -33,22 +33,22 @@ std::vector<std::string> splitEnumTexts(const char* texts) {
   return result;
 }
 
-bool knownType(control_abi::UInt32 type) {
+bool KnownType(control_abi::UInt32 type) {
   return type == control_abi::kPropertyTypeInteger || type == control_abi::kPropertyTypeOnOff || type == control_abi::kPropertyTypeEnum;
 }
 
 }  // namespace
 
-const PropertyInfo* ControlModel::findProperty(std::string_view name) const {
+const PropertyInfo* ControlModel::FindProperty(std::string_view name) const {
   for (const auto& property : properties) {
     if (property.name == name) return &property;
   }
   return nullptr;
 }
 
-bool readControlModel(const control_abi::ControlModel& record, ControlModel& model, std::string& error) {
+bool ReadControlModel(const control_abi::ControlModel& record, ControlModel& model, std::string& error) {
   ControlModel read;
-  read.className = textOrEmpty(record.className);
+  read.className = TextOrEmpty(record.className);
   if (read.className.empty()) {
     error = "the model record names no class";
     return false;
@@ -58,8 +58,8 @@ bool readControlModel(const control_abi::ControlModel& record, ControlModel& mod
     return false;
   };
   if (record.procedure == nullptr) return fail("no control procedure");
-  read.defaultName = textOrEmpty(record.defaultName);
-  read.parentClass = textOrEmpty(record.parentClass);
+  read.defaultName = TextOrEmpty(record.defaultName);
+  read.parentClass = TextOrEmpty(record.parentClass);
   read.hostVersion = record.hostVersion;
   read.flags = record.flags;
   read.classStyle = record.classStyle;
@@ -74,25 +74,25 @@ bool readControlModel(const control_abi::ControlModel& record, ControlModel& mod
     if (i == kMaxListLength) return fail("property list has no end");
     const control_abi::PropertyListEntry slot = record.properties[i];
     std::string name;
-    if (control_abi::isStandardProperty(slot)) {
+    if (control_abi::IsStandardProperty(slot)) {
       const auto code = static_cast<control_abi::UInt16>(slot);
-      name = standardPropertyName(code);
+      name = StandardPropertyName(code);
       if (name.empty()) return fail("unknown standard property code " + std::to_string(code));
       read.standardProperties.push_back(code);
     } else {
-      const control_abi::PropertyEntry& entry = *control_abi::propertyEntryOf(slot);
+      const control_abi::PropertyEntry& entry = *control_abi::PropertyEntryOf(slot);
       PropertyInfo property;
-      property.name = name = textOrEmpty(entry.name);
+      property.name = name = TextOrEmpty(entry.name);
       if (name.empty()) return fail("property entry " + std::to_string(i) + " has no name");
       property.flags = entry.flags;
       property.type = entry.flags & control_abi::kPropertyTypeMask;
-      if (!knownType(property.type)) return fail("property " + name + " has an unknown type");
+      if (!KnownType(property.type)) return fail("property " + name + " has an unknown type");
       property.offset = entry.offset;
       if (property.offset + sizeof(control_abi::Int16) > read.instanceDataSize) {
         return fail("property " + name + " lies outside the instance record");
       }
       property.saved = (entry.flags & control_abi::kPropertySaved) != 0;
-      property.enumTexts = splitEnumTexts(entry.enumTexts);
+      property.enumTexts = SplitEnumTexts(entry.enumTexts);
       property.enumMax = entry.enumMax;
       property.declaredDefault = entry.declaredDefault;
       property.listIndex = i;
@@ -106,12 +106,12 @@ bool readControlModel(const control_abi::ControlModel& record, ControlModel& mod
     if (i == kMaxListLength) return fail("event list has no end");
     const control_abi::EventEntry& entry = *record.events[i];
     EventInfo event;
-    event.name = textOrEmpty(entry.name);
+    event.name = TextOrEmpty(entry.name);
     if (event.name.empty()) return fail("event entry " + std::to_string(i) + " has no name");
     if (entry.argumentCount > 0 && entry.argumentTypes == nullptr) return fail("event " + event.name + " has no types");
     event.argumentTypes.assign(entry.argumentTypes, entry.argumentTypes + entry.argumentCount);
     event.argumentWords = entry.argumentWords;
-    event.profile = textOrEmpty(entry.profile);
+    event.profile = TextOrEmpty(entry.profile);
     read.events.push_back(std::move(event));
   }
 

@@ -7,20 +7,20 @@
 
 namespace forms {
 
-void QtClipboard::setText(std::string_view utf8) {
+void QtClipboard::SetText(std::string_view utf8) {
   QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())),
                                         QClipboard::Clipboard);
 }
 
-std::string QtClipboard::text() { return QGuiApplication::clipboard()->text(QClipboard::Clipboard).toStdString(); }
+std::string QtClipboard::Text() { return QGuiApplication::clipboard()->text(QClipboard::Clipboard).toStdString(); }
 
-bool shouldPreferX11(const char* qpaPlatform, const char* waylandDisplay, const char* x11Display) {
+bool ShouldPreferX11(const char* qpaPlatform, const char* waylandDisplay, const char* x11Display) {
   const auto set = [](const char* value) { return value != nullptr && value[0] != '\0'; };
   return !set(qpaPlatform) && set(waylandDisplay) && set(x11Display);
 }
 
-void preferX11UnderWayland() {
-  if (shouldPreferX11(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"))) {
+void PreferX11UnderWayland() {
+  if (ShouldPreferX11(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"))) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
   }
 }

@@ -12,16 +12,16 @@ namespace forms {
 // clipboard; a native Wayland session does not (see preferX11UnderWayland).
 class QtClipboard final : public Clipboard {
  public:
-  void setText(std::string_view utf8) override;
-  std::string text() override;
+  void SetText(std::string_view utf8) override;
+  std::string Text() override;
 };
 
 // True when Qt would pick native Wayland although X11 (XWayland) is at hand:
 // no platform chosen by the user, a Wayland display and an X11 display.
-bool shouldPreferX11(const char* qpaPlatform, const char* waylandDisplay, const char* x11Display);
+bool ShouldPreferX11(const char* qpaPlatform, const char* waylandDisplay, const char* x11Display);
 // Applies the above to this process's environment; call before the
 // QApplication is made, so that map commands reach the clipboard while
 // another program is in front.
-void preferX11UnderWayland();
+void PreferX11UnderWayland();
 
 }  // namespace forms

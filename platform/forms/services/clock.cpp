@@ -12,7 +12,7 @@ struct LocalNow {
   long nanoseconds = 0;
 };
 
-LocalNow localNow() {
+LocalNow GetLocalNow() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
   LocalNow now;
@@ -23,19 +23,19 @@ LocalNow localNow() {
 
 }  // namespace
 
-double SystemClock::secondsSinceMidnight() {
-  const LocalNow now = localNow();
+double SystemClock::SecondsSinceMidnight() {
+  const LocalNow now = GetLocalNow();
   return now.fields.tm_hour * 3600.0 + now.fields.tm_min * 60.0 + now.fields.tm_sec +
          static_cast<double>(now.nanoseconds) / 1e9;
 }
 
-DateTime SystemClock::now() {
-  const std::tm& f = localNow().fields;
+DateTime SystemClock::Now() {
+  const std::tm& f = GetLocalNow().fields;
   // A leap second shows as :59 so that the value stays a valid time.
   return {f.tm_year + 1900, f.tm_mon + 1, f.tm_mday, f.tm_hour, f.tm_min, f.tm_sec > 59 ? 59 : f.tm_sec};
 }
 
-void SystemClock::pause(double seconds) {
+void SystemClock::Pause(double seconds) {
   if (!(seconds > 0)) return;
   timespec wait{};
   double whole = 0;

@@ -7,9 +7,9 @@ namespace forms {
 
 class SystemClock final : public Clock {
  public:
-  double secondsSinceMidnight() override;
-  DateTime now() override;
-  void pause(double seconds) override;  // sleeps; resumes after signals
+  double SecondsSinceMidnight() override;
+  DateTime Now() override;
+  void Pause(double seconds) override;  // sleeps; resumes after signals
 };
 
 }  // namespace forms

@@ -13,7 +13,7 @@
 namespace forms {
 namespace {
 
-std::string ownProgramPath() {
+std::string OwnProgramPath() {
   char path[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
   return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
@@ -23,7 +23,7 @@ constexpr std::string_view kBreak = "\n\r";
 
 }  // namespace
 
-std::string clockRefusalText(int error, std::string_view programPath) {
+std::string ClockRefusalText(int error, std::string_view programPath) {
   std::string text = "パソコンの時計を合わせられませんでした。";
   text += kBreak;
   if (error == EPERM || error == EACCES) {
@@ -48,7 +48,7 @@ std::string clockRefusalText(int error, std::string_view programPath) {
 
 SystemClockSetter::SystemClockSetter(SetTimeCall setTime) : setTime_(std::move(setTime)) {}
 
-bool SystemClockSetter::set(std::chrono::sys_seconds instant) {
+bool SystemClockSetter::Set(std::chrono::sys_seconds instant) {
   // The instant goes to the system as it is: no local-time conversion, so
   // the zone the machine runs in cannot shift it.
   const timespec when{static_cast<time_t>(instant.time_since_epoch().count()), 0};
@@ -56,11 +56,11 @@ bool SystemClockSetter::set(std::chrono::sys_seconds instant) {
   const int error = errno;
   if (!told_) {
     told_ = true;
-    const std::string text = clockRefusalText(error, ownProgramPath());
-    if (services().messageBox != nullptr) {
-      services().messageBox->show(text, kClockRefusalFlags);
+    const std::string text = ClockRefusalText(error, OwnProgramPath());
+    if (GetServices().messageBox != nullptr) {
+      GetServices().messageBox->Show(text, kClockRefusalFlags);
     } else {
-      std::fprintf(stderr, "%s\n", normalizeLineBreaks(text).c_str());
+      std::fprintf(stderr, "%s\n", NormalizeLineBreaks(text).c_str());
     }
   }
   return false;

@@ -21,9 +21,9 @@ class SystemClockSetter final : public ClockSetter {
   explicit SystemClockSetter(SetTimeCall setTime = ::clock_settime);
 
   // A refusal of the system is told once per setter through
-  // services().messageBox (or on the standard error output when none is
+  // GetServices().messageBox (or on the standard error output when none is
   // installed).
-  bool set(std::chrono::sys_seconds instant) override;
+  bool Set(std::chrono::sys_seconds instant) override;
 
  private:
   SetTimeCall setTime_;
@@ -32,7 +32,7 @@ class SystemClockSetter final : public ClockSetter {
 
 // The notice shown when the system refuses to set the clock with `error`
 // (an errno value); `programPath` names the file that needs the right.
-std::string clockRefusalText(int error, std::string_view programPath);
+std::string ClockRefusalText(int error, std::string_view programPath);
 inline constexpr int kClockRefusalFlags = kMbIconExclamation;
 
 }  // namespace forms

@@ -7,27 +7,27 @@ namespace {
 
 using namespace std::chrono;
 
-year_month_day calendarDate(const DateTime& t) {
+year_month_day CalendarDate(const DateTime& t) {
   return year_month_day{year{t.year}, month{static_cast<unsigned>(t.month)}, day{static_cast<unsigned>(t.day)}};
 }
 
 }  // namespace
 
-bool isValid(const DateTime& t) {
+bool IsValid(const DateTime& t) {
   if (t.year < 1 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31) return false;
-  return calendarDate(t).ok() && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
+  return CalendarDate(t).ok() && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
          t.second >= 0 && t.second <= 59;
 }
 
-int weekday(const DateTime& t) {
-  return static_cast<int>(std::chrono::weekday{sys_days{calendarDate(t)}}.c_encoding());
+int Weekday(const DateTime& t) {
+  return static_cast<int>(std::chrono::weekday{sys_days{CalendarDate(t)}}.c_encoding());
 }
 
-sys_seconds toSysSeconds(const DateTime& t) {
-  return sys_days{calendarDate(t)} + hours{t.hour} + minutes{t.minute} + seconds{t.second};
+sys_seconds ToSysSeconds(const DateTime& t) {
+  return sys_days{CalendarDate(t)} + hours{t.hour} + minutes{t.minute} + seconds{t.second};
 }
 
-DateTime fromSysSeconds(sys_seconds instant) {
+DateTime FromSysSeconds(sys_seconds instant) {
   const sys_days date = floor<days>(instant);
   const year_month_day ymd{date};
   const hh_mm_ss<seconds> time{instant - date};
@@ -39,9 +39,9 @@ DateTime fromSysSeconds(sys_seconds instant) {
                   static_cast<int>(time.seconds().count())};
 }
 
-DateTime addSeconds(const DateTime& t, seconds amount) { return fromSysSeconds(toSysSeconds(t) + amount); }
+DateTime AddSeconds(const DateTime& t, seconds amount) { return FromSysSeconds(ToSysSeconds(t) + amount); }
 
-std::string toText(const DateTime& t) {
+std::string ToText(const DateTime& t) {
   char text[64];
   std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
                 t.second);

@@ -20,20 +20,20 @@ struct DateTime {
 };
 
 // A real Gregorian date, years 1..9999, with a time of day (no leap second).
-bool isValid(const DateTime& t);
+bool IsValid(const DateTime& t);
 
 // 0 = Sunday .. 6 = Saturday; t must be valid.
-int weekday(const DateTime& t);
+int Weekday(const DateTime& t);
 
 // The value read as a UTC date and time, and back. t must be valid.
-std::chrono::sys_seconds toSysSeconds(const DateTime& t);
-DateTime fromSysSeconds(std::chrono::sys_seconds instant);
+std::chrono::sys_seconds ToSysSeconds(const DateTime& t);
+DateTime FromSysSeconds(std::chrono::sys_seconds instant);
 
 // t + seconds, carried into days, months and years; t must be valid. A
 // result beyond year 9999 is not valid for isValid.
-DateTime addSeconds(const DateTime& t, std::chrono::seconds seconds);
+DateTime AddSeconds(const DateTime& t, std::chrono::seconds seconds);
 
 // "yyyy/mm/dd hh:mm:ss", for messages and test output.
-std::string toText(const DateTime& t);
+std::string ToText(const DateTime& t);
 
 }  // namespace forms

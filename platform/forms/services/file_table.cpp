@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
 
-int openRetrying(const char* path, int flags) {
+int OpenRetrying(const char* path, int flags) {
   int fd = -1;
   while ((fd = ::open(path, flags, 0666)) < 0 && errno == EINTR) {
   }
@@ -21,7 +21,7 @@ int openRetrying(const char* path, int flags) {
 
 }  // namespace
 
-FileStatus fileStatusFromErrno(int error) {
+FileStatus FileStatusFromErrno(int error) {
   switch (error) {
     case 0: return FileStatus::Ok;
     case ENOENT: return FileStatus::NotFound;
@@ -48,30 +48,30 @@ FileStatus fileStatusFromErrno(int error) {
   }
 }
 
-PosixFileTable::~PosixFileTable() { closeAll(); }
+PosixFileTable::~PosixFileTable() { CloseAll(); }
 
-PosixFileTable::OpenFile* PosixFileTable::find(int number) {
+PosixFileTable::OpenFile* PosixFileTable::Find(int number) {
   if (number < 1 || number > kMaxFileNumber || !files_[number]) return nullptr;
   return &*files_[number];
 }
 
-int PosixFileTable::freeFile() {
+int PosixFileTable::FreeFile() {
   for (int number = 1; number <= kMaxFileNumber; ++number) {
     if (!files_[number]) return number;
   }
   return 0;
 }
 
-FileStatus PosixFileTable::open(const std::string& path, FileMode mode, int number) {
-  return openChecked(path, mode, number, nullptr);
+FileStatus PosixFileTable::Open(const std::string& path, FileMode mode, int number) {
+  return OpenChecked(path, mode, number, nullptr);
 }
 
-FileStatus PosixFileTable::openFound(const std::string& path, FileMode mode, int number,
+FileStatus PosixFileTable::OpenFound(const std::string& path, FileMode mode, int number,
                                      const std::optional<FileIdentity>& found) {
-  return openChecked(path, mode, number, &found);
+  return OpenChecked(path, mode, number, &found);
 }
 
-FileStatus PosixFileTable::openChecked(const std::string& path, FileMode mode, int number,
+FileStatus PosixFileTable::OpenChecked(const std::string& path, FileMode mode, int number,
                                        const std::optional<FileIdentity>* found) {
   if (number < 1 || number > kMaxFileNumber) return FileStatus::BadFileNumber;
   if (files_[number]) return FileStatus::AlreadyOpen;
@@ -92,7 +92,7 @@ FileStatus PosixFileTable::openChecked(const std::string& path, FileMode mode, i
     case FileMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
   }
   if (mustBeNew) flags |= O_EXCL;
-  const int fd = openRetrying(path.c_str(), flags);
+  const int fd = OpenRetrying(path.c_str(), flags);
   if (fd < 0) {
     const int error = errno;
     if (error == EEXIST) {
@@ -101,11 +101,11 @@ FileStatus PosixFileTable::openChecked(const std::string& path, FileMode mode, i
       return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? FileStatus::AccessDenied : FileStatus::Changed;
     }
     if (error == ENXIO && ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) return FileStatus::NotAFile;
-    return fileStatusFromErrno(error);
+    return FileStatusFromErrno(error);
   }
   FileStatus refused = FileStatus::Ok;
   if (fstat(fd, &st) != 0) {
-    refused = fileStatusFromErrno(errno);
+    refused = FileStatusFromErrno(errno);
   } else if (!S_ISREG(st.st_mode)) {
     refused = S_ISDIR(st.st_mode) ? FileStatus::AccessDenied : FileStatus::NotAFile;
   } else if (found != nullptr && found->has_value() &&
@@ -113,7 +113,7 @@ FileStatus PosixFileTable::openChecked(const std::string& path, FileMode mode, i
     refused = FileStatus::Changed;
   } else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
              (mode == FileMode::Output && ftruncate(fd, 0) != 0)) {
-    refused = fileStatusFromErrno(errno);
+    refused = FileStatusFromErrno(errno);
   }
   if (refused != FileStatus::Ok) {
     ::close(fd);
@@ -125,13 +125,13 @@ FileStatus PosixFileTable::openChecked(const std::string& path, FileMode mode, i
   files_[number] = std::move(file);
   return FileStatus::Ok;
 }
-FileStatus PosixFileTable::printLine(int number, std::string_view bytes) {
-  OpenFile* file = find(number);
+FileStatus PosixFileTable::PrintLine(int number, std::string_view bytes) {
+  OpenFile* file = Find(number);
   if (file == nullptr || file->mode == FileMode::Input) return FileStatus::BadFileNumber;
   // Writes to a file that was removed (with its folder, say) still succeed,
   // into a file that no longer exists and is lost when it is closed.
   struct stat st {};
-  if (fstat(file->fd, &st) != 0) return fileStatusFromErrno(errno);
+  if (fstat(file->fd, &st) != 0) return FileStatusFromErrno(errno);
   if (S_ISREG(st.st_mode) && st.st_nlink == 0) return FileStatus::NotFound;
   std::string line;
   line.reserve(bytes.size() + 2);
@@ -158,10 +158,10 @@ FileStatus PosixFileTable::printLine(int number, std::string_view bytes) {
     const off_t lineStart = end - static_cast<off_t>(written);
     if (end >= 0 && lineStart >= 0 && ftruncate(file->fd, lineStart) == 0) lseek(file->fd, lineStart, SEEK_SET);
   }
-  return fileStatusFromErrno(error);
+  return FileStatusFromErrno(error);
 }
 
-long PosixFileTable::fill(OpenFile& file, std::size_t most) {
+long PosixFileTable::Fill(OpenFile& file, std::size_t most) {
   file.buffer.erase(0, file.start);
   file.start = 0;
   const std::size_t used = file.buffer.size();
@@ -176,11 +176,11 @@ long PosixFileTable::fill(OpenFile& file, std::size_t most) {
   return static_cast<long>(n);
 }
 
-int PosixFileTable::settle(OpenFile& file, std::size_t& budget) {
+int PosixFileTable::Settle(OpenFile& file, std::size_t& budget) {
   if (!file.skipLf) return 0;
   if (file.start == file.buffer.size()) {
     if (budget == 0) return -1;
-    const long n = fill(file, budget);
+    const long n = Fill(file, budget);
     if (n < 0) return errno;
     budget -= static_cast<std::size_t>(n);
   }
@@ -189,16 +189,16 @@ int PosixFileTable::settle(OpenFile& file, std::size_t& budget) {
   return 0;
 }
 
-FileStatus PosixFileTable::lineInput(int number, std::string& line) {
+FileStatus PosixFileTable::LineInput(int number, std::string& line) {
   std::size_t unlimited = static_cast<std::size_t>(-1);
-  return lineInputWithin(number, line, unlimited);
+  return LineInputWithin(number, line, unlimited);
 }
 
-FileStatus PosixFileTable::lineInputWithin(int number, std::string& line, std::size_t& budget) {
-  OpenFile* file = find(number);
+FileStatus PosixFileTable::LineInputWithin(int number, std::string& line, std::size_t& budget) {
+  OpenFile* file = Find(number);
   if (file == nullptr || file->mode != FileMode::Input) return FileStatus::BadFileNumber;
-  if (const int error = settle(*file, budget); error != 0) {
-    return error < 0 ? FileStatus::Pending : fileStatusFromErrno(error);
+  if (const int error = Settle(*file, budget); error != 0) {
+    return error < 0 ? FileStatus::Pending : FileStatusFromErrno(error);
   }
   // The line so far, whole or cut, and where it ends; the next line starts after.
   const auto hand = [&](std::size_t end) {
@@ -233,8 +233,8 @@ FileStatus PosixFileTable::lineInputWithin(int number, std::string& line, std::s
     if (file->cut) file->start = file->buffer.size();  // skipped bytes need no room
     file->scanned = file->buffer.size() - file->start;
     if (budget == 0) return FileStatus::Pending;
-    const long n = fill(*file, budget);
-    if (n < 0) return fileStatusFromErrno(errno);
+    const long n = Fill(*file, budget);
+    if (n < 0) return FileStatusFromErrno(errno);
     budget -= static_cast<std::size_t>(n);
     if (n == 0) {
       if (!file->cut && file->scanned == 0) return FileStatus::EndOfFile;
@@ -244,34 +244,34 @@ FileStatus PosixFileTable::lineInputWithin(int number, std::string& line, std::s
   }
 }
 
-bool PosixFileTable::endOfFile(int number) {
-  OpenFile* file = find(number);
+bool PosixFileTable::EndOfFile(int number) {
+  OpenFile* file = Find(number);
   if (file == nullptr || file->mode != FileMode::Input) return true;
   std::size_t unlimited = static_cast<std::size_t>(-1);
-  if (settle(*file, unlimited) != 0) return true;
-  return !file->cut && file->start == file->buffer.size() && fill(*file, kChunk) <= 0;
+  if (Settle(*file, unlimited) != 0) return true;
+  return !file->cut && file->start == file->buffer.size() && Fill(*file, kChunk) <= 0;
 }
 
-FileStatus PosixFileTable::close(int number) {
-  OpenFile* file = find(number);
+FileStatus PosixFileTable::Close(int number) {
+  OpenFile* file = Find(number);
   if (file == nullptr) return FileStatus::BadFileNumber;
   const int rc = ::close(file->fd);
   const int error = rc == 0 ? 0 : errno;
   files_[number].reset();
   // EINTR from close still closes the descriptor on Linux; nothing is lost.
-  return error == EINTR ? FileStatus::Ok : fileStatusFromErrno(error);
+  return error == EINTR ? FileStatus::Ok : FileStatusFromErrno(error);
 }
 
-void PosixFileTable::closeAll() {
+void PosixFileTable::CloseAll() {
   for (int number = 1; number <= kMaxFileNumber; ++number) {
-    if (files_[number]) close(number);
+    if (files_[number]) Close(number);
   }
 }
 
-FileStatus PosixFileTable::lookUp(const std::string& path, FoundFile& found) {
+FileStatus PosixFileTable::LookUp(const std::string& path, FoundFile& found) {
   found = FoundFile{};
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return fileStatusFromErrno(errno);
+  if (::stat(path.c_str(), &st) != 0) return FileStatusFromErrno(errno);
   if (S_ISDIR(st.st_mode)) return FileStatus::NotFound;
   if (!S_ISREG(st.st_mode)) return FileStatus::NotAFile;
   found.length = static_cast<std::int64_t>(st.st_size);

@@ -22,7 +22,7 @@
 namespace forms {
 
 // The one place where system error numbers become file statuses.
-FileStatus fileStatusFromErrno(int error);
+FileStatus FileStatusFromErrno(int error);
 
 class PosixFileTable final : public FileTable {
  public:
@@ -36,30 +36,30 @@ class PosixFileTable final : public FileTable {
   PosixFileTable& operator=(const PosixFileTable&) = delete;
 
   // 0 when every number is in use.
-  int freeFile() override;
+  int FreeFile() override;
   // Input needs an existing file; Output empties or creates it; Append
   // creates it when missing and writes after its last byte. A directory is
   // AccessDenied, anything else but a regular file NotAFile. A number
   // outside 1..255 is BadFileNumber.
-  FileStatus open(const std::string& path, FileMode mode, int number) override;
-  FileStatus openFound(const std::string& path, FileMode mode, int number,
+  FileStatus Open(const std::string& path, FileMode mode, int number) override;
+  FileStatus OpenFound(const std::string& path, FileMode mode, int number,
                        const std::optional<FileIdentity>& found) override;
   // BadFileNumber for a number not open for Output or Append; NotFound once
   // the file has been removed, since what is written then is lost. A write
   // that fails part way is taken back, so the file ends with the last whole
   // line.
-  FileStatus printLine(int number, std::string_view bytes) override;
+  FileStatus PrintLine(int number, std::string_view bytes) override;
   // BadFileNumber for a number not open for Input.
-  FileStatus lineInput(int number, std::string& line) override;
-  FileStatus lineInputWithin(int number, std::string& line, std::size_t& budget) override;
+  FileStatus LineInput(int number, std::string& line) override;
+  FileStatus LineInputWithin(int number, std::string& line, std::size_t& budget) override;
   // True also for a number not open for Input, so a reading loop ends.
-  bool endOfFile(int number) override;
-  FileStatus close(int number) override;
-  void closeAll() override;
+  bool EndOfFile(int number) override;
+  FileStatus Close(int number) override;
+  void CloseAll() override;
   // A directory counts as no file of that name (NotFound); a FIFO, device
   // or socket is NotAFile; a path through a file or a name too long for the
   // file system is BadName.
-  FileStatus lookUp(const std::string& path, FoundFile& found) override;
+  FileStatus LookUp(const std::string& path, FoundFile& found) override;
 
  private:
   struct OpenFile {
@@ -72,14 +72,14 @@ class PosixFileTable final : public FileTable {
     bool cut = false;         // the line holds maxLineBytes; the rest of it is being skipped
     std::string kept;         // what a cut line keeps
   };
-  OpenFile* find(int number);
-  FileStatus openChecked(const std::string& path, FileMode mode, int number, const std::optional<FileIdentity>* found);
+  OpenFile* Find(int number);
+  FileStatus OpenChecked(const std::string& path, FileMode mode, int number, const std::optional<FileIdentity>* found);
   // Reads up to `most` bytes (at most a chunk) after the unread bytes: bytes
   // read, 0 at the end, -1 on error.
-  static long fill(OpenFile& file, std::size_t most);
+  static long Fill(OpenFile& file, std::size_t most);
   // Drops the LF of a CR LF pair split across two reads: 0, an errno value,
   // or -1 when the budget is spent before it could look.
-  static int settle(OpenFile& file, std::size_t& budget);
+  static int Settle(OpenFile& file, std::size_t& budget);
 
   std::size_t maxLineBytes_;
   std::array<std::optional<OpenFile>, kMaxFileNumber + 1> files_;

@@ -10,7 +10,7 @@ namespace forms {
 
 namespace {
 
-QMessageBox::Icon qtIcon(MessageBoxIcon icon) {
+QMessageBox::Icon QtIcon(MessageBoxIcon icon) {
   switch (icon) {
     case MessageBoxIcon::Stop: return QMessageBox::Critical;
     case MessageBoxIcon::Question: return QMessageBox::Question;
@@ -23,19 +23,19 @@ QMessageBox::Icon qtIcon(MessageBoxIcon icon) {
 
 }  // namespace
 
-MessageBoxAnswer QtMessageBoxService::show(std::string_view text, int flags) {
-  const MessageBoxLayout layout = messageBoxLayout(flags);
+MessageBoxAnswer QtMessageBoxService::Show(std::string_view text, int flags) {
+  const MessageBoxLayout layout = GetMessageBoxLayout(flags);
   QMessageBox box;
   box.setWindowTitle(QGuiApplication::applicationDisplayName());
   box.setTextFormat(Qt::PlainText);
-  box.setText(QString::fromUtf8(normalizeLineBreaks(text)));
-  box.setIcon(qtIcon(layout.icon));
+  box.setText(QString::fromUtf8(NormalizeLineBreaks(text)));
+  box.setIcon(QtIcon(layout.icon));
 
   // One role for every button keeps them in the given order on every
   // desktop; Esc and Enter are set explicitly below.
   std::vector<std::pair<QPushButton*, MessageBoxAnswer>> buttons;
   for (MessageBoxAnswer answer : layout.buttons) {
-    QPushButton* button = box.addButton(QString::fromUtf8(messageBoxButtonText(answer)), QMessageBox::ActionRole);
+    QPushButton* button = box.addButton(QString::fromUtf8(MessageBoxButtonText(answer)), QMessageBox::ActionRole);
     buttons.emplace_back(button, answer);
     if (answer == layout.defaultButton) box.setDefaultButton(button);
     if (layout.closable && answer == layout.escapeButton) box.setEscapeButton(button);

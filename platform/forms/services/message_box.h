@@ -26,20 +26,20 @@ struct MessageBoxLayout {
 
 // Unknown button sets show OK alone, unknown icons none, and a default
 // beyond the last button falls back to the first.
-MessageBoxLayout messageBoxLayout(int flags);
+MessageBoxLayout GetMessageBoxLayout(int flags);
 
 // The caption of a button, with its access key where a Japanese desktop has one.
-std::string messageBoxButtonText(MessageBoxAnswer button);
+std::string MessageBoxButtonText(MessageBoxAnswer button);
 
 // Every line break (LF CR, CR LF, lone LF, lone CR) becomes one LF.
-std::string normalizeLineBreaks(std::string_view text);
+std::string NormalizeLineBreaks(std::string_view text);
 
 // The real box. Needs a QApplication. Modal for the whole program, with no
 // parent, so that a window that is closed meanwhile cannot take the box with it.
 // Its title is the application's display name.
 class QtMessageBoxService final : public MessageBoxService {
  public:
-  MessageBoxAnswer show(std::string_view text, int flags) override;
+  MessageBoxAnswer Show(std::string_view text, int flags) override;
 };
 
 }  // namespace forms

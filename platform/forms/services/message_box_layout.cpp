@@ -3,7 +3,7 @@
 
 namespace forms {
 
-MessageBoxLayout messageBoxLayout(int flags) {
+MessageBoxLayout GetMessageBoxLayout(int flags) {
   using A = MessageBoxAnswer;
   MessageBoxLayout layout;
   switch (flags & 0x0F) {
@@ -37,7 +37,7 @@ MessageBoxLayout messageBoxLayout(int flags) {
   return layout;
 }
 
-std::string messageBoxButtonText(MessageBoxAnswer button) {
+std::string MessageBoxButtonText(MessageBoxAnswer button) {
   switch (button) {
     case MessageBoxAnswer::Ok: return "OK";
     case MessageBoxAnswer::Cancel: return "キャンセル";
@@ -50,7 +50,7 @@ std::string messageBoxButtonText(MessageBoxAnswer button) {
   return "OK";
 }
 
-std::string normalizeLineBreaks(std::string_view text) {
+std::string NormalizeLineBreaks(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {

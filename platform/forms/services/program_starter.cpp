@@ -43,11 +43,11 @@ struct SpawnSetup {
 
 }  // namespace
 
-bool SpawnProgramStarter::start(const std::string& program, const std::vector<std::string>& arguments) {
-  return start(program, arguments, {});
+bool SpawnProgramStarter::Start(const std::string& program, const std::vector<std::string>& arguments) {
+  return Start(program, arguments, {});
 }
 
-bool SpawnProgramStarter::start(const std::string& program, const std::vector<std::string>& arguments,
+bool SpawnProgramStarter::Start(const std::string& program, const std::vector<std::string>& arguments,
                                 std::function<void(int status)> ended) {
   if (program.empty()) return false;
   std::vector<char*> argv;

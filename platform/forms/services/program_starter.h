@@ -17,10 +17,10 @@ namespace forms {
 class SpawnProgramStarter final : public ProgramStarter {
  public:
   // False when the program cannot be started (not found, not executable).
-  bool start(const std::string& program, const std::vector<std::string>& arguments) override;
+  bool Start(const std::string& program, const std::vector<std::string>& arguments) override;
   // `ended` is queued to the application's event loop from the waiting
   // thread; without an application it is dropped.
-  bool start(const std::string& program, const std::vector<std::string>& arguments,
+  bool Start(const std::string& program, const std::vector<std::string>& arguments,
              std::function<void(int status)> ended) override;
 };
 

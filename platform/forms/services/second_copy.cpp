@@ -11,13 +11,13 @@
 
 namespace forms {
 
-std::string lockFilePath(const char* runtimeDir, uid_t uid) {
+std::string LockFilePath(const char* runtimeDir, uid_t uid) {
   const std::string dir = runtimeDir != nullptr && runtimeDir[0] == '/' ? runtimeDir : "/tmp";
   return dir + "/rovantis-" + std::to_string(uid) + ".lock";
 }
 
 LockFileSecondCopyQuery::LockFileSecondCopyQuery()
-    : LockFileSecondCopyQuery(lockFilePath(std::getenv("XDG_RUNTIME_DIR"), geteuid())) {}
+    : LockFileSecondCopyQuery(LockFilePath(std::getenv("XDG_RUNTIME_DIR"), geteuid())) {}
 
 LockFileSecondCopyQuery::LockFileSecondCopyQuery(std::string path) : path_(std::move(path)) {}
 
@@ -25,7 +25,7 @@ LockFileSecondCopyQuery::~LockFileSecondCopyQuery() {
   if (fd_ >= 0) close(fd_);
 }
 
-bool LockFileSecondCopyQuery::anotherCopyRuns() {
+bool LockFileSecondCopyQuery::AnotherCopyRuns() {
   if (asked_) return another_;
   asked_ = true;
   // O_NOFOLLOW: in a shared /tmp a planted symbolic link must not make us

@@ -14,7 +14,7 @@ namespace forms {
 
 // "$XDG_RUNTIME_DIR/rovantis-<uid>.lock" when that is an absolute path,
 // else "/tmp/rovantis-<uid>.lock".
-std::string lockFilePath(const char* runtimeDir, uid_t uid);
+std::string LockFilePath(const char* runtimeDir, uid_t uid);
 
 class LockFileSecondCopyQuery final : public SecondCopyQuery {
  public:
@@ -28,8 +28,8 @@ class LockFileSecondCopyQuery final : public SecondCopyQuery {
   // (a symbolic link, not a regular file, owned by someone else, or not to
   // be opened) answers false: it cannot tell that a copy of ours runs, and
   // someone else's file must not keep the program from starting.
-  bool anotherCopyRuns() override;
-  bool holdsClaim() const { return fd_ >= 0; }
+  bool AnotherCopyRuns() override;
+  bool HoldsClaim() const { return fd_ >= 0; }
 
  private:
   std::string path_;

@@ -2,11 +2,11 @@
 
 namespace forms {
 
-Services& services() {
+Services& GetServices() {
   static Services installed;
   return installed;
 }
 
-void installServices(const Services& set) { services() = set; }
+void InstallServices(const Services& set) { GetServices() = set; }
 
 }  // namespace forms

@@ -3,7 +3,7 @@
 // clocks, the clock setter, the second-copy query, starting programs, the
 // clipboard and sequential text files. Each is an interface with a real and a
 // test implementation; the program installs one set at start-up and code
-// reaches it through forms::services(). Production code never asks whether
+// reaches it through forms::GetServices(). Production code never asks whether
 // it runs under test.
 
 #include <chrono>
@@ -36,17 +36,17 @@ class MessageBoxService {
   // Shows `text` (UTF-8; a LF CR pair, a CR LF pair, a lone LF or a lone CR
   // is one line break) modally, no title of its own, and returns the button
   // pressed (Esc and the close box answer Cancel where there is one).
-  virtual MessageBoxAnswer show(std::string_view text, int flags) = 0;
+  virtual MessageBoxAnswer Show(std::string_view text, int flags) = 0;
 };
 
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual double secondsSinceMidnight() = 0;  // local time, with fraction
-  virtual DateTime now() = 0;                 // local date and time
+  virtual double SecondsSinceMidnight() = 0;  // local time, with fraction
+  virtual DateTime Now() = 0;                 // local date and time
   // Blocks the calling thread for a short while without running window
   // messages (the start-up wait polls with it; a test clock advances itself).
-  virtual void pause(double seconds) = 0;
+  virtual void Pause(double seconds) = 0;
 };
 
 class ClockSetter {
@@ -54,7 +54,7 @@ class ClockSetter {
   virtual ~ClockSetter() = default;
   // Sets the computer's clock to this instant (UTC, whatever the machine's
   // time zone); false when the system refuses.
-  virtual bool set(std::chrono::sys_seconds instant) = 0;
+  virtual bool Set(std::chrono::sys_seconds instant) = 0;
 };
 
 class SecondCopyQuery {
@@ -62,26 +62,26 @@ class SecondCopyQuery {
   virtual ~SecondCopyQuery() = default;
   // True when another copy of the program already runs (checked once; the
   // first copy keeps its claim until it ends).
-  virtual bool anotherCopyRuns() = 0;
+  virtual bool AnotherCopyRuns() = 0;
 };
 
 class ProgramStarter {
  public:
   virtual ~ProgramStarter() = default;
   // Starts `program` with `arguments`, without a shell and without waiting.
-  virtual bool start(const std::string& program, const std::vector<std::string>& arguments) = 0;
+  virtual bool Start(const std::string& program, const std::vector<std::string>& arguments) = 0;
   // The same; once the program has ended, `ended` runs among the window
   // system's events with its exit status (128 + the signal's number when a
   // signal ended it). Not called when the start fails.
-  virtual bool start(const std::string& program, const std::vector<std::string>& arguments,
+  virtual bool Start(const std::string& program, const std::vector<std::string>& arguments,
                      std::function<void(int status)> ended) = 0;
 };
 
 class Clipboard {
  public:
   virtual ~Clipboard() = default;
-  virtual void setText(std::string_view utf8) = 0;
-  virtual std::string text() = 0;
+  virtual void SetText(std::string_view utf8) = 0;
+  virtual std::string Text() = 0;
 };
 
 // Sequential text files reached through small file numbers. Only regular
@@ -109,29 +109,29 @@ struct FoundFile {
 class FileTable {
  public:
   virtual ~FileTable() = default;
-  virtual int freeFile() = 0;  // lowest unused number, from 1
-  virtual FileStatus open(const std::string& path, FileMode mode, int number) = 0;
+  virtual int FreeFile() = 0;  // lowest unused number, from 1
+  virtual FileStatus Open(const std::string& path, FileMode mode, int number) = 0;
   // Writes the bytes, then CR LF, and flushes them to the file.
-  virtual FileStatus printLine(int number, std::string_view bytes) = 0;
+  virtual FileStatus PrintLine(int number, std::string_view bytes) = 0;
   // The same open, of a name looked up before: only while it still leads to
   // the file `found` identifies, or, for a name that led nowhere (nullopt),
   // while nothing is there yet (created; Output and Append only). Anything
   // else now there (another file, a link put in its place) is Changed, and
   // nothing is opened.
-  virtual FileStatus openFound(const std::string& path, FileMode mode, int number,
+  virtual FileStatus OpenFound(const std::string& path, FileMode mode, int number,
                                const std::optional<FileIdentity>& found) = 0;
   // Reads one line; a line ends at CR, LF or CR LF (not included). A last
   // line without an end is a line. EndOfFile when nothing is left.
-  virtual FileStatus lineInput(int number, std::string& line) = 0;
+  virtual FileStatus LineInput(int number, std::string& line) = 0;
   // The same, reading at most `budget` bytes from the file (less what it
   // reads): Pending when they run out before the line's end, and the next
   // call goes on with the line.
-  virtual FileStatus lineInputWithin(int number, std::string& line, std::size_t& budget) = 0;
-  virtual bool endOfFile(int number) = 0;
-  virtual FileStatus close(int number) = 0;
-  virtual void closeAll() = 0;
+  virtual FileStatus LineInputWithin(int number, std::string& line, std::size_t& budget) = 0;
+  virtual bool EndOfFile(int number) = 0;
+  virtual FileStatus Close(int number) = 0;
+  virtual void CloseAll() = 0;
   // Length in bytes and which file it is, or NotFound / another failure.
-  virtual FileStatus lookUp(const std::string& path, FoundFile& found) = 0;
+  virtual FileStatus LookUp(const std::string& path, FoundFile& found) = 0;
 };
 
 // What the program keeps between runs: text values by key ("group/name").
@@ -145,10 +145,10 @@ struct KeptRead {
 class SettingsStore {
  public:
   virtual ~SettingsStore() = default;
-  virtual KeptRead read() = 0;
+  virtual KeptRead Read() = 0;
   // Replaces what is kept, all or nothing; empty when done, else one line
   // that says what failed.
-  virtual std::string write(const KeptValues& values) = 0;
+  virtual std::string Write(const KeptValues& values) = 0;
 };
 
 struct Services {
@@ -163,7 +163,7 @@ struct Services {
 };
 
 // The set installed at start-up (real ones in the program, fakes in tests).
-Services& services();
-void installServices(const Services& set);
+Services& GetServices();
+void InstallServices(const Services& set);
 
 }  // namespace forms

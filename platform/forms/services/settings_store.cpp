@@ -21,13 +21,13 @@
 namespace forms {
 namespace {
 
-bool absolute(const char* path) { return path != nullptr && path[0] == '/'; }
+bool Absolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
-std::string why(const std::error_code& error) { return error.message(); }
+std::string Why(const std::error_code& error) { return error.message(); }
 
 // What an INI writer makes: UTF-8 text of lines, no control characters but
 // tabs and line ends.
-bool isSettingsText(std::string_view bytes) {
+bool IsSettingsText(std::string_view bytes) {
   if (!QUtf8StringView(bytes.data(), static_cast<qsizetype>(bytes.size())).isValidUtf8()) return false;
   return std::none_of(bytes.begin(), bytes.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);
@@ -37,11 +37,11 @@ bool isSettingsText(std::string_view bytes) {
 
 }  // namespace
 
-std::string keptSettingsPath(const char* xdgConfigHome, const char* home) {
+std::string KeptSettingsPath(const char* xdgConfigHome, const char* home) {
   std::string config;
-  if (absolute(xdgConfigHome)) {
+  if (Absolute(xdgConfigHome)) {
     config = xdgConfigHome;
-  } else if (absolute(home)) {
+  } else if (Absolute(home)) {
     config = std::string(home) + "/.config";
   } else {
     return "";
@@ -49,11 +49,11 @@ std::string keptSettingsPath(const char* xdgConfigHome, const char* home) {
   return config + "/rovantis/rovantis.conf";
 }
 
-std::string keptSettingsPath() { return keptSettingsPath(secure_getenv("XDG_CONFIG_HOME"), secure_getenv("HOME")); }
+std::string KeptSettingsPath() { return KeptSettingsPath(secure_getenv("XDG_CONFIG_HOME"), secure_getenv("HOME")); }
 
 IniSettingsStore::IniSettingsStore(std::string path) : path_(std::move(path)) {}
 
-KeptRead IniSettingsStore::read() {
+KeptRead IniSettingsStore::Read() {
   namespace fs = std::filesystem;
   if (path_.empty()) return {};
   std::error_code error;
@@ -61,7 +61,7 @@ KeptRead IniSettingsStore::read() {
   if (!fs::exists(status)) return {};
   if (!fs::is_regular_file(status)) return {{}, path_ + " is not a file"};
   const std::uintmax_t size = fs::file_size(path_, error);
-  if (error) return {{}, path_ + ": " + why(error)};
+  if (error) return {{}, path_ + ": " + Why(error)};
   if (size > static_cast<std::uintmax_t>(kMaxBytes)) return {{}, path_ + " is larger than any settings file"};
   // QSettings reads an unreadable file as an empty one and passes over
   // bytes it cannot parse: look at the bytes first.
@@ -69,7 +69,7 @@ KeptRead IniSettingsStore::read() {
   if (!in) return {{}, path_ + ": " + std::strerror(errno)};
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof()) return {{}, path_ + ": cannot be read"};
-  if (!isSettingsText(bytes)) return {{}, path_ + " is damaged (not a text of lines)"};
+  if (!IsSettingsText(bytes)) return {{}, path_ + " is damaged (not a text of lines)"};
 
   QSettings file(QString::fromStdString(path_), QSettings::IniFormat);
   if (file.status() != QSettings::NoError) return {{}, path_ + " is not a settings file"};
@@ -82,13 +82,13 @@ KeptRead IniSettingsStore::read() {
   return result;
 }
 
-std::string IniSettingsStore::write(const KeptValues& values) {
+std::string IniSettingsStore::Write(const KeptValues& values) {
   namespace fs = std::filesystem;
   if (path_.empty()) return "no folder for the settings (neither XDG_CONFIG_HOME nor HOME is set)";
   std::error_code error;
   const fs::path folder = fs::path(path_).parent_path();
   fs::create_directories(folder, error);
-  if (error) return folder.string() + ": " + why(error);
+  if (error) return folder.string() + ": " + Why(error);
 
   std::string temporary = path_ + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());

@@ -11,8 +11,8 @@ namespace forms {
 
 // $XDG_CONFIG_HOME/rovantis/rovantis.conf; an XDG_CONFIG_HOME that is unset,
 // empty or relative counts as $HOME/.config. "" when neither is known.
-std::string keptSettingsPath(const char* xdgConfigHome, const char* home);
-std::string keptSettingsPath();  // from this process's environment
+std::string KeptSettingsPath(const char* xdgConfigHome, const char* home);
+std::string KeptSettingsPath();  // from this process's environment
 
 class IniSettingsStore final : public SettingsStore {
  public:
@@ -21,11 +21,11 @@ class IniSettingsStore final : public SettingsStore {
   // A missing file reads as nothing kept. A file that is not a regular file,
   // cannot be opened, is larger than kMaxBytes or is no INI text is a
   // problem: no values at all, so no half-read set.
-  KeptRead read() override;
+  KeptRead Read() override;
   // Writes a temporary file beside the file and renames it over the file,
   // so that a crash or a full disk leaves the old file whole. Makes the
   // folder when it is missing.
-  std::string write(const KeptValues& values) override;
+  std::string Write(const KeptValues& values) override;
 
   static constexpr std::int64_t kMaxBytes = 64 * 1024;
 

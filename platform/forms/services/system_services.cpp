@@ -4,8 +4,8 @@ namespace forms {
 
 SystemServices::SystemServices() = default;
 
-void SystemServices::install() {
-  installServices({&messageBox, &clock, &clockSetter, &secondCopy, &programs, &clipboard, &files, &settingsStore});
+void SystemServices::Install() {
+  InstallServices({&messageBox, &clock, &clockSetter, &secondCopy, &programs, &clipboard, &files, &settingsStore});
 }
 
 }  // namespace forms

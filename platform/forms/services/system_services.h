@@ -20,7 +20,7 @@ class SystemServices {
   SystemServices();
   SystemServices(const SystemServices&) = delete;
   SystemServices& operator=(const SystemServices&) = delete;
-  void install();
+  void Install();
 
   QtMessageBoxService messageBox;
   SystemClock clock;
@@ -29,7 +29,7 @@ class SystemServices {
   SpawnProgramStarter programs;
   QtClipboard clipboard;
   PosixFileTable files;
-  IniSettingsStore settingsStore{keptSettingsPath()};
+  IniSettingsStore settingsStore{KeptSettingsPath()};
 };
 
 }  // namespace forms

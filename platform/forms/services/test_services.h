@@ -23,27 +23,27 @@ class ScriptedMessageBoxService final : public MessageBoxService {
   };
   // Answers are used in order; once they run out each box answers with its
   // default button, as if the user pressed Enter.
-  void script(std::vector<MessageBoxAnswer> answers);
-  MessageBoxAnswer show(std::string_view text, int flags) override;
-  const std::vector<Shown>& shown() const { return shown_; }
-  void clear() { shown_.clear(); answers_.clear(); }
+  void Script(std::vector<MessageBoxAnswer> answers);
+  MessageBoxAnswer Show(std::string_view text, int flags) override;
+  const std::vector<Shown>& GetShown() const { return shown_; }
+  void Clear() { shown_.clear(); answers_.clear(); }
 
  private:
   std::deque<MessageBoxAnswer> answers_;
   std::vector<Shown> shown_;
 };
 
-// Starts at 1995/06/12 12:00:00.0 unless set otherwise; pause() advances it.
+// Starts at 1995/06/12 12:00:00.0 unless set otherwise; Pause() advances it.
 class TestClock final : public Clock {
  public:
   TestClock();
-  void set(const DateTime& local, double fraction = 0);
-  void advance(double seconds);
-  double secondsSinceMidnight() override;
-  DateTime now() override;
-  void pause(double seconds) override;
-  int pauses() const { return pauses_; }
-  double paused() const { return paused_; }  // total seconds paused
+  void Set(const DateTime& local, double fraction = 0);
+  void Advance(double seconds);
+  double SecondsSinceMidnight() override;
+  DateTime Now() override;
+  void Pause(double seconds) override;
+  int Pauses() const { return pauses_; }
+  double Paused() const { return paused_; }  // total seconds paused
 
  private:
   std::int64_t day_ = 0;   // days since 1970-01-01
@@ -55,8 +55,8 @@ class TestClock final : public Clock {
 // Keeps every instant it is asked to set, as a UTC date and time.
 class RecordingClockSetter final : public ClockSetter {
  public:
-  bool set(std::chrono::sys_seconds instant) override;
-  const std::vector<DateTime>& calls() const { return calls_; }
+  bool Set(std::chrono::sys_seconds instant) override;
+  const std::vector<DateTime>& Calls() const { return calls_; }
   bool accept = true;  // the answer every call gets
 
  private:
@@ -65,48 +65,48 @@ class RecordingClockSetter final : public ClockSetter {
 
 class TestSecondCopyQuery final : public SecondCopyQuery {
  public:
-  bool anotherCopyRuns() override;
+  bool AnotherCopyRuns() override;
   bool another = false;
   int asked = 0;
 };
 
 class RecordingProgramStarter final : public ProgramStarter {
  public:
-  struct Start {
+  struct StartedProgram {
     std::string program;
     std::vector<std::string> arguments;
-    friend bool operator==(const Start&, const Start&) = default;
+    friend bool operator==(const StartedProgram&, const StartedProgram&) = default;
   };
-  bool start(const std::string& program, const std::vector<std::string>& arguments) override;
-  bool start(const std::string& program, const std::vector<std::string>& arguments,
+  bool Start(const std::string& program, const std::vector<std::string>& arguments) override;
+  bool Start(const std::string& program, const std::vector<std::string>& arguments,
              std::function<void(int status)> ended) override;
-  const std::vector<Start>& starts() const { return starts_; }
+  const std::vector<StartedProgram>& Starts() const { return starts_; }
   // Lets start number `index` end with `status`, as the real starter reports
   // it; a start without a report, or a failed one, is ignored.
   void end(std::size_t index, int status);
   bool succeed = true;
 
  private:
-  std::vector<Start> starts_;
+  std::vector<StartedProgram> starts_;
   std::vector<std::function<void(int)>> ended_;  // one per start
 };
 
 class MemoryClipboard final : public Clipboard {
  public:
-  void setText(std::string_view utf8) override;
-  std::string text() override { return text_; }
-  const std::vector<std::string>& history() const { return history_; }  // every text set, in order
+  void SetText(std::string_view utf8) override;
+  std::string Text() override { return text_; }
+  const std::vector<std::string>& History() const { return history_; }  // every text set, in order
 
  private:
   std::string text_;
   std::vector<std::string> history_;
 };
 
-// Kept values in memory; `problem` makes read() fail, `writeProblem` write().
+// Kept values in memory; `problem` makes Read() fail, `writeProblem` Write().
 class MemorySettingsStore final : public SettingsStore {
  public:
-  KeptRead read() override;
-  std::string write(const KeptValues& values) override;
+  KeptRead Read() override;
+  std::string Write(const KeptValues& values) override;
   KeptValues kept;
   std::string problem;
   std::string writeProblem;

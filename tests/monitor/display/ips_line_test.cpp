@@ -22,7 +22,7 @@ DecodeContext ContextWithFix(forms::Color colour) {
 }
 
 TEST(IpsLineTest, AValidRecordEndToEnd) {
-  const LineResult result = DecodeIpsLine(IpsRecord().str(), Settings{}, DecodeContext(kYear));
+  const LineResult result = DecodeIpsLine(IpsRecord().Str(), Settings{}, DecodeContext(kYear));
   EXPECT_EQ(result.valid, 1);
   const DisplayItems expected = {
       " N 035ﾟ39'29.5\"",
@@ -42,19 +42,19 @@ TEST(IpsLineTest, AValidRecordEndToEnd) {
   for (int i = 0; i < kDisplayItemCount; ++i) EXPECT_EQ(result.items[i], expected[i]) << "item " << i;
   EXPECT_EQ(result.clipboard, "ORD=CLS\r\n" + kPlot + "/col=14\r\n");
   EXPECT_EQ(result.locator, " PM95UP");
-  EXPECT_EQ(result.line_text, IpsRecord().str());
+  EXPECT_EQ(result.lineText, IpsRecord().Str());
   for (const forms::Color& c : result.colours.fix) EXPECT_EQ(c, shade::kGreen);
   for (const forms::Color& c : result.colours.channels) EXPECT_EQ(c, shade::kGreen);  // all channels "AAAFA"
   EXPECT_FALSE(result.LastJstTime);
-  EXPECT_FALSE(result.clock_setting);
+  EXPECT_FALSE(result.clockSetting);
 }
 
 TEST(IpsLineTest, FixStateDecidesColoursClipboardAndLocator) {
   struct Case {
     const char* name;
     const char* hemisphere;
-    int show_error_data;
-    int map_clear;
+    int showErrorData;
+    int mapClear;
     forms::Color before;
     int valid;
     std::string latitude;
@@ -78,9 +78,9 @@ TEST(IpsLineTest, FixStateDecidesColoursClipboardAndLocator) {
   };
   for (const Case& c : cases) {
     Settings settings;
-    settings.ShowErrorData = c.show_error_data;
-    settings.MapClearEachFix = c.map_clear;
-    const std::string record = IpsRecord().Set(ips::kLatitudeHemisphere, c.hemisphere).str();
+    settings.ShowErrorData = c.showErrorData;
+    settings.MapClearEachFix = c.mapClear;
+    const std::string record = IpsRecord().Set(ips::kLatitudeHemisphere, c.hemisphere).Str();
     const LineResult result = DecodeIpsLine(record, settings, ContextWithFix(c.before));
     EXPECT_EQ(result.valid, c.valid) << c.name;
     EXPECT_EQ(result.items[0], c.latitude) << c.name;
@@ -91,7 +91,7 @@ TEST(IpsLineTest, FixStateDecidesColoursClipboardAndLocator) {
 }
 
 TEST(IpsLineTest, LiveAndPlayedBackRecordsDecodeAlike) {
-  const std::string record = IpsRecord().str();
+  const std::string record = IpsRecord().Str();
   Settings settings;
   settings.JstDisplay = 1;
   const LineResult played = DecodeIpsLine(record, settings, DecodeContext(kYear));
@@ -103,7 +103,7 @@ TEST(IpsLineTest, LiveAndPlayedBackRecordsDecodeAlike) {
   EXPECT_EQ(live.clipboard, played.clipboard);
   EXPECT_EQ(live.locator, played.locator);
   EXPECT_EQ(live.LastJstTime, played.LastJstTime);
-  EXPECT_EQ(live.line_text, record + "\r\n");
+  EXPECT_EQ(live.lineText, record + "\r\n");
 }
 
 TEST(IpsLineTest, CodesInsideAndOutsideTheirTables) {
@@ -146,7 +146,7 @@ TEST(IpsLineTest, CodesInsideAndOutsideTheirTables) {
       {ips::kFixTime, "950612Z030405", 2, " ???: 1995/06/12     03:04:05"},
   };
   for (const Case& c : cases) {
-    const std::string record = IpsRecord().Set(c.field, c.code).str();
+    const std::string record = IpsRecord().Set(c.field, c.code).Str();
     const LineResult result = DecodeIpsLine(record, Settings{}, DecodeContext(kYear));
     EXPECT_EQ(result.items[c.item], c.text) << "field at " << c.field.pos << " code " << c.code;
   }
@@ -169,7 +169,7 @@ TEST(IpsLineTest, ChannelGroupsFillTheSatelliteTable) {
       {"iAAAA", {"", "  0ﾟ～+ 5ﾟ", "  0ﾟ～±5ﾟ", "衛星探査中", " 0 "}, shade::kWhite},
   };
   for (const Case& c : cases) {
-    const std::string record = IpsRecord().Channel(3, c.group).str();
+    const std::string record = IpsRecord().Channel(3, c.group).Str();
     const LineResult result = DecodeIpsLine(record, Settings{}, DecodeContext(kYear));
     EXPECT_EQ(result.satellites[3], c.texts) << c.group;
     EXPECT_EQ(result.colours.channels[3], c.colour) << c.group;
@@ -182,12 +182,12 @@ TEST(IpsLineTest, UnknownChannelStatusKeepsTheChannelColour) {
   for (const std::string group : {"AAAGA", "AAA@A", "AAAfA", "AAA\xFF" "A"}) {
     DecodeContext context(kYear);
     context.colours.channels.fill(shade::kRed);
-    const LineResult result = DecodeIpsLine(IpsRecord().Channel(5, group).str(), Settings{}, context);
+    const LineResult result = DecodeIpsLine(IpsRecord().Channel(5, group).Str(), Settings{}, context);
     EXPECT_EQ(result.satellites[5][kStatusRow], "??????");
     EXPECT_EQ(result.colours.channels[5], shade::kRed);
     EXPECT_EQ(result.colours.channels[4], shade::kGreen);
   }
-  const LineResult low = DecodeIpsLine(IpsRecord().Channel(0, "AAAF0").str(), Settings{}, DecodeContext(kYear));
+  const LineResult low = DecodeIpsLine(IpsRecord().Channel(0, "AAAF0").Str(), Settings{}, DecodeContext(kYear));
   EXPECT_EQ(low.satellites[0][kSignalRow], "-17 ");
 }
 
@@ -195,7 +195,7 @@ TEST(IpsLineTest, EachChannelReadsItsOwnGroup) {
   IpsRecord record;
   const char* groups[] = {"AAAAA", "BBBBB", "CCCCC", "DDDDD", "EEEEE", "FFFFF", "GGGGG", "HHHHH"};
   for (int k = 0; k < 8; ++k) record.Channel(k, groups[k]);
-  const LineResult result = DecodeIpsLine(record.str(), Settings{}, DecodeContext(kYear));
+  const LineResult result = DecodeIpsLine(record.Str(), Settings{}, DecodeContext(kYear));
   const char* numbers[] = {"SV  1", "SV  2", "SV  3", "SV  4", "SV  5", "SV  6", "SV  7", "SV  8"};
   const char* signals[] = {" 0 ", " 1 ", " 2 ", " 3 ", " 4 ", " 5 ", " 6 ", " 7 "};
   for (int k = 0; k < 8; ++k) {
@@ -216,33 +216,33 @@ TEST(IpsLineTest, JapanTimeClockAndTimeLabel) {
   const std::string record = IpsRecord()
                                  .Set(ips::kFixTime, "9506127145959")
                                  .Set(ips::kComputationTime, "9506127150000")
-                                 .str();
+                                 .Str();
   const LineResult result = DecodeIpsLine(record, settings, context);
   EXPECT_EQ(result.items[2], " JST: 1995/06/12 (月曜日) 23:59:59");
   EXPECT_EQ(result.items[6], " JST: 1995/06/13 (火曜日) 00:00:00");
   EXPECT_EQ(result.LastJstTime, (forms::DateTime{1995, 6, 13, 0, 0, 0}));  // the second time is kept
-  EXPECT_EQ(result.clock_setting, forms::toSysSeconds({1995, 6, 12, 15, 0, 0}));  // the instant, UTC
+  EXPECT_EQ(result.clockSetting, forms::ToSysSeconds({1995, 6, 12, 15, 0, 0}));  // the instant, UTC
   EXPECT_EQ(result.clipboard, "ORD=CLS\r\n" + kPlot + "/tex=12:34/col=14\r\n");
   EXPECT_EQ(result.locator, " PM95UP");
 
   context.PlaybackActive = 1;
-  EXPECT_FALSE(DecodeIpsLine(record, settings, context).clock_setting);
+  EXPECT_FALSE(DecodeIpsLine(record, settings, context).clockSetting);
 
   // A computation time that is no time leaves the fix time's conversion.
   const std::string broken = IpsRecord()
                                  .Set(ips::kFixTime, "9506127150000")
                                  .Set(ips::kComputationTime, "95061271500xx")
-                                 .str();
+                                 .Str();
   context.PlaybackActive = 0;
   const LineResult partly = DecodeIpsLine(broken, settings, context);
   EXPECT_EQ(partly.items[6], " JST: ??????");
   EXPECT_EQ(partly.LastJstTime, (forms::DateTime{1995, 6, 13, 0, 0, 0}));
-  EXPECT_EQ(partly.clock_setting, forms::toSysSeconds({1995, 6, 12, 15, 0, 0}));
+  EXPECT_EQ(partly.clockSetting, forms::ToSysSeconds({1995, 6, 12, 15, 0, 0}));
 }
 
 TEST(IpsLineTest, ShortAndDamagedLinesStaySafe) {
   // The handlers only see 108 or 110 bytes, but nothing must read beyond a line.
-  const std::string record = IpsRecord().str();
+  const std::string record = IpsRecord().Str();
   for (std::size_t length : {0u, 1u, 19u, 20u, 27u, 63u, 70u, 103u, 106u, 107u}) {
     const LineResult result = DecodeIpsLine(record.substr(0, length), Settings{}, DecodeContext(kYear));
     EXPECT_EQ(result.valid, length >= 20 ? 1 : 0) << length;

@@ -100,7 +100,7 @@ TEST(RmcLineTest, ColoursAndSatelliteWindow) {
   struct Case {
     const char* name;
     const std::string& sentence;
-    int show_error_data;
+    int showErrorData;
     forms::Color before;
     std::array<forms::Color, 6> after;
   };
@@ -112,7 +112,7 @@ TEST(RmcLineTest, ColoursAndSatelliteWindow) {
   };
   for (const Case& c : cases) {
     Settings settings;
-    settings.ShowErrorData = c.show_error_data;
+    settings.ShowErrorData = c.showErrorData;
     DecodeContext context(kYear);
     context.colours.fix.fill(c.before);
     context.colours.channels.fill(shade::kRed);  // left by an IPS-3000 record
@@ -151,14 +151,14 @@ TEST(RmcLineTest, TrackModeAndTimeLabels) {
   EXPECT_EQ(first.items[2], " JST: 2000/01/01 (土曜日) 00:00:00");
   EXPECT_EQ(first.clipboard, "ORD=POI/ido=35'39'29'0/kei=139'44'28'0/col=14\r\n");  // no time yet
   EXPECT_EQ(first.LastJstTime, (forms::DateTime{2000, 1, 1, 0, 0, 0}));
-  EXPECT_EQ(first.clock_setting, forms::toSysSeconds({1999, 12, 31, 15, 0, 0}));  // the instant, UTC
+  EXPECT_EQ(first.clockSetting, forms::ToSysSeconds({1999, 12, 31, 15, 0, 0}));  // the instant, UTC
 
   // The label uses the time that the line before left.
   context.LastJstTime = first.LastJstTime;
   const LineResult second =
       DecodeRmcLine("$GPRMC,150001,A,3539.491,N,13944.47,E,000.5,54.7,311299,,*6A", settings, context);
   EXPECT_EQ(second.clipboard, "ORD=POI/ido=35'39'29'0/kei=139'44'28'0/tex=00:00/col=14\r\n");
-  EXPECT_FALSE(second.clock_setting);
+  EXPECT_FALSE(second.clockSetting);
   EXPECT_EQ(second.LastJstTime, (forms::DateTime{2000, 1, 1, 0, 0, 1}));
 
   // An invalid sentence converts nothing and keeps the time.

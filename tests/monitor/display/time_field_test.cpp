@@ -71,7 +71,7 @@ TEST(TimeFieldTest, ClockIsSetOnTheHourFromLiveDataOnly) {
   struct Case {
     const char* field;
     int jst;
-    int set_pc_clock;
+    int setPcClock;
     int playback;
     bool sets;
   };
@@ -88,12 +88,12 @@ TEST(TimeFieldTest, ClockIsSetOnTheHourFromLiveDataOnly) {
   for (const Case& c : cases) {
     Settings settings;
     settings.JstDisplay = c.jst;
-    settings.SetPcClock = c.set_pc_clock;
+    settings.SetPcClock = c.setPcClock;
     DecodeContext context(1999);
     context.PlaybackActive = c.playback;
     const TimeFieldText result = FormatTimeField(c.field, settings, context);
-    EXPECT_EQ(result.conversion.set_clock, c.sets)
-        << c.field << " jst " << c.jst << " clock " << c.set_pc_clock << " playback " << c.playback;
+    EXPECT_EQ(result.conversion.setClock, c.sets)
+        << c.field << " jst " << c.jst << " clock " << c.setPcClock << " playback " << c.playback;
   }
   Settings settings;
   settings.JstDisplay = 1;

@@ -11,14 +11,14 @@
 namespace monitor {
 namespace {
 
-std::string Record(std::string_view lat_hemisphere, std::string_view lat, std::string_view lon_hemisphere,
+std::string Record(std::string_view latHemisphere, std::string_view lat, std::string_view lonHemisphere,
                    std::string_view lon) {
   return testing::IpsRecord()
-      .Set(ips::kLatitudeHemisphere, lat_hemisphere)
+      .Set(ips::kLatitudeHemisphere, latHemisphere)
       .Set({ips::kLatitudeDegrees.pos, 7}, lat)
-      .Set(ips::kLongitudeHemisphere, lon_hemisphere)
+      .Set(ips::kLongitudeHemisphere, lonHemisphere)
       .Set({ips::kLongitudeDegrees.pos, 8}, lon)
-      .str();
+      .Str();
 }
 
 std::string Sentence(std::string_view lat, std::string_view ns, std::string_view lon, std::string_view ew) {
@@ -86,7 +86,7 @@ TEST(GeoUriTest, UriTextsFollowTheReceiversDigits) {
 TEST(GeoUriTest, DegreesRoundHalfAwayFromZero) {
   const struct {
     Coordinate value;
-    int max_decimals;
+    int maxDecimals;
     const char* text;
   } rows[] = {
       {{123456785, 8}, 7, "1.2345679"}, {{-123456785, 8}, 7, "-1.2345679"}, {{-4, 8}, 7, "0.0000000"},
@@ -94,7 +94,7 @@ TEST(GeoUriTest, DegreesRoundHalfAwayFromZero) {
   };
   for (const auto& row : rows) {
     std::string out;
-    AppendDegrees(out, row.value, row.max_decimals);
+    AppendDegrees(out, row.value, row.maxDecimals);
     EXPECT_EQ(out, row.text) << row.value.scaled << "e-" << row.value.decimals;
   }
 }

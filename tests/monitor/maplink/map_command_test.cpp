@@ -19,22 +19,22 @@ TEST(MapCommandTest, PositionPartOfARecord) {
   struct Case {
     const char* name;
     std::string record;
-    int show_error_data;
+    int showErrorData;
     int valid;
     std::string text;
   };
   const Case cases[] = {
-      {"valid", IpsRecord().str(), 0, 1, kRecordPlot},
-      {"invalid", IpsRecord().Set(ips::kLatitudeHemisphere, "n").str(), 0, 0, ""},
-      {"invalid shown", IpsRecord().Set(ips::kLatitudeHemisphere, "S").str(), 1, 0, kRecordPlot},
-      {"digits as received", IpsRecord().Set(ips::kLatitudeDegrees, "9 ").Set(ips::kLongitudeTenths, "x").str(), 0, 1,
+      {"valid", IpsRecord().Str(), 0, 1, kRecordPlot},
+      {"invalid", IpsRecord().Set(ips::kLatitudeHemisphere, "n").Str(), 0, 0, ""},
+      {"invalid shown", IpsRecord().Set(ips::kLatitudeHemisphere, "S").Str(), 1, 0, kRecordPlot},
+      {"digits as received", IpsRecord().Set(ips::kLatitudeDegrees, "9 ").Set(ips::kLongitudeTenths, "x").Str(), 0, 1,
        "ORD=POI/ido=9 '39'29'5/kei=139'44'28'x"},
-      {"west: no sign", IpsRecord().Set(ips::kLongitudeHemisphere, "W").str(), 0, 1, kRecordPlot},
-      {"line end ignored", IpsRecord().str() + "\r\n", 0, 1, kRecordPlot},
+      {"west: no sign", IpsRecord().Set(ips::kLongitudeHemisphere, "W").Str(), 0, 1, kRecordPlot},
+      {"line end ignored", IpsRecord().Str() + "\r\n", 0, 1, kRecordPlot},
   };
   for (const Case& c : cases) {
     Settings settings;
-    settings.ShowErrorData = c.show_error_data;
+    settings.ShowErrorData = c.showErrorData;
     const MapCommand command = IpsMapCommand(c.record, settings, std::nullopt);
     EXPECT_EQ(command.valid, c.valid) << c.name;
     EXPECT_EQ(command.text, c.text) << c.name;
@@ -44,7 +44,7 @@ TEST(MapCommandTest, PositionPartOfARecord) {
 TEST(MapCommandTest, PositionPartOfASentence) {
   struct Case {
     const char* sentence;
-    int show_error_data;
+    int showErrorData;
     int valid;
     std::string text;
   };
@@ -60,7 +60,7 @@ TEST(MapCommandTest, PositionPartOfASentence) {
   };
   for (const Case& c : cases) {
     Settings settings;
-    settings.ShowErrorData = c.show_error_data;
+    settings.ShowErrorData = c.showErrorData;
     const MapCommand command = RmcMapCommand(c.sentence, settings, std::nullopt);
     EXPECT_EQ(command.valid, c.valid) << c.sentence;
     EXPECT_EQ(command.text, c.text) << c.sentence;
@@ -69,7 +69,7 @@ TEST(MapCommandTest, PositionPartOfASentence) {
 
 TEST(MapCommandTest, TimeLabelOnWholeMinutesInJapanTime) {
   struct Case {
-    int plot_time_labels;
+    int plotTimeLabels;
     int jst;
     std::optional<forms::DateTime> last;
     std::string label;
@@ -84,13 +84,13 @@ TEST(MapCommandTest, TimeLabelOnWholeMinutesInJapanTime) {
   };
   for (const Case& c : cases) {
     Settings settings;
-    settings.PlotTimeLabels = c.plot_time_labels;
+    settings.PlotTimeLabels = c.plotTimeLabels;
     settings.JstDisplay = c.jst;
-    EXPECT_EQ(IpsMapCommand(IpsRecord().str(), settings, c.last).text, kRecordPlot + c.label)
-        << c.plot_time_labels << c.jst;
+    EXPECT_EQ(IpsMapCommand(IpsRecord().Str(), settings, c.last).text, kRecordPlot + c.label)
+        << c.plotTimeLabels << c.jst;
     EXPECT_EQ(RmcMapCommand("$GPRMC,,A,,,,,,,,,", settings, c.last).text,
               "ORD=POI/ido=00'00'00'0/kei=000'00'00'0" + c.label)
-        << c.plot_time_labels << c.jst;
+        << c.plotTimeLabels << c.jst;
   }
 }
 
@@ -98,7 +98,7 @@ TEST(MapCommandTest, ClipboardTextAroundThePositionPart) {
   struct Case {
     std::string part;
     int valid;
-    int map_clear;
+    int mapClear;
     std::string text;
   };
   const Case cases[] = {
@@ -110,8 +110,8 @@ TEST(MapCommandTest, ClipboardTextAroundThePositionPart) {
   };
   for (const Case& c : cases) {
     Settings settings;
-    settings.MapClearEachFix = c.map_clear;
-    EXPECT_EQ(ClipboardCommand(c.part, c.valid, settings), c.text) << c.part << c.valid << c.map_clear;
+    settings.MapClearEachFix = c.mapClear;
+    EXPECT_EQ(ClipboardCommand(c.part, c.valid, settings), c.text) << c.part << c.valid << c.mapClear;
   }
 }
 

@@ -17,64 +17,64 @@ const std::string kInvalidRecord = kRecord.substr(0, 19) + "n" + kRecord.substr(
 class MapMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m.loadError().empty()) << m.loadError();
-    m.Start();
+    ASSERT_TRUE(m_.LoadError().empty()) << m_.LoadError();
+    m_.Start();
   }
 
   // Clicks the item; the start it made, if any.
-  std::optional<forms::RecordingProgramStarter::Start> Open() {
-    const std::size_t before = m.services.programs.starts().size();
-    m.form1().geodisp.click();
-    if (m.services.programs.starts().size() == before) return std::nullopt;
-    return m.services.programs.starts().back();
+  std::optional<forms::RecordingProgramStarter::StartedProgram> Open() {
+    const std::size_t before = m_.services.programs.Starts().size();
+    m_.Form1().geodisp.Click();
+    if (m_.services.programs.Starts().size() == before) return std::nullopt;
+    return m_.services.programs.Starts().back();
   }
 
-  const std::vector<forms::ScriptedMessageBoxService::Shown>& Boxes() { return m.services.messageBox.shown(); }
+  const std::vector<forms::ScriptedMessageBoxService::Shown>& Boxes() { return m_.services.messageBox.GetShown(); }
 
-  monitor_test::LiveMonitor m;
+  monitor_test::LiveMonitor m_;
 };
 
 TEST_F(MapMenuTest, TheLastValidFixOpensThroughTheDesktopsOpener) {
-  monitor::Form1& f1 = m.form1();
-  EXPECT_EQ(f1.geodisp.caption(), "地図で表示(&M)...");
-  EXPECT_FALSE(f1.geodisp.enabled()) << "no fix yet";
-  ASSERT_TRUE(m.Receive(kInvalidRecord + "\r\n"));
-  EXPECT_FALSE(f1.geodisp.enabled()) << "an invalid record is no fix";
+  monitor::Form1& f1 = m_.Form1();
+  EXPECT_EQ(f1.geodisp.Caption(), "地図で表示(&M)...");
+  EXPECT_FALSE(f1.geodisp.Enabled()) << "no fix yet";
+  ASSERT_TRUE(m_.Receive(kInvalidRecord + "\r\n"));
+  EXPECT_FALSE(f1.geodisp.Enabled()) << "an invalid record is no fix";
 
-  ASSERT_TRUE(m.Receive(kRecord + "\r\n"));
-  ASSERT_TRUE(f1.geodisp.enabled());
+  ASSERT_TRUE(m_.Receive(kRecord + "\r\n"));
+  ASSERT_TRUE(f1.geodisp.Enabled());
   // The map link's own command is untouched by the new item.
-  EXPECT_EQ(m.services.clipboard.text(), "ORD=CLS\r\nORD=POI/ido=35'39'29'5/kei=139'44'28'3/col=14\r\n");
-  EXPECT_EQ(Open(), (forms::RecordingProgramStarter::Start{"xdg-open", {"geo:35.65819,139.74119"}}));
+  EXPECT_EQ(m_.services.clipboard.Text(), "ORD=CLS\r\nORD=POI/ido=35'39'29'5/kei=139'44'28'3/col=14\r\n");
+  EXPECT_EQ(Open(), (forms::RecordingProgramStarter::StartedProgram{"xdg-open", {"geo:35.65819,139.74119"}}));
 
   // A sentence's own resolution, south and west; an invalid line after it
   // leaves the last valid fix.
   // The port reports 110 bytes or more: the sentence and the next one.
-  ASSERT_TRUE(m.Receive("$GNRMC,123519,A,3352.0710,S,15112.4392,W,000.5,54.7,120695,003.1,W*6A\r\n"
+  ASSERT_TRUE(m_.Receive("$GNRMC,123519,A,3352.0710,S,15112.4392,W,000.5,54.7,120695,003.1,W*6A\r\n"
                         "$GNGGA,123519,3352.0710,S,15112.4392,W,1,08,0.9,545.4,M,46.9,M,,*00\r\n"));
-  ASSERT_TRUE(m.Receive(kInvalidRecord + "\r\n"));
-  EXPECT_EQ(Open(), (forms::RecordingProgramStarter::Start{"xdg-open", {"geo:-33.867850,-151.207320"}}));
+  ASSERT_TRUE(m_.Receive(kInvalidRecord + "\r\n"));
+  EXPECT_EQ(Open(), (forms::RecordingProgramStarter::StartedProgram{"xdg-open", {"geo:-33.867850,-151.207320"}}));
   EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(MapMenuTest, WithoutTheOpenerOrAMapProgramOneMessageSaysSo) {
-  ASSERT_TRUE(m.Receive(kRecord + "\r\n"));
+  ASSERT_TRUE(m_.Receive(kRecord + "\r\n"));
   ASSERT_TRUE(Open());
-  const std::size_t first = m.services.programs.starts().size() - 1;
-  m.services.programs.end(first, 0);
+  const std::size_t first = m_.services.programs.Starts().size() - 1;
+  m_.services.programs.end(first, 0);
   EXPECT_TRUE(Boxes().empty()) << "a map program took it";
 
   ASSERT_TRUE(Open());
-  m.services.programs.end(first + 1, 3);  // the opener found no program for geo:
+  m_.services.programs.end(first + 1, 3);  // the opener found no program for geo:
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, monitor::kNoMapProgramText);
   EXPECT_EQ(Boxes()[0].flags, forms::kMbIconStop);
 
-  m.services.programs.succeed = false;  // no opener on this computer
+  m_.services.programs.succeed = false;  // no opener on this computer
   ASSERT_TRUE(Open());
   ASSERT_EQ(Boxes().size(), 2u);
   EXPECT_EQ(Boxes()[1].text, monitor::kNoMapOpenerText);
-  m.services.programs.end(first + 2, 1);
+  m_.services.programs.end(first + 2, 1);
   EXPECT_EQ(Boxes().size(), 2u) << "one message for a failed start";
 }
 

@@ -51,7 +51,7 @@ TEST(LineAssemblerTest, TenLinesInOneBlockWaitUntilTaken) {
   std::string block;
   for (int i = 0; i < 10; ++i) block += "$GPGSV,3," + std::to_string(i) + "*00\r\n";
   a.Feed(block + "$GPRMC,1");  // and the start of the eleventh
-  EXPECT_EQ(a.waiting(), 10u);
+  EXPECT_EQ(a.Waiting(), 10u);
   EXPECT_EQ(*a.Take(), "$GPGSV,3,0*00\r\n");
   // More arrives while the first is handled: it queues behind the rest.
   a.Feed(",2\r\n");
@@ -115,8 +115,8 @@ TEST(LineAssemblerTest, ALineWithoutEndIsCutAtItsLongestAndAFloodIsBounded) {
     a.Feed(kRmc);
     fed += kRmc.size();
   }
-  EXPECT_LE(a.waiting() * kRmc.size(), LineAssembler::kMostWaiting);
-  EXPECT_GT(a.waiting() * kRmc.size(), LineAssembler::kMostWaiting - 2 * kRmc.size());
+  EXPECT_LE(a.Waiting() * kRmc.size(), LineAssembler::kMostWaiting);
+  EXPECT_GT(a.Waiting() * kRmc.size(), LineAssembler::kMostWaiting - 2 * kRmc.size());
   for (auto line = a.Take(); line; line = a.Take()) ASSERT_EQ(*line, kRmc);
   a.Feed(kGga);
   EXPECT_EQ(Drain(a), std::vector<std::string>{kGga}) << "room again once taken";

@@ -9,24 +9,24 @@ class LoggedInstance final : public forms::CustomControlInstance {
  public:
   LoggedInstance(std::unique_ptr<forms::CustomControlInstance> inner, RequestLog& log)
       : inner_(std::move(inner)), log_(log) {}
-  int property(std::string_view name) override { return inner_->property(name); }
-  void setProperty(std::string_view name, int value) override { inner_->setProperty(name, value); }
-  int method(std::string_view text) override {
+  int Property(std::string_view name) override { return inner_->Property(name); }
+  void SetProperty(std::string_view name, int value) override { inner_->SetProperty(name, value); }
+  int Method(std::string_view text) override {
     log_.requests.emplace_back(text);
-    return inner_->method(text);
+    return inner_->Method(text);
   }
-  void onText(std::string_view event, std::function<void(std::string&)> handler) override {
+  void OnText(std::string_view event, std::function<void(std::string&)> handler) override {
     if (event == "Receive") {
-      inner_->onText(event, [this, handler = std::move(handler)](std::string& bytes) {
+      inner_->OnText(event, [this, handler = std::move(handler)](std::string& bytes) {
         log_.blocks.push_back(bytes);
         handler(bytes);
       });
       return;
     }
-    inner_->onText(event, std::move(handler));
+    inner_->OnText(event, std::move(handler));
   }
-  void onInteger(std::string_view event, std::function<void(std::int16_t&)> handler) override {
-    inner_->onInteger(event, std::move(handler));
+  void OnInteger(std::string_view event, std::function<void(std::int16_t&)> handler) override {
+    inner_->OnInteger(event, std::move(handler));
   }
 
  private:
@@ -36,34 +36,34 @@ class LoggedInstance final : public forms::CustomControlInstance {
 
 }  // namespace
 
-std::unique_ptr<forms::CustomControlInstance> RequestLog::create(std::string_view className,
+std::unique_ptr<forms::CustomControlInstance> RequestLog::Create(std::string_view className,
                                                                   std::string_view instanceName,
                                                                   std::span<const forms::SavedProperty> saved) {
-  return std::make_unique<LoggedInstance>(inner_.create(className, instanceName, saved), *this);
+  return std::make_unique<LoggedInstance>(inner_.Create(className, instanceName, saved), *this);
 }
 
 LiveMonitor::LiveMonitor() : host(RS232C_LIBRARY) {
   // As a fresh process has them.
-  monitor::settings() = {};
-  monitor::runState() = {};
-  config.Link(1, line.slavePath());
-  if (!host.load(&loadError_)) return;
+  monitor::RunSettings() = {};
+  monitor::RunState() = {};
+  config.Link(1, line.SlavePath());
+  if (!host.Load(&loadError_)) return;
   loadError_.clear();
   hosted.emplace(host);
   log.emplace(*hosted);
-  forms::installCustomControls(&*log);
+  forms::InstallCustomControls(&*log);
   windows.emplace();
 }
 
 LiveMonitor::~LiveMonitor() {
   windows.reset();
-  forms::installCustomControls(nullptr);
+  forms::InstallCustomControls(nullptr);
 }
 
 bool LiveMonitor::Receive(const std::string& bytes, std::int64_t lines) {
-  const auto before = monitor::runState().LineCounters[monitor::kLinesReceived];
+  const auto before = monitor::RunState().LineCounters[monitor::kLinesReceived];
   line.Write(bytes);
-  return RunUntil([&] { return monitor::runState().LineCounters[monitor::kLinesReceived] >= before + lines; });
+  return RunUntil([&] { return monitor::RunState().LineCounters[monitor::kLinesReceived] >= before + lines; });
 }
 
 }  // namespace monitor_test

@@ -27,7 +27,7 @@ namespace monitor_test {
 class RequestLog final : public forms::CustomControlProvider {
  public:
   explicit RequestLog(forms::CustomControlProvider& inner) : inner_(inner) {}
-  std::unique_ptr<forms::CustomControlInstance> create(std::string_view className, std::string_view instanceName,
+  std::unique_ptr<forms::CustomControlInstance> Create(std::string_view className, std::string_view instanceName,
                                                        std::span<const forms::SavedProperty> saved) override;
   std::vector<std::string> requests;
   std::vector<std::string> blocks;
@@ -44,11 +44,11 @@ class LiveMonitor {
   LiveMonitor& operator=(const LiveMonitor&) = delete;
 
   // Empty when the control library loaded.
-  const std::string& loadError() const { return loadError_; }
+  const std::string& LoadError() const { return loadError_; }
 
   // Loads Form1, which runs the start-up.
-  void Start() { windows->form1.load(); }
-  monitor::Form1& form1() { return windows->form1; }
+  void Start() { windows->form1.Load(); }
+  monitor::Form1& Form1() { return windows->form1; }
 
   // Runs the event loop until `done` holds or the limit passes.
   template <class Done>

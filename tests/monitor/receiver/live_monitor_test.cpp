@@ -44,7 +44,7 @@ const std::string kInvalidLine = kRecord.substr(0, 19) + "n" + kRecord.substr(20
 const std::string kRmc = "$GPRMC,123519,A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A";
 constexpr int kTestClockYear = 1995;  // the TestClock's date
 
-forms::Color Form(forms::Color c) { return forms::rgb(c.red, c.green, c.blue); }
+forms::Color Form(forms::Color c) { return forms::Rgb(c.red, c.green, c.blue); }
 
 // What the decoding core makes of the line for a monitor that starts with
 // the windows' design colours (or `colours`).
@@ -52,149 +52,149 @@ monitor::LineResult Expected(const std::string& line, bool rmc,
                              monitor::LabelColours colours = monitor::kDesignLabelColours) {
   monitor::DecodeContext context(kTestClockYear);
   context.colours = colours;
-  return rmc ? monitor::DecodeRmcLine(line, monitor::settings(), context)
-             : monitor::DecodeIpsLine(line, monitor::settings(), context);
+  return rmc ? monitor::DecodeRmcLine(line, monitor::RunSettings(), context)
+             : monitor::DecodeIpsLine(line, monitor::RunSettings(), context);
 }
 
 class LiveMonitorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m.loadError().empty()) << m.loadError();
-    m.Start();
-    ASSERT_EQ(Control().property("Status"), 0) << "ErrorCode " << Control().property("ErrorCode");
+    ASSERT_TRUE(m_.LoadError().empty()) << m_.LoadError();
+    m_.Start();
+    ASSERT_EQ(Control().Property("Status"), 0) << "ErrorCode " << Control().Property("ErrorCode");
   }
 
-  forms::CustomControl& Control() { return m.form1().Rs232c1; }
-  monitor::Form1& f1() { return m.windows->form1; }
-  monitor::Form3& f3() { return m.windows->form3; }
-  monitor::Form5& f5() { return m.windows->form5; }
+  forms::CustomControl& Control() { return m_.Form1().Rs232c1; }
+  monitor::Form1& F1() { return m_.windows->form1; }
+  monitor::Form3& F3() { return m_.windows->form3; }
+  monitor::Form5& F5() { return m_.windows->form5; }
 
   // Every caption and colour that a line writes, against the core's result.
   void ExpectShown(const monitor::LineResult& want, const std::string& context) {
     SCOPED_TRACE(context);
-    EXPECT_EQ(f1().Text1.text(), want.line_text);
+    EXPECT_EQ(F1().Text1.Text(), want.lineText);
     for (int i = 0; i < 6; ++i) {
-      EXPECT_EQ(f1().Label15(i).caption(), want.items[i]) << "Label15(" << i << ")";
-      EXPECT_EQ(f1().Label15(i).backColor(), Form(want.colours.fix[i])) << "Label15(" << i << ")";
+      EXPECT_EQ(F1().Label15(i).Caption(), want.items[i]) << "Label15(" << i << ")";
+      EXPECT_EQ(F1().Label15(i).BackColor(), Form(want.colours.fix[i])) << "Label15(" << i << ")";
     }
-    for (int i = 6; i <= 12; ++i) EXPECT_EQ(f5().Label15(i).caption(), want.items[i]) << "Form5 Label15(" << i << ")";
-    forms::ControlArray<forms::Label>* rows[] = {&f3().Label6, &f3().Label7, &f3().Label8, &f3().Label9,
-                                                 &f3().Label10};
+    for (int i = 6; i <= 12; ++i) EXPECT_EQ(F5().Label15(i).Caption(), want.items[i]) << "Form5 Label15(" << i << ")";
+    forms::ControlArray<forms::Label>* rows[] = {&F3().Label6, &F3().Label7, &F3().Label8, &F3().Label9,
+                                                 &F3().Label10};
     for (int k = 0; k < 8; ++k) {
       for (int row = 0; row < 5; ++row) {
-        EXPECT_EQ((*rows[row])(k).caption(), want.satellites[k][row]) << "channel " << k << " row " << row;
-        EXPECT_EQ((*rows[row])(k).backColor(), Form(want.colours.channels[k])) << "channel " << k << " row " << row;
+        EXPECT_EQ((*rows[row])(k).Caption(), want.satellites[k][row]) << "channel " << k << " row " << row;
+        EXPECT_EQ((*rows[row])(k).BackColor(), Form(want.colours.channels[k])) << "channel " << k << " row " << row;
       }
     }
   }
 
-  std::int64_t Received() { return monitor::runState().LineCounters[monitor::kLinesReceived]; }
+  std::int64_t Received() { return monitor::RunState().LineCounters[monitor::kLinesReceived]; }
 
-  LiveMonitor m;
+  LiveMonitor m_;
 };
 
 TEST_F(LiveMonitorTest, StartUpOpensThePortAfterThePictureAndTheWait) {
-  EXPECT_NEAR(m.services.clock.paused(), 2.0, 1e-6) << "the title picture's wait, on the run time's clock";
-  EXPECT_FALSE(m.windows->form4.loaded()) << "the picture is unloaded after the wait";
-  EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_OPEN", "REQ_RX_QUIET"}));
-  EXPECT_EQ(f1().Label3.backColor(), Form(monitor::shade::kYellow));
-  EXPECT_EQ(f1().Label3.caption(), "0");
-  EXPECT_TRUE(m.services.messageBox.shown().empty());
-  EXPECT_EQ(m.services.secondCopy.asked, 1);
+  EXPECT_NEAR(m_.services.clock.Paused(), 2.0, 1e-6) << "the title picture's wait, on the run time's clock";
+  EXPECT_FALSE(m_.windows->form4.Loaded()) << "the picture is unloaded after the wait";
+  EXPECT_EQ(m_.log->requests, (std::vector<std::string>{"REQ_OPEN", "REQ_RX_QUIET"}));
+  EXPECT_EQ(F1().Label3.BackColor(), Form(monitor::shade::kYellow));
+  EXPECT_EQ(F1().Label3.Caption(), "0");
+  EXPECT_TRUE(m_.services.messageBox.GetShown().empty());
+  EXPECT_EQ(m_.services.secondCopy.asked, 1);
 }
 
 TEST_F(LiveMonitorTest, AnIpsRecordReachesEveryWindowTheClipboardAndTheCounter) {
-  f1().ips3000disp.setEnabled(false);
-  f1().satdisp.setEnabled(false);
-  ASSERT_TRUE(m.Receive(kRecordLine));
+  F1().ips3000disp.SetEnabled(false);
+  F1().satdisp.SetEnabled(false);
+  ASSERT_TRUE(m_.Receive(kRecordLine));
 
   const monitor::LineResult want = Expected(kRecordLine, false);
   ASSERT_EQ(want.valid, 1);
   ExpectShown(want, "one record");
   // A few texts as a person reads them off the record.
-  EXPECT_EQ(f1().Label15(0).caption(), " N 035ﾟ39'29.5\"");
-  EXPECT_EQ(f1().Label15(3).caption(), " 00123m");
-  EXPECT_EQ(f5().Label15(9).caption(), " TOKYO");
-  EXPECT_EQ(f3().Label6(0).caption(), "SV  1");
-  EXPECT_EQ(f3().Label6(1).caption(), "SV 32");
-  EXPECT_EQ(f3().Label9(0).caption(), "衛星使用中");
-  EXPECT_EQ(f3().Label9(1).caption(), "衛星不健康");
-  EXPECT_EQ(f3().Label6(1).backColor(), forms::rgb(255, 0, 0));
-  EXPECT_EQ(f1().Label15(5).backColor(), Form(monitor::shade::kGreen));
-  EXPECT_EQ(m.windows->form6.Label8.caption(), " PM95UP");
-  EXPECT_EQ(m.services.clipboard.text(), "ORD=CLS\r\nORD=POI/ido=35'39'29'5/kei=139'44'28'3/col=14\r\n");
-  EXPECT_EQ(m.services.clipboard.history().size(), 1u);
-  EXPECT_TRUE(f1().ips3000disp.enabled() && f1().satdisp.enabled()) << "a valid record enables them";
-  EXPECT_FALSE(f3().visible() || f5().visible()) << "written hidden";
-  EXPECT_EQ(f1().Label3.caption(), " 1");
-  EXPECT_EQ(f1().Label3.backColor(), Form(monitor::shade::kYellow));
-  EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_OPEN", "REQ_RX_QUIET"})) << "the port stays open";
+  EXPECT_EQ(F1().Label15(0).Caption(), " N 035ﾟ39'29.5\"");
+  EXPECT_EQ(F1().Label15(3).Caption(), " 00123m");
+  EXPECT_EQ(F5().Label15(9).Caption(), " TOKYO");
+  EXPECT_EQ(F3().Label6(0).Caption(), "SV  1");
+  EXPECT_EQ(F3().Label6(1).Caption(), "SV 32");
+  EXPECT_EQ(F3().Label9(0).Caption(), "衛星使用中");
+  EXPECT_EQ(F3().Label9(1).Caption(), "衛星不健康");
+  EXPECT_EQ(F3().Label6(1).BackColor(), forms::Rgb(255, 0, 0));
+  EXPECT_EQ(F1().Label15(5).BackColor(), Form(monitor::shade::kGreen));
+  EXPECT_EQ(m_.windows->form6.Label8.Caption(), " PM95UP");
+  EXPECT_EQ(m_.services.clipboard.Text(), "ORD=CLS\r\nORD=POI/ido=35'39'29'5/kei=139'44'28'3/col=14\r\n");
+  EXPECT_EQ(m_.services.clipboard.History().size(), 1u);
+  EXPECT_TRUE(F1().ips3000disp.Enabled() && F1().satdisp.Enabled()) << "a valid record enables them";
+  EXPECT_FALSE(F3().Visible() || F5().Visible()) << "written hidden";
+  EXPECT_EQ(F1().Label3.Caption(), " 1");
+  EXPECT_EQ(F1().Label3.BackColor(), Form(monitor::shade::kYellow));
+  EXPECT_EQ(m_.log->requests, (std::vector<std::string>{"REQ_OPEN", "REQ_RX_QUIET"})) << "the port stays open";
 
   // The next record's first 40 characters in the same block wait for the rest.
-  ASSERT_TRUE(m.Receive(kRecordLine + kRecord.substr(0, 40)));
-  EXPECT_EQ(f1().Text1.text(), kRecordLine);
-  EXPECT_EQ(m.services.clipboard.history().size(), 2u);
-  EXPECT_EQ(f1().Label3.caption(), " 2");
-  ASSERT_TRUE(m.Receive(kRecord.substr(40) + "\r\n"));
-  EXPECT_EQ(m.services.clipboard.history().size(), 3u);
-  EXPECT_EQ(f1().Label3.caption(), " 3");
-  EXPECT_TRUE(m.services.messageBox.shown().empty());
+  ASSERT_TRUE(m_.Receive(kRecordLine + kRecord.substr(0, 40)));
+  EXPECT_EQ(F1().Text1.Text(), kRecordLine);
+  EXPECT_EQ(m_.services.clipboard.History().size(), 2u);
+  EXPECT_EQ(F1().Label3.Caption(), " 2");
+  ASSERT_TRUE(m_.Receive(kRecord.substr(40) + "\r\n"));
+  EXPECT_EQ(m_.services.clipboard.History().size(), 3u);
+  EXPECT_EQ(F1().Label3.Caption(), " 3");
+  EXPECT_TRUE(m_.services.messageBox.GetShown().empty());
 }
 
 TEST_F(LiveMonitorTest, AnInvalidRecordKeepsOrDarkensTheValuesByShowErrorData) {
-  ASSERT_TRUE(m.Receive(kRecordLine));
+  ASSERT_TRUE(m_.Receive(kRecordLine));
   const monitor::LabelColours afterValid = Expected(kRecordLine, false).colours;
 
-  monitor::settings().ShowErrorData = 1;
-  ASSERT_TRUE(m.Receive(kInvalidLine));
+  monitor::RunSettings().ShowErrorData = 1;
+  ASSERT_TRUE(m_.Receive(kInvalidLine));
   monitor::LineResult want = Expected(kInvalidLine, false, afterValid);
   ASSERT_EQ(want.valid, 0);
   ExpectShown(want, "ShowErrorData 1");
-  EXPECT_EQ(f1().Label15(0).backColor(), Form(monitor::shade::kGreen)) << "kept from the valid fix";
-  EXPECT_EQ(m.services.clipboard.text(), "ORD=CLS\r\nORD=POI/ido=35'39'29'5/kei=139'44'28'3/col=12\r\n");
+  EXPECT_EQ(F1().Label15(0).BackColor(), Form(monitor::shade::kGreen)) << "kept from the valid fix";
+  EXPECT_EQ(m_.services.clipboard.Text(), "ORD=CLS\r\nORD=POI/ido=35'39'29'5/kei=139'44'28'3/col=12\r\n");
 
-  monitor::settings().ShowErrorData = 0;
-  ASSERT_TRUE(m.Receive(kInvalidLine));
+  monitor::RunSettings().ShowErrorData = 0;
+  ASSERT_TRUE(m_.Receive(kInvalidLine));
   want = Expected(kInvalidLine, false, afterValid);
   ExpectShown(want, "ShowErrorData 0");
-  EXPECT_EQ(f1().Label15(0).backColor(), Form(monitor::shade::kDarkGreen));
-  EXPECT_EQ(m.services.clipboard.text(), "ORD=CLS\r\n/col=12\r\n");
-  EXPECT_EQ(m.windows->form6.Label8.caption(), " PM95UP") << "the locator stays";
-  EXPECT_EQ(m.services.clipboard.history().size(), 3u) << "an invalid record still sends a command";
+  EXPECT_EQ(F1().Label15(0).BackColor(), Form(monitor::shade::kDarkGreen));
+  EXPECT_EQ(m_.services.clipboard.Text(), "ORD=CLS\r\n/col=12\r\n");
+  EXPECT_EQ(m_.windows->form6.Label8.Caption(), " PM95UP") << "the locator stays";
+  EXPECT_EQ(m_.services.clipboard.History().size(), 3u) << "an invalid record still sends a command";
 }
 
 TEST_F(LiveMonitorTest, AnRmcSentenceAfterRecordsUnloadsTheIpsWindowsAndEmptiesThem) {
-  ASSERT_TRUE(m.Receive(kRecordLine));
-  f1().satdisp.click();
-  f1().ips3000disp.click();
-  ASSERT_TRUE(f3().visible() && f5().visible());
+  ASSERT_TRUE(m_.Receive(kRecordLine));
+  F1().satdisp.Click();
+  F1().ips3000disp.Click();
+  ASSERT_TRUE(F3().Visible() && F5().Visible());
 
   // A sentence, another, and the start of a third.
   const std::string block = kRmc + "\r\n$GPGGA,123519,3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,*00\r\n$GPGSA";
-  ASSERT_TRUE(m.Receive(block, 2));
+  ASSERT_TRUE(m_.Receive(block, 2));
   EXPECT_EQ(Received(), 3);
   const monitor::LineResult want = Expected(kRmc + "\r\n", true, Expected(kRecordLine, false).colours);
   ASSERT_EQ(want.valid, 1);
-  EXPECT_EQ(f1().Text1.text(), kRmc + "\r\n");
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(f1().Label15(i).caption(), want.items[i]) << i;
-  EXPECT_EQ(f1().Label15(4).caption(), " 000.5N");
-  EXPECT_EQ(f1().Label15(3).backColor(), Form(monitor::shade::kDarkGreen)) << "NMEA gives no altitude";
-  EXPECT_EQ(f1().Label15(0).backColor(), Form(monitor::shade::kGreen));
-  EXPECT_FALSE(f3().visible() || f5().visible()) << "unloaded, then loaded hidden by the writes";
-  EXPECT_TRUE(f3().loaded() && f5().loaded());
+  EXPECT_EQ(F1().Text1.Text(), kRmc + "\r\n");
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(F1().Label15(i).Caption(), want.items[i]) << i;
+  EXPECT_EQ(F1().Label15(4).Caption(), " 000.5N");
+  EXPECT_EQ(F1().Label15(3).BackColor(), Form(monitor::shade::kDarkGreen)) << "NMEA gives no altitude";
+  EXPECT_EQ(F1().Label15(0).BackColor(), Form(monitor::shade::kGreen));
+  EXPECT_FALSE(F3().Visible() || F5().Visible()) << "unloaded, then loaded hidden by the writes";
+  EXPECT_TRUE(F3().Loaded() && F5().Loaded());
   for (int k = 0; k < 8; ++k) {
-    EXPECT_EQ(f3().Label6(k).caption(), "") << k;
-    EXPECT_EQ(f3().Label10(k).caption(), "") << k;
-    EXPECT_EQ(f3().Label9(k).backColor(), Form(monitor::kDesignLabelColours.channels[k])) << "from the design again";
+    EXPECT_EQ(F3().Label6(k).Caption(), "") << k;
+    EXPECT_EQ(F3().Label10(k).Caption(), "") << k;
+    EXPECT_EQ(F3().Label9(k).BackColor(), Form(monitor::kDesignLabelColours.channels[k])) << "from the design again";
   }
-  for (int i = 6; i <= 12; ++i) EXPECT_EQ(f5().Label15(i).caption(), "") << i;
-  EXPECT_FALSE(f1().ips3000disp.enabled() || f1().satdisp.enabled());
-  EXPECT_EQ(m.services.clipboard.text(), "ORD=CLS\r\nORD=POI/ido=35'39'29'0/kei=139'44'28'0/col=14\r\n");
-  EXPECT_EQ(m.windows->form6.Label8.caption(), " PM95UP");
+  for (int i = 6; i <= 12; ++i) EXPECT_EQ(F5().Label15(i).Caption(), "") << i;
+  EXPECT_FALSE(F1().ips3000disp.Enabled() || F1().satdisp.Enabled());
+  EXPECT_EQ(m_.services.clipboard.Text(), "ORD=CLS\r\nORD=POI/ido=35'39'29'0/kei=139'44'28'0/col=14\r\n");
+  EXPECT_EQ(m_.windows->form6.Label8.Caption(), " PM95UP");
 
   // A valid record enables the IPS-3000 items again.
-  ASSERT_TRUE(m.Receive(",A,3,,,,,,,,,,,,,,,*00\r\n" + kRecordLine, 2));
-  EXPECT_TRUE(f1().ips3000disp.enabled() && f1().satdisp.enabled());
+  ASSERT_TRUE(m_.Receive(",A,3,,,,,,,,,,,,,,,*00\r\n" + kRecordLine, 2));
+  EXPECT_TRUE(F1().ips3000disp.Enabled() && F1().satdisp.Enabled());
 }
 
 // Where the blocks are cut does not matter: every whole line is handled once.
@@ -218,26 +218,26 @@ TEST_F(LiveMonitorTest, EveryWholeLineOfEveryBlockIsHandledInOrder) {
   };
   for (const Case& c : cases) {
     const auto before = Received();
-    const auto sent = m.services.clipboard.history().size();
+    const auto sent = m_.services.clipboard.History().size();
     for (std::size_t i = 0; i + 1 < c.blocks.size(); ++i) {
-      m.line.Write(c.blocks[i]);
-      m.RunUntil([] { return false; }, std::chrono::milliseconds(50));
+      m_.line.Write(c.blocks[i]);
+      m_.RunUntil([] { return false; }, std::chrono::milliseconds(50));
       EXPECT_EQ(Received(), before) << c.name << ": nothing whole yet";
     }
-    ASSERT_TRUE(m.Receive(c.blocks.back(), c.lines)) << c.name;
-    m.RunUntil([] { return false; }, std::chrono::milliseconds(50));
+    ASSERT_TRUE(m_.Receive(c.blocks.back(), c.lines)) << c.name;
+    m_.RunUntil([] { return false; }, std::chrono::milliseconds(50));
     EXPECT_EQ(Received(), before + c.lines) << c.name;
-    EXPECT_EQ(f1().Label3.caption(), " " + std::to_string(before + c.lines)) << c.name;
-    EXPECT_EQ(f1().Text1.text(), c.shown) << c.name;
+    EXPECT_EQ(F1().Label3.Caption(), " " + std::to_string(before + c.lines)) << c.name;
+    EXPECT_EQ(F1().Text1.Text(), c.shown) << c.name;
     std::string all;
     for (const std::string& b : c.blocks) all += b;
     std::size_t fixes = 0;
     for (const char* mark : {"SONY", "$GPRMC"}) {
       for (std::size_t at = all.find(mark); at != std::string::npos; at = all.find(mark, at + 1)) ++fixes;
     }
-    EXPECT_EQ(m.services.clipboard.history().size(), sent + fixes) << c.name;
+    EXPECT_EQ(m_.services.clipboard.History().size(), sent + fixes) << c.name;
   }
-  EXPECT_TRUE(m.services.messageBox.shown().empty());
+  EXPECT_TRUE(m_.services.messageBox.GetShown().empty());
 }
 
 // A line that arrives while one is handled (the handler lets window
@@ -245,7 +245,7 @@ TEST_F(LiveMonitorTest, EveryWholeLineOfEveryBlockIsHandledInOrder) {
 class NestingClipboard final : public forms::Clipboard {
  public:
   explicit NestingClipboard(comm::test::PtyLine& line) : line_(line) {}
-  void setText(std::string_view utf8) override {
+  void SetText(std::string_view utf8) override {
     ++depth_;
     deepest = std::max(deepest, depth_);
     texts.emplace_back(utf8);
@@ -257,7 +257,7 @@ class NestingClipboard final : public forms::Clipboard {
     }
     --depth_;
   }
-  std::string text() override { return texts.empty() ? std::string() : texts.back(); }
+  std::string Text() override { return texts.empty() ? std::string() : texts.back(); }
   std::vector<std::string> texts;
   int deepest = 0;
 
@@ -267,23 +267,23 @@ class NestingClipboard final : public forms::Clipboard {
 };
 
 TEST_F(LiveMonitorTest, ALineDuringWindowMessagesWaitsItsTurn) {
-  NestingClipboard clipboard(m.line);
-  forms::services().clipboard = &clipboard;
-  ASSERT_TRUE(m.Receive(kRecordLine, 2));
+  NestingClipboard clipboard(m_.line);
+  forms::GetServices().clipboard = &clipboard;
+  ASSERT_TRUE(m_.Receive(kRecordLine, 2));
   EXPECT_EQ(clipboard.deepest, 1) << "no handler inside another";
   ASSERT_EQ(clipboard.texts.size(), 2u);
   EXPECT_TRUE(clipboard.texts[0].ends_with("/col=14\r\n")) << "the valid record first";
   EXPECT_TRUE(clipboard.texts[1].ends_with("/col=12\r\n")) << "then the one that came meanwhile";
-  EXPECT_EQ(f1().Text1.text(), kInvalidLine);
-  EXPECT_EQ(f1().Label3.caption(), " 2");
+  EXPECT_EQ(F1().Text1.Text(), kInvalidLine);
+  EXPECT_EQ(F1().Label3.Caption(), " 2");
 }
 
 // The counter's colour after every line, whatever turned it dark meanwhile.
 TEST_F(LiveMonitorTest, EveryLineShowsTheCounterRunning) {
-  f1().Label3.setBackColor(Form(monitor::shade::kDarkOlive));
-  ASSERT_TRUE(m.Receive("$GPGSV,1,1,00*79\r\n"));
-  EXPECT_EQ(f1().Label3.backColor(), Form(monitor::shade::kYellow));
-  EXPECT_EQ(f1().Label6.backColor(), Form(monitor::shade::kDarkOlive)) << "not recording";
+  F1().Label3.SetBackColor(Form(monitor::shade::kDarkOlive));
+  ASSERT_TRUE(m_.Receive("$GPGSV,1,1,00*79\r\n"));
+  EXPECT_EQ(F1().Label3.BackColor(), Form(monitor::shade::kYellow));
+  EXPECT_EQ(F1().Label6.BackColor(), Form(monitor::shade::kDarkOlive)) << "not recording";
 }
 
 // Notes what the widgets of one window paint, in the window's coordinates.
@@ -307,15 +307,15 @@ class PaintSpy final : public QObject {
 
 // A line that is not RMC (nor a record) repaints the receive counter only.
 TEST_F(LiveMonitorTest, AnOtherLineRepaintsOnlyTheCounter) {
-  ASSERT_TRUE(m.Receive(kRmc + "\r\n"));
-  f1().show();
-  QWidget* window = forms::inspect::windowOf(f1());
+  ASSERT_TRUE(m_.Receive(kRmc + "\r\n"));
+  F1().Show();
+  QWidget* window = forms::inspect::WindowOf(F1());
   ASSERT_TRUE(window && window->isVisible());
-  m.RunUntil([] { return false; }, std::chrono::milliseconds(100));
+  m_.RunUntil([] { return false; }, std::chrono::milliseconds(100));
   PaintSpy spy(window);
-  ASSERT_TRUE(m.Receive("$GPGGA,123519,3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,*00\r\n"));
-  m.RunUntil([] { return false; }, std::chrono::milliseconds(100));
-  QWidget* counter = forms::inspect::widgetOf(f1(), "Label3");
+  ASSERT_TRUE(m_.Receive("$GPGGA,123519,3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,*00\r\n"));
+  m_.RunUntil([] { return false; }, std::chrono::milliseconds(100));
+  QWidget* counter = forms::inspect::WidgetOf(F1(), "Label3");
   ASSERT_NE(counter, nullptr);
   // The counter with its bevel around it.
   const QRect area = QRect(counter->mapTo(window, QPoint(0, 0)), counter->size()).adjusted(-6, -6, 6, 6);
@@ -331,128 +331,128 @@ TEST_F(LiveMonitorTest, AnOtherLineRepaintsOnlyTheCounter) {
 // Only a 110-character "SONY" line is a record; the menu items follow only
 // a valid one.
 TEST_F(LiveMonitorTest, OnlyAWholeValidRecordIsTakenAsOne) {
-  f1().ips3000disp.setEnabled(false);
-  f1().satdisp.setEnabled(false);
+  F1().ips3000disp.SetEnabled(false);
+  F1().satdisp.SetEnabled(false);
   for (const std::string& line : {kRecord + "0\r\n", kRecord.substr(1) + "\r\n", kInvalidLine}) {
-    ASSERT_TRUE(m.Receive(line));
-    EXPECT_FALSE(f1().ips3000disp.enabled() || f1().satdisp.enabled()) << line.size();
+    ASSERT_TRUE(m_.Receive(line));
+    EXPECT_FALSE(F1().ips3000disp.Enabled() || F1().satdisp.Enabled()) << line.size();
   }
-  EXPECT_EQ(f1().Text1.text(), kInvalidLine) << "the longer and shorter lines are not shown";
-  EXPECT_EQ(m.services.clipboard.history().size(), 1u) << "only the invalid record's command";
+  EXPECT_EQ(F1().Text1.Text(), kInvalidLine) << "the longer and shorter lines are not shown";
+  EXPECT_EQ(m_.services.clipboard.History().size(), 1u) << "only the invalid record's command";
 }
 
 TEST_F(LiveMonitorTest, RecordingStoresOneLineInSkipIntervalPlusOne) {
   char folder[] = "/tmp/rovantis-record-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   const std::string path = std::string(folder) + "/TRACK.IPS";
-  monitor::MonitorState& state = monitor::runState();
-  state.RecordFileNumber = m.services.files.freeFile();
-  ASSERT_EQ(m.services.files.open(path, forms::FileMode::Append, *state.RecordFileNumber), forms::FileStatus::Ok);
+  monitor::MonitorState& state = monitor::RunState();
+  state.RecordFileNumber = m_.services.files.FreeFile();
+  ASSERT_EQ(m_.services.files.Open(path, forms::FileMode::Append, *state.RecordFileNumber), forms::FileStatus::Ok);
   state.RecordingActive = 1;
-  monitor::settings().SkipInterval = 1;
+  monitor::RunSettings().SkipInterval = 1;
   state.LineCounters[monitor::kLinesSkipped] = 1;  // as confirming the settings leaves it
 
   // Lines 1, 3 and 5 are stored, each whole, however the blocks cut them.
-  ASSERT_TRUE(m.Receive(kRecordLine));
-  ASSERT_TRUE(m.Receive(kRmc + "\r\n" + kRmc + "\r\n", 2));
-  ASSERT_TRUE(m.Receive("zz\r\n" + kRecord.substr(0, 30)));
-  ASSERT_TRUE(m.Receive(kRecord.substr(30) + "\r\n"));
-  EXPECT_EQ(f1().Label6.caption(), " 3");
-  EXPECT_EQ(f1().Label6.backColor(), Form(monitor::shade::kYellow));
-  EXPECT_EQ(f1().Label3.caption(), " 5");
+  ASSERT_TRUE(m_.Receive(kRecordLine));
+  ASSERT_TRUE(m_.Receive(kRmc + "\r\n" + kRmc + "\r\n", 2));
+  ASSERT_TRUE(m_.Receive("zz\r\n" + kRecord.substr(0, 30)));
+  ASSERT_TRUE(m_.Receive(kRecord.substr(30) + "\r\n"));
+  EXPECT_EQ(F1().Label6.Caption(), " 3");
+  EXPECT_EQ(F1().Label6.BackColor(), Form(monitor::shade::kYellow));
+  EXPECT_EQ(F1().Label3.Caption(), " 5");
 
   // A write that fails ends the recording rather than counting lost lines.
   state.LineCounters[monitor::kLinesSkipped] = 1;
   {
     const forms::testing::FileSizeLimit full(std::filesystem::file_size(path));
-    ASSERT_TRUE(m.Receive(kRecordLine));
+    ASSERT_TRUE(m_.Receive(kRecordLine));
   }
   EXPECT_EQ(state.RecordingActive, 0);
-  EXPECT_EQ(f1().Label6.caption(), " 3");
-  EXPECT_EQ(f1().Label6.backColor(), Form(monitor::shade::kDarkOlive));
-  ASSERT_EQ(m.services.messageBox.shown().size(), 1u);
-  EXPECT_EQ(m.services.messageBox.shown()[0].flags, 16);
+  EXPECT_EQ(F1().Label6.Caption(), " 3");
+  EXPECT_EQ(F1().Label6.BackColor(), Form(monitor::shade::kDarkOlive));
+  ASSERT_EQ(m_.services.messageBox.GetShown().size(), 1u);
+  EXPECT_EQ(m_.services.messageBox.GetShown()[0].flags, 16);
 
   std::string stored;
   forms::PosixFileTable reader;
-  ASSERT_EQ(reader.open(path, forms::FileMode::Input, 1), forms::FileStatus::Ok);
-  for (std::string line; reader.lineInput(1, line) == forms::FileStatus::Ok;) stored += line + "|";
+  ASSERT_EQ(reader.Open(path, forms::FileMode::Input, 1), forms::FileStatus::Ok);
+  for (std::string line; reader.LineInput(1, line) == forms::FileStatus::Ok;) stored += line + "|";
   EXPECT_EQ(stored, kRecord + "||" + kRmc + "||" + kRecord + "||");
-  reader.closeAll();
+  reader.CloseAll();
   std::filesystem::remove_all(folder);
 }
 
 TEST_F(LiveMonitorTest, AFixOnTheHourSetsTheClockAndTheJapanTimeIsKept) {
-  monitor::settings().JstDisplay = 1;
-  monitor::settings().SetPcClock = 1;
+  monitor::RunSettings().JstDisplay = 1;
+  monitor::RunSettings().SetPcClock = 1;
   const std::string onTheHour = kRecord.substr(0, 6) + "950612b030000" + kRecord.substr(19) + "\r\n";
   const monitor::LineResult want = Expected(onTheHour, false);
-  ASSERT_TRUE(want.clock_setting && want.LastJstTime);
-  ASSERT_TRUE(m.Receive(onTheHour));
+  ASSERT_TRUE(want.clockSetting && want.LastJstTime);
+  ASSERT_TRUE(m_.Receive(onTheHour));
   // 12:00 Japan time is 03:00 UTC.
-  EXPECT_EQ(m.services.clockSetter.calls(), (std::vector<forms::DateTime>{{1995, 6, 12, 3, 0, 0}}));
-  EXPECT_EQ(monitor::runState().LastJstTime, want.LastJstTime);
+  EXPECT_EQ(m_.services.clockSetter.Calls(), (std::vector<forms::DateTime>{{1995, 6, 12, 3, 0, 0}}));
+  EXPECT_EQ(monitor::RunState().LastJstTime, want.LastJstTime);
 
-  monitor::runState().PlaybackActive = 1;  // a played-back line never sets the clock
+  monitor::RunState().PlaybackActive = 1;  // a played-back line never sets the clock
   EXPECT_EQ(monitor::IpsLineHandler(onTheHour), 1);
-  EXPECT_EQ(m.services.clockSetter.calls().size(), 1u);
+  EXPECT_EQ(m_.services.clockSetter.Calls().size(), 1u);
 }
 
 // With every line handled, the sentence of the whole hour is never missed:
 // the clock is set once, at hh:00:00, however the blocks cut the stream.
 TEST_F(LiveMonitorTest, TheClockIsSetOnceOnTheWholeHourFromAStreamOfSentences) {
-  monitor::settings().JstDisplay = 1;
-  monitor::settings().SetPcClock = 1;
+  monitor::RunSettings().JstDisplay = 1;
+  monitor::RunSettings().SetPcClock = 1;
   std::string stream;
   for (const char* utc : {"025958", "025959", "030000", "030001", "030002"}) {
     stream += std::string("$GPGGA,") + utc + ",3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,*00\r\n";
     stream += std::string("$GPRMC,") + utc + ",A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A\r\n";
     stream += "$GPGSV,1,1,01,04,45,123,42*70\r\n";
   }
-  for (std::size_t at = 0, n = 7; at < stream.size(); at += n, n = n * 3 % 97 + 5) m.line.Write(stream.substr(at, n));
-  ASSERT_TRUE(m.RunUntil([&] { return Received() == 15; })) << Received();
+  for (std::size_t at = 0, n = 7; at < stream.size(); at += n, n = n * 3 % 97 + 5) m_.line.Write(stream.substr(at, n));
+  ASSERT_TRUE(m_.RunUntil([&] { return Received() == 15; })) << Received();
   // 12:00:00 Japan time, given to the clock as the instant it is: 03:00:00 UTC.
-  EXPECT_EQ(m.services.clockSetter.calls(), (std::vector<forms::DateTime>{{1995, 6, 12, 3, 0, 0}}));
-  EXPECT_EQ(m.services.clipboard.history().size(), 5u) << "every fix";
+  EXPECT_EQ(m_.services.clockSetter.Calls(), (std::vector<forms::DateTime>{{1995, 6, 12, 3, 0, 0}}));
+  EXPECT_EQ(m_.services.clipboard.History().size(), 5u) << "every fix";
 }
 
 TEST_F(LiveMonitorTest, TransmitSendsTheInitialisationOnce) {
-  monitor::settings().InitPending = 1;
-  Control().method(monitor::REQ_TX_EVENT);
-  EXPECT_EQ(monitor::settings().InitPending, 0);
+  monitor::RunSettings().InitPending = 1;
+  Control().Method(monitor::REQ_TX_EVENT);
+  EXPECT_EQ(monitor::RunSettings().InitPending, 0);
   const comm::test::Bytes command = {'@', 'D', 'M', 'S', '\n', '\r'};
-  EXPECT_EQ(m.line.Read(6), command) << "LF before CR";
+  EXPECT_EQ(m_.line.Read(6), command) << "LF before CR";
 
-  Control().method(monitor::REQ_TX_EVENT);
-  EXPECT_EQ(monitor::settings().InitPending, 0);
-  EXPECT_TRUE(m.line.Read(1, std::chrono::milliseconds(300)).empty()) << "nothing more, and nothing without a command";
+  Control().Method(monitor::REQ_TX_EVENT);
+  EXPECT_EQ(monitor::RunSettings().InitPending, 0);
+  EXPECT_TRUE(m_.line.Read(1, std::chrono::milliseconds(300)).empty()) << "nothing more, and nothing without a command";
 }
 
 TEST_F(LiveMonitorTest, ALineErrorIsShownAndTheBuffersCleared) {
   // A pseudo-terminal makes no framing errors: the error word is set as the
   // driver would, and the control asked to report it.
-  m.log->requests.clear();
-  Control().setProperty("ErrorCode", 8);
-  Control().method(monitor::REQ_ERR_EVENT);
-  ASSERT_EQ(m.services.messageBox.shown().size(), 1u);
-  EXPECT_EQ(m.services.messageBox.shown()[0].text, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 8");
-  EXPECT_EQ(m.services.messageBox.shown()[0].flags, 16);
-  EXPECT_EQ(m.log->requests,
+  m_.log->requests.clear();
+  Control().SetProperty("ErrorCode", 8);
+  Control().Method(monitor::REQ_ERR_EVENT);
+  ASSERT_EQ(m_.services.messageBox.GetShown().size(), 1u);
+  EXPECT_EQ(m_.services.messageBox.GetShown()[0].text, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 8");
+  EXPECT_EQ(m_.services.messageBox.GetShown()[0].flags, 16);
+  EXPECT_EQ(m_.log->requests,
             (std::vector<std::string>{"REQ_ERR_EVENT", "REQ_RX_CLEAR", "REQ_TX_CLEAR", "REQ_ERR_CLEAR"}));
-  EXPECT_EQ(Control().property("ErrorCode"), 0);
-  ASSERT_TRUE(m.Receive(kRecordLine)) << "reception goes on";
+  EXPECT_EQ(Control().Property("ErrorCode"), 0);
+  ASSERT_TRUE(m_.Receive(kRecordLine)) << "reception goes on";
 }
 
 TEST_F(LiveMonitorTest, AVanishedDeviceIsToldOnceAndTheProgramGoesOn) {
-  ASSERT_TRUE(m.Receive(kRecordLine));
-  m.line.CloseMaster();
-  ASSERT_TRUE(m.RunUntil([&] { return !m.services.messageBox.shown().empty(); }));
+  ASSERT_TRUE(m_.Receive(kRecordLine));
+  m_.line.CloseMaster();
+  ASSERT_TRUE(m_.RunUntil([&] { return !m_.services.messageBox.GetShown().empty(); }));
   // Nothing more may come of it: give late notifications their chance.
-  m.RunUntil([] { return false; }, std::chrono::milliseconds(300));
-  ASSERT_EQ(m.services.messageBox.shown().size(), 1u);
-  EXPECT_EQ(m.services.messageBox.shown()[0].text, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16384");
-  f1().gldisp.click();
-  EXPECT_TRUE(m.windows->form6.visible()) << "the menus still work";
+  m_.RunUntil([] { return false; }, std::chrono::milliseconds(300));
+  ASSERT_EQ(m_.services.messageBox.GetShown().size(), 1u);
+  EXPECT_EQ(m_.services.messageBox.GetShown()[0].text, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16384");
+  F1().gldisp.Click();
+  EXPECT_TRUE(m_.windows->form6.Visible()) << "the menus still work";
 }
 
 // The device goes while a line is handled: the hang-up is told once, and
@@ -460,11 +460,11 @@ TEST_F(LiveMonitorTest, AVanishedDeviceIsToldOnceAndTheProgramGoesOn) {
 class VanishingClipboard final : public forms::Clipboard {
  public:
   explicit VanishingClipboard(comm::test::PtyLine& line) : line_(line) {}
-  void setText(std::string_view utf8) override {
+  void SetText(std::string_view utf8) override {
     text_ = utf8;
     line_.CloseMaster();
   }
-  std::string text() override { return text_; }
+  std::string Text() override { return text_; }
 
  private:
   comm::test::PtyLine& line_;
@@ -472,20 +472,20 @@ class VanishingClipboard final : public forms::Clipboard {
 };
 
 TEST_F(LiveMonitorTest, ADeviceThatVanishesDuringALineIsToldOnce) {
-  VanishingClipboard clipboard(m.line);
-  forms::services().clipboard = &clipboard;
-  m.log->requests.clear();
-  ASSERT_TRUE(m.Receive(kRecordLine));
-  ASSERT_TRUE(m.RunUntil([&] { return !m.services.messageBox.shown().empty(); }));
-  m.RunUntil([] { return false; }, std::chrono::milliseconds(300));
-  ASSERT_EQ(m.services.messageBox.shown().size(), 1u);
-  EXPECT_EQ(m.services.messageBox.shown()[0].text, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16384");
-  EXPECT_EQ(f1().Label3.caption(), " 1");
+  VanishingClipboard clipboard(m_.line);
+  forms::GetServices().clipboard = &clipboard;
+  m_.log->requests.clear();
+  ASSERT_TRUE(m_.Receive(kRecordLine));
+  ASSERT_TRUE(m_.RunUntil([&] { return !m_.services.messageBox.GetShown().empty(); }));
+  m_.RunUntil([] { return false; }, std::chrono::milliseconds(300));
+  ASSERT_EQ(m_.services.messageBox.GetShown().size(), 1u);
+  EXPECT_EQ(m_.services.messageBox.GetShown()[0].text, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16384");
+  EXPECT_EQ(F1().Label3.Caption(), " 1");
 }
 
 // Whether another opener could take the line now: the driver locks it while open.
 bool PortFree(const LiveMonitor& m) {
-  const int fd = open(m.line.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  const int fd = open(m.line.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   const bool free = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
   if (fd >= 0) close(fd);
   return free;
@@ -493,7 +493,7 @@ bool PortFree(const LiveMonitor& m) {
 
 void ExpectAllUnloaded(monitor::Windows& w) {
   const forms::Form* all[] = {&w.form1, &w.form2, &w.form3, &w.form4, &w.form5, &w.form6, &w.form7};
-  for (const forms::Form* form : all) EXPECT_FALSE(form->loaded()) << form->name();
+  for (const forms::Form* form : all) EXPECT_FALSE(form->Loaded()) << form->Name();
 }
 
 // Sends as an IPS-3000 behind a line that delivers in bursts: 9 bytes every
@@ -528,62 +528,62 @@ class BurstingReceiver {
 // nor counted; every record after it is handled.
 TEST_F(LiveMonitorTest, AStartInsideARecordDropsOnlyItsTail) {
   {
-    BurstingReceiver receiver(m.line, 65);
-    EXPECT_TRUE(m.RunUntil([&] { return m.services.clipboard.history().size() >= 3; }, std::chrono::seconds(20)))
+    BurstingReceiver receiver(m_.line, 65);
+    EXPECT_TRUE(m_.RunUntil([&] { return m_.services.clipboard.History().size() >= 3; }, std::chrono::seconds(20)))
         << "lines received: " << Received();
   }
-  ASSERT_FALSE(m.log->blocks.empty());
-  const std::string& first = m.log->blocks.front();
+  ASSERT_FALSE(m_.log->blocks.empty());
+  const std::string& first = m_.log->blocks.front();
   EXPECT_EQ(first, kRecordLine.substr(kRecordLine.size() - 65, first.size())) << "the first block began inside a record";
-  m.RunUntil([] { return false; }, std::chrono::milliseconds(100));
-  EXPECT_EQ(static_cast<std::size_t>(Received()), m.services.clipboard.history().size()) << "only whole records counted";
-  EXPECT_EQ(f1().Text1.text(), kRecordLine);
+  m_.RunUntil([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_EQ(static_cast<std::size_t>(Received()), m_.services.clipboard.History().size()) << "only whole records counted";
+  EXPECT_EQ(F1().Text1.Text(), kRecordLine);
 }
 
 // The user ends the program while reception lets window messages run.
 class ExitingClipboard final : public forms::Clipboard {
  public:
   explicit ExitingClipboard(monitor::Form1& main) : main_(main) {}
-  void setText(std::string_view) override {
-    QTimer::singleShot(0, [this] { main_.endope.click(); });
+  void SetText(std::string_view) override {
+    QTimer::singleShot(0, [this] { main_.endope.Click(); });
   }
-  std::string text() override { return {}; }
+  std::string Text() override { return {}; }
 
  private:
   monitor::Form1& main_;
 };
 
 TEST_F(LiveMonitorTest, ExitDuringALineLeavesThePortClosedAndTheWindowsUnloaded) {
-  ExitingClipboard clipboard(f1());
-  forms::services().clipboard = &clipboard;
-  m.log->requests.clear();
-  ASSERT_TRUE(m.Receive(kRecordLine));
-  EXPECT_TRUE(forms::programEnded());
-  EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_CLOSE"})) << "closed by the exit, never reopened";
-  ExpectAllUnloaded(*m.windows);
-  EXPECT_TRUE(PortFree(m));
+  ExitingClipboard clipboard(F1());
+  forms::GetServices().clipboard = &clipboard;
+  m_.log->requests.clear();
+  ASSERT_TRUE(m_.Receive(kRecordLine));
+  EXPECT_TRUE(forms::ProgramEnded());
+  EXPECT_EQ(m_.log->requests, (std::vector<std::string>{"REQ_CLOSE"})) << "closed by the exit, never reopened";
+  ExpectAllUnloaded(*m_.windows);
+  EXPECT_TRUE(PortFree(m_));
 }
 
 TEST_F(LiveMonitorTest, ExitFromTheMenuClosesPortAndRecordFileAndUnloadsEveryWindow) {
   char folder[] = "/tmp/rovantis-exit-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
-  monitor::MonitorState& state = monitor::runState();
-  state.RecordFileNumber = m.services.files.freeFile();
-  ASSERT_EQ(m.services.files.open(std::string(folder) + "/A.IPS", forms::FileMode::Append, *state.RecordFileNumber),
+  monitor::MonitorState& state = monitor::RunState();
+  state.RecordFileNumber = m_.services.files.FreeFile();
+  ASSERT_EQ(m_.services.files.Open(std::string(folder) + "/A.IPS", forms::FileMode::Append, *state.RecordFileNumber),
             forms::FileStatus::Ok);
   state.RecordingActive = 1;
-  ASSERT_TRUE(m.Receive(kRecordLine));
-  f1().satdisp.click();
-  ASSERT_FALSE(PortFree(m));
-  m.log->requests.clear();
+  ASSERT_TRUE(m_.Receive(kRecordLine));
+  F1().satdisp.Click();
+  ASSERT_FALSE(PortFree(m_));
+  m_.log->requests.clear();
 
-  f1().endope.click();
-  EXPECT_EQ(m.log->requests, std::vector<std::string>{"REQ_CLOSE"}) << "once: unloading Form1 passes";
-  EXPECT_EQ(m.services.files.printLine(*state.RecordFileNumber, "x"), forms::FileStatus::BadFileNumber)
+  F1().endope.Click();
+  EXPECT_EQ(m_.log->requests, std::vector<std::string>{"REQ_CLOSE"}) << "once: unloading Form1 passes";
+  EXPECT_EQ(m_.services.files.PrintLine(*state.RecordFileNumber, "x"), forms::FileStatus::BadFileNumber)
       << "the record file is closed";
-  ExpectAllUnloaded(*m.windows);
-  EXPECT_TRUE(forms::programEnded());
-  EXPECT_TRUE(PortFree(m));
+  ExpectAllUnloaded(*m_.windows);
+  EXPECT_TRUE(forms::ProgramEnded());
+  EXPECT_TRUE(PortFree(m_));
   std::filesystem::remove_all(folder);
 }
 
@@ -591,23 +591,23 @@ TEST_F(LiveMonitorTest, TheCloseBoxDuringPlaybackEndsThePlaybackAndTheProgram) {
   char folder[] = "/tmp/rovantis-close-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   const std::string path = std::string(folder) + "/B.IPS";
-  ASSERT_EQ(m.services.files.open(path, forms::FileMode::Output, 9), forms::FileStatus::Ok);
-  m.services.files.close(9);
-  monitor::MonitorState& state = monitor::runState();
-  state.RecordFileNumber = m.services.files.freeFile();
-  ASSERT_EQ(m.services.files.open(path, forms::FileMode::Input, *state.RecordFileNumber), forms::FileStatus::Ok);
+  ASSERT_EQ(m_.services.files.Open(path, forms::FileMode::Output, 9), forms::FileStatus::Ok);
+  m_.services.files.Close(9);
+  monitor::MonitorState& state = monitor::RunState();
+  state.RecordFileNumber = m_.services.files.FreeFile();
+  ASSERT_EQ(m_.services.files.Open(path, forms::FileMode::Input, *state.RecordFileNumber), forms::FileStatus::Ok);
   state.PlaybackActive = 1;
-  m.log->requests.clear();
+  m_.log->requests.clear();
 
-  forms::inspect::windowOf(f1())->close();
-  EXPECT_EQ(m.log->requests, std::vector<std::string>{"REQ_CLOSE"});
+  forms::inspect::WindowOf(F1())->close();
+  EXPECT_EQ(m_.log->requests, std::vector<std::string>{"REQ_CLOSE"});
   EXPECT_EQ(state.PlaybackActive, 0);
   std::string line;
-  EXPECT_EQ(m.services.files.lineInput(*state.RecordFileNumber, line), forms::FileStatus::BadFileNumber)
+  EXPECT_EQ(m_.services.files.LineInput(*state.RecordFileNumber, line), forms::FileStatus::BadFileNumber)
       << "the playback file is closed";
-  ExpectAllUnloaded(*m.windows);
-  EXPECT_TRUE(forms::programEnded());
-  EXPECT_TRUE(PortFree(m));
+  ExpectAllUnloaded(*m_.windows);
+  EXPECT_TRUE(forms::ProgramEnded());
+  EXPECT_TRUE(PortFree(m_));
   std::filesystem::remove_all(folder);
 }
 
@@ -616,11 +616,11 @@ TEST_F(LiveMonitorTest, TheCloseBoxDuringPlaybackEndsThePlaybackAndTheProgram) {
 class ActingClipboard final : public forms::Clipboard {
  public:
   explicit ActingClipboard(std::function<void()> action) : action_(std::move(action)) {}
-  void setText(std::string_view utf8) override {
+  void SetText(std::string_view utf8) override {
     texts.emplace_back(utf8);
     if (texts.size() == 1) QTimer::singleShot(0, action_);
   }
-  std::string text() override { return texts.empty() ? std::string() : texts.back(); }
+  std::string Text() override { return texts.empty() ? std::string() : texts.back(); }
   std::vector<std::string> texts;
 
  private:
@@ -630,21 +630,21 @@ class ActingClipboard final : public forms::Clipboard {
 // The settings window opened while a block's lines are handled: the lines
 // after it wait in vain, the port stays closed until the window is left.
 TEST_F(LiveMonitorTest, NoLineIsHandledBehindTheSettingsWindow) {
-  ActingClipboard clipboard([&] { f1().setope.click(); });
-  forms::services().clipboard = &clipboard;
-  ASSERT_TRUE(m.Receive(kRecordLine + kRecordLine + kRecordLine));
-  ASSERT_TRUE(m.windows->form2.loaded());
-  m.RunUntil([] { return false; }, std::chrono::milliseconds(200));
-  m.line.Write(kRecordLine);
-  m.RunUntil([] { return false; }, std::chrono::milliseconds(200));
+  ActingClipboard clipboard([&] { F1().setope.Click(); });
+  forms::GetServices().clipboard = &clipboard;
+  ASSERT_TRUE(m_.Receive(kRecordLine + kRecordLine + kRecordLine));
+  ASSERT_TRUE(m_.windows->form2.Loaded());
+  m_.RunUntil([] { return false; }, std::chrono::milliseconds(200));
+  m_.line.Write(kRecordLine);
+  m_.RunUntil([] { return false; }, std::chrono::milliseconds(200));
   EXPECT_EQ(Received(), 1) << "nothing after the line that opened the window";
   EXPECT_EQ(clipboard.texts.size(), 1u);
-  EXPECT_EQ(Control().property("Status"), 1) << "closed";
-  EXPECT_TRUE(PortFree(m));
+  EXPECT_EQ(Control().Property("Status"), 1) << "closed";
+  EXPECT_TRUE(PortFree(m_));
 
-  m.windows->form2.Command2.click();  // cancel
-  ASSERT_EQ(Control().property("Status"), 0);
-  ASSERT_TRUE(m.Receive(kRecordLine));
+  m_.windows->form2.Command2.Click();  // cancel
+  ASSERT_EQ(Control().Property("Status"), 0);
+  ASSERT_TRUE(m_.Receive(kRecordLine));
   EXPECT_EQ(clipboard.texts.size(), 2u) << "reception resumed";
 }
 
@@ -655,45 +655,45 @@ TEST_F(LiveMonitorTest, NoLineIsHandledBehindAPlaybackAndItsEndAsksTheSameCheck)
   char folder[] = "/tmp/rovantis-behind-XXXXXX";
   ASSERT_NE(mkdtemp(folder), nullptr);
   const std::string path = std::string(folder) + "/P.IPS";
-  ASSERT_EQ(m.services.files.open(path, forms::FileMode::Output, 9), forms::FileStatus::Ok);
-  ASSERT_EQ(m.services.files.printLine(9, kRecord), forms::FileStatus::Ok);
-  m.services.files.close(9);
+  ASSERT_EQ(m_.services.files.Open(path, forms::FileMode::Output, 9), forms::FileStatus::Ok);
+  ASSERT_EQ(m_.services.files.PrintLine(9, kRecord), forms::FileStatus::Ok);
+  m_.services.files.Close(9);
   ActingClipboard clipboard([&] {
     // As the file selection window's OK starts a playback.
-    monitor::MonitorState& state = monitor::runState();
-    state.RecordFileNumber = m.services.files.freeFile();
-    ASSERT_EQ(m.services.files.open(path, forms::FileMode::Input, *state.RecordFileNumber), forms::FileStatus::Ok);
+    monitor::MonitorState& state = monitor::RunState();
+    state.RecordFileNumber = m_.services.files.FreeFile();
+    ASSERT_EQ(m_.services.files.Open(path, forms::FileMode::Input, *state.RecordFileNumber), forms::FileStatus::Ok);
     state.PlaybackActive = 1;
-    f1().Timer1.setInterval(20);
-    f1().Timer1.setEnabled(true);
+    F1().Timer1.SetInterval(20);
+    F1().Timer1.SetEnabled(true);
   });
-  forms::services().clipboard = &clipboard;
-  ASSERT_TRUE(m.Receive(kRecordLine + kInvalidLine + kInvalidLine));
+  forms::GetServices().clipboard = &clipboard;
+  ASSERT_TRUE(m_.Receive(kRecordLine + kInvalidLine + kInvalidLine));
   // The played record, then the end of the file.
-  ASSERT_TRUE(m.RunUntil([&] { return monitor::runState().PlaybackActive == 0; }));
+  ASSERT_TRUE(m_.RunUntil([&] { return monitor::RunState().PlaybackActive == 0; }));
   EXPECT_EQ(Received(), 1) << "the block's other lines were not handled";
   EXPECT_EQ(clipboard.texts.size(), 2u) << "the live record and the played one";
-  EXPECT_EQ(Control().property("Status"), 0) << "reopened at the end";
+  EXPECT_EQ(Control().Property("Status"), 0) << "reopened at the end";
 
   // Again, and this time the settings window opens during the end's window messages.
   struct OpeningBox final : forms::MessageBoxService {
-    explicit OpeningBox(monitor::Form1& main) : main_(main) {}
-    forms::MessageBoxAnswer show(std::string_view, int) override {
-      QTimer::singleShot(0, [this] { main_.setope.click(); });
+    explicit OpeningBox(monitor::Form1& form) : main(form) {}
+    forms::MessageBoxAnswer Show(std::string_view, int) override {
+      QTimer::singleShot(0, [this] { main.setope.Click(); });
       return forms::MessageBoxAnswer::Ok;
     }
-    monitor::Form1& main_;
-  } box(f1());
-  forms::services().messageBox = &box;
+    monitor::Form1& main;
+  } box(F1());
+  forms::GetServices().messageBox = &box;
   clipboard.texts.clear();
-  ASSERT_TRUE(m.Receive(kRecordLine));
-  ASSERT_TRUE(m.RunUntil([&] { return monitor::runState().PlaybackActive == 0; }));
-  m.RunUntil([] { return false; }, std::chrono::milliseconds(100));
-  EXPECT_TRUE(m.windows->form2.loaded());
-  EXPECT_EQ(Control().property("Status"), 1) << "the port stays closed behind the settings window";
-  EXPECT_TRUE(PortFree(m));
-  m.windows->form2.Command2.click();
-  EXPECT_EQ(Control().property("Status"), 0);
+  ASSERT_TRUE(m_.Receive(kRecordLine));
+  ASSERT_TRUE(m_.RunUntil([&] { return monitor::RunState().PlaybackActive == 0; }));
+  m_.RunUntil([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_TRUE(m_.windows->form2.Loaded());
+  EXPECT_EQ(Control().Property("Status"), 1) << "the port stays closed behind the settings window";
+  EXPECT_TRUE(PortFree(m_));
+  m_.windows->form2.Command2.Click();
+  EXPECT_EQ(Control().Property("Status"), 0);
   std::filesystem::remove_all(folder);
 }
 
@@ -701,14 +701,14 @@ TEST_F(LiveMonitorTest, NoLineIsHandledBehindAPlaybackAndItsEndAsksTheSameCheck)
 class ModalBox final : public forms::MessageBoxService {
  public:
   explicit ModalBox(forms::Clipboard& clipboard) : clipboard_(clipboard) {}
-  forms::MessageBoxAnswer show(std::string_view text, int) override {
+  forms::MessageBoxAnswer Show(std::string_view text, int) override {
     ++depth_;
     deepest = std::max(deepest, depth_);
     texts.emplace_back(text);
-    const std::string before = clipboard_.text();
+    const std::string before = clipboard_.Text();
     const QDeadlineTimer until(150);
     while (!until.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (clipboard_.text() != before) ++handledDuringBox;
+    if (clipboard_.Text() != before) ++handledDuringBox;
     --depth_;
     return forms::MessageBoxAnswer::Ok;
   }
@@ -727,11 +727,11 @@ class ModalBox final : public forms::MessageBoxService {
 // Keeps the last text and a count: a flood's history would fill the memory.
 class CountingClipboard final : public forms::Clipboard {
  public:
-  void setText(std::string_view utf8) override {
+  void SetText(std::string_view utf8) override {
     text_ = utf8;
     ++count;
   }
-  std::string text() override { return text_; }
+  std::string Text() override { return text_; }
   std::size_t count = 0;
 
  private:
@@ -740,14 +740,14 @@ class CountingClipboard final : public forms::Clipboard {
 
 TEST_F(LiveMonitorTest, AFloodOfLineErrorsShowsOneBoxAtATime) {
   CountingClipboard clipboard;
-  forms::services().clipboard = &clipboard;
+  forms::GetServices().clipboard = &clipboard;
   ModalBox box(clipboard);
-  forms::services().messageBox = &box;
+  forms::GetServices().messageBox = &box;
   // Without handshake: with it the driver holds the sender back instead.
-  Control().setProperty("RtsCts", 0);
-  Control().method(monitor::REQ_CLOSE);
-  Control().method(monitor::REQ_OPEN);
-  Control().method(monitor::REQ_RX_QUIET);
+  Control().SetProperty("RtsCts", 0);
+  Control().Method(monitor::REQ_CLOSE);
+  Control().Method(monitor::REQ_OPEN);
+  Control().Method(monitor::REQ_RX_QUIET);
   // Eight megabytes as fast as the terminal takes them; the test's own log
   // of blocks is emptied as it goes.
   std::atomic<bool> stop{false};
@@ -755,39 +755,39 @@ TEST_F(LiveMonitorTest, AFloodOfLineErrorsShowsOneBoxAtATime) {
   std::thread flood([&] {
     std::string many;
     for (int i = 0; i < 40; ++i) many += kRecordLine;
-    for (std::size_t sent = 0; !stop && sent < 8u << 20; sent += many.size()) m.line.Write(many);
+    for (std::size_t sent = 0; !stop && sent < 8u << 20; sent += many.size()) m_.line.Write(many);
     done = true;
   });
-  m.RunUntil([&] {
-    m.log->blocks.clear();
+  m_.RunUntil([&] {
+    m_.log->blocks.clear();
     return done.load();
   }, std::chrono::seconds(60));
   stop = true;
   flood.join();
-  m.RunUntil([] { return false; }, std::chrono::milliseconds(300));
+  m_.RunUntil([] { return false; }, std::chrono::milliseconds(300));
   ASSERT_FALSE(box.texts.empty()) << "the flood overflowed the queue";
   EXPECT_EQ(box.deepest, 1) << "never a box inside another";
   EXPECT_EQ(box.handledDuringBox, 0) << "no line handled while a box is shown";
   for (const std::string& t : box.texts) EXPECT_EQ(t, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 1");
   const std::size_t before = clipboard.count;
-  ASSERT_TRUE(m.Receive(kRecordLine));
+  ASSERT_TRUE(m_.Receive(kRecordLine));
   EXPECT_GT(clipboard.count, before) << "reception goes on";
 }
 
 // Another program holds COM1 when the monitor starts.
 TEST(HeldPortTest, ARefusedOpenIsToldWithItsCodeAndTheFourRequests) {
   LiveMonitor m;
-  ASSERT_TRUE(m.loadError().empty()) << m.loadError();
-  const int holder = open(m.line.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
+  const int holder = open(m.line.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   ASSERT_GE(holder, 0);
   ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
   m.Start();
-  ASSERT_EQ(m.services.messageBox.shown().size(), 1u);
-  EXPECT_EQ(m.services.messageBox.shown()[0].text, "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -2");
-  EXPECT_EQ(m.services.messageBox.shown()[0].flags, 16);
+  ASSERT_EQ(m.services.messageBox.GetShown().size(), 1u);
+  EXPECT_EQ(m.services.messageBox.GetShown()[0].text, "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -2");
+  EXPECT_EQ(m.services.messageBox.GetShown()[0].flags, 16);
   EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_OPEN", "REQ_ERR_CLEAR", "REQ_RX_CLEAR", "REQ_TX_CLEAR",
                                                        "REQ_ERR_CLEAR", "REQ_RX_QUIET"}));
-  EXPECT_EQ(m.form1().Rs232c1.property("Status"), 1);
+  EXPECT_EQ(m.Form1().Rs232c1.Property("Status"), 1);
   close(holder);
 }
 
@@ -795,15 +795,15 @@ TEST(HeldPortTest, ARefusedOpenIsToldWithItsCodeAndTheFourRequests) {
 class PictureSpyClock final : public forms::Clock {
  public:
   PictureSpyClock(forms::Clock& inner, monitor::Form4& picture) : inner_(inner), picture_(picture) {}
-  double secondsSinceMidnight() override {
+  double SecondsSinceMidnight() override {
     if (readings++ == 0) {
-      const QWidget* window = picture_.loaded() ? forms::inspect::windowOf(picture_) : nullptr;
+      const QWidget* window = picture_.Loaded() ? forms::inspect::WindowOf(picture_) : nullptr;
       shownAtWait = window && window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
     }
-    return inner_.secondsSinceMidnight();
+    return inner_.SecondsSinceMidnight();
   }
-  forms::DateTime now() override { return inner_.now(); }
-  void pause(double seconds) override { inner_.pause(seconds); }
+  forms::DateTime Now() override { return inner_.Now(); }
+  void Pause(double seconds) override { inner_.Pause(seconds); }
   int readings = 0;
   bool shownAtWait = false;
 
@@ -814,32 +814,32 @@ class PictureSpyClock final : public forms::Clock {
 
 TEST(StartUpTest, ThePictureIsOnTheScreenWhenTheWaitBegins) {
   LiveMonitor m;
-  ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+  ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
   PictureSpyClock clock(m.services.clock, m.windows->form4);
-  forms::services().clock = &clock;
+  forms::GetServices().clock = &clock;
   m.Start();
   EXPECT_GT(clock.readings, 1);
   EXPECT_TRUE(clock.shownAtWait);
-  EXPECT_FALSE(m.windows->form4.loaded());
+  EXPECT_FALSE(m.windows->form4.Loaded());
 }
 
 TEST(SecondCopyTest, IsRefusedAfterThePictureWithoutOpeningThePort) {
   LiveMonitor m;
-  ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+  ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
   m.services.secondCopy.another = true;
   m.Start();
-  ASSERT_EQ(m.services.messageBox.shown().size(), 1u);
-  EXPECT_EQ(m.services.messageBox.shown()[0].text, "このプログラムは既にロードされています。");
-  EXPECT_EQ(m.services.messageBox.shown()[0].flags, 16);
-  EXPECT_TRUE(forms::programEnded());
-  EXPECT_NEAR(m.services.clock.paused(), 2.0, 1e-6) << "the picture came first";
+  ASSERT_EQ(m.services.messageBox.GetShown().size(), 1u);
+  EXPECT_EQ(m.services.messageBox.GetShown()[0].text, "このプログラムは既にロードされています。");
+  EXPECT_EQ(m.services.messageBox.GetShown()[0].flags, 16);
+  EXPECT_TRUE(forms::ProgramEnded());
+  EXPECT_NEAR(m.services.clock.Paused(), 2.0, 1e-6) << "the picture came first";
   EXPECT_EQ(m.log->requests, std::vector<std::string>{}) << "no port opened";
 }
 
 // The receiver simulator on its own pseudo-terminal, linked as COM1.
 class Simulator {
  public:
-  Simulator(LiveMonitor& m, std::vector<std::string> options) : link_(m.config.devices() + "/com1") {
+  Simulator(LiveMonitor& m, std::vector<std::string> options) : link_(m.config.Devices() + "/com1") {
     std::string program = SIM_PROGRAM;
     std::vector<std::string> args = {program, "--link", link_};
     args.insert(args.end(), options.begin(), options.end());
@@ -847,7 +847,7 @@ class Simulator {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     spawned_ = posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
-    const std::string own = m.line.slavePath();
+    const std::string own = m.line.SlavePath();
     linked_ = spawned_ && m.RunUntil([&] {
       std::error_code ec;
       const auto target = std::filesystem::read_symlink(link_, ec);
@@ -859,7 +859,7 @@ class Simulator {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
   }
-  bool linked() const { return linked_; }
+  bool Linked() const { return linked_; }
 
  private:
   std::string link_;
@@ -870,12 +870,12 @@ class Simulator {
 
 TEST(SimulatorTest, FeedsTheMonitorLive) {
   LiveMonitor m;
-  ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+  ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
   Simulator sim(m, {"--rate", "5", "--invalid-start", "1", "--seed", "7"});
-  ASSERT_TRUE(sim.linked());
+  ASSERT_TRUE(sim.Linked());
 
   m.Start();
-  const auto& sent = m.services.clipboard.history();
+  const auto& sent = m.services.clipboard.History();
   const auto valid = [&] {
     return std::any_of(sent.begin(), sent.end(), [](const std::string& c) { return c.ends_with("/col=14\r\n"); });
   };
@@ -883,42 +883,42 @@ TEST(SimulatorTest, FeedsTheMonitorLive) {
   EXPECT_TRUE(m.RunUntil([&] { return valid() && sent.size() >= 3; }, std::chrono::seconds(90)));
 
   monitor::Form1& f1 = m.windows->form1;
-  EXPECT_TRUE(f1.Text1.text().starts_with("SONY")) << f1.Text1.text();
-  EXPECT_TRUE(f1.Label15(0).caption().starts_with(" N 035ﾟ")) << f1.Label15(0).caption();
-  EXPECT_FALSE(m.windows->form5.Label15(12).caption().empty());
-  EXPECT_FALSE(m.windows->form3.Label9(0).caption().empty());
-  EXPECT_TRUE(m.services.messageBox.shown().empty());
+  EXPECT_TRUE(f1.Text1.Text().starts_with("SONY")) << f1.Text1.Text();
+  EXPECT_TRUE(f1.Label15(0).Caption().starts_with(" N 035ﾟ")) << f1.Label15(0).Caption();
+  EXPECT_FALSE(m.windows->form5.Label15(12).Caption().empty());
+  EXPECT_FALSE(m.windows->form3.Label9(0).Caption().empty());
+  EXPECT_TRUE(m.services.messageBox.GetShown().empty());
 }
 
 // An NMEA receiver at 38400 bit/s: the monitor starts at 4800, sees only
 // garbage, moves on and keeps the speed that gives good sentences.
 TEST(SimulatorTest, TheSpeedHuntFindsAReceiverAt38400) {
   LiveMonitor m;
-  ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+  ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
   forms::SystemClock clock;  // the hunt's patience is real time, as the simulator's seconds are
-  forms::services().clock = &clock;
+  forms::GetServices().clock = &clock;
   Simulator sim(m, {"--nmea-speed", "38400", "--talker", "gn", "--opener", "gga", "--invalid-start", "0"});
-  ASSERT_TRUE(sim.linked());
+  ASSERT_TRUE(sim.Linked());
   m.Start();
-  m.form1().setope.click();
-  m.windows->form2.Option8.setValue(true);  // the NMEA receiver
-  m.windows->form2.Command1.click();
-  ASSERT_EQ(m.form1().Rs232c1.property("BaudRate"), 2) << "the hunt starts at 4800";
-  const auto& sent = m.services.clipboard.history();
+  m.Form1().setope.Click();
+  m.windows->form2.Option8.SetValue(true);  // the NMEA receiver
+  m.windows->form2.Command1.Click();
+  ASSERT_EQ(m.Form1().Rs232c1.Property("BaudRate"), 2) << "the hunt starts at 4800";
+  const auto& sent = m.services.clipboard.History();
   const auto started = std::chrono::steady_clock::now();
   EXPECT_TRUE(m.RunUntil([&] { return sent.size() >= 2; }, std::chrono::seconds(60)));
   std::printf("first fixes after %.1f s\n",
               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-  EXPECT_EQ(m.form1().Rs232c1.property("BaudRate"), 5) << "38400 bit/s";
-  EXPECT_TRUE(m.form1().Text1.text().starts_with("$GNRMC")) << m.form1().Text1.text();
-  EXPECT_TRUE(m.services.messageBox.shown().empty()) << "no line error is told while hunting";
-  m.form1().setope.click();
-  EXPECT_EQ(m.windows->form2.Label5.caption(), "受信中 38400bps") << "the settings window shows the speed in use";
-  m.windows->form2.Option9.setValue(true);
-  m.windows->form2.Command1.click();
-  m.form1().setope.click();
-  EXPECT_EQ(m.windows->form2.Label5.caption(), "") << "nothing for the IPS-3000";
-  m.windows->form2.Command2.click();
+  EXPECT_EQ(m.Form1().Rs232c1.Property("BaudRate"), 5) << "38400 bit/s";
+  EXPECT_TRUE(m.Form1().Text1.Text().starts_with("$GNRMC")) << m.Form1().Text1.Text();
+  EXPECT_TRUE(m.services.messageBox.GetShown().empty()) << "no line error is told while hunting";
+  m.Form1().setope.Click();
+  EXPECT_EQ(m.windows->form2.Label5.Caption(), "受信中 38400bps") << "the settings window shows the speed in use";
+  m.windows->form2.Option9.SetValue(true);
+  m.windows->form2.Command1.Click();
+  m.Form1().setope.Click();
+  EXPECT_EQ(m.windows->form2.Label5.Caption(), "") << "nothing for the IPS-3000";
+  m.windows->form2.Command2.Click();
 }
 
 }  // namespace

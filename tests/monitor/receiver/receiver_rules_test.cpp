@@ -51,9 +51,9 @@ TEST(LineCutTest, FirstLineAndItsKind) {
 class SteppedClock final : public forms::Clock {
  public:
   explicit SteppedClock(std::vector<double> readings) : readings_(std::move(readings)) {}
-  double secondsSinceMidnight() override { return readings_.at(next_ < readings_.size() ? next_++ : next_ - 1); }
-  forms::DateTime now() override { return {}; }
-  void pause(double) override { ++pauses; }
+  double SecondsSinceMidnight() override { return readings_.at(next_ < readings_.size() ? next_++ : next_ - 1); }
+  forms::DateTime Now() override { return {}; }
+  void Pause(double) override { ++pauses; }
   int pauses = 0;
 
  private:
@@ -74,10 +74,10 @@ TEST(StartupWaitTest, EndsAfterTheWaitAlsoAcrossMidnight) {
   };
   for (const Case& c : cases) {
     forms::TestClock clock;
-    clock.set(c.start, c.fraction);
+    clock.Set(c.start, c.fraction);
     WaitOnClock(clock, kStartupWaitSeconds);
-    EXPECT_NEAR(clock.paused(), kStartupWaitSeconds, 1e-6) << c.name;
-    EXPECT_GT(clock.pauses(), 10) << c.name << ": polled in short pauses";
+    EXPECT_NEAR(clock.Paused(), kStartupWaitSeconds, 1e-6) << c.name;
+    EXPECT_GT(clock.Pauses(), 10) << c.name << ": polled in short pauses";
   }
 }
 
@@ -85,7 +85,7 @@ TEST(StartupWaitTest, RunsTheGivenWorkBetweenPollsOnly) {
   forms::TestClock clock;
   int runs = 0;
   WaitOnClock(clock, 0.05, [&] { ++runs; });
-  EXPECT_EQ(runs, clock.pauses());
+  EXPECT_EQ(runs, clock.Pauses());
   EXPECT_GT(runs, 1);
   runs = 0;
   WaitOnClock(clock, 0, [&] { ++runs; });

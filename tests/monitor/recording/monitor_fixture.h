@@ -21,9 +21,9 @@ namespace monitor_test {
 
 // Keeps the instance it made, so that a test reads its requests.
 struct RecordedSerialControls : FakeSerialControls {
-  std::unique_ptr<forms::CustomControlInstance> create(std::string_view className, std::string_view instanceName,
+  std::unique_ptr<forms::CustomControlInstance> Create(std::string_view className, std::string_view instanceName,
                                                        std::span<const forms::SavedProperty> saved) override {
-    auto control = FakeSerialControls::create(className, instanceName, saved);
+    auto control = FakeSerialControls::Create(className, instanceName, saved);
     instance = static_cast<FakeSerialControl*>(control.get());
     return control;
   }
@@ -35,34 +35,34 @@ using Requests = std::vector<std::string>;
 class MonitorFixture : public ::testing::Test {
  protected:
   MonitorFixture() {
-    forms::installCustomControls(&controls);
-    monitor::settings() = monitor::Settings{};
-    monitor::runState() = monitor::MonitorState{};
-    windows.form1.load();
-    requests().clear();
+    forms::InstallCustomControls(&controls_);
+    monitor::RunSettings() = monitor::Settings{};
+    monitor::RunState() = monitor::MonitorState{};
+    windows_.form1.Load();
+    GetRequests().clear();
   }
-  ~MonitorFixture() override { forms::installCustomControls(nullptr); }
+  ~MonitorFixture() override { forms::InstallCustomControls(nullptr); }
 
-  Requests& requests() { return controls.instance->requests; }
-  int serialProperty(const char* name) { return controls.instance->properties.at(name); }
-  const std::vector<forms::ScriptedMessageBoxService::Shown>& shown() { return services.messageBox.shown(); }
-  monitor::Form1& main() { return windows.form1; }
+  Requests& GetRequests() { return controls_.instance->requests; }
+  int SerialProperty(const char* name) { return controls_.instance->properties.at(name); }
+  const std::vector<forms::ScriptedMessageBoxService::Shown>& Shown() { return services_.messageBox.GetShown(); }
+  monitor::Form1& Main() { return windows_.form1; }
 
   // Opens the file selection window from `item`, moves it to `folder` and
   // presses OK on `name`.
-  void choose(forms::MenuItem& item, const std::string& folder, const std::string& name) {
-    item.click();
-    monitor::Form7& f = windows.form7;
-    ASSERT_TRUE(f.visible());
-    ASSERT_EQ(f.dirF.setPath(folder), forms::DirList::Result::Ok);
-    f.txtFileName.setText(name);
-    f.cmdOK.click();
+  void Choose(forms::MenuItem& item, const std::string& folder, const std::string& name) {
+    item.Click();
+    monitor::Form7& f = windows_.form7;
+    ASSERT_TRUE(f.Visible());
+    ASSERT_EQ(f.dirF.SetPath(folder), forms::DirList::Result::Ok);
+    f.txtFileName.SetText(name);
+    f.cmdOK.Click();
   }
 
-  RecordedSerialControls controls;
-  forms::TestServices services;
-  forms::testing::TempDir dir;
-  monitor::Monitor windows;
+  RecordedSerialControls controls_;
+  forms::TestServices services_;
+  forms::testing::TempDir dir_;
+  monitor::Monitor windows_;
 };
 
 }  // namespace monitor_test

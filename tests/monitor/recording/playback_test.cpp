@@ -13,193 +13,193 @@
 namespace monitor_test {
 namespace {
 
-using forms::testing::writeBytes;
-using monitor::runState;
-using monitor::settings;
+using forms::testing::WriteBytes;
+using monitor::RunState;
+using monitor::RunSettings;
 
 constexpr char kRmc[] = "$GPRMC,123519,A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A";
 constexpr char kEnded[] = "記録ﾌｧｲﾙ再生が終了しました";
 
 // Three records told apart by their altitude.
 std::string Record(int n) {
-  return monitor::testing::IpsRecord().Set(monitor::ips::kAltitude, "0000" + std::to_string(n)).str();
+  return monitor::testing::IpsRecord().Set(monitor::ips::kAltitude, "0000" + std::to_string(n)).Str();
 }
 
 class Playback : public MonitorFixture {
  protected:
   // Writes `content` to a file and starts playing it.
-  void play(const std::string& content) {
-    writeBytes(dir.file("PLAY.IPS"), content);
-    choose(main().loadfile, dir.path(), "PLAY.IPS");
-    ASSERT_TRUE(main().Timer1.enabled());
-    requests().clear();
+  void Play(const std::string& content) {
+    WriteBytes(dir_.File("PLAY.IPS"), content);
+    Choose(Main().loadfile, dir_.Path(), "PLAY.IPS");
+    ASSERT_TRUE(Main().Timer1.Enabled());
+    GetRequests().clear();
   }
   // Runs one tick; returns what Text1 shows after it.
-  std::string tick() {
-    main().Timer1_Timer();
-    return main().Text1.text();
+  std::string Tick() {
+    Main().Timer1_Timer();
+    return Main().Text1.Text();
   }
-  bool ended() const { return !services.messageBox.shown().empty() && services.messageBox.shown().back().text == kEnded; }
+  bool Ended() const { return !services_.messageBox.GetShown().empty() && services_.messageBox.GetShown().back().text == kEnded; }
 };
 
 TEST_F(Playback, OneRecordATickThenTheEnd) {
-  play(Record(1) + "\r\n" + Record(2) + "\r\n" + Record(3) + "\r\n");
-  EXPECT_EQ(main().Timer1.interval(), 1000);
-  EXPECT_EQ(tick(), Record(1));
-  EXPECT_EQ(requests(), Requests{"REQ_CLOSE"});
-  EXPECT_EQ(main().Label3.backColor(), monitor::shade::kDarkOlive);
-  EXPECT_EQ(main().Label6.backColor(), monitor::shade::kDarkOlive);
-  EXPECT_EQ(tick(), Record(2));
-  EXPECT_EQ(tick(), Record(3));
-  EXPECT_FALSE(ended());
-  EXPECT_EQ(tick(), Record(3));
-  ASSERT_EQ(shown().size(), 1u);
-  EXPECT_EQ(shown()[0].text, kEnded);
-  EXPECT_EQ(shown()[0].flags, 64);
-  EXPECT_EQ(runState().PlaybackActive, 0);
-  EXPECT_FALSE(main().Timer1.enabled());
-  EXPECT_EQ(requests().back(), "REQ_RX_QUIET");
-  EXPECT_EQ(requests()[requests().size() - 2], "REQ_OPEN");
-  EXPECT_EQ(main().Label3.backColor(), monitor::shade::kYellow);
-  EXPECT_EQ(services.files.freeFile(), 1) << "the file is closed";
-  EXPECT_EQ(runState().LineCounters, (std::array<std::int64_t, 3>{0, 0, 0})) << "no counter moves";
+  Play(Record(1) + "\r\n" + Record(2) + "\r\n" + Record(3) + "\r\n");
+  EXPECT_EQ(Main().Timer1.Interval(), 1000);
+  EXPECT_EQ(Tick(), Record(1));
+  EXPECT_EQ(GetRequests(), Requests{"REQ_CLOSE"});
+  EXPECT_EQ(Main().Label3.BackColor(), monitor::shade::kDarkOlive);
+  EXPECT_EQ(Main().Label6.BackColor(), monitor::shade::kDarkOlive);
+  EXPECT_EQ(Tick(), Record(2));
+  EXPECT_EQ(Tick(), Record(3));
+  EXPECT_FALSE(Ended());
+  EXPECT_EQ(Tick(), Record(3));
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0].text, kEnded);
+  EXPECT_EQ(Shown()[0].flags, 64);
+  EXPECT_EQ(RunState().PlaybackActive, 0);
+  EXPECT_FALSE(Main().Timer1.Enabled());
+  EXPECT_EQ(GetRequests().back(), "REQ_RX_QUIET");
+  EXPECT_EQ(GetRequests()[GetRequests().size() - 2], "REQ_OPEN");
+  EXPECT_EQ(Main().Label3.BackColor(), monitor::shade::kYellow);
+  EXPECT_EQ(services_.files.FreeFile(), 1) << "the file is closed";
+  EXPECT_EQ(RunState().LineCounters, (std::array<std::int64_t, 3>{0, 0, 0})) << "no counter moves";
 }
 
 TEST_F(Playback, SkipIntervalOneHandlesEverySecondLine) {
-  settings().SkipInterval = 1;
-  play(Record(1) + "\r\n" + Record(2) + "\r\n" + Record(3) + "\r\n");
-  EXPECT_EQ(tick(), Record(2));
-  EXPECT_EQ(tick(), Record(2)) << "record 3 is read, then the end is met: it is never shown";
-  EXPECT_TRUE(ended());
+  RunSettings().SkipInterval = 1;
+  Play(Record(1) + "\r\n" + Record(2) + "\r\n" + Record(3) + "\r\n");
+  EXPECT_EQ(Tick(), Record(2));
+  EXPECT_EQ(Tick(), Record(2)) << "record 3 is read, then the end is met: it is never shown";
+  EXPECT_TRUE(Ended());
 }
 
 // The monitor's own files hold an empty line after every entry.
 TEST_F(Playback, AFileWrittenByTheMonitorShowsAnEntryEveryOtherTick) {
   const std::string file = Record(1) + "\r\n\r\n" + Record(2) + "\r\n\r\n";
-  play(file);
+  Play(file);
   std::vector<std::string> shownPerTick;
-  for (int i = 0; i < 4; ++i) shownPerTick.push_back(tick());
+  for (int i = 0; i < 4; ++i) shownPerTick.push_back(Tick());
   EXPECT_EQ(shownPerTick, (std::vector<std::string>{Record(1), Record(1), Record(2), Record(2)}));
-  EXPECT_FALSE(ended());
-  tick();
-  EXPECT_TRUE(ended());
+  EXPECT_FALSE(Ended());
+  Tick();
+  EXPECT_TRUE(Ended());
 }
 
 TEST_F(Playback, LineEndsCrLfCrOrLfPlayTheSame) {
   for (const char* end : {"\r\n", "\r", "\n"}) {
     SCOPED_TRACE(testing::Message() << "line end " << static_cast<int>(end[0]) << (end[1] ? "+" : ""));
-    runState() = monitor::MonitorState{};
-    services.messageBox.clear();
-    play(Record(1) + end + Record(2) + end + end + Record(3));
-    EXPECT_EQ(tick(), Record(1));
-    EXPECT_EQ(tick(), Record(2));
-    EXPECT_EQ(tick(), Record(2));
-    EXPECT_EQ(tick(), Record(3)) << "a last line without its end is a line";
-    tick();
-    EXPECT_TRUE(ended());
+    RunState() = monitor::MonitorState{};
+    services_.messageBox.Clear();
+    Play(Record(1) + end + Record(2) + end + end + Record(3));
+    EXPECT_EQ(Tick(), Record(1));
+    EXPECT_EQ(Tick(), Record(2));
+    EXPECT_EQ(Tick(), Record(2));
+    EXPECT_EQ(Tick(), Record(3)) << "a last line without its end is a line";
+    Tick();
+    EXPECT_TRUE(Ended());
   }
 }
 
 TEST_F(Playback, OtherLinesAreReadAndDropped) {
-  play("$GPGGA,123519,3539.491,N\r\n" + Record(1).substr(0, 107) + "\r\n");
-  main().Text1.setText("before");
-  tick();
-  tick();
-  EXPECT_EQ(main().Text1.text(), "before");
-  EXPECT_TRUE(services.clipboard.history().empty());
-  tick();
-  EXPECT_TRUE(ended());
+  Play("$GPGGA,123519,3539.491,N\r\n" + Record(1).substr(0, 107) + "\r\n");
+  Main().Text1.SetText("before");
+  Tick();
+  Tick();
+  EXPECT_EQ(Main().Text1.Text(), "before");
+  EXPECT_TRUE(services_.clipboard.History().empty());
+  Tick();
+  EXPECT_TRUE(Ended());
 }
 
 TEST_F(Playback, ARecordEnablesTheIpsItemsAndAGprmcLineUnloadsTheirWindows) {
-  main().ips3000disp.setEnabled(false);
-  main().satdisp.setEnabled(false);
-  play(Record(1) + "\r\n" + kRmc + "\r\n");
-  tick();
-  EXPECT_TRUE(main().ips3000disp.enabled());
-  EXPECT_TRUE(main().satdisp.enabled());
-  windows.form5.show();
-  windows.form3.show();
-  const std::size_t commands = services.clipboard.history().size();
-  EXPECT_EQ(tick(), kRmc);
-  EXPECT_FALSE(main().ips3000disp.enabled());
-  EXPECT_FALSE(main().satdisp.enabled());
-  EXPECT_FALSE(windows.form5.visible());
-  EXPECT_FALSE(windows.form3.visible());
-  EXPECT_GT(services.clipboard.history().size(), commands) << "the sentence's fix went to the map";
+  Main().ips3000disp.SetEnabled(false);
+  Main().satdisp.SetEnabled(false);
+  Play(Record(1) + "\r\n" + kRmc + "\r\n");
+  Tick();
+  EXPECT_TRUE(Main().ips3000disp.Enabled());
+  EXPECT_TRUE(Main().satdisp.Enabled());
+  windows_.form5.Show();
+  windows_.form3.Show();
+  const std::size_t commands = services_.clipboard.History().size();
+  EXPECT_EQ(Tick(), kRmc);
+  EXPECT_FALSE(Main().ips3000disp.Enabled());
+  EXPECT_FALSE(Main().satdisp.Enabled());
+  EXPECT_FALSE(windows_.form5.Visible());
+  EXPECT_FALSE(windows_.form3.Visible());
+  EXPECT_GT(services_.clipboard.History().size(), commands) << "the sentence's fix went to the map";
 }
 
 TEST_F(Playback, SpeedChangesActOnARunningPlayback) {
-  main().setope.click();
-  windows.form2.HScroll2.setValue(4);
-  windows.form2.Command1.click();
-  play(Record(1) + "\r\n");
-  EXPECT_EQ(main().Timer1.interval(), 250);
+  Main().setope.Click();
+  windows_.form2.HScroll2.SetValue(4);
+  windows_.form2.Command1.Click();
+  Play(Record(1) + "\r\n");
+  EXPECT_EQ(Main().Timer1.Interval(), 250);
 
-  const int port = serialProperty("PortName");
-  main().setope.click();
-  windows.form2.HScroll2.setValue(2);
-  windows.form2.Option4.setValue(true);
-  windows.form2.Command1.click();
-  EXPECT_EQ(main().Timer1.interval(), 500);
-  EXPECT_TRUE(main().Timer1.enabled());
-  EXPECT_EQ(requests(), Requests{"REQ_CLOSE"}) << "the port stays closed during playback";
-  EXPECT_EQ(serialProperty("PortName"), port);
-  EXPECT_EQ(settings().SelectedPort, "COM2:");
+  const int port = SerialProperty("PortName");
+  Main().setope.Click();
+  windows_.form2.HScroll2.SetValue(2);
+  windows_.form2.Option4.SetValue(true);
+  windows_.form2.Command1.Click();
+  EXPECT_EQ(Main().Timer1.Interval(), 500);
+  EXPECT_TRUE(Main().Timer1.Enabled());
+  EXPECT_EQ(GetRequests(), Requests{"REQ_CLOSE"}) << "the port stays closed during playback";
+  EXPECT_EQ(SerialProperty("PortName"), port);
+  EXPECT_EQ(RunSettings().SelectedPort, "COM2:");
 }
 
 TEST_F(Playback, FilecloseStopsItWithoutTheEndMessage) {
-  play(Record(1) + "\r\n" + Record(2) + "\r\n");
-  tick();
-  main().fileclose.click();
-  EXPECT_FALSE(main().Timer1.enabled());
-  EXPECT_EQ(runState().PlaybackActive, 0);
-  EXPECT_TRUE(shown().empty());
-  EXPECT_EQ(requests(), Requests{"REQ_CLOSE"}) << "the port stays closed";
-  EXPECT_EQ(main().Label3.backColor(), monitor::shade::kDarkOlive);
-  EXPECT_EQ(services.files.freeFile(), 1);
+  Play(Record(1) + "\r\n" + Record(2) + "\r\n");
+  Tick();
+  Main().fileclose.Click();
+  EXPECT_FALSE(Main().Timer1.Enabled());
+  EXPECT_EQ(RunState().PlaybackActive, 0);
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(GetRequests(), Requests{"REQ_CLOSE"}) << "the port stays closed";
+  EXPECT_EQ(Main().Label3.BackColor(), monitor::shade::kDarkOlive);
+  EXPECT_EQ(services_.files.FreeFile(), 1);
 }
 
 TEST_F(Playback, AnotherFileChosenDuringPlaybackPlaysFromItsStart) {
-  play(Record(1) + "\r\n" + Record(2) + "\r\n");
-  tick();
-  writeBytes(dir.file("NEXT.IPS"), Record(3) + "\r\n");
-  choose(main().loadfile, dir.path(), "NEXT.IPS");
-  EXPECT_TRUE(main().Timer1.enabled());
-  EXPECT_EQ(tick(), Record(3));
-  tick();
-  EXPECT_TRUE(ended());
+  Play(Record(1) + "\r\n" + Record(2) + "\r\n");
+  Tick();
+  WriteBytes(dir_.File("NEXT.IPS"), Record(3) + "\r\n");
+  Choose(Main().loadfile, dir_.Path(), "NEXT.IPS");
+  EXPECT_TRUE(Main().Timer1.Enabled());
+  EXPECT_EQ(Tick(), Record(3));
+  Tick();
+  EXPECT_TRUE(Ended());
 }
 
 // An empty existing file is taken: its playback ends at the first tick.
 TEST_F(Playback, AnEmptyFileEndsAtOnce) {
-  play("");
-  tick();
-  EXPECT_TRUE(ended());
-  EXPECT_EQ(requests(), (Requests{"REQ_CLOSE", "REQ_OPEN", "REQ_RX_QUIET"}));
+  Play("");
+  Tick();
+  EXPECT_TRUE(Ended());
+  EXPECT_EQ(GetRequests(), (Requests{"REQ_CLOSE", "REQ_OPEN", "REQ_RX_QUIET"}));
 }
 
 TEST_F(Playback, ChoosingPlaybackStopsARecording) {
-  writeBytes(dir.file("PLAY.IPS"), Record(1) + "\r\n");
-  choose(main().newfile, dir.path(), "REC.IPS");
-  ASSERT_EQ(runState().RecordingActive, 1);
-  main().loadfile.click();
-  EXPECT_EQ(runState().RecordingActive, 0);
-  EXPECT_EQ(runState().PlaybackActive, 1);
-  EXPECT_EQ(windows.form7.caption(), "ROVANTIS [読込みﾌｧｲﾙ設定]");
+  WriteBytes(dir_.File("PLAY.IPS"), Record(1) + "\r\n");
+  Choose(Main().newfile, dir_.Path(), "REC.IPS");
+  ASSERT_EQ(RunState().RecordingActive, 1);
+  Main().loadfile.Click();
+  EXPECT_EQ(RunState().RecordingActive, 0);
+  EXPECT_EQ(RunState().PlaybackActive, 1);
+  EXPECT_EQ(windows_.form7.Caption(), "ROVANTIS [読込みﾌｧｲﾙ設定]");
 }
 
 TEST_F(Playback, TheClockIsNotSetDuringPlayback) {
-  settings().JstDisplay = 1;
-  settings().SetPcClock = 1;
+  RunSettings().JstDisplay = 1;
+  RunSettings().SetPcClock = 1;
   // On the hour, so that live reception would set the clock.
-  const std::string onTheHour = monitor::testing::IpsRecord().Set(monitor::ips::kFixTime, "950612b030000").str();
-  play(onTheHour + "\r\n");
-  tick();
-  EXPECT_TRUE(services.clockSetter.calls().empty());
-  runState().PlaybackActive = 0;
+  const std::string onTheHour = monitor::testing::IpsRecord().Set(monitor::ips::kFixTime, "950612b030000").Str();
+  Play(onTheHour + "\r\n");
+  Tick();
+  EXPECT_TRUE(services_.clockSetter.Calls().empty());
+  RunState().PlaybackActive = 0;
   monitor::IpsLineHandler(onTheHour + "\r\n");
-  EXPECT_EQ(services.clockSetter.calls().size(), 1u) << "live, the same record sets the clock";
+  EXPECT_EQ(services_.clockSetter.Calls().size(), 1u) << "live, the same record sets the clock";
 }
 
 // What a line leaves on the screen and on the clipboard.
@@ -217,41 +217,41 @@ struct Seen {
 
 TEST_F(Playback, LinesRecordedLivePlayBackTheSame) {
   const auto seen = [&] {
-    Seen s{services.clipboard.text(), main().Text1.text(), {}};
+    Seen s{services_.clipboard.Text(), Main().Text1.Text(), {}};
     if (s.text1.ends_with("\r\n")) s.text1.resize(s.text1.size() - 2);
     for (int i = 0; i <= 5; ++i) {
-      const forms::Color c = main().Label15(i).backColor();
-      s.values.push_back(main().Label15(i).caption() + (c == monitor::shade::kGreen ? " green" : " other"));
+      const forms::Color c = Main().Label15(i).BackColor();
+      s.values.push_back(Main().Label15(i).Caption() + (c == monitor::shade::kGreen ? " green" : " other"));
     }
-    for (int i = 6; i <= 12; ++i) s.values.push_back(windows.form5.Label15(i).caption());
+    for (int i = 6; i <= 12; ++i) s.values.push_back(windows_.form5.Label15(i).Caption());
     return s;
   };
   const std::string lines[] = {
       Record(1) + "\r\n",
       std::string(kRmc) + "\r\n",
-      monitor::testing::IpsRecord().Set(monitor::ips::kLatitudeSeconds, "41").str() + "\r\n",
+      monitor::testing::IpsRecord().Set(monitor::ips::kLatitudeSeconds, "41").Str() + "\r\n",
   };
-  choose(main().newfile, dir.path(), "TRIP.IPS");
+  Choose(Main().newfile, dir_.Path(), "TRIP.IPS");
   std::vector<Seen> live;
   for (const std::string& line : lines) {
     std::string block = line;
-    main().Rs232c1_Receive(block);
+    Main().Rs232c1_Receive(block);
     live.push_back(seen());
   }
-  main().fileclose.click();
-  services.clipboard.setText("");
+  Main().fileclose.Click();
+  services_.clipboard.SetText("");
 
-  choose(main().loadfile, dir.path(), "TRIP.IPS");
+  Choose(Main().loadfile, dir_.Path(), "TRIP.IPS");
   std::vector<Seen> played;
   for (int i = 0; i < 3; ++i) {
-    tick();
+    Tick();
     played.push_back(seen());
-    tick();  // the empty line after each entry
+    Tick();  // the empty line after each entry
   }
   EXPECT_EQ(played, live);
   EXPECT_NE(live[0].clipboard, live[2].clipboard) << "the lines differ";
-  tick();
-  EXPECT_TRUE(ended());
+  Tick();
+  EXPECT_TRUE(Ended());
 }
 
 }  // namespace

@@ -159,12 +159,12 @@ TEST(FileWindow, ADriveThatIsNotReadyIsTriedAgainOnRetry) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     forms::ScriptedMessageBoxService box;
-    box.script(r.answers);
+    box.Script(r.answers);
     int tries = 0;
     EXPECT_EQ(RetryWhileNotReady([&] { return ++tries > r.failures; }, box), r.moved);
     EXPECT_EQ(tries, r.tries);
-    ASSERT_EQ(box.shown().size(), r.answers.size());
-    for (const auto& shown : box.shown()) {
+    ASSERT_EQ(box.GetShown().size(), r.answers.size());
+    for (const auto& shown : box.GetShown()) {
       EXPECT_EQ(shown.text, "ディスクの準備ができていません");
       EXPECT_EQ(shown.flags, 5);
     }

@@ -45,10 +45,10 @@ std::string StartCapturingErrors(LiveMonitor& m) {
 
 TEST(KeptSettingsLive, AStartTakesTheKeptSettingsToTheControlAndTheMainWindow) {
   LiveMonitor m;
-  ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+  ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
   m.services.settingsStore.kept = kNmeaInJapanTime;
   EXPECT_EQ(StartCapturingErrors(m), "");
-  const monitor::Settings& s = monitor::settings();
+  const monitor::Settings& s = monitor::RunSettings();
   EXPECT_EQ(s.SelectedSpeed, "4800");
   EXPECT_EQ(s.JstDisplay, 1);
   EXPECT_EQ(s.MapClearEachFix, 0);
@@ -56,46 +56,46 @@ TEST(KeptSettingsLive, AStartTakesTheKeptSettingsToTheControlAndTheMainWindow) {
   EXPECT_EQ(s.SkipInterval, 7);
   EXPECT_EQ(s.PlaybackSpeed, 4);
   EXPECT_EQ(s.SetPcClock, 0);
-  EXPECT_EQ(m.form1().Rs232c1.property("BaudRate"), 2) << "4800 bit/s before the port opened";
-  EXPECT_EQ(m.form1().Rs232c1.property("Status"), 0) << "and the port is open";
-  EXPECT_FALSE(m.form1().ips3000disp.enabled()) << "the NMEA receiver's menu";
-  EXPECT_EQ(m.form1().Timer1.interval(), 250);
-  EXPECT_EQ(monitor::runState().LineCounters[monitor::kLinesSkipped], 7);
+  EXPECT_EQ(m.Form1().Rs232c1.Property("BaudRate"), 2) << "4800 bit/s before the port opened";
+  EXPECT_EQ(m.Form1().Rs232c1.Property("Status"), 0) << "and the port is open";
+  EXPECT_FALSE(m.Form1().ips3000disp.Enabled()) << "the NMEA receiver's menu";
+  EXPECT_EQ(m.Form1().Timer1.Interval(), 250);
+  EXPECT_EQ(monitor::RunState().LineCounters[monitor::kLinesSkipped], 7);
 }
 
 TEST(KeptSettingsLive, ConfirmingKeepsTheWindowsSettingsButNeverTheClockOption) {
   LiveMonitor m;
-  ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+  ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
   m.Start();
-  m.form1().setope.click();
+  m.Form1().setope.Click();
   monitor::Form2& f = m.windows->form2;
-  f.Option4.setValue(true);   // COM2
-  f.Option11.setValue(true);  // JST
-  f.Check5.setValue(1);       // set the PC clock
-  f.HScroll1.setValue(33);
-  f.Command1.click();
+  f.Option4.SetValue(true);   // COM2
+  f.Option11.SetValue(true);  // JST
+  f.Check5.SetValue(1);       // set the PC clock
+  f.HScroll1.SetValue(33);
+  f.Command1.Click();
   ASSERT_EQ(m.services.settingsStore.writes, 1);
   forms::KeptValues kept = m.services.settingsStore.kept;
   EXPECT_EQ(kept[std::string(monitor::kept_key::kPort)], "COM2:");
   EXPECT_EQ(kept[std::string(monitor::kept_key::kJapanTime)], "1");
   EXPECT_EQ(kept[std::string(monitor::kept_key::kSkipInterval)], "33");
-  EXPECT_EQ(kept, monitor::KeptValuesOf(monitor::settings()));
-  EXPECT_EQ(monitor::settings().SetPcClock, 1) << "on for this run";
+  EXPECT_EQ(kept, monitor::KeptValuesOf(monitor::RunSettings()));
+  EXPECT_EQ(monitor::RunSettings().SetPcClock, 1) << "on for this run";
 
-  m.form1().setope.click();
-  m.windows->form2.Command2.click();
+  m.Form1().setope.Click();
+  m.windows->form2.Command2.Click();
   EXPECT_EQ(m.services.settingsStore.writes, 1) << "cancelling keeps nothing";
 }
 
 TEST(KeptSettingsLive, WithDefaultsTheKeptSettingsAreNotRead) {
   LiveMonitor m;
-  ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+  ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
   m.windows.reset();
   m.windows.emplace(monitor::StartSettings::Defaults);
   m.services.settingsStore.kept = kNmeaInJapanTime;
   EXPECT_EQ(StartCapturingErrors(m), "");
-  EXPECT_EQ(monitor::settings().SelectedSpeed, "9600");
-  EXPECT_EQ(m.form1().Rs232c1.property("BaudRate"), 3);
+  EXPECT_EQ(monitor::RunSettings().SelectedSpeed, "9600");
+  EXPECT_EQ(m.Form1().Rs232c1.Property("BaudRate"), 3);
 
   const char* none[] = {"rovantis"};
   const char* defaults[] = {"rovantis", "--defaults"};
@@ -135,12 +135,12 @@ TEST(KeptSettingsLive, AFileThatIsMissingUnreadableDamagedOrHostileGivesTheDefau
     fs::create_directories(folder);
     r.make();
     LiveMonitor m;
-    ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+    ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
     forms::IniSettingsStore store(file.string());
     m.services.settingsStore.kept = kNmeaInJapanTime;  // not this one
-    forms::Services set = forms::services();
+    forms::Services set = forms::GetServices();
     set.settingsStore = &store;
-    forms::installServices(set);
+    forms::InstallServices(set);
     const std::string told = StartCapturingErrors(m);
     if (r.told) {
       EXPECT_EQ(told.rfind("rovantis: starting with the default settings: ", 0), 0u) << told;
@@ -148,28 +148,28 @@ TEST(KeptSettingsLive, AFileThatIsMissingUnreadableDamagedOrHostileGivesTheDefau
     } else {
       EXPECT_EQ(told, "");
     }
-    EXPECT_EQ(monitor::settings().SelectedPort, "COM1:");
-    EXPECT_EQ(monitor::settings().SelectedSpeed, "9600");
-    EXPECT_EQ(monitor::settings().SkipInterval, 0);
-    EXPECT_EQ(m.form1().Rs232c1.property("Status"), 0) << "the port is open: the program runs";
+    EXPECT_EQ(monitor::RunSettings().SelectedPort, "COM1:");
+    EXPECT_EQ(monitor::RunSettings().SelectedSpeed, "9600");
+    EXPECT_EQ(monitor::RunSettings().SkipInterval, 0);
+    EXPECT_EQ(m.Form1().Rs232c1.Property("Status"), 0) << "the port is open: the program runs";
     set.settingsStore = &m.services.settingsStore;
-    forms::installServices(set);
+    forms::InstallServices(set);
   }
   fs::remove_all(folder);
 }
 
 TEST(KeptSettingsLive, AStoreThatCannotBeWrittenLosesOnlyTheSaving) {
   LiveMonitor m;
-  ASSERT_TRUE(m.loadError().empty()) << m.loadError();
+  ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
   m.services.settingsStore.writeProblem = "/nowhere/rovantis.conf: Read-only file system";
   m.Start();
-  m.form1().setope.click();
-  m.windows->form2.Option8.setValue(true);  // 4800 bit/s
-  const std::string told = ProgramErrors([&] { m.windows->form2.Command1.click(); });
+  m.Form1().setope.Click();
+  m.windows->form2.Option8.SetValue(true);  // 4800 bit/s
+  const std::string told = ProgramErrors([&] { m.windows->form2.Command1.Click(); });
   EXPECT_EQ(told, "rovantis: the settings are not kept: /nowhere/rovantis.conf: Read-only file system\n");
-  EXPECT_EQ(monitor::settings().SelectedSpeed, "4800") << "the confirm itself takes effect";
-  EXPECT_EQ(m.form1().Rs232c1.property("BaudRate"), 2);
-  EXPECT_EQ(m.form1().Rs232c1.property("Status"), 0);
+  EXPECT_EQ(monitor::RunSettings().SelectedSpeed, "4800") << "the confirm itself takes effect";
+  EXPECT_EQ(m.Form1().Rs232c1.Property("BaudRate"), 2);
+  EXPECT_EQ(m.Form1().Rs232c1.Property("Status"), 0);
 }
 
 }  // namespace

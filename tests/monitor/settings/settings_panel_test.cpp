@@ -96,7 +96,7 @@ TEST(SettingsPanel, ClockSettingNeedsTheOptionJstAndATime) {
     // The whole year goes to the clock (a two-digit year text would not say
     // which century), as the instant: Japan time less nine hours.
     if (set) {
-      EXPECT_EQ(forms::fromSysSeconds(*set), (forms::DateTime{2001, 3, 3, 20, 6, 7}));
+      EXPECT_EQ(forms::FromSysSeconds(*set), (forms::DateTime{2001, 3, 3, 20, 6, 7}));
     }
   }
 }

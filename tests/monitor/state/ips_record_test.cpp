@@ -25,7 +25,7 @@ TEST(IpsRecordTest, FieldsTileTheRecordWithoutGapOrOverlap) {
 }
 
 TEST(IpsRecordTest, FieldsOfShortLinesAreCutShort) {
-  const std::string record = testing::IpsRecord().str();
+  const std::string record = testing::IpsRecord().Str();
   EXPECT_EQ(ips::Field(record, ips::kFixTime), "950612b030405");
   EXPECT_EQ(ips::Field(record.substr(0, 10), ips::kFixTime), "9506");
   EXPECT_EQ(ips::Field(record.substr(0, 5), ips::kFixTime), "");

@@ -46,7 +46,7 @@ class IpsRecord {
   }
   IpsRecord& Channel(int k, std::string_view group) { return Set(ips::ChannelGroup(k), group); }
 
-  const std::string& str() const { return bytes_; }
+  const std::string& Str() const { return bytes_; }
 
  private:
   std::string bytes_;

@@ -18,14 +18,14 @@ std::string ToCp932(std::string_view utf8) {
   iconv_t cd = iconv_open("CP932", "UTF-8");
   EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
   std::string out(utf8.size() * 2 + 4, '\0');
-  char* in_ptr = const_cast<char*>(utf8.data());
-  char* out_ptr = out.data();
-  std::size_t in_left = utf8.size();
-  std::size_t out_left = out.size();
-  const std::size_t result = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+  char* inPtr = const_cast<char*>(utf8.data());
+  char* outPtr = out.data();
+  std::size_t inLeft = utf8.size();
+  std::size_t outLeft = out.size();
+  const std::size_t result = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
   iconv_close(cd);
   EXPECT_NE(result, static_cast<std::size_t>(-1)) << utf8;
-  out.resize(out.size() - out_left);
+  out.resize(out.size() - outLeft);
   return out;
 }
 

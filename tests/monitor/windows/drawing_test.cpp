@@ -27,19 +27,19 @@ using monitor::Windows;
 
 class WindowDrawing : public ::testing::Test {
  protected:
-  monitor_test::InstalledFakeSerialControls controls;
-  forms::TestServices services;
-  Windows windows;
+  monitor_test::InstalledFakeSerialControls controls_;
+  forms::TestServices services_;
+  Windows windows_;
 };
 
-std::string nameOf(const forms::Form& form, const forms::ControlDesign& row) {
-  return std::string(form.name()) + "." + std::string(row.name) +
+std::string NameOf(const forms::Form& form, const forms::ControlDesign& row) {
+  return std::string(form.Name()) + "." + std::string(row.name) +
          (row.index >= 0 ? "(" + std::to_string(row.index) + ")" : "");
 }
 
 // Where the caption's glyphs fall when drawn where the control draws it,
 // with nothing clipped: an image with room all round.
-QRect inkOf(const QFont& font, const QRect& room, int flags, const QString& text) {
+QRect InkOf(const QFont& font, const QRect& room, int flags, const QString& text) {
   constexpr int kMargin = 64;
   QImage image(room.right() + 2 * kMargin, room.bottom() + 2 * kMargin, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
@@ -61,21 +61,21 @@ QRect inkOf(const QFont& font, const QRect& room, int flags, const QString& text
 
 // The caption's ink outside what the control shows of it, or an empty
 // string when it all shows.
-std::string clipOf(const forms::ControlDesign& row, QWidget* w) {
+std::string ClipOf(const forms::ControlDesign& row, QWidget* w) {
   QString caption = QString::fromUtf8(row.caption.data(), static_cast<qsizetype>(row.caption.size()));
   QRect shown = w->rect();
   QRect ink;
   switch (row.kind) {
     case ControlKind::Label: {
       if (row.border) shown.adjust(1, 1, -1, -1);
-      ink = inkOf(w->font(), shown, Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
+      ink = InkOf(w->font(), shown, Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
       break;
     }
     case ControlKind::Frame: {
       QFontMetrics metrics(w->font());
       QString plain = QString(caption).remove('&');
       QRect label(6, 0, metrics.horizontalAdvance(plain) + 4, metrics.height());
-      ink = inkOf(w->font(), label, Qt::AlignCenter | Qt::TextShowMnemonic, caption);
+      ink = InkOf(w->font(), label, Qt::AlignCenter | Qt::TextShowMnemonic, caption);
       shown.setWidth(w->width() - 2);  // the etched edge on the right
       break;
     }
@@ -93,7 +93,7 @@ std::string clipOf(const forms::ControlDesign& row, QWidget* w) {
                                                                         : QStyle::SE_CheckBoxContents;
       QRect room = button->style()->subElementRect(part, &option, button);
       int align = push ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter;
-      ink = inkOf(w->font(), room, align | Qt::TextShowMnemonic, caption);
+      ink = InkOf(w->font(), room, align | Qt::TextShowMnemonic, caption);
       if (push) shown.adjust(1, 1, -1, -1);  // the button's frame
       break;
     }
@@ -109,21 +109,21 @@ std::string clipOf(const forms::ControlDesign& row, QWidget* w) {
 }
 
 TEST_F(WindowDrawing, EveryFixedCaptionFitsItsControlAtItsFont) {
-  forms::Form* forms[] = {&windows.form1, &windows.form2, &windows.form3, &windows.form4,
-                          &windows.form5, &windows.form6, &windows.form7};
+  forms::Form* forms[] = {&windows_.form1, &windows_.form2, &windows_.form3, &windows_.form4,
+                          &windows_.form5, &windows_.form6, &windows_.form7};
   int checked = 0;
   for (forms::Form* form : forms) {
-    for (const forms::ControlDesign& row : form->design().controls) {
+    for (const forms::ControlDesign& row : form->Design().controls) {
       if (row.caption.empty()) continue;
       QWidget* w = nullptr;
       if (row.kind == ControlKind::Label || row.kind == ControlKind::Frame || row.kind == ControlKind::CommandButton ||
           row.kind == ControlKind::OptionButton || row.kind == ControlKind::CheckBox) {
-        w = forms::inspect::widgetOf(*form, row.name, row.index);
+        w = forms::inspect::WidgetOf(*form, row.name, row.index);
       }
       if (!w) continue;
       ++checked;
-      std::string clip = clipOf(row, w);
-      EXPECT_EQ(clip, "") << nameOf(*form, row) << " \"" << row.caption << "\" is clipped";
+      std::string clip = ClipOf(row, w);
+      EXPECT_EQ(clip, "") << NameOf(*form, row) << " \"" << row.caption << "\" is clipped";
     }
   }
   EXPECT_GT(checked, 50) << "the captions of the seven windows";
@@ -134,7 +134,7 @@ TEST_F(WindowDrawing, EveryFixedCaptionFitsItsControlAtItsFont) {
 struct Inked {
   int left = -1, right = -1, top = -1, bottom = -1;
 };
-Inked inkOf(const QImage& image, QRgb ground) {
+Inked InkOf(const QImage& image, QRgb ground) {
   Inked ink;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
@@ -155,15 +155,15 @@ TEST_F(WindowDrawing, DirectoryLabelShowsTheEndOfADeepPathOnOneLine) {
     bool elided;
   };
   const Case cases[] = {{deep, true}, {"/tmp", false}};
-  QWidget* label = forms::inspect::widgetOf(windows.form7, "lblDirName");
+  QWidget* label = forms::inspect::WidgetOf(windows_.form7, "lblDirName");
   const QFontMetrics metrics(label->font());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    windows.form7.lblDirName.setCaption(c.path);
-    EXPECT_EQ(windows.form7.lblDirName.caption(), c.path) << "the caption keeps the whole path";
+    windows_.form7.lblDirName.SetCaption(c.path);
+    EXPECT_EQ(windows_.form7.lblDirName.Caption(), c.path) << "the caption keeps the whole path";
     EXPECT_EQ(label->toolTip().toStdString(), c.path);
     QImage drawn = label->grab().toImage();
-    Inked ink = inkOf(drawn, drawn.pixel(drawn.width() - 1, drawn.height() - 1));
+    Inked ink = InkOf(drawn, drawn.pixel(drawn.width() - 1, drawn.height() - 1));
     ASSERT_GE(ink.left, 0) << "nothing drawn";
     EXPECT_LT(ink.bottom, metrics.height()) << "a second line";
     if (c.elided) {
@@ -189,14 +189,14 @@ TEST_F(WindowDrawing, ReceivedLineFitsTextOneWithoutAScrollBar) {
       {"$GPRMC sentence", sentence, false},
       {"five lines, more than the box holds", "1\r\n2\r\n3\r\n4\r\n5\r\n", true},
   };
-  windows.form1.show();
-  auto* box = static_cast<QPlainTextEdit*>(forms::inspect::widgetOf(windows.form1, "Text1"));
+  windows_.form1.Show();
+  auto* box = static_cast<QPlainTextEdit*>(forms::inspect::WidgetOf(windows_.form1, "Text1"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    windows.form1.Text1.setText(c.text);
+    windows_.form1.Text1.SetText(c.text);
     QCoreApplication::processEvents();
     EXPECT_EQ(box->verticalScrollBar()->isVisible(), c.scrollBar);
-    EXPECT_EQ(windows.form1.Text1.text(), c.text) << "the text as set, line end included";
+    EXPECT_EQ(windows_.form1.Text1.Text(), c.text) << "the text as set, line end included";
     if (!c.scrollBar) {
       // Wrapped at the width of the whole box, as with no scroll bar.
       EXPECT_EQ(box->viewport()->width(), box->width() - 2 * box->frameWidth());
@@ -205,8 +205,8 @@ TEST_F(WindowDrawing, ReceivedLineFitsTextOneWithoutAScrollBar) {
 }
 
 TEST_F(WindowDrawing, BorderedStatusFieldShowsItsBorderOverItsBevel) {
-  windows.form5.show();
-  QWidget* field = forms::inspect::widgetOf(windows.form5, "Label15", 6);
+  windows_.form5.Show();
+  QWidget* field = forms::inspect::WidgetOf(windows_.form5, "Label15", 6);
   QWidget* frame = field->parentWidget();
   QImage drawn = frame->grab().toImage();
   QRect edge = field->geometry();  // right() and bottom() are its last pixels

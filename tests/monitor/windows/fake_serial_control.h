@@ -13,21 +13,21 @@
 namespace monitor_test {
 
 struct FakeSerialControl : forms::CustomControlInstance {
-  int property(std::string_view name) override { return properties.at(std::string(name)); }
-  void setProperty(std::string_view name, int value) override { properties[std::string(name)] = value; }
-  int method(std::string_view text) override {
+  int Property(std::string_view name) override { return properties.at(std::string(name)); }
+  void SetProperty(std::string_view name, int value) override { properties[std::string(name)] = value; }
+  int Method(std::string_view text) override {
     requests.emplace_back(text);
     return 0;
   }
-  void onText(std::string_view, std::function<void(std::string&)>) override {}
-  void onInteger(std::string_view, std::function<void(std::int16_t&)>) override {}
+  void OnText(std::string_view, std::function<void(std::string&)>) override {}
+  void OnInteger(std::string_view, std::function<void(std::int16_t&)>) override {}
 
   std::map<std::string, int> properties;
   std::vector<std::string> requests;
 };
 
 struct FakeSerialControls : forms::CustomControlProvider {
-  std::unique_ptr<forms::CustomControlInstance> create(std::string_view className, std::string_view instanceName,
+  std::unique_ptr<forms::CustomControlInstance> Create(std::string_view className, std::string_view instanceName,
                                                        std::span<const forms::SavedProperty> saved) override {
     created.push_back({std::string(className), std::string(instanceName)});
     savedLayout.assign(saved.begin(), saved.end());
@@ -41,8 +41,8 @@ struct FakeSerialControls : forms::CustomControlProvider {
 
 // Installs the fake for the lifetime of the object.
 struct InstalledFakeSerialControls : FakeSerialControls {
-  InstalledFakeSerialControls() { forms::installCustomControls(this); }
-  ~InstalledFakeSerialControls() override { forms::installCustomControls(nullptr); }
+  InstalledFakeSerialControls() { forms::InstallCustomControls(this); }
+  ~InstalledFakeSerialControls() override { forms::InstallCustomControls(nullptr); }
 };
 
 }  // namespace monitor_test

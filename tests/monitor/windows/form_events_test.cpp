@@ -64,27 +64,27 @@ struct Settings final : monitor::SettingsEvents {
 
 class FormEvents : public ::testing::Test {
  protected:
-  void forward() {
-    windows.form1.forwardTo(&reception, &recording, &settings);
-    windows.form2.forwardTo(&settings);
-    windows.form7.forwardTo(&recording);
+  void Forward() {
+    windows_.form1.ForwardTo(&reception_, &recording_, &settings_);
+    windows_.form2.ForwardTo(&settings_);
+    windows_.form7.ForwardTo(&recording_);
   }
 
-  monitor_test::InstalledFakeSerialControls controls;
-  forms::TestServices services;
-  monitor::Windows windows;
-  Calls calls;
-  Reception reception{calls};
-  Recording recording{calls};
-  Settings settings{calls};
+  monitor_test::InstalledFakeSerialControls controls_;
+  forms::TestServices services_;
+  monitor::Windows windows_;
+  Calls calls_;
+  Reception reception_{calls_};
+  Recording recording_{calls_};
+  Settings settings_{calls_};
 };
 
 TEST_F(FormEvents, EachHandlerReachesItsPartUnderItsOwnName) {
-  forward();
-  monitor::Form1& f1 = windows.form1;
-  f1.load();  // a menu click on an unloaded form would load it first
-  monitor::Form2& f2 = windows.form2;
-  monitor::Form7& f7 = windows.form7;
+  Forward();
+  monitor::Form1& f1 = windows_.form1;
+  f1.Load();  // a menu click on an unloaded form would load it first
+  monitor::Form2& f2 = windows_.form2;
+  monitor::Form7& f7 = windows_.form7;
   std::string block = "SONY";
   std::int16_t code = 0;
   int cancel = 0;
@@ -98,12 +98,12 @@ TEST_F(FormEvents, EachHandlerReachesItsPartUnderItsOwnName) {
       {[&] { f1.Rs232c1_Receive(block); }, "reception Rs232c1_Receive SONY"},
       {[&] { f1.Rs232c1_Error(code); }, "reception Rs232c1_Error"},
       {[&] { f1.Rs232c1_Transmit(block); }, "reception Rs232c1_Transmit"},
-      {[&] { f1.endope.click(); }, "reception endope_Click"},
-      {[&] { f1.loadfile.click(); }, "recording loadfile_Click"},
-      {[&] { f1.newfile.click(); }, "recording newfile_Click"},
-      {[&] { f1.fileclose.click(); }, "recording fileclose_Click"},
+      {[&] { f1.endope.Click(); }, "reception endope_Click"},
+      {[&] { f1.loadfile.Click(); }, "recording loadfile_Click"},
+      {[&] { f1.newfile.Click(); }, "recording newfile_Click"},
+      {[&] { f1.fileclose.Click(); }, "recording fileclose_Click"},
       {[&] { f1.Timer1_Timer(); }, "recording Timer1_Timer"},
-      {[&] { f1.setope.click(); }, "settings setope_Click"},
+      {[&] { f1.setope.Click(); }, "settings setope_Click"},
       {[&] { f7.Form_Load(); }, "recording Form_Load"},
       {[&] { f7.cboFileType_Click(); }, "recording cboFileType_Click"},
       {[&] { f7.dirF_Change(); }, "recording dirF_Change"},
@@ -128,23 +128,23 @@ TEST_F(FormEvents, EachHandlerReachesItsPartUnderItsOwnName) {
       {[&] { f2.Command2_Click(); }, "settings Command2_Click"},
   };
   for (const Row& row : rows) {
-    calls.clear();
+    calls_.clear();
     row.raise();
-    EXPECT_EQ(calls, Calls{row.want}) << row.want;
+    EXPECT_EQ(calls_, Calls{row.want}) << row.want;
   }
 }
 
 TEST_F(FormEvents, WithoutPartsTheEventsDoNothing) {
-  windows.form1.load();  // Form_Load forwards nowhere: no start-up runs
-  windows.form1.setope.click();
-  windows.form1.newfile.click();
-  EXPECT_FALSE(windows.form2.loaded());
-  EXPECT_FALSE(windows.form7.loaded());
-  forward();
-  windows.form1.setope.click();
-  windows.form1.forwardTo(nullptr, nullptr, nullptr);
-  windows.form1.setope.click();
-  EXPECT_EQ(calls, Calls{"settings setope_Click"});
+  windows_.form1.Load();  // Form_Load forwards nowhere: no start-up runs
+  windows_.form1.setope.Click();
+  windows_.form1.newfile.Click();
+  EXPECT_FALSE(windows_.form2.Loaded());
+  EXPECT_FALSE(windows_.form7.Loaded());
+  Forward();
+  windows_.form1.setope.Click();
+  windows_.form1.ForwardTo(nullptr, nullptr, nullptr);
+  windows_.form1.setope.Click();
+  EXPECT_EQ(calls_, Calls{"settings setope_Click"});
 }
 
 }  // namespace

@@ -17,13 +17,13 @@ using monitor::Windows;
 
 class WindowGeometry : public ::testing::Test {
  protected:
-  monitor_test::InstalledFakeSerialControls controls;
-  forms::TestServices services;
-  Windows windows;
+  monitor_test::InstalledFakeSerialControls controls_;
+  forms::TestServices services_;
+  Windows windows_;
 };
 
-QRect clientPixels(forms::Form& form) {
-  QWidget* client = forms::inspect::clientOf(form);
+QRect ClientPixels(forms::Form& form) {
+  QWidget* client = forms::inspect::ClientOf(form);
   return QRect(client->mapToGlobal(QPoint(0, 0)), client->size());
 }
 
@@ -33,24 +33,24 @@ TEST_F(WindowGeometry, ClientAreasAreTheDesignsTwips) {
     QRect pixels;  // left, top, width, height
   };
   const Row rows[] = {
-      {windows.form1, {3, 45, 505, 273}},    // 45, 675, 7575, 4095
-      {windows.form2, {66, 68, 443, 381}},   // 990, 1020, 6645, 5715
-      {windows.form3, {3, 44, 569, 256}},    // 45, 660, 8535, 3840
-      {windows.form5, {3, 327, 569, 169}},   // 45, 4905, 8535, 2535
-      {windows.form6, {377, 26, 196, 26}},   // 5655, 390, 2940, 390
-      {windows.form7, {6, 68, 552, 304}},    // 90, 1020, 8280, 4560
+      {windows_.form1, {3, 45, 505, 273}},    // 45, 675, 7575, 4095
+      {windows_.form2, {66, 68, 443, 381}},   // 990, 1020, 6645, 5715
+      {windows_.form3, {3, 44, 569, 256}},    // 45, 660, 8535, 3840
+      {windows_.form5, {3, 327, 569, 169}},   // 45, 4905, 8535, 2535
+      {windows_.form6, {377, 26, 196, 26}},   // 5655, 390, 2940, 390
+      {windows_.form7, {6, 68, 552, 304}},    // 90, 1020, 8280, 4560
   };
   for (const Row& row : rows) {
-    row.form.show();
-    EXPECT_EQ(clientPixels(row.form), row.pixels) << row.form.name();
-    EXPECT_EQ(row.form.geometry(), row.form.design().client) << row.form.name();
+    row.form.Show();
+    EXPECT_EQ(ClientPixels(row.form), row.pixels) << row.form.Name();
+    EXPECT_EQ(row.form.Geometry(), row.form.Design().client) << row.form.Name();
   }
 }
 
 TEST_F(WindowGeometry, PictureWindowIsCentredOnTheScreen) {
-  windows.form4.show();
-  forms::TwipsSize screen = forms::screenSize();
-  forms::TwipsRect at = windows.form4.geometry();
+  windows_.form4.Show();
+  forms::TwipsSize screen = forms::ScreenSize();
+  forms::TwipsRect at = windows_.form4.Geometry();
   EXPECT_EQ(at.width, 4800);
   EXPECT_EQ(at.height, 3585);
   EXPECT_NEAR(at.left, (screen.width - 4800) / 2, 15);
@@ -65,35 +65,35 @@ TEST_F(WindowGeometry, ControlsSitWhereTheTablesSay) {
     QRect pixels;  // in the container
   };
   const Row rows[] = {
-      {windows.form1, "Label3", -1, {256, 8, 73, 25}},        // 3840, 120, 1095, 375
-      {windows.form1, "Text1", -1, {8, 40, 489, 65}},         // 120, 600, 7335, 975
-      {windows.form1, "Frame1", -1, {8, 112, 489, 153}},      // 120, 1680, 7335, 2295
-      {windows.form1, "Label15", 2, {56, 72, 425, 26}},       // in Frame1: 840, 1080, 6375, 390
-      {windows.form1, "Label4", 3, {336, 112, 49, 25}},       // in Frame1: 5040, 1680, 735, 375
-      {windows.form2, "Option9", -1, {224, 24, 185, 18}},     // in Frame4: 3360, 360, 2775, 270
-      {windows.form2, "Frame2", -1, {248, 16, 161, 89}},      // in Frame1: 3720, 240, 2415, 1335
-      {windows.form2, "HScroll2", -1, {208, 352, 225, 25}},   // 3120, 5280, 3375, 375
-      {windows.form3, "Frame1", 6, {304, 136, 129, 113}},     // 720 + 1920 * 2, 2040, 1935, 1695
-      {windows.form3, "Label10", 6, {8, 88, 113, 17}},        // in Frame1(6): 120, 1320, 1695, 255
-      {windows.form3, "Label1", -1, {8, 160, 41, 17}},        // 120, 2400, 615, 255
-      {windows.form4, "Picture1", -1, {0, 0, 321, 241}},      // 0, 0, 4815, 3615
-      {windows.form5, "Label15", 12, {488, 56, 57, 25}},      // in Frame2: 7320, 840, 855, 375
-      {windows.form5, "Command1", -1, {488, 120, 57, 26}},    // in Frame2: 7320, 1800, 855, 390
-      {windows.form6, "Label8", -1, {48, 0, 97, 25}},         // 720, 0, 1455, 375
-      {windows.form6, "Command1", -1, {152, 0, 41, 25}},      // 2280, 0, 615, 375
-      {windows.form7, "dirF", -1, {224, 72, 185, 142}},       // 3360, 1080, 2775, 2130
-      {windows.form7, "cmdCancel", -1, {440, 56, 97, 33}},    // 6600, 840, 1455, 495
+      {windows_.form1, "Label3", -1, {256, 8, 73, 25}},        // 3840, 120, 1095, 375
+      {windows_.form1, "Text1", -1, {8, 40, 489, 65}},         // 120, 600, 7335, 975
+      {windows_.form1, "Frame1", -1, {8, 112, 489, 153}},      // 120, 1680, 7335, 2295
+      {windows_.form1, "Label15", 2, {56, 72, 425, 26}},       // in Frame1: 840, 1080, 6375, 390
+      {windows_.form1, "Label4", 3, {336, 112, 49, 25}},       // in Frame1: 5040, 1680, 735, 375
+      {windows_.form2, "Option9", -1, {224, 24, 185, 18}},     // in Frame4: 3360, 360, 2775, 270
+      {windows_.form2, "Frame2", -1, {248, 16, 161, 89}},      // in Frame1: 3720, 240, 2415, 1335
+      {windows_.form2, "HScroll2", -1, {208, 352, 225, 25}},   // 3120, 5280, 3375, 375
+      {windows_.form3, "Frame1", 6, {304, 136, 129, 113}},     // 720 + 1920 * 2, 2040, 1935, 1695
+      {windows_.form3, "Label10", 6, {8, 88, 113, 17}},        // in Frame1(6): 120, 1320, 1695, 255
+      {windows_.form3, "Label1", -1, {8, 160, 41, 17}},        // 120, 2400, 615, 255
+      {windows_.form4, "Picture1", -1, {0, 0, 321, 241}},      // 0, 0, 4815, 3615
+      {windows_.form5, "Label15", 12, {488, 56, 57, 25}},      // in Frame2: 7320, 840, 855, 375
+      {windows_.form5, "Command1", -1, {488, 120, 57, 26}},    // in Frame2: 7320, 1800, 855, 390
+      {windows_.form6, "Label8", -1, {48, 0, 97, 25}},         // 720, 0, 1455, 375
+      {windows_.form6, "Command1", -1, {152, 0, 41, 25}},      // 2280, 0, 615, 375
+      {windows_.form7, "dirF", -1, {224, 72, 185, 142}},       // 3360, 1080, 2775, 2130
+      {windows_.form7, "cmdCancel", -1, {440, 56, 97, 33}},    // 6600, 840, 1455, 495
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(forms::inspect::widgetOf(row.form, row.name, row.index)->geometry(), row.pixels)
-        << row.form.name() << "." << row.name << "(" << row.index << ")";
+    EXPECT_EQ(forms::inspect::WidgetOf(row.form, row.name, row.index)->geometry(), row.pixels)
+        << row.form.Name() << "." << row.name << "(" << row.index << ")";
   }
 }
 
 TEST_F(WindowGeometry, GridLocatorWindowIsOneLineFilledByItsFields) {
-  QRect client = forms::inspect::clientOf(windows.form6)->rect();
+  QRect client = forms::inspect::ClientOf(windows_.form6)->rect();
   for (const char* name : {"Label7", "Label8", "Command1"}) {
-    QRect field = forms::inspect::widgetOf(windows.form6, name)->geometry();
+    QRect field = forms::inspect::WidgetOf(windows_.form6, name)->geometry();
     EXPECT_TRUE(client.contains(field)) << name;
     EXPECT_GE(field.height(), client.height() - 1) << name;
   }
@@ -107,29 +107,29 @@ TEST_F(WindowGeometry, GothicIsTheJapaneseFontAndOtherwiseTheDefault) {
     bool bold;
   };
   const Row rows[] = {
-      {windows.form1, "Label1", 18, true},     // 13.5 pt bold
-      {windows.form1, "Label3", 24, false},    // 18 pt
-      {windows.form2, "Option8", 18, false},   // the window's controls: 13.5 pt
-      {windows.form3, "Command1", 11, false},  // 8.25 pt
-      {windows.form5, "Command1", 16, false},  // 12 pt
+      {windows_.form1, "Label1", 18, true},     // 13.5 pt bold
+      {windows_.form1, "Label3", 24, false},    // 18 pt
+      {windows_.form2, "Option8", 18, false},   // the window's controls: 13.5 pt
+      {windows_.form3, "Command1", 11, false},  // 8.25 pt
+      {windows_.form5, "Command1", 16, false},  // 12 pt
   };
   for (const Row& row : rows) {
-    QFontInfo font(forms::inspect::widgetOf(row.form, row.name)->font());
-    EXPECT_EQ(font.family(), "IPAGothic") << row.form.name() << "." << row.name;
-    EXPECT_EQ(font.pixelSize(), row.pixelSize) << row.form.name() << "." << row.name;
-    EXPECT_EQ(font.bold(), row.bold) << row.form.name() << "." << row.name;
+    QFontInfo font(forms::inspect::WidgetOf(row.form, row.name)->font());
+    EXPECT_EQ(font.family(), "IPAGothic") << row.form.Name() << "." << row.name;
+    EXPECT_EQ(font.pixelSize(), row.pixelSize) << row.form.Name() << "." << row.name;
+    EXPECT_EQ(font.bold(), row.bold) << row.form.Name() << "." << row.name;
   }
   // Controls with no font of their own share the window system's default.
-  QFont standard = forms::inspect::widgetOf(windows.form7, "Label1")->font();
-  EXPECT_EQ(forms::inspect::widgetOf(windows.form2, "Check4")->font(), standard);
+  QFont standard = forms::inspect::WidgetOf(windows_.form7, "Label1")->font();
+  EXPECT_EQ(forms::inspect::WidgetOf(windows_.form2, "Check4")->font(), standard);
   EXPECT_EQ(QFontInfo(standard).family(), "IPAGothic") << "so that Japanese texts come from one font";
 }
 
 TEST_F(WindowGeometry, ResizingTheMainWindowMovesNothing) {
-  windows.form1.show();
-  QRect before = forms::inspect::widgetOf(windows.form1, "Label15", 5)->geometry();
-  forms::inspect::windowOf(windows.form1)->resize(900, 600);
-  EXPECT_EQ(forms::inspect::widgetOf(windows.form1, "Label15", 5)->geometry(), before);
+  windows_.form1.Show();
+  QRect before = forms::inspect::WidgetOf(windows_.form1, "Label15", 5)->geometry();
+  forms::inspect::WindowOf(windows_.form1)->resize(900, 600);
+  EXPECT_EQ(forms::inspect::WidgetOf(windows_.form1, "Label15", 5)->geometry(), before);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ using test::WaitUntil;
 
 class CommPort : public testing::Test {
  protected:
-  void SetUp() override { home.Link(1, line.slavePath()); }
+  void SetUp() override { home_.Link(1, line_.SlavePath()); }
   void TearDown() override {
     for (control_abi::Int16 id = 0; id < 9; ++id) CloseComm(id);
   }
@@ -40,7 +40,7 @@ class CommPort : public testing::Test {
   // Queue counts; the error bits that the query clears are kept in `errors`.
   CommQueueStatus Counts(control_abi::Int16 id) {
     CommQueueStatus status{};
-    errors |= static_cast<control_abi::UInt16>(GetCommError(id, &status));
+    errors_ |= static_cast<control_abi::UInt16>(GetCommError(id, &status));
     return status;
   }
   bool WaitForReceived(control_abi::Int16 id, std::size_t n) {
@@ -53,10 +53,10 @@ class CommPort : public testing::Test {
     return b;
   }
 
-  test::ConfigHome home;
-  test::PtyLine line;
-  test::TestWindow window;
-  control_abi::UInt16 errors = 0;
+  test::ConfigHome home_;
+  test::PtyLine line_;
+  test::TestWindow window_;
+  control_abi::UInt16 errors_ = 0;
 };
 
 bool IsNotice(const std::optional<Notice>& n, control_abi::UInt16 flags) {
@@ -65,46 +65,46 @@ bool IsNotice(const std::optional<Notice>& n, control_abi::UInt16 flags) {
 
 TEST_F(CommPort, ReceiveThresholdNotifiesOnceAndAgainForWhatARead) {
   const control_abi::Int16 id = Open();
-  ASSERT_EQ(EnableCommNotification(id, &window, 110, -1), 1);
+  ASSERT_EQ(EnableCommNotification(id, &window_, 110, -1), 1);
   const Bytes data = test::Sequence(1500);
 
-  line.Write(Bytes(data.begin(), data.begin() + 109));
+  line_.Write(Bytes(data.begin(), data.begin() + 109));
   ASSERT_TRUE(WaitForReceived(id, 109));
-  EXPECT_TRUE(window.Take().empty()) << "109 bytes stay below the threshold";
-  line.Write(Bytes(data.begin() + 109, data.begin() + 110));
-  EXPECT_TRUE(IsNotice(window.Wait(), control_abi::kCommNotifyReceive));
+  EXPECT_TRUE(window_.Take().empty()) << "109 bytes stay below the threshold";
+  line_.Write(Bytes(data.begin() + 109, data.begin() + 110));
+  EXPECT_TRUE(IsNotice(window_.Wait(), control_abi::kCommNotifyReceive));
 
-  line.Write(Bytes(data.begin() + 110, data.end()));
+  line_.Write(Bytes(data.begin() + 110, data.end()));
   ASSERT_TRUE(WaitForReceived(id, 1500));
-  EXPECT_TRUE(window.Take().empty()) << "no second notice until the program reads";
+  EXPECT_TRUE(window_.Take().empty()) << "no second notice until the program reads";
 
   // One read of 1024 leaves 476, still above 110: the program hears of them.
   EXPECT_EQ(Read(id, 1024), Bytes(data.begin(), data.begin() + 1024));
   EXPECT_EQ(Counts(id).ReceiveCount, 476);
-  const auto after = window.Take();
+  const auto after = window_.Take();
   ASSERT_EQ(after.size(), 1u);
   EXPECT_TRUE(IsNotice(after[0], control_abi::kCommNotifyReceive));
 
   EXPECT_EQ(Read(id, 1024), Bytes(data.begin() + 1024, data.end()));
   EXPECT_EQ(Read(id, 1024), Bytes{}) << "empty queue";
-  EXPECT_TRUE(window.Take().empty());
+  EXPECT_TRUE(window_.Take().empty());
   const CommQueueStatus empty = Counts(id);
   EXPECT_EQ(empty.ReceiveCount, 0);
   EXPECT_EQ(empty.TransmitCount, 0);
-  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(errors_, 0);
 
-  line.Write(Bytes(109, 'a'));
+  line_.Write(Bytes(109, 'a'));
   ASSERT_TRUE(WaitForReceived(id, 109));
-  EXPECT_TRUE(window.Take().empty());
-  line.Write("b");
-  EXPECT_TRUE(IsNotice(window.Wait(), control_abi::kCommNotifyReceive));
+  EXPECT_TRUE(window_.Take().empty());
+  line_.Write("b");
+  EXPECT_TRUE(IsNotice(window_.Wait(), control_abi::kCommNotifyReceive));
 
   // Window 0 stops them.
   ASSERT_EQ(EnableCommNotification(id, nullptr, -1, -1), 1);
   Read(id, 1024);
-  line.Write(Bytes(200, 'c'));
+  line_.Write(Bytes(200, 'c'));
   ASSERT_TRUE(WaitForReceived(id, 200));
-  EXPECT_TRUE(window.Take().empty());
+  EXPECT_TRUE(window_.Take().empty());
 }
 
 double ProcessCpuSeconds() {
@@ -127,29 +127,29 @@ TEST_F(CommPort, BytesBelowTheThresholdAreAnnouncedOnceTheLineIsQuiet) {
   CommDeviceControl dcb = test::LineBlock(kCommSpeed4800, 8, 0, 0);
   dcb.Id = id;
   ASSERT_EQ(SetCommState(&dcb), 0);
-  ASSERT_EQ(EnableCommNotification(id, &window, 110, -1), 1);
+  ASSERT_EQ(EnableCommNotification(id, &window_, 110, -1), 1);
 
   const std::string sentence = "$GPRMC,123519,A,4807.038,N,01131.000,E,0022.4,084.4,230394,,*2B\r\n";
   ASSERT_EQ(sentence.size(), 65u);
   // Off when the port opens: the threshold alone holds them back.
-  line.Write(sentence);
+  line_.Write(sentence);
   ASSERT_TRUE(WaitForReceived(id, 65));
   EXPECT_LT(CpuOverOneSecond(), 0.1);
-  EXPECT_TRUE(window.Take().empty()) << "quiet receive is asked for";
+  EXPECT_TRUE(window_.Take().empty()) << "quiet receive is asked for";
   ASSERT_EQ(EnableCommQuietReceive(id, 1), 0);
-  EXPECT_TRUE(IsNotice(window.Wait(), control_abi::kCommNotifyReceive)) << "what waited is announced";
+  EXPECT_TRUE(IsNotice(window_.Wait(), control_abi::kCommNotifyReceive)) << "what waited is announced";
   EXPECT_EQ(Read(id, 1024).size(), 65u);
 
   for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     // In two pieces, as an adapter hands them on.
-    line.Write(sentence.substr(0, 40));
+    line_.Write(sentence.substr(0, 40));
     ASSERT_TRUE(WaitForReceived(id, 1));
-    line.Write(sentence.substr(40));
+    line_.Write(sentence.substr(40));
     const auto lastByte = std::chrono::steady_clock::now();
     std::string got;
     while (got.size() < sentence.size()) {
-      const std::optional<Notice> notice = window.Wait(2s);
+      const std::optional<Notice> notice = window_.Wait(2s);
       ASSERT_TRUE(IsNotice(notice, control_abi::kCommNotifyReceive)) << "received so far: " << got;
       const Bytes b = Read(id, 1024);
       got.append(b.begin(), b.end());
@@ -162,21 +162,21 @@ TEST_F(CommPort, BytesBelowTheThresholdAreAnnouncedOnceTheLineIsQuiet) {
   }
 
   // Announced once; while the bytes wait unread the thread does not wake.
-  line.Write("tail");
-  EXPECT_TRUE(IsNotice(window.Wait(), control_abi::kCommNotifyReceive));
+  line_.Write("tail");
+  EXPECT_TRUE(IsNotice(window_.Wait(), control_abi::kCommNotifyReceive));
   EXPECT_LT(CpuOverOneSecond(), 0.1);
-  EXPECT_TRUE(window.Take().empty()) << "no repeats for bytes already announced";
+  EXPECT_TRUE(window_.Take().empty()) << "no repeats for bytes already announced";
   EXPECT_EQ(Read(id, 1024), Bytes({'t', 'a', 'i', 'l'}));
 
   // What a read leaves below the threshold is announced as well.
-  line.Write(test::Sequence(1030));
-  EXPECT_TRUE(IsNotice(window.Wait(), control_abi::kCommNotifyReceive));
+  line_.Write(test::Sequence(1030));
+  EXPECT_TRUE(IsNotice(window_.Wait(), control_abi::kCommNotifyReceive));
   ASSERT_TRUE(WaitForReceived(id, 1030));
-  window.Take();
+  window_.Take();
   EXPECT_EQ(Read(id, 1024).size(), 1024u);
-  EXPECT_TRUE(IsNotice(window.Wait(), control_abi::kCommNotifyReceive));
+  EXPECT_TRUE(IsNotice(window_.Wait(), control_abi::kCommNotifyReceive));
   EXPECT_EQ(Read(id, 1024).size(), 6u);
-  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(errors_, 0);
 }
 
 // Enabling announces what already waits: at the threshold, and below it
@@ -188,12 +188,12 @@ TEST_F(CommPort, EnablingAnnouncesBytesAlreadyQueued) {
     if (queued < 110) {
       ASSERT_EQ(EnableCommQuietReceive(id, 1), 0);
     }
-    line.Write(test::Sequence(queued));
+    line_.Write(test::Sequence(queued));
     ASSERT_TRUE(WaitForReceived(id, queued));
-    ASSERT_EQ(EnableCommNotification(id, &window, 110, -1), 1);
-    EXPECT_TRUE(IsNotice(window.Wait(), control_abi::kCommNotifyReceive));
+    ASSERT_EQ(EnableCommNotification(id, &window_, 110, -1), 1);
+    EXPECT_TRUE(IsNotice(window_.Wait(), control_abi::kCommNotifyReceive));
     ASSERT_EQ(CloseComm(id), 0);
-    window.Take();
+    window_.Take();
   }
 }
 
@@ -203,17 +203,17 @@ TEST_F(CommPort, EveryByteValueArrivesUnchanged) {
   for (int i = 0; i < 512; ++i) data.push_back(static_cast<std::uint8_t>(i));
   // What the system uses to mark errors, sent as plain data.
   data.insert(data.end(), {0xFF, 0x00, 0x41, 0xFF, 0x00, 0x00, 0xFF, 0xFF, '\r', '\n', 0x11, 0x13, 0x03});
-  line.Write(data);
+  line_.Write(data);
   ASSERT_TRUE(WaitForReceived(id, data.size()));
   EXPECT_EQ(Read(id, 2048), data);
-  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(errors_, 0);
 }
 
 TEST_F(CommPort, InputThatWaitedForTheOpenIsDropped) {
   for (const bool openedBefore : {false, true}) {
     SCOPED_TRACE(openedBefore ? "the port was open before" : "the port was never open");
     test::PtyLine fresh;
-    home.Link(1, fresh.slavePath());
+    home_.Link(1, fresh.SlavePath());
     if (openedBefore) {
       ASSERT_EQ(CloseComm(Open()), 0);
     }
@@ -239,7 +239,7 @@ TEST_F(CommPort, HandshakeProtectsTheReceiveQueue) {
     Bytes data = test::Sequence(3000);
     for (auto& b : data)
       if (b == 0x11 || b == 0x13) b = 'x';  // XON and XOFF are the line's own
-    line.Write(data);  // the system's buffers take it while the port holds back
+    line_.Write(data);  // the system's buffers take it while the port holds back
     ASSERT_TRUE(WaitForReceived(id, 156));
     EXPECT_LE(Counts(id).ReceiveCount, 256);
     Bytes got;
@@ -249,22 +249,22 @@ TEST_F(CommPort, HandshakeProtectsTheReceiveQueue) {
       return got.size() >= data.size();
     }));
     EXPECT_EQ(got, data) << "every byte, in order";
-    EXPECT_EQ(errors & kCommErrRxOverflow, 0) << "nothing dropped";
+    EXPECT_EQ(errors_ & kCommErrRxOverflow, 0) << "nothing dropped";
     ASSERT_EQ(CloseComm(id), 0);
-    errors = 0;
+    errors_ = 0;
   }
 }
 
 TEST_F(CommPort, ReceiveOverflowKeepsTheOldestAndSetsItsBit) {
   const control_abi::Int16 id = Open(64);
   SetCommEventMask(id, kCommEventError);
-  ASSERT_EQ(EnableCommNotification(id, &window, -1, -1), 1);
+  ASSERT_EQ(EnableCommNotification(id, &window_, -1, -1), 1);
   const Bytes data = test::Sequence(200);
-  line.Write(data);
-  EXPECT_TRUE(IsNotice(window.Wait(), control_abi::kCommNotifyEvent));
+  line_.Write(data);
+  EXPECT_TRUE(IsNotice(window_.Wait(), control_abi::kCommNotifyEvent));
   EXPECT_EQ(GetCommEventMask(id, kCommEventError), kCommEventError);
   EXPECT_EQ(Counts(id).ReceiveCount, 64);
-  EXPECT_TRUE(errors & kCommErrRxOverflow);
+  EXPECT_TRUE(errors_ & kCommErrRxOverflow);
   EXPECT_EQ(Read(id, 1024), Bytes(data.begin(), data.begin() + 64));
 }
 
@@ -274,18 +274,18 @@ TEST_F(CommPort, ReceiveOverflowKeepsTheOldestAndSetsItsBit) {
 TEST_F(CommPort, QuietReceiveCarriesTheCharacterEventWithItsNotice) {
   const control_abi::Int16 id = Open();
   SetCommEventMask(id, kCommEventRxChar | kCommEventError);
-  ASSERT_EQ(EnableCommNotification(id, &window, 110, -1), 1);
+  ASSERT_EQ(EnableCommNotification(id, &window_, 110, -1), 1);
   ASSERT_EQ(EnableCommQuietReceive(id, 1), 0);
   const std::string sentence = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,,,,*47\r\n";
   for (std::size_t at = 0; at < sentence.size(); at += 10) {
-    line.Write(sentence.substr(at, 10));
+    line_.Write(sentence.substr(at, 10));
     ASSERT_TRUE(WaitForReceived(id, std::min(at + 10, sentence.size())));
   }
   // A loaded machine may announce a piece as quiet; never an event alone.
   std::size_t got = 0;
   bool carried = false;
   while (got < sentence.size()) {
-    const std::optional<Notice> notice = window.Wait(2s);
+    const std::optional<Notice> notice = window_.Wait(2s);
     ASSERT_TRUE(notice) << "received so far: " << got;
     EXPECT_NE(notice->flags, control_abi::kCommNotifyEvent) << "a character event on its own";
     carried = carried || notice->flags == (control_abi::kCommNotifyReceive | control_abi::kCommNotifyEvent);
@@ -299,19 +299,19 @@ TEST_F(CommPort, QuietReceiveCarriesTheCharacterEventWithItsNotice) {
 TEST_F(CommPort, AVanishedDeviceIsReportedOnceAndThenLeftAlone) {
   const control_abi::Int16 id = Open();
   SetCommEventMask(id, kCommEventRxChar | kCommEventError);
-  ASSERT_EQ(EnableCommNotification(id, &window, -1, -1), 1);
-  line.Write("abc");
-  EXPECT_TRUE(IsNotice(window.Wait(), control_abi::kCommNotifyEvent));
+  ASSERT_EQ(EnableCommNotification(id, &window_, -1, -1), 1);
+  line_.Write("abc");
+  EXPECT_TRUE(IsNotice(window_.Wait(), control_abi::kCommNotifyEvent));
   EXPECT_EQ(GetCommEventMask(id, kCommEventRxChar | kCommEventError), kCommEventRxChar);
   ASSERT_TRUE(WaitForReceived(id, 3));
   EXPECT_LT(CpuOverOneSecond(), 0.1) << "an idle port costs nothing";
 
-  line.CloseMaster();
-  EXPECT_TRUE(IsNotice(window.Wait(), control_abi::kCommNotifyEvent));
+  line_.CloseMaster();
+  EXPECT_TRUE(IsNotice(window_.Wait(), control_abi::kCommNotifyEvent));
   EXPECT_EQ(GetCommEventMask(id, kCommEventRxChar | kCommEventError), kCommEventError);
   EXPECT_EQ(GetCommError(id, nullptr), kCommErrDeviceGone);
   EXPECT_LT(CpuOverOneSecond(), 0.1) << "nothing spins on the dead line";
-  EXPECT_TRUE(window.Take().empty()) << "said once";
+  EXPECT_TRUE(window_.Take().empty()) << "said once";
   EXPECT_EQ(GetCommError(id, nullptr), 0);
 
   EXPECT_EQ(Read(id, 100), Bytes({'a', 'b', 'c'})) << "what came before is kept";
@@ -394,7 +394,7 @@ TEST_F(CommPort, LineSettingsReachTheOtherSideAndReadBack) {
     EXPECT_EQ(Describe(back), Describe(dcb));
 
     termios other{};
-    ASSERT_EQ(tcgetattr(line.master(), &other), 0);
+    ASSERT_EQ(tcgetattr(line_.Master(), &other), 0);
     EXPECT_EQ(cfgetospeed(&other), row.speed);
     EXPECT_EQ(cfgetispeed(&other), row.speed);
     EXPECT_EQ(other.c_cflag & (CSTOPB | CRTSCTS), row.cflag);
@@ -406,7 +406,7 @@ TEST_F(CommPort, LineSettingsReachTheOtherSideAndReadBack) {
   refused.Id = id;
   EXPECT_EQ(SetCommState(&refused), kCommStateBadSpeed);
   termios other{};
-  ASSERT_EQ(tcgetattr(line.master(), &other), 0);
+  ASSERT_EQ(tcgetattr(line_.Master(), &other), 0);
   EXPECT_EQ(cfgetospeed(&other), B57600) << "a refused block changes nothing";
 }
 
@@ -414,23 +414,23 @@ TEST_F(CommPort, WritesReachTheOtherSideWhole) {
   const control_abi::Int16 id = Open(256, 16);
   const std::string command = "@@Cb\r\n";
   EXPECT_EQ(WriteComm(id, command.data(), static_cast<control_abi::Int16>(command.size())), 6);
-  EXPECT_EQ(line.Read(6), Bytes(command.begin(), command.end()));
+  EXPECT_EQ(line_.Read(6), Bytes(command.begin(), command.end()));
   // The writer may count the bytes out only after the other side has them.
   ASSERT_TRUE(WaitUntil([&] { return Counts(id).TransmitCount == 0; }));
-  errors = 0;
+  errors_ = 0;
 
   const Bytes sixteen = test::Sequence(16);
   const Bytes seventeen = test::Sequence(17);
   EXPECT_LT(WriteComm(id, seventeen.data(), 17), 0) << "does not fit: nothing is sent";
-  EXPECT_TRUE(Counts(id).TransmitCount == 0 && (errors & kCommErrTxFull));
+  EXPECT_TRUE(Counts(id).TransmitCount == 0 && (errors_ & kCommErrTxFull));
   EXPECT_EQ(WriteComm(id, sixteen.data(), 16), 16);
   EXPECT_EQ(WriteComm(id, "", 0), 0);
-  EXPECT_EQ(line.Read(16), sixteen);
+  EXPECT_EQ(line_.Read(16), sixteen);
 
   // What is queued when the port closes still goes out.
   EXPECT_EQ(WriteComm(id, "last", 4), 4);
   EXPECT_EQ(CloseComm(id), 0);
-  EXPECT_EQ(line.Read(4), Bytes({'l', 'a', 's', 't'}));
+  EXPECT_EQ(line_.Read(4), Bytes({'l', 'a', 's', 't'}));
 }
 
 TEST_F(CommPort, ModemLinesAndBreakOnAPseudoTerminalAreNoErrors) {
@@ -442,7 +442,7 @@ TEST_F(CommPort, ModemLinesAndBreakOnAPseudoTerminalAreNoErrors) {
   ASSERT_EQ(SetCommBreak(id), 0);
   ASSERT_EQ(WriteComm(id, "held", 4), 4);  // held back until the break ends
   ASSERT_EQ(ClearCommBreak(id), 0);
-  EXPECT_EQ(line.Read(4), Bytes({'h', 'e', 'l', 'd'}));
+  EXPECT_EQ(line_.Read(4), Bytes({'h', 'e', 'l', 'd'}));
   EXPECT_EQ(GetCommError(id, nullptr), 0);
 }
 
@@ -451,29 +451,29 @@ TEST_F(CommPort, ModemLinesAndBreakOnAPseudoTerminalAreNoErrors) {
 // closing a real UART does not drop DTR and RTS.
 TEST_F(CommPort, TheLineIsGivenBackAsFoundWithoutHangUp) {
   termios cooked{};
-  ASSERT_EQ(tcgetattr(line.master(), &cooked), 0);
+  ASSERT_EQ(tcgetattr(line_.Master(), &cooked), 0);
   cooked.c_lflag |= ECHO | ICANON | ISIG;
   cooked.c_iflag |= ICRNL | IXON;
   cooked.c_oflag |= OPOST;
   cooked.c_cflag |= HUPCL;
   cfsetospeed(&cooked, B1200);
   cfsetispeed(&cooked, B1200);
-  ASSERT_EQ(tcsetattr(line.master(), TCSANOW, &cooked), 0);
+  ASSERT_EQ(tcsetattr(line_.Master(), TCSANOW, &cooked), 0);
 
   const control_abi::Int16 id = Open();
   termios open{};
-  ASSERT_EQ(tcgetattr(line.master(), &open), 0);
+  ASSERT_EQ(tcgetattr(line_.Master(), &open), 0);
   EXPECT_EQ(open.c_lflag & (ECHO | ICANON | ISIG), 0u) << "raw while open";
   EXPECT_EQ(open.c_cflag & HUPCL, 0u) << "no hang-up on close";
   CommDeviceControl dcb = test::LineBlock(kCommSpeed9600, 8, 0, 0, kDcbBinary | kDcbOutX | kDcbInX);
   dcb.Id = id;
   ASSERT_EQ(SetCommState(&dcb), 0);
-  ASSERT_EQ(tcgetattr(line.master(), &open), 0);
+  ASSERT_EQ(tcgetattr(line_.Master(), &open), 0);
   EXPECT_EQ(open.c_cflag & HUPCL, 0u) << "nor after new settings";
 
   ASSERT_EQ(CloseComm(id), 0);
   termios back{};
-  ASSERT_EQ(tcgetattr(line.master(), &back), 0);
+  ASSERT_EQ(tcgetattr(line_.Master(), &back), 0);
   EXPECT_EQ(back.c_lflag, cooked.c_lflag);
   EXPECT_EQ(back.c_iflag, cooked.c_iflag);
   EXPECT_EQ(back.c_oflag, cooked.c_oflag);
@@ -483,7 +483,7 @@ TEST_F(CommPort, TheLineIsGivenBackAsFoundWithoutHangUp) {
 
 // Root passes exclusive mode, so only the mode itself shows it is set.
 TEST_F(CommPort, AnOpenPortIsExclusiveUntilClosed) {
-  const int slave = open(line.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  const int slave = open(line_.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   ASSERT_GE(slave, 0);
   const control_abi::Int16 id = Open();
   int exclusive = 0;
@@ -500,7 +500,7 @@ TEST_F(CommPort, AnOpenPortIsExclusiveUntilClosed) {
 // Dropping output flushes that buffer too, so the line is held again before
 // each write.
 TEST_F(CommPort, OutputHeldPastTheCtsTimeoutIsDroppedToldOnceAndHoldsNoClose) {
-  const int filler = open(line.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  const int filler = open(line_.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(filler, 0);
   constexpr std::uint8_t kFill = 0xFE;  // never in a Sequence
   // Full once no room has come back for a while: the system moves what is
@@ -524,29 +524,29 @@ TEST_F(CommPort, OutputHeldPastTheCtsTimeoutIsDroppedToldOnceAndHoldsNoClose) {
   } rows[] = {{"held, told, then closed", true}, {"closed while held", false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    errors = 0;
+    errors_ = 0;
     const control_abi::Int16 id = Open(256, 8192);
     CommDeviceControl dcb = test::LineBlock(kCommSpeed9600, 8, 0, 0, kDcbBinary | kDcbOutxCtsFlow | kDcbRtsFlow);
     dcb.Id = id;
     dcb.CtsTimeout = 30;
     ASSERT_EQ(SetCommState(&dcb), 0);
     SetCommEventMask(id, kCommEventError);
-    ASSERT_EQ(EnableCommNotification(id, &window, -1, -1), 1);
+    ASSERT_EQ(EnableCommNotification(id, &window_, -1, -1), 1);
     // A line that takes output is not held.
     ASSERT_EQ(WriteComm(id, "ok", 2), 2);
-    EXPECT_EQ(line.Read(2), Bytes({'o', 'k'}));
+    EXPECT_EQ(line_.Read(2), Bytes({'o', 'k'}));
 
     hold();
     send(id);
     if (row.toldBeforeClose) {
-      ASSERT_TRUE(WaitUntil([&] { return Counts(id).TransmitCount == 0 && (errors & kCommErrOutputHeld); }));
-      EXPECT_TRUE(IsNotice(window.Wait(), control_abi::kCommNotifyEvent));
+      ASSERT_TRUE(WaitUntil([&] { return Counts(id).TransmitCount == 0 && (errors_ & kCommErrOutputHeld); }));
+      EXPECT_TRUE(IsNotice(window_.Wait(), control_abi::kCommNotifyEvent));
       // Held still: what follows goes the same way, untold.
-      errors = 0;
+      errors_ = 0;
       hold();
       send(id);
       ASSERT_TRUE(WaitUntil([&] { return Counts(id).TransmitCount == 0; }));
-      EXPECT_EQ(errors, 0);
+      EXPECT_EQ(errors_, 0);
       hold();
       send(id);
     }
@@ -557,7 +557,7 @@ TEST_F(CommPort, OutputHeldPastTheCtsTimeoutIsDroppedToldOnceAndHoldsNoClose) {
     // The other side finds nothing of the dropped output.
     std::uint8_t byte = 0;
     std::size_t others = 0;
-    while (read(line.master(), &byte, 1) == 1) others += byte != kFill;
+    while (read(line_.Master(), &byte, 1) == 1) others += byte != kFill;
     EXPECT_EQ(errno, EAGAIN);
     EXPECT_EQ(others, 0u);
   }
@@ -573,7 +573,7 @@ TEST_F(CommPort, FlushingTheTransmitQueueEmptiesIt) {
   EXPECT_EQ(Counts(id).TransmitCount, 0);
   ASSERT_EQ(ClearCommBreak(id), 0);
   ASSERT_EQ(WriteComm(id, "new", 3), 3);
-  EXPECT_EQ(line.Read(3), Bytes({'n', 'e', 'w'})) << "nothing of what was flushed goes out";
+  EXPECT_EQ(line_.Read(3), Bytes({'n', 'e', 'w'})) << "nothing of what was flushed goes out";
 }
 
 // The event word's address stays valid after the close.
@@ -581,7 +581,7 @@ TEST_F(CommPort, TheEventWordOutlivesThePort) {
   const control_abi::Int16 id = Open();
   control_abi::UInt16* word = SetCommEventMask(id, kCommEventRxChar);
   ASSERT_NE(word, nullptr);
-  line.Write("x");
+  line_.Write("x");
   ASSERT_TRUE(WaitUntil([&] { return GetCommEventMask(id, 0) == 0 && Counts(id).ReceiveCount == 1; }));
   ASSERT_EQ(CloseComm(id), 0);
   EXPECT_EQ(*word, 0) << "read after the close";
@@ -590,11 +590,11 @@ TEST_F(CommPort, TheEventWordOutlivesThePort) {
 
 TEST_F(CommPort, FlushEmptiesTheReceiveQueue) {
   const control_abi::Int16 id = Open();
-  line.Write("old");
+  line_.Write("old");
   ASSERT_TRUE(WaitForReceived(id, 3));
   ASSERT_EQ(FlushComm(id, kCommReceiveQueue), 0);
   EXPECT_EQ(Counts(id).ReceiveCount, 0);
-  line.Write("new");
+  line_.Write("new");
   ASSERT_TRUE(WaitForReceived(id, 3));
   EXPECT_EQ(Read(id, 100), Bytes({'n', 'e', 'w'}));
   EXPECT_EQ(FlushComm(id, kCommTransmitQueue), 0);

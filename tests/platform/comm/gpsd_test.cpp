@@ -97,24 +97,24 @@ class GpsdPort : public testing::Test {
  protected:
   void SetUp() override {
     termios raw{};
-    ASSERT_EQ(tcgetattr(line.master(), &raw), 0);
+    ASSERT_EQ(tcgetattr(line_.Master(), &raw), 0);
     cfmakeraw(&raw);
-    ASSERT_EQ(tcsetattr(line.master(), TCSANOW, &raw), 0);
-    ASSERT_GT(port, 0);
-    ASSERT_TRUE(gpsd.Ready(line.slavePath())) << "gpsd did not come up on port " << port;
+    ASSERT_EQ(tcsetattr(line_.Master(), TCSANOW, &raw), 0);
+    ASSERT_GT(port_, 0);
+    ASSERT_TRUE(gpsd_.Ready(line_.SlavePath())) << "gpsd did not come up on port " << port_;
   }
   void TearDown() override {
     for (control_abi::Int16 id = 0; id < 9; ++id) CloseComm(id);
   }
 
-  test::ConfigHome home;
-  test::PtyLine line;
-  int port = FreePort();
-  PrivateGpsd gpsd{line.slavePath(), port};
+  test::ConfigHome home_;
+  test::PtyLine line_;
+  int port_ = FreePort();
+  PrivateGpsd gpsd_{line_.SlavePath(), port_};
 };
 
 TEST_F(GpsdPort, DeliversTheReceiversSentencesAsALineWould) {
-  home.Link(1, "gpsd://localhost:" + std::to_string(port) + line.slavePath());
+  home_.Link(1, "gpsd://localhost:" + std::to_string(port_) + line_.SlavePath());
   const control_abi::Int16 id = OpenComm("COM1", 1024, 256);
   ASSERT_EQ(id, 0);
   // Line settings are taken and read back, and change nothing.
@@ -133,14 +133,14 @@ TEST_F(GpsdPort, DeliversTheReceiversSentencesAsALineWould) {
   // gpsd passes sentences on once it has answered the watch request.
   int tries = 0;
   ASSERT_TRUE(WaitUntil([&] {
-    if (tries++ % 50 == 0) line.Write(Sentence(0));
+    if (tries++ % 50 == 0) line_.Write(Sentence(0));
     CommQueueStatus s{};
     GetCommError(id, &s);
     return s.ReceiveCount > 0;
   }));
   std::string sent;
   for (int second = 1; second <= 5; ++second) {
-    line.Write(Sentence(second));
+    line_.Write(Sentence(second));
     sent += Sentence(second);
   }
   std::string got;
@@ -162,13 +162,13 @@ TEST_F(GpsdPort, DeliversTheReceiversSentencesAsALineWould) {
 }
 
 TEST_F(GpsdPort, GpsdGoingAwayIsAVanishedDevice) {
-  home.Link(2, "gpsd://localhost:" + std::to_string(port));
+  home_.Link(2, "gpsd://localhost:" + std::to_string(port_));
   const control_abi::Int16 id = OpenComm("COM2", 1024, 256);
   ASSERT_EQ(id, 1);
   test::TestWindow window;
   SetCommEventMask(id, kCommEventError);
   ASSERT_EQ(EnableCommNotification(id, &window, -1, -1), 1);
-  gpsd.Kill();
+  gpsd_.Kill();
   const auto notice = window.Wait();
   ASSERT_TRUE(notice);
   EXPECT_EQ(notice->flags, control_abi::kCommNotifyEvent);
@@ -177,12 +177,12 @@ TEST_F(GpsdPort, GpsdGoingAwayIsAVanishedDevice) {
 }
 
 TEST_F(GpsdPort, ItsDeviceIsSeenAsHeldUnderAnyName) {
-  EXPECT_TRUE(GpsdHoldsDevice(line.slavePath(), port, 200ms));
-  const std::string link = home.devices() + "/../by-id-link";
-  ASSERT_EQ(symlink(line.slavePath().c_str(), link.c_str()), 0);
-  EXPECT_TRUE(GpsdHoldsDevice(link, port, 200ms)) << "compared after resolving links";
+  EXPECT_TRUE(GpsdHoldsDevice(line_.SlavePath(), port_, 200ms));
+  const std::string link = home_.Devices() + "/../by-id-link";
+  ASSERT_EQ(symlink(line_.SlavePath().c_str(), link.c_str()), 0);
+  EXPECT_TRUE(GpsdHoldsDevice(link, port_, 200ms)) << "compared after resolving links";
   test::PtyLine other;
-  EXPECT_FALSE(GpsdHoldsDevice(other.slavePath(), port, 200ms));
+  EXPECT_FALSE(GpsdHoldsDevice(other.SlavePath(), port_, 200ms));
   // OpenComm asks the gpsd on port 2947: the whole program's refusal test
   // (tests/faults) shows it, the one test that takes that port.
 }
@@ -198,7 +198,7 @@ TEST(GpsdAbsent, NoServerIsNoDeviceAndCostsNothing) {
 
   test::PtyLine line;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(GpsdHoldsDevice(line.slavePath(), port, 200ms));
+  EXPECT_FALSE(GpsdHoldsDevice(line.SlavePath(), port, 200ms));
   EXPECT_LT(std::chrono::steady_clock::now() - start, 150ms) << "a refused connection is answered at once";
 }
 
@@ -214,7 +214,7 @@ TEST(GpsdSilent, AnUnansweredQuestionChangesNothing) {
   ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length), 0);
   test::PtyLine line;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(GpsdHoldsDevice(line.slavePath(), ntohs(a.sin_port), 200ms));
+  EXPECT_FALSE(GpsdHoldsDevice(line.SlavePath(), ntohs(a.sin_port), 200ms));
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_GE(took, 190ms);
   EXPECT_LT(took, 2s) << "bounded by the answer time";

@@ -63,39 +63,39 @@ TEST(OpenErrorFromErrno, GivesEachCauseItsCode) {
 
 TEST(ResolvePortPath, UsesTheLinkElseTheSerialPort) {
   ConfigHome home;
-  EXPECT_EQ(ResolvePortPath(1, home.devices()).path, "/dev/ttyS0");
-  EXPECT_EQ(ResolvePortPath(9, home.devices()).path, "/dev/ttyS8");
+  EXPECT_EQ(ResolvePortPath(1, home.Devices()).path, "/dev/ttyS0");
+  EXPECT_EQ(ResolvePortPath(9, home.Devices()).path, "/dev/ttyS8");
   EXPECT_EQ(ResolvePortPath(2, "").path, "/dev/ttyS1");
-  EXPECT_EQ(ResolvePortPath(2, home.devices() + "/missing").path, "/dev/ttyS1");
+  EXPECT_EQ(ResolvePortPath(2, home.Devices() + "/missing").path, "/dev/ttyS1");
 
   home.Link(2, "/dev/ttyUSB0");
-  EXPECT_EQ(ResolvePortPath(2, home.devices()).path, "/dev/ttyUSB0");
+  EXPECT_EQ(ResolvePortPath(2, home.Devices()).path, "/dev/ttyUSB0");
   home.Link(3, "by-id/adapter");  // relative to the link's folder
-  char* real = realpath(home.devices().c_str(), nullptr);
-  EXPECT_EQ(ResolvePortPath(3, home.devices()).path, std::string(real) + "/by-id/adapter");
+  char* real = realpath(home.Devices().c_str(), nullptr);
+  EXPECT_EQ(ResolvePortPath(3, home.Devices()).path, std::string(real) + "/by-id/adapter");
   std::free(real);
 }
 
 TEST(ResolvePortPath, RefusesALinkAnotherUserCouldHavePlaced) {
   ConfigHome home;
   home.Link(1, "/dev/ttyUSB0");
-  ASSERT_EQ(ResolvePortPath(1, home.devices()).error, 0);
+  ASSERT_EQ(ResolvePortPath(1, home.Devices()).error, 0);
 
-  ASSERT_EQ(chmod(home.devices().c_str(), 0770), 0);  // group may write
-  EXPECT_EQ(ResolvePortPath(1, home.devices()).error, kCommErrUnsafeLink);
-  ASSERT_EQ(chmod(home.devices().c_str(), 01777), 0);  // sticky, as /tmp: nobody else can swap our link
-  EXPECT_EQ(ResolvePortPath(1, home.devices()).error, 0);
-  ASSERT_EQ(chmod(home.devices().c_str(), 0700), 0);
+  ASSERT_EQ(chmod(home.Devices().c_str(), 0770), 0);  // group may write
+  EXPECT_EQ(ResolvePortPath(1, home.Devices()).error, kCommErrUnsafeLink);
+  ASSERT_EQ(chmod(home.Devices().c_str(), 01777), 0);  // sticky, as /tmp: nobody else can swap our link
+  EXPECT_EQ(ResolvePortPath(1, home.Devices()).error, 0);
+  ASSERT_EQ(chmod(home.Devices().c_str(), 0700), 0);
 
-  const std::string parent = home.devices() + "/..";
+  const std::string parent = home.Devices() + "/..";
   ASSERT_EQ(chmod(parent.c_str(), 0777), 0);  // a folder above
-  EXPECT_EQ(ResolvePortPath(1, home.devices()).error, kCommErrUnsafeLink);
+  EXPECT_EQ(ResolvePortPath(1, home.Devices()).error, kCommErrUnsafeLink);
   ASSERT_EQ(chmod(parent.c_str(), 0700), 0);
 
   if (geteuid() == 0) {
-    const std::string link = home.devices() + "/com1";
+    const std::string link = home.Devices() + "/com1";
     ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);  // the link is another user's
-    EXPECT_EQ(ResolvePortPath(1, home.devices()).error, kCommErrUnsafeLink);
+    EXPECT_EQ(ResolvePortPath(1, home.Devices()).error, kCommErrUnsafeLink);
   }
 }
 
@@ -123,12 +123,12 @@ class OpenRefusal : public testing::Test {
   void TearDown() override {
     for (control_abi::Int16 id = 0; id < 9; ++id) CloseComm(id);
   }
-  ConfigHome home;
-  PtyLine line;
+  ConfigHome home_;
+  PtyLine line_;
 };
 
 TEST_F(OpenRefusal, EachCauseHasItsCode) {
-  const std::string file = home.devices() + "/../plain-file";
+  const std::string file = home_.Devices() + "/../plain-file";
   std::ofstream(file) << "not a device";
   const struct {
     const char* name;
@@ -141,18 +141,18 @@ TEST_F(OpenRefusal, EachCauseHasItsCode) {
       {"no such port name", [] {}, "COM10", 256, 256, kCommErrNoDevice},
       {"another kind of port", [] {}, "LPT1", 256, 256, kCommErrNoDevice},
       {"no name", [] {}, nullptr, 256, 256, kCommErrNoDevice},
-      {"dangling link", [&] { home.Link(1, "/dev/rovantis-no-such-device"); }, "COM1", 256, 256, kCommErrNoDevice},
-      {"link to a file", [&] { home.Link(1, file); }, "COM1", 256, 256, kCommErrNotSerial},
-      {"link to a device that is no terminal", [&] { home.Link(1, "/dev/null"); }, "COM1", 256, 256,
+      {"dangling link", [&] { home_.Link(1, "/dev/rovantis-no-such-device"); }, "COM1", 256, 256, kCommErrNoDevice},
+      {"link to a file", [&] { home_.Link(1, file); }, "COM1", 256, 256, kCommErrNotSerial},
+      {"link to a device that is no terminal", [&] { home_.Link(1, "/dev/null"); }, "COM1", 256, 256,
        kCommErrNotSerial},
-      {"the pseudo-terminal multiplexer", [&] { home.Link(1, "/dev/ptmx"); }, "COM1", 256, 256, kCommErrNotSerial},
-      {"an entry that is no link", [&] { unlink((home.devices() + "/com1").c_str()); std::ofstream(home.devices() + "/com1"); },
+      {"the pseudo-terminal multiplexer", [&] { home_.Link(1, "/dev/ptmx"); }, "COM1", 256, 256, kCommErrNotSerial},
+      {"an entry that is no link", [&] { unlink((home_.Devices() + "/com1").c_str()); std::ofstream(home_.Devices() + "/com1"); },
        "COM1", 256, 256, kCommErrNoDevice},
-      {"receive queue of 0", [&] { home.Link(1, line.slavePath()); }, "COM1", 0, 256, kCommErrQueueSize},
-      {"transmit queue of 0", [&] { home.Link(1, line.slavePath()); }, "COM1", 256, 0, kCommErrQueueSize},
-      {"link in a folder others may write", [&] { home.Link(1, line.slavePath()); chmod(home.devices().c_str(), 0777); },
+      {"receive queue of 0", [&] { home_.Link(1, line_.SlavePath()); }, "COM1", 0, 256, kCommErrQueueSize},
+      {"transmit queue of 0", [&] { home_.Link(1, line_.SlavePath()); }, "COM1", 256, 0, kCommErrQueueSize},
+      {"link in a folder others may write", [&] { home_.Link(1, line_.SlavePath()); chmod(home_.Devices().c_str(), 0777); },
        "COM1", 256, 256, kCommErrUnsafeLink},
-      {"the pty, named in lower case", [&] { chmod(home.devices().c_str(), 0700); home.Link(1, line.slavePath()); },
+      {"the pty, named in lower case", [&] { chmod(home_.Devices().c_str(), 0700); home_.Link(1, line_.SlavePath()); },
        "com1", 256, 256, 0},
   };
   for (const auto& row : rows) {
@@ -164,8 +164,8 @@ TEST_F(OpenRefusal, EachCauseHasItsCode) {
 }
 
 TEST_F(OpenRefusal, APortOpenElsewhereIsRefused) {
-  home.Link(1, line.slavePath());
-  home.Link(2, line.slavePath());  // the same device under a second name
+  home_.Link(1, line_.SlavePath());
+  home_.Link(2, line_.SlavePath());  // the same device under a second name
   const control_abi::Int16 id = OpenComm("COM1", 256, 256);
   ASSERT_EQ(id, 0);
   EXPECT_EQ(OpenComm("COM1", 256, 256), kCommErrAlreadyOpen);
@@ -180,30 +180,30 @@ TEST_F(OpenRefusal, APortOpenElsewhereIsRefused) {
 }
 
 TEST_F(OpenRefusal, TheProgramsOwnTerminalIsNoLine) {
-  home.Link(1, line.slavePath());
-  EXPECT_EQ(ProbeOpen("COM1", false, line.slavePath()), -kCommErrNotSerial);
-  home.Link(1, "/dev/tty");  // the same terminal by its other name
-  EXPECT_EQ(ProbeOpen("COM1", false, line.slavePath()), -kCommErrNotSerial);
-  home.Link(1, line.slavePath());
+  home_.Link(1, line_.SlavePath());
+  EXPECT_EQ(ProbeOpen("COM1", false, line_.SlavePath()), -kCommErrNotSerial);
+  home_.Link(1, "/dev/tty");  // the same terminal by its other name
+  EXPECT_EQ(ProbeOpen("COM1", false, line_.SlavePath()), -kCommErrNotSerial);
+  home_.Link(1, line_.SlavePath());
   EXPECT_EQ(ProbeOpen("COM1"), 0) << "the same terminal is a line for a program it does not control";
 }
 
 TEST_F(OpenRefusal, AConfigurationFolderThisUserMayNotReadHasItsOwnCode) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run the probe as another user";
-  home.Link(1, line.slavePath());
-  ASSERT_EQ(chmod(line.slavePath().c_str(), 0666), 0);
+  home_.Link(1, line_.SlavePath());
+  ASSERT_EQ(chmod(line_.SlavePath().c_str(), 0666), 0);
   // The folder above rovantis/ is the test's 0700 root-owned XDG_CONFIG_HOME.
   EXPECT_EQ(ProbeOpen("COM1", true), -kCommErrConfigUnreadable) << "not -3, the device's permission error";
 }
 
 TEST_F(OpenRefusal, ADeviceThisUserMayNotOpenIsAPermissionError) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run the probe as another user";
-  home.Link(1, line.slavePath());
-  for (const std::string& folder : {home.devices() + "/../..", home.devices() + "/..", home.devices()})
+  home_.Link(1, line_.SlavePath());
+  for (const std::string& folder : {home_.Devices() + "/../..", home_.Devices() + "/..", home_.Devices()})
     ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
-  ASSERT_EQ(chmod(line.slavePath().c_str(), 0600), 0);  // as a serial port outside the user's groups
+  ASSERT_EQ(chmod(line_.SlavePath().c_str(), 0600), 0);  // as a serial port outside the user's groups
   EXPECT_EQ(ProbeOpen("COM1", true), -kCommErrPermission);
-  ASSERT_EQ(chmod(line.slavePath().c_str(), 0666), 0);
+  ASSERT_EQ(chmod(line_.SlavePath().c_str(), 0666), 0);
   EXPECT_EQ(ProbeOpen("COM1", true), 0);
 }
 

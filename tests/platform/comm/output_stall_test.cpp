@@ -28,24 +28,24 @@ TEST(OutputStall, DropsAfterTheTimeoutWithoutProgressAndTellsOncePerStall) {
   } cases[] = {
       {"held past the timeout",
        30ms,
-       {{0ms, true, false, Verdict::kWait}, {29ms, true, false, Verdict::kWait}, {30ms, true, false, Verdict::kDropAndTell}}},
+       {{0ms, true, false, Verdict::KWait}, {29ms, true, false, Verdict::KWait}, {30ms, true, false, Verdict::KDropAndTell}}},
       {"progress starts the time again",
        30ms,
-       {{0ms, true, false, Verdict::kWait}, {25ms, true, true, Verdict::kWait}, {50ms, true, false, Verdict::kWait},
-        {55ms, true, false, Verdict::kDropAndTell}}},
+       {{0ms, true, false, Verdict::KWait}, {25ms, true, true, Verdict::KWait}, {50ms, true, false, Verdict::KWait},
+        {55ms, true, false, Verdict::KDropAndTell}}},
       {"nothing waiting is no stall",
        30ms,
-       {{0ms, true, false, Verdict::kWait}, {10ms, false, false, Verdict::kWait}, {35ms, true, false, Verdict::kWait},
-        {64ms, true, false, Verdict::kWait}}},
+       {{0ms, true, false, Verdict::KWait}, {10ms, false, false, Verdict::KWait}, {35ms, true, false, Verdict::KWait},
+        {64ms, true, false, Verdict::KWait}}},
       {"still held: dropped again untold",
        30ms,
-       {{0ms, true, false, Verdict::kWait}, {30ms, true, false, Verdict::kDropAndTell}, {40ms, true, false, Verdict::kWait},
-        {70ms, true, false, Verdict::kDrop}}},
+       {{0ms, true, false, Verdict::KWait}, {30ms, true, false, Verdict::KDropAndTell}, {40ms, true, false, Verdict::KWait},
+        {70ms, true, false, Verdict::KDrop}}},
       {"moved after a stall: the next is told",
        30ms,
-       {{0ms, true, false, Verdict::kWait}, {30ms, true, false, Verdict::kDropAndTell}, {40ms, true, true, Verdict::kWait},
-        {70ms, true, false, Verdict::kDropAndTell}}},
-      {"timeout 0 waits for ever", 0ms, {{0ms, true, false, Verdict::kWait}, {60000ms, true, false, Verdict::kWait}}},
+       {{0ms, true, false, Verdict::KWait}, {30ms, true, false, Verdict::KDropAndTell}, {40ms, true, true, Verdict::KWait},
+        {70ms, true, false, Verdict::KDropAndTell}}},
+      {"timeout 0 waits for ever", 0ms, {{0ms, true, false, Verdict::KWait}, {60000ms, true, false, Verdict::KWait}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -64,12 +64,12 @@ TEST(OutputStall, KnowsWhenToLookAndWhetherTheLineIsHeld) {
   EXPECT_FALSE(stall.Due());
   stall.Look(true, false, start);
   EXPECT_EQ(stall.Due(), start + 30ms);
-  EXPECT_FALSE(stall.held());
+  EXPECT_FALSE(stall.Held());
   stall.Look(true, false, start + 30ms);
   EXPECT_FALSE(stall.Due()) << "the output went: nothing to watch";
-  EXPECT_TRUE(stall.held());
+  EXPECT_TRUE(stall.Held());
   stall.Look(false, true, start + 40ms);
-  EXPECT_FALSE(stall.held()) << "the line took output again";
+  EXPECT_FALSE(stall.Held()) << "the line took output again";
 }
 
 }  // namespace

@@ -13,14 +13,14 @@ namespace {
 
 using sample::SampleForm;
 
-QString text(QWidget* w, QAccessible::Text kind) {
+QString Text(QWidget* w, QAccessible::Text kind) {
   QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
   return a != nullptr ? a->text(kind) : QStringLiteral("<no interface>");
 }
 
 TEST(Accessibility, LabelsAndFramesAreNamedByTheCaptionTheyShow) {
   SampleForm form;
-  form.show();
+  form.Show();
   struct Row {
     const char* name;
     int index;
@@ -36,7 +36,7 @@ TEST(Accessibility, LabelsAndFramesAreNamedByTheCaptionTheyShow) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    QWidget* w = forms::inspect::widgetOf(form, r.name, r.index);
+    QWidget* w = forms::inspect::WidgetOf(form, r.name, r.index);
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->role(), r.role);
@@ -49,26 +49,26 @@ TEST(Accessibility, LabelsAndFramesAreNamedByTheCaptionTheyShow) {
 // which only a running bridge receives): it reads the caption of now.
 TEST(Accessibility, NameAndValueFollowEveryCaptionChange) {
   SampleForm form;
-  form.show();
-  QWidget* value = forms::inspect::widgetOf(form, "Value", 1);
+  form.Show();
+  QWidget* value = forms::inspect::WidgetOf(form, "Value", 1);
   QAccessibleInterface* kept = QAccessible::queryAccessibleInterface(value);
   for (const char* caption : {" 35ﾟ39'29\"", "", " 12:00:00", "&&1"}) {
     SCOPED_TRACE(caption);
-    form.Value(1).setCaption(caption);
+    form.value(1).SetCaption(caption);
     const QString shown = QString::fromUtf8(caption).replace("&&", "&");
-    EXPECT_EQ(text(value, QAccessible::Name), shown);
-    EXPECT_EQ(text(value, QAccessible::Value), shown);
+    EXPECT_EQ(Text(value, QAccessible::Name), shown);
+    EXPECT_EQ(Text(value, QAccessible::Value), shown);
     EXPECT_EQ(kept->text(QAccessible::Value), shown) << "an interface the bridge keeps";
   }
-  QWidget* frame = forms::inspect::widgetOf(form, "Frame1");
-  static_cast<forms::detail::FrameWidget*>(frame)->setCaption(QStringLiteral("新しい(&B)"));
-  EXPECT_EQ(text(frame, QAccessible::Name), QStringLiteral("新しい(B)"));
+  QWidget* frame = forms::inspect::WidgetOf(form, "Frame1");
+  static_cast<forms::detail::FrameWidget*>(frame)->SetCaption(QStringLiteral("新しい(&B)"));
+  EXPECT_EQ(Text(frame, QAccessible::Name), QStringLiteral("新しい(B)"));
 }
 
 TEST(Accessibility, ScrollBarsTakeTheirNameFromTheDesign) {
   SampleForm form;
-  form.show();
-  QWidget* scroll = forms::inspect::widgetOf(form, "Scroll");
+  form.Show();
+  QWidget* scroll = forms::inspect::WidgetOf(form, "Scroll");
   QAccessibleInterface* a = QAccessible::queryAccessibleInterface(scroll);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->role(), QAccessible::ScrollBar);

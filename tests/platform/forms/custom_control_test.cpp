@@ -11,8 +11,8 @@
 
 namespace {
 
-const forms::FormDesign& portDesign() {
-  static const forms::FormDesign d{
+const forms::FormDesign& PortDesign() {
+  static const forms::FormDesign kD{
       .name = "PortForm",
       .client = {0, 0, 1500, 1500},
       .controls = {{.kind = forms::ControlKind::Custom,
@@ -21,21 +21,21 @@ const forms::FormDesign& portDesign() {
                     .className = "PORT",
                     .saved = {{"Speed", 3}, {"Threshold", 110}}}},
   };
-  return d;
+  return kD;
 }
 
 class PortForm : public forms::Form {
  public:
-  PortForm() : Form(portDesign()) {}
+  PortForm() : Form(PortDesign()) {}
   forms::CustomControl Port1{*this, "Port1"};
 };
 
 struct FakeControl : forms::CustomControlInstance {
   explicit FakeControl(int& counter) : alive(counter) { ++alive; }
   ~FakeControl() override { --alive; }
-  int property(std::string_view name) override { return properties[std::string(name)]; }
-  void setProperty(std::string_view name, int value) override { properties[std::string(name)] = value; }
-  int method(std::string_view text) override {
+  int Property(std::string_view name) override { return properties[std::string(name)]; }
+  void SetProperty(std::string_view name, int value) override { properties[std::string(name)] = value; }
+  int Method(std::string_view text) override {
     requests.emplace_back(text);
     if (text == "RAISE") {
       std::string data = "bytes";
@@ -47,10 +47,10 @@ struct FakeControl : forms::CustomControlInstance {
     }
     return 0;
   }
-  void onText(std::string_view event, std::function<void(std::string&)> h) override {
+  void OnText(std::string_view event, std::function<void(std::string&)> h) override {
     textHandlers[std::string(event)] = std::move(h);
   }
-  void onInteger(std::string_view event, std::function<void(std::int16_t&)> h) override {
+  void OnInteger(std::string_view event, std::function<void(std::int16_t&)> h) override {
     integerHandlers[std::string(event)] = std::move(h);
   }
 
@@ -64,7 +64,7 @@ struct FakeControl : forms::CustomControlInstance {
 };
 
 struct FakeProvider : forms::CustomControlProvider {
-  std::unique_ptr<forms::CustomControlInstance> create(std::string_view className, std::string_view instanceName,
+  std::unique_ptr<forms::CustomControlInstance> Create(std::string_view className, std::string_view instanceName,
                                                        std::span<const forms::SavedProperty> saved) override {
     if (className != "PORT") throw std::runtime_error("not registered");
     created.push_back(std::string(instanceName));
@@ -80,53 +80,53 @@ struct FakeProvider : forms::CustomControlProvider {
 
 class CustomControls : public ::testing::Test {
  protected:
-  void SetUp() override { forms::installCustomControls(&provider); }
-  void TearDown() override { forms::installCustomControls(nullptr); }
-  FakeProvider provider;
+  void SetUp() override { forms::InstallCustomControls(&provider_); }
+  void TearDown() override { forms::InstallCustomControls(nullptr); }
+  FakeProvider provider_;
 };
 
 TEST_F(CustomControls, CreatedAtLoadWithTheSavedPropertiesAndDroppedAtUnload) {
   PortForm form;
-  EXPECT_EQ(form.Port1.property("Speed"), 3);
-  EXPECT_EQ(form.Port1.property("Threshold"), 110);
-  EXPECT_EQ(provider.created, std::vector<std::string>{"Port1"});
-  form.Port1.setProperty("Speed", 2);
-  EXPECT_EQ(form.Port1.property("Speed"), 2);
+  EXPECT_EQ(form.Port1.Property("Speed"), 3);
+  EXPECT_EQ(form.Port1.Property("Threshold"), 110);
+  EXPECT_EQ(provider_.created, std::vector<std::string>{"Port1"});
+  form.Port1.SetProperty("Speed", 2);
+  EXPECT_EQ(form.Port1.Property("Speed"), 2);
 
-  form.unload();
-  EXPECT_EQ(provider.alive, 0);
-  EXPECT_EQ(form.Port1.property("Speed"), 3) << "a reload starts from the saved layout";
-  EXPECT_EQ(provider.alive, 1);
+  form.Unload();
+  EXPECT_EQ(provider_.alive, 0);
+  EXPECT_EQ(form.Port1.Property("Speed"), 3) << "a reload starts from the saved layout";
+  EXPECT_EQ(provider_.alive, 1);
 }
 
 TEST_F(CustomControls, EventsReachHandlersWiredBeforeAndAfterLoad) {
   PortForm form;
   std::string seen;
-  form.Port1.onText("Receive", [&](std::string& data) {
+  form.Port1.OnText("Receive", [&](std::string& data) {
     seen = data;
     data = "changed";
   });
-  EXPECT_EQ(form.Port1.method("OPEN"), 0);
+  EXPECT_EQ(form.Port1.Method("OPEN"), 0);
   std::int16_t code = 0;
-  form.Port1.onInteger("Error", [&](std::int16_t& value) { code = value; value = 0; });
+  form.Port1.OnInteger("Error", [&](std::int16_t& value) { code = value; value = 0; });
 
-  form.Port1.method("RAISE");
+  form.Port1.Method("RAISE");
   EXPECT_EQ(seen, "bytes");
-  EXPECT_EQ(provider.last->received, "changed") << "the control reads the argument back";
+  EXPECT_EQ(provider_.last->received, "changed") << "the control reads the argument back";
   EXPECT_EQ(code, 8);
-  EXPECT_EQ(provider.last->errorBack, 0);
+  EXPECT_EQ(provider_.last->errorBack, 0);
 
   // Wiring survives a reload.
-  form.unload();
+  form.Unload();
   seen.clear();
-  form.Port1.method("RAISE");
+  form.Port1.Method("RAISE");
   EXPECT_EQ(seen, "bytes");
 }
 
 TEST(CustomControlsMissing, LoadFailsWithoutAProvider) {
   PortForm form;
-  EXPECT_THROW(form.load(), std::runtime_error);
-  EXPECT_FALSE(form.loaded());
+  EXPECT_THROW(form.Load(), std::runtime_error);
+  EXPECT_FALSE(form.Loaded());
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 namespace {
 
 TEST(Patterns, SplitAtSemicolonsWithoutBlanks) {
-  EXPECT_EQ(forms::splitPatterns("*.IPS; *.NME"), (std::vector<std::string>{"*.IPS", "*.NME"}));
-  EXPECT_EQ(forms::splitPatterns(" *.LGX "), (std::vector<std::string>{"*.LGX"}));
-  EXPECT_EQ(forms::splitPatterns(";; *.* ;"), (std::vector<std::string>{"*.*"}));
-  EXPECT_TRUE(forms::splitPatterns("").empty());
+  EXPECT_EQ(forms::SplitPatterns("*.IPS; *.NME"), (std::vector<std::string>{"*.IPS", "*.NME"}));
+  EXPECT_EQ(forms::SplitPatterns(" *.LGX "), (std::vector<std::string>{"*.LGX"}));
+  EXPECT_EQ(forms::SplitPatterns(";; *.* ;"), (std::vector<std::string>{"*.*"}));
+  EXPECT_TRUE(forms::SplitPatterns("").empty());
 }
 
 TEST(Patterns, MatchTable) {
@@ -34,15 +34,15 @@ TEST(Patterns, MatchTable) {
       {"x.ips", "", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(forms::matchesAnyPattern(c.name, c.patterns), c.matches) << c.name << " against " << c.patterns;
+    EXPECT_EQ(forms::MatchesAnyPattern(c.name, c.patterns), c.matches) << c.name << " against " << c.patterns;
   }
 }
 
 TEST(Folders, OpenChainFromTheRoot) {
-  EXPECT_EQ(forms::openFolders("/"), std::vector<std::string>{"/"});
-  EXPECT_EQ(forms::openFolders("/home/gps"), (std::vector<std::string>{"/", "/home", "/home/gps"}));
-  EXPECT_EQ(forms::normalFolder("/home/gps/../x/"), "/home/x");
-  EXPECT_EQ(forms::normalFolder("/"), "/");
+  EXPECT_EQ(forms::OpenFolders("/"), std::vector<std::string>{"/"});
+  EXPECT_EQ(forms::OpenFolders("/home/gps"), (std::vector<std::string>{"/", "/home", "/home/gps"}));
+  EXPECT_EQ(forms::NormalFolder("/home/gps/../x/"), "/home/x");
+  EXPECT_EQ(forms::NormalFolder("/"), "/");
 }
 
 TEST(Drives, RootThenRemovableMountPoints) {
@@ -54,17 +54,17 @@ TEST(Drives, RootThenRemovableMountPoints) {
       "/dev/sdd1 /run/media/user/STICK vfat rw 0 0\n"
       "tmpfs /run tmpfs rw 0 0\n"
       "/dev/sdc1 /mnt/usb vfat rw 0 0\n";
-  EXPECT_EQ(forms::drivesFromMountTable(table),
+  EXPECT_EQ(forms::DrivesFromMountTable(table),
             (std::vector<std::string>{"/", "/media/user/GPS CARD", "/mnt/usb", "/run/media/user/STICK"}));
-  EXPECT_EQ(forms::drivesFromMountTable(""), std::vector<std::string>{"/"});
+  EXPECT_EQ(forms::DrivesFromMountTable(""), std::vector<std::string>{"/"});
 }
 
 TEST(Drives, DriveOfAPathIsTheLongestHoldingDrive) {
   std::vector<std::string> drives{"/", "/mnt/usb", "/mnt/usb2"};
-  EXPECT_EQ(forms::driveOf(drives, "/mnt/usb/logs"), "/mnt/usb");
-  EXPECT_EQ(forms::driveOf(drives, "/mnt/usb2"), "/mnt/usb2");
-  EXPECT_EQ(forms::driveOf(drives, "/mnt/usbx"), "/");
-  EXPECT_EQ(forms::driveOf(drives, "/home"), "/");
+  EXPECT_EQ(forms::DriveOf(drives, "/mnt/usb/logs"), "/mnt/usb");
+  EXPECT_EQ(forms::DriveOf(drives, "/mnt/usb2"), "/mnt/usb2");
+  EXPECT_EQ(forms::DriveOf(drives, "/mnt/usbx"), "/");
+  EXPECT_EQ(forms::DriveOf(drives, "/home"), "/");
 }
 
 }  // namespace

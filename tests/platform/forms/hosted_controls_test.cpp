@@ -14,8 +14,8 @@
 
 namespace {
 
-const forms::FormDesign& lineDesign() {
-  static const forms::FormDesign d{
+const forms::FormDesign& LineDesign() {
+  static const forms::FormDesign kD{
       .name = "LineForm",
       .client = {0, 0, 1500, 1500},
       .controls = {{.kind = forms::ControlKind::Custom,
@@ -23,12 +23,12 @@ const forms::FormDesign& lineDesign() {
                     .className = "RS232C",
                     .saved = {{"PortName", 0}, {"BaudRate", 3}, {"RxEvent", 1}, {"RxEvtSize", 6}}}},
   };
-  return d;
+  return kD;
 }
 
 class LineForm : public forms::Form {
  public:
-  LineForm() : Form(lineDesign()) {}
+  LineForm() : Form(LineDesign()) {}
   forms::CustomControl Rs232c1{*this, "Rs232c1"};
 };
 
@@ -36,35 +36,35 @@ class HostedSerialControl : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(host.load(&error)) << error;
-    forms::installCustomControls(&controls);
+    ASSERT_TRUE(host_.Load(&error)) << error;
+    forms::InstallCustomControls(&controls_);
   }
-  void TearDown() override { forms::installCustomControls(nullptr); }
+  void TearDown() override { forms::InstallCustomControls(nullptr); }
 
-  forms::host::ControlHost host{RS232C_LIBRARY};
-  forms::HostedControls controls{host};
+  forms::host::ControlHost host_{RS232C_LIBRARY};
+  forms::HostedControls controls_{host_};
 };
 
 TEST_F(HostedSerialControl, InstanceTakesTheSavedPropertiesOverItsDefaults) {
   LineForm form;
-  EXPECT_EQ(form.Rs232c1.property("RxEvtSize"), 6);
-  EXPECT_EQ(form.Rs232c1.property("RxEvent"), 1);
-  EXPECT_EQ(form.Rs232c1.property("RxBuffSize"), 256) << "not saved: the control's default";
-  EXPECT_EQ(form.Rs232c1.property("Status"), 1) << "closed";
-  EXPECT_EQ(form.Rs232c1.method("REQ_CLOSE"), 0);
-  EXPECT_EQ(form.Rs232c1.method("NO_SUCH_REQUEST"), 5);
+  EXPECT_EQ(form.Rs232c1.Property("RxEvtSize"), 6);
+  EXPECT_EQ(form.Rs232c1.Property("RxEvent"), 1);
+  EXPECT_EQ(form.Rs232c1.Property("RxBuffSize"), 256) << "not saved: the control's default";
+  EXPECT_EQ(form.Rs232c1.Property("Status"), 1) << "closed";
+  EXPECT_EQ(form.Rs232c1.Method("REQ_CLOSE"), 0);
+  EXPECT_EQ(form.Rs232c1.Method("NO_SUCH_REQUEST"), 5);
 }
 
 TEST_F(HostedSerialControl, ReceivedBytesArriveThroughTheEventLoop) {
   comm::test::ConfigHome config;
   comm::test::PtyLine line;
-  config.Link(1, line.slavePath());
+  config.Link(1, line.SlavePath());
 
   LineForm form;
   std::string received;
-  form.Rs232c1.onText("Receive", [&](std::string& data) { received += data; });
-  ASSERT_EQ(form.Rs232c1.method("REQ_OPEN"), 0);
-  ASSERT_EQ(form.Rs232c1.property("Status"), 0) << "ErrorCode " << form.Rs232c1.property("ErrorCode");
+  form.Rs232c1.OnText("Receive", [&](std::string& data) { received += data; });
+  ASSERT_EQ(form.Rs232c1.Method("REQ_OPEN"), 0);
+  ASSERT_EQ(form.Rs232c1.Property("Status"), 0) << "ErrorCode " << form.Rs232c1.Property("ErrorCode");
 
   line.Write("$GPRMC\r\n");
   QDeadlineTimer deadline(10000);
@@ -72,7 +72,7 @@ TEST_F(HostedSerialControl, ReceivedBytesArriveThroughTheEventLoop) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   }
   EXPECT_EQ(received, "$GPRMC\r\n");
-  form.Rs232c1.method("REQ_CLOSE");
+  form.Rs232c1.Method("REQ_CLOSE");
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const forms::FormDesign& listsDesign() {
-  static const forms::FormDesign d{
+const forms::FormDesign& ListsDesign() {
+  static const forms::FormDesign kD{
       .name = "Lists",
       .client = {0, 0, 6000, 4000},
       .controls =
@@ -29,12 +29,12 @@ const forms::FormDesign& listsDesign() {
               {.kind = forms::ControlKind::DriveList, .name = "drives", .at = {3000, 2300, 2700, 400}},
           },
   };
-  return d;
+  return kD;
 }
 
 class ListsForm : public forms::Form {
  public:
-  ListsForm() : Form(listsDesign()) {}
+  ListsForm() : Form(ListsDesign()) {}
   forms::FileList files{*this, "files"};
   forms::DirList dirs{*this, "dirs"};
   forms::DriveList drives{*this, "drives"};
@@ -46,96 +46,96 @@ class Lists : public ::testing::Test {
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "rovantis-lists-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root = fs::canonical(pattern).string();
-    for (const char* name : {"TRIP.IPS", "b.nme", "c.LGX", "notes.txt", ".hidden.ips"}) std::ofstream(fs::path(root) / name) << "x";
-    fs::create_directories(fs::path(root) / "GPS" / "deep");
-    fs::create_directories(fs::path(root) / "alpha");
-    fs::create_directories(fs::path(root) / ".cache");
-    previous = fs::current_path();
-    fs::current_path(root);
+    root_ = fs::canonical(pattern).string();
+    for (const char* name : {"TRIP.IPS", "b.nme", "c.LGX", "notes.txt", ".hidden.ips"}) std::ofstream(fs::path(root_) / name) << "x";
+    fs::create_directories(fs::path(root_) / "GPS" / "deep");
+    fs::create_directories(fs::path(root_) / "alpha");
+    fs::create_directories(fs::path(root_) / ".cache");
+    previous_ = fs::current_path();
+    fs::current_path(root_);
   }
   void TearDown() override {
-    fs::current_path(previous);
-    fs::remove_all(root);
+    fs::current_path(previous_);
+    fs::remove_all(root_);
   }
-  std::vector<std::string> shown(forms::FileList& list) {
+  std::vector<std::string> Shown(forms::FileList& list) {
     std::vector<std::string> names;
-    for (int i = 0; i < list.listCount(); ++i) names.push_back(list.list(i));
+    for (int i = 0; i < list.ListCount(); ++i) names.push_back(list.List(i));
     return names;
   }
-  std::string root;
-  fs::path previous;
+  std::string root_;
+  fs::path previous_;
 };
 
 TEST_F(Lists, FileListShowsTheMatchingFilesOfItsFolder) {
   ListsForm form;
-  EXPECT_EQ(form.files.path(), root);
-  EXPECT_EQ(shown(form.files), (std::vector<std::string>{"b.nme", "c.LGX", "notes.txt", "TRIP.IPS"}));
-  form.files.setPattern("*.IPS; *.NME");
-  EXPECT_EQ(shown(form.files), (std::vector<std::string>{"b.nme", "TRIP.IPS"}));
+  EXPECT_EQ(form.files.Path(), root_);
+  EXPECT_EQ(Shown(form.files), (std::vector<std::string>{"b.nme", "c.LGX", "notes.txt", "TRIP.IPS"}));
+  form.files.SetPattern("*.IPS; *.NME");
+  EXPECT_EQ(Shown(form.files), (std::vector<std::string>{"b.nme", "TRIP.IPS"}));
 
   int clicks = 0;
-  form.files.onClick([&] { ++clicks; });
-  EXPECT_EQ(form.files.fileName(), "");
-  form.files.setListIndex(1);
-  EXPECT_EQ(form.files.fileName(), "TRIP.IPS");
+  form.files.OnClick([&] { ++clicks; });
+  EXPECT_EQ(form.files.FileName(), "");
+  form.files.SetListIndex(1);
+  EXPECT_EQ(form.files.FileName(), "TRIP.IPS");
   EXPECT_EQ(clicks, 1);
-  form.files.setPattern("*.LGX");
+  form.files.SetPattern("*.LGX");
   EXPECT_EQ(clicks, 1) << "a refresh is no click";
-  EXPECT_EQ(form.files.listIndex(), -1);
+  EXPECT_EQ(form.files.ListIndex(), -1);
 }
 
 TEST_F(Lists, TakingTheFocusChoosesNoFile) {
   ListsForm form;
   int clicks = 0;
-  form.files.onClick([&] { ++clicks; });
-  form.show();
-  QWidget* window = forms::inspect::windowOf(form);
+  form.files.OnClick([&] { ++clicks; });
+  form.Show();
+  QWidget* window = forms::inspect::WindowOf(form);
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-  form.files.setFocus();
-  ASSERT_TRUE(forms::inspect::widgetOf(form, "files")->hasFocus());
+  form.files.SetFocus();
+  ASSERT_TRUE(forms::inspect::WidgetOf(form, "files")->hasFocus());
   EXPECT_EQ(clicks, 0);
-  EXPECT_EQ(form.files.fileName(), "");
+  EXPECT_EQ(form.files.FileName(), "");
 
-  QTest::keyClick(forms::inspect::widgetOf(form, "files"), Qt::Key_Down);
+  QTest::keyClick(forms::inspect::WidgetOf(form, "files"), Qt::Key_Down);
   EXPECT_EQ(clicks, 1) << "a keyboard move is a choice";
 }
 
 TEST_F(Lists, DirListHighlightsWithoutOpeningAndOpensWithChange) {
   ListsForm form;
   int changes = 0;
-  form.dirs.onChange([&] { ++changes; });
-  EXPECT_EQ(form.dirs.path(), root);
-  EXPECT_EQ(form.dirs.listIndex(), -1) << "the current folder";
-  ASSERT_EQ(form.dirs.listCount(), 2);
-  EXPECT_EQ(form.dirs.list(0), root + "/alpha");
-  EXPECT_EQ(form.dirs.list(1), root + "/GPS");
-  EXPECT_EQ(form.dirs.list(-1), root);
-  EXPECT_EQ(form.dirs.list(-2), fs::path(root).parent_path().string());
+  form.dirs.OnChange([&] { ++changes; });
+  EXPECT_EQ(form.dirs.Path(), root_);
+  EXPECT_EQ(form.dirs.ListIndex(), -1) << "the current folder";
+  ASSERT_EQ(form.dirs.ListCount(), 2);
+  EXPECT_EQ(form.dirs.List(0), root_ + "/alpha");
+  EXPECT_EQ(form.dirs.List(1), root_ + "/GPS");
+  EXPECT_EQ(form.dirs.List(-1), root_);
+  EXPECT_EQ(form.dirs.List(-2), fs::path(root_).parent_path().string());
 
-  form.dirs.setListIndex(1);
-  EXPECT_EQ(form.dirs.listIndex(), 1);
-  EXPECT_EQ(form.dirs.path(), root);
+  form.dirs.SetListIndex(1);
+  EXPECT_EQ(form.dirs.ListIndex(), 1);
+  EXPECT_EQ(form.dirs.Path(), root_);
   EXPECT_EQ(changes, 0);
 
-  EXPECT_EQ(form.dirs.setPath(form.dirs.list(form.dirs.listIndex())), forms::DirList::Result::Ok);
-  EXPECT_EQ(form.dirs.path(), root + "/GPS");
-  EXPECT_EQ(form.dirs.listCount(), 1);
-  EXPECT_EQ(form.dirs.listIndex(), -1);
+  EXPECT_EQ(form.dirs.SetPath(form.dirs.List(form.dirs.ListIndex())), forms::DirList::Result::Ok);
+  EXPECT_EQ(form.dirs.Path(), root_ + "/GPS");
+  EXPECT_EQ(form.dirs.ListCount(), 1);
+  EXPECT_EQ(form.dirs.ListIndex(), -1);
   EXPECT_EQ(changes, 1);
 
-  EXPECT_EQ(form.dirs.setPath(root + "/GPS"), forms::DirList::Result::Ok);
+  EXPECT_EQ(form.dirs.SetPath(root_ + "/GPS"), forms::DirList::Result::Ok);
   EXPECT_EQ(changes, 1) << "the same folder again is no change";
-  EXPECT_EQ(form.dirs.setPath(root + "/missing"), forms::DirList::Result::NotFound);
-  EXPECT_EQ(form.dirs.path(), root + "/GPS");
+  EXPECT_EQ(form.dirs.SetPath(root_ + "/missing"), forms::DirList::Result::NotFound);
+  EXPECT_EQ(form.dirs.Path(), root_ + "/GPS");
 }
 
 TEST_F(Lists, DriveListStartsAtTheDriveOfTheCurrentFolder) {
   ListsForm form;
-  ASSERT_GE(form.drives.listCount(), 1);
-  EXPECT_EQ(form.drives.list(0), "/");
-  EXPECT_EQ(form.drives.drive(), forms::driveOf(forms::currentDrives(), root));
+  ASSERT_GE(form.drives.ListCount(), 1);
+  EXPECT_EQ(form.drives.List(0), "/");
+  EXPECT_EQ(form.drives.Drive(), forms::DriveOf(forms::CurrentDrives(), root_));
 }
 
 }  // namespace

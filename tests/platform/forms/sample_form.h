@@ -9,8 +9,8 @@ namespace sample {
 
 using forms::ControlKind;
 
-inline const forms::FormDesign& design() {
-  static const forms::FormDesign d{
+inline const forms::FormDesign& Design() {
+  static const forms::FormDesign kD{
       .name = "Sample",
       .caption = "サンプル",
       .client = {1500, 1800, 6000, 4500},
@@ -57,25 +57,25 @@ inline const forms::FormDesign& design() {
       .tabOrder = {"Title", "Frame1", "OptionA1", "OptionA2", "Frame2", "OptionB1", "OptionB2", "NameLabel", "Check1",
                    "NameBox", "PickLabel", "Pick", "Ok", "Cancel", "Scroll", "Value", "Ticker"},
   };
-  return d;
+  return kD;
 }
 
 class SampleForm : public forms::Form {
  public:
-  SampleForm() : Form(sample::design()) {}
-  forms::Label Title{*this, "Title"};
+  SampleForm() : Form(sample::Design()) {}
+  forms::Label title{*this, "Title"};
   forms::OptionButton OptionA1{*this, "OptionA1"};
   forms::OptionButton OptionA2{*this, "OptionA2"};
   forms::OptionButton OptionB1{*this, "OptionB1"};
   forms::OptionButton OptionB2{*this, "OptionB2"};
-  forms::TextBox NameBox{*this, "NameBox"};
+  forms::TextBox nameBox{*this, "NameBox"};
   forms::CheckBox Check1{*this, "Check1"};
-  forms::ComboList Pick{*this, "Pick"};
-  forms::CommandButton Ok{*this, "Ok"};
-  forms::CommandButton Cancel{*this, "Cancel"};
-  forms::HScrollBar Scroll{*this, "Scroll"};
-  forms::ControlArray<forms::Label> Value{*this, "Value"};
-  forms::Timer Ticker{*this, "Ticker"};
+  forms::ComboList pick{*this, "Pick"};
+  forms::CommandButton ok{*this, "Ok"};
+  forms::CommandButton cancel{*this, "Cancel"};
+  forms::HScrollBar scroll{*this, "Scroll"};
+  forms::ControlArray<forms::Label> value{*this, "Value"};
+  forms::Timer ticker{*this, "Ticker"};
   forms::MenuItem go{*this, "go"};
   forms::MenuItem settings{*this, "settings"};
 };

@@ -20,31 +20,31 @@ namespace {
 using art::Compression;
 using art::IndexedImage;
 
-std::vector<std::uint8_t> committed(const std::string& relative) {
-  const auto bytes = art::readFile(std::string(ROVANTIS_SOURCE_DIR) + "/" + relative);
+std::vector<std::uint8_t> Committed(const std::string& relative) {
+  const auto bytes = art::ReadFile(std::string(ROVANTIS_SOURCE_DIR) + "/" + relative);
   return bytes.value_or(std::vector<std::uint8_t>{});
 }
 
-QImage qtImage(const std::vector<std::uint8_t>& bytes, const char* format) {
+QImage QtImage(const std::vector<std::uint8_t>& bytes, const char* format) {
   return QImage::fromData(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
                           format);
 }
 
 // Qt's reader is an independent decoder: every pixel it shows must be the
 // palette colour of the index we meant.
-void expectQtSees(const QImage& shown, const IndexedImage& meant) {
+void ExpectQtSees(const QImage& shown, const IndexedImage& meant) {
   ASSERT_FALSE(shown.isNull());
   ASSERT_EQ(shown.width(), meant.width);
   ASSERT_EQ(shown.height(), meant.height);
   for (int y = 0; y < meant.height; ++y)
     for (int x = 0; x < meant.width; ++x) {
-      const art::Rgb want = art::vgaPalette()[meant.at(x, y)];
+      const art::Rgb want = art::VgaPalette()[meant.At(x, y)];
       const QRgb got = shown.pixel(x, y);
       ASSERT_EQ(qRgb(want.r, want.g, want.b), (got & 0xFFFFFFu) | 0xFF000000u) << "pixel " << x << "," << y;
     }
 }
 
-IndexedImage randomImage(std::uint32_t seed, int width, int height, int style) {
+IndexedImage RandomImage(std::uint32_t seed, int width, int height, int style) {
   std::mt19937 random(seed);
   IndexedImage image(width, height);
   std::uint8_t a = 0, b = 0;
@@ -77,13 +77,13 @@ TEST(Rle4, EncodesRunsAbsoluteRunsAndLineEndsInTheBitmapLayout) {
       {1, 2, 3, 4, 5, 6, 6, 6, 6},  // bottom, stored first: odd absolute run, padded
   };
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 9; ++x) image.at(x, y) = rows[y][x];
+    for (int x = 0; x < 9; ++x) image.At(x, y) = rows[y][x];
   const std::vector<std::uint8_t> expected = {
       0x00, 0x05, 0x12, 0x34, 0x50, 0x00, 0x04, 0x66, 0x00, 0x00,  // bottom row, end of line
       0x09, 0x77, 0x00, 0x00,                                      // middle row, end of line
       0x08, 0x12, 0x01, 0x30, 0x00, 0x01,                          // top row, end of bitmap
   };
-  EXPECT_EQ(art::encodeRle4(image), expected);
+  EXPECT_EQ(art::EncodeRle4(image), expected);
 }
 
 TEST(Rle4, RandomImagesRoundTripThroughOurDecoderAndQts) {
@@ -93,27 +93,27 @@ TEST(Rle4, RandomImagesRoundTripThroughOurDecoderAndQts) {
     // Widths past 255 force runs to be split.
     const int width = 1 + static_cast<int>(sizes() % (round % 10 == 0 ? 700 : 40));
     const int height = 1 + static_cast<int>(sizes() % 12);
-    const IndexedImage image = randomImage(static_cast<std::uint32_t>(round + 1), width, height, style);
+    const IndexedImage image = RandomImage(static_cast<std::uint32_t>(round + 1), width, height, style);
     SCOPED_TRACE("round " + std::to_string(round) + ": " + std::to_string(width) + " x " + std::to_string(height));
-    const std::vector<std::uint8_t> stream = art::encodeRle4(image);
+    const std::vector<std::uint8_t> stream = art::EncodeRle4(image);
     ASSERT_GE(stream.size(), 2u);
     EXPECT_EQ(stream[stream.size() - 2], 0);
     EXPECT_EQ(stream.back(), 1);  // end of bitmap closes the stream
     EXPECT_EQ(stream.size() % 2, 0u);
-    const auto decoded = art::decodeRle4(stream, width, height);
+    const auto decoded = art::DecodeRle4(stream, width, height);
     ASSERT_TRUE(decoded.has_value());
     EXPECT_EQ(*decoded, image);
-    expectQtSees(qtImage(art::bmpFile(image, Compression::Rle4), "BMP"), image);
+    ExpectQtSees(QtImage(art::BmpFile(image, Compression::Rle4), "BMP"), image);
   }
 }
 
 TEST(Rle4, RunsCompressSolidAndDitheredAreas) {
-  IndexedImage solid(320, 240, art::Olive);
-  EXPECT_EQ(art::encodeRle4(solid).size(), 240u * 6);  // 255 + 65 pixels and a line end per row
+  IndexedImage solid(320, 240, art::kOlive);
+  EXPECT_EQ(art::EncodeRle4(solid).size(), 240u * 6);  // 255 + 65 pixels and a line end per row
   IndexedImage checker(320, 240);
   for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) checker.at(x, y) = (x + y) % 2 == 0 ? art::Maroon : art::Olive;
-  EXPECT_EQ(art::encodeRle4(checker).size(), 240u * 6);
+    for (int x = 0; x < 320; ++x) checker.At(x, y) = (x + y) % 2 == 0 ? art::kMaroon : art::kOlive;
+  EXPECT_EQ(art::EncodeRle4(checker).size(), 240u * 6);
 }
 
 TEST(Rle4, DecoderRejectsBrokenStreams) {
@@ -129,13 +129,13 @@ TEST(Rle4, DecoderRejectsBrokenStreams) {
       {"delta past the image", {0x00, 0x02, 0x09, 0x00, 0x00, 0x01}},
       {"empty", {}},
   };
-  for (const auto& c : cases) EXPECT_FALSE(art::decodeRle4(c.stream, 4, 2).has_value()) << c.what;
+  for (const auto& c : cases) EXPECT_FALSE(art::DecodeRle4(c.stream, 4, 2).has_value()) << c.what;
   // A delta skips pixels, which stay 0.
-  const auto skipped = art::decodeRle4({0x00, 0x02, 0x02, 0x01, 0x02, 0x99, 0x00, 0x01}, 4, 2);
+  const auto skipped = art::DecodeRle4({0x00, 0x02, 0x02, 0x01, 0x02, 0x99, 0x00, 0x01}, 4, 2);
   ASSERT_TRUE(skipped.has_value());
-  EXPECT_EQ(skipped->at(2, 0), 9);
-  EXPECT_EQ(skipped->at(3, 0), 9);
-  EXPECT_EQ(skipped->at(0, 1), 0);
+  EXPECT_EQ(skipped->At(2, 0), 9);
+  EXPECT_EQ(skipped->At(3, 0), 9);
+  EXPECT_EQ(skipped->At(0, 1), 0);
 }
 
 struct Asset {
@@ -147,19 +147,19 @@ struct Asset {
 };
 
 const Asset kAssets[] = {
-    {"monitor/windows/assets/title.bmp", 320, 240, Compression::Rle4, art::titlePicture},
-    {"monitor/windows/assets/icon.bmp", 32, 32, Compression::Rgb, art::programIcon},
-    {"serial/palette/palette_8000.bmp", 28, 28, Compression::Rgb, [] { return art::palettePicture(art::PaletteFace::Normal); }},
-    {"serial/palette/palette_8001.bmp", 28, 28, Compression::Rgb, [] { return art::palettePicture(art::PaletteFace::Pressed); }},
-    {"serial/palette/palette_8003.bmp", 28, 28, Compression::Rgb, [] { return art::palettePicture(art::PaletteFace::Monochrome); }},
-    {"serial/palette/palette_8006.bmp", 28, 22, Compression::Rgb, [] { return art::palettePicture(art::PaletteFace::LowResolution); }},
+    {"monitor/windows/assets/title.bmp", 320, 240, Compression::Rle4, art::TitlePicture},
+    {"monitor/windows/assets/icon.bmp", 32, 32, Compression::Rgb, art::ProgramIcon},
+    {"serial/palette/palette_8000.bmp", 28, 28, Compression::Rgb, [] { return art::PalettePicture(art::PaletteFace::Normal); }},
+    {"serial/palette/palette_8001.bmp", 28, 28, Compression::Rgb, [] { return art::PalettePicture(art::PaletteFace::Pressed); }},
+    {"serial/palette/palette_8003.bmp", 28, 28, Compression::Rgb, [] { return art::PalettePicture(art::PaletteFace::Monochrome); }},
+    {"serial/palette/palette_8006.bmp", 28, 22, Compression::Rgb, [] { return art::PalettePicture(art::PaletteFace::LowResolution); }},
 };
 
 TEST(Assets, HeadersDeclareSixteenColourBitmapsOfTheRightSize) {
   for (const Asset& asset : kAssets) {
     SCOPED_TRACE(asset.path);
-    const std::vector<std::uint8_t> file = committed(asset.path);
-    const auto info = art::readBmpInfo(file);
+    const std::vector<std::uint8_t> file = Committed(asset.path);
+    const auto info = art::ReadBmpInfo(file);
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->fileSize, file.size());
     EXPECT_EQ(info->headerSize, 40u);
@@ -171,49 +171,49 @@ TEST(Assets, HeadersDeclareSixteenColourBitmapsOfTheRightSize) {
     EXPECT_EQ(info->coloursUsed, 16u);
     EXPECT_EQ(info->pixelOffset, 14u + 40 + 64);
     EXPECT_EQ(info->imageSize, file.size() - info->pixelOffset);
-    EXPECT_EQ(info->palette, art::vgaPalette());
+    EXPECT_EQ(info->palette, art::VgaPalette());
   }
 }
 
 TEST(Assets, QtLoadsEachFileWithThePixelsWeDecode) {
   for (const Asset& asset : kAssets) {
     SCOPED_TRACE(asset.path);
-    const std::vector<std::uint8_t> file = committed(asset.path);
-    const auto ours = art::readBmp(file);
+    const std::vector<std::uint8_t> file = Committed(asset.path);
+    const auto ours = art::ReadBmp(file);
     ASSERT_TRUE(ours.has_value());
-    expectQtSees(qtImage(file, "BMP"), *ours);
+    ExpectQtSees(QtImage(file, "BMP"), *ours);
   }
 }
 
 TEST(Assets, CommittedFilesAreWhatTheDrawingCodeMakes) {
   // Fails after a drawing change until `build/bin/rovantis-art .` is rerun.
   for (const Asset& asset : kAssets)
-    EXPECT_TRUE(committed(asset.path) == art::bmpFile(asset.draw(), asset.compression)) << asset.path;
-  EXPECT_TRUE(committed("monitor/windows/assets/icon.ico") == art::icoFile(art::programIcon()));
+    EXPECT_TRUE(Committed(asset.path) == art::BmpFile(asset.draw(), asset.compression)) << asset.path;
+  EXPECT_TRUE(Committed("monitor/windows/assets/icon.ico") == art::IcoFile(art::ProgramIcon()));
 }
 
 TEST(Assets, IconFileShowsTheIconPicture) {
-  const QImage shown = qtImage(committed("monitor/windows/assets/icon.ico"), "ICO");
-  expectQtSees(shown, art::programIcon());
+  const QImage shown = QtImage(Committed("monitor/windows/assets/icon.ico"), "ICO");
+  ExpectQtSees(shown, art::ProgramIcon());
   EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 255);
 }
 
 // The desktop's icons: the program icon at every theme size, as Qt's PNG
 // reader (an independent decoder) sees them, and as the drawing code makes them.
 TEST(Assets, ThemeIconsShowTheProgramIconAtEverySize) {
-  const IndexedImage icon = art::programIcon();
+  const IndexedImage icon = art::ProgramIcon();
   for (const int size : art::kIconThemeSizes) {
     const std::string n = std::to_string(size);
     const std::string path = "packaging/icons/" + n + "x" + n + "/rovantis.png";
     SCOPED_TRACE(path);
-    const std::vector<std::uint8_t> file = committed(path);
-    EXPECT_TRUE(file == art::pngFile(art::scaledNearest(icon, size))) << "rerun build/bin/rovantis-art .";
-    const QImage shown = qtImage(file, "PNG");
+    const std::vector<std::uint8_t> file = Committed(path);
+    EXPECT_TRUE(file == art::PngFile(art::ScaledNearest(icon, size))) << "rerun build/bin/rovantis-art .";
+    const QImage shown = QtImage(file, "PNG");
     ASSERT_EQ(shown.width(), size);
     ASSERT_EQ(shown.height(), size);
     for (int y = 0; y < size; ++y) {
       for (int x = 0; x < size; ++x) {
-        const art::Rgb want = art::vgaPalette()[icon.at(x * 32 / size, y * 32 / size)];
+        const art::Rgb want = art::VgaPalette()[icon.At(x * 32 / size, y * 32 / size)];
         const QRgb got = shown.pixel(x, y);
         ASSERT_EQ((art::Rgb{static_cast<std::uint8_t>(qRed(got)), static_cast<std::uint8_t>(qGreen(got)),
                             static_cast<std::uint8_t>(qBlue(got))}),
@@ -225,14 +225,14 @@ TEST(Assets, ThemeIconsShowTheProgramIconAtEverySize) {
 }
 
 TEST(Assets, PalettePicturesKeepToTheirColours) {
-  const IndexedImage mono = art::palettePicture(art::PaletteFace::Monochrome);
-  for (std::uint8_t p : mono.pixels) EXPECT_TRUE(p == art::Black || p == art::White);
-  const IndexedImage normal = art::palettePicture(art::PaletteFace::Normal);
-  const IndexedImage pressed = art::palettePicture(art::PaletteFace::Pressed);
-  EXPECT_EQ(normal.at(14, 14), art::LightGrey);  // button face
-  EXPECT_EQ(normal.at(1, 1), art::White);        // raised: light top left
-  EXPECT_EQ(pressed.at(1, 1), art::Grey);        // pressed: shaded top left
-  EXPECT_EQ(pressed.at(26, 26), art::White);
+  const IndexedImage mono = art::PalettePicture(art::PaletteFace::Monochrome);
+  for (std::uint8_t p : mono.pixels) EXPECT_TRUE(p == art::kBlack || p == art::kWhite);
+  const IndexedImage normal = art::PalettePicture(art::PaletteFace::Normal);
+  const IndexedImage pressed = art::PalettePicture(art::PaletteFace::Pressed);
+  EXPECT_EQ(normal.At(14, 14), art::kLightGrey);  // button face
+  EXPECT_EQ(normal.At(1, 1), art::kWhite);        // raised: light top left
+  EXPECT_EQ(pressed.At(1, 1), art::kGrey);        // pressed: shaded top left
+  EXPECT_EQ(pressed.At(26, 26), art::kWhite);
 }
 
 }  // namespace

@@ -29,11 +29,11 @@ std::vector<std::string> Played(const std::string& bytes, std::size_t max) {
   const std::string path = std::string(dir) + "/record";
   std::ofstream(path, std::ios::binary) << bytes;
   forms::PosixFileTable files(max);
-  EXPECT_EQ(files.open(path, forms::FileMode::Input, 1), forms::FileStatus::Ok);
+  EXPECT_EQ(files.Open(path, forms::FileMode::Input, 1), forms::FileStatus::Ok);
   std::vector<std::string> lines;
   std::string line;
-  while (files.lineInput(1, line) == forms::FileStatus::Ok) lines.push_back(line);
-  files.closeAll();
+  while (files.LineInput(1, line) == forms::FileStatus::Ok) lines.push_back(line);
+  files.CloseAll();
   unlink(path.c_str());
   rmdir(dir);
   return lines;

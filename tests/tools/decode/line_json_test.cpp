@@ -33,30 +33,30 @@ TEST(LineJsonTest, StringsAreEscaped) {
 }
 
 TEST(LineJsonTest, LinesAreToldApartAsInPlayback) {
-  const std::string record = monitor::testing::IpsRecord().str();
-  EXPECT_EQ(Classify(record), LineKind::kIps);
-  EXPECT_EQ(Classify(record + "\r"), LineKind::kOther);  // 109 bytes
-  EXPECT_EQ(Classify(record.substr(0, 107)), LineKind::kOther);
-  EXPECT_EQ(Classify("SONX" + record.substr(4)), LineKind::kOther);
-  EXPECT_EQ(Classify("$GPRMC"), LineKind::kRmc);
-  EXPECT_EQ(Classify("$GPRMC,,V,,,,,,,,,"), LineKind::kRmc);
-  EXPECT_EQ(Classify("$GPRMB,A,0.66,L,003,004"), LineKind::kOther);
-  EXPECT_EQ(Classify(" $GPRMC,"), LineKind::kOther);
-  EXPECT_EQ(Classify(""), LineKind::kOther);
+  const std::string record = monitor::testing::IpsRecord().Str();
+  EXPECT_EQ(Classify(record), LineKind::KIps);
+  EXPECT_EQ(Classify(record + "\r"), LineKind::KOther);  // 109 bytes
+  EXPECT_EQ(Classify(record.substr(0, 107)), LineKind::KOther);
+  EXPECT_EQ(Classify("SONX" + record.substr(4)), LineKind::KOther);
+  EXPECT_EQ(Classify("$GPRMC"), LineKind::KRmc);
+  EXPECT_EQ(Classify("$GPRMC,,V,,,,,,,,,"), LineKind::KRmc);
+  EXPECT_EQ(Classify("$GPRMB,A,0.66,L,003,004"), LineKind::KOther);
+  EXPECT_EQ(Classify(" $GPRMC,"), LineKind::KOther);
+  EXPECT_EQ(Classify(""), LineKind::KOther);
 }
 
 TEST(LineJsonTest, StateCarriesFromLineToLine) {
   monitor::Settings settings;
   LineDecoder decoder(settings, 1995);
   JsonBuffer out;
-  const std::string valid = monitor::testing::IpsRecord().Channel(2, "AAAEA").str();
+  const std::string valid = monitor::testing::IpsRecord().Channel(2, "AAAEA").Str();
   decoder.Handle(valid, out);
   decoder.Handle("anything else", out);
   decoder.Handle("$GPRMC,123519,A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A", out);
   // Channel 1 with a status beyond the table keeps the colour it has.
-  decoder.Handle(monitor::testing::IpsRecord().Channel(1, "AAAGA").str(), out);
+  decoder.Handle(monitor::testing::IpsRecord().Channel(1, "AAAGA").Str(), out);
   std::vector<std::string> lines;
-  for (std::string_view rest = out.view(); !rest.empty();) {
+  for (std::string_view rest = out.View(); !rest.empty();) {
     const std::size_t end = rest.find('\n');
     lines.emplace_back(rest.substr(0, end + 1));
     rest.remove_prefix(end + 1);
@@ -84,8 +84,8 @@ TEST(LineJsonTest, LongLinesGrowTheBuffer) {
   JsonBuffer out;
   const std::string speed(100000, '"');
   decoder.Handle("$GPRMC,123519,A,3539.491,N,13944.47,E," + speed + ",54.7,120695,003.1,W*6A", out);
-  EXPECT_NE(out.view().find(" \\\"\\\"\\\"\\\"\\\"\\\""), std::string::npos);
-  EXPECT_EQ(out.view().back(), '\n');
+  EXPECT_NE(out.View().find(" \\\"\\\"\\\"\\\"\\\"\\\""), std::string::npos);
+  EXPECT_EQ(out.View().back(), '\n');
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ std::string Rmc(std::string_view time, std::string_view status = "A", std::strin
          std::string(date) + ",003.1,W*6A";
 }
 
-std::string Ips(std::string_view fix_time, std::string_view hemisphere = "N") {
-  return IpsRecord().Set(monitor::ips::kFixTime, fix_time).Set(monitor::ips::kLatitudeHemisphere, hemisphere).str();
+std::string Ips(std::string_view fixTime, std::string_view hemisphere = "N") {
+  return IpsRecord().Set(monitor::ips::kFixTime, fixTime).Set(monitor::ips::kLatitudeHemisphere, hemisphere).Str();
 }
 
 std::vector<std::string> Events(const std::vector<std::string>& lines) {
@@ -47,11 +47,11 @@ std::vector<std::string> Events(const std::vector<std::string>& lines) {
 }
 
 TEST(TrackTest, SegmentsEndAtAnInvalidFixOrAGapOfOverAMinute) {
-  using Events_ = std::vector<std::string>;
+  using EventList = std::vector<std::string>;
   const struct {
     const char* name;
     std::vector<std::string> lines;
-    Events_ events;
+    EventList events;
   } rows[] = {
       {"nothing", {}, {"begin", "end"}},
       {"a minute apart is one segment",
@@ -98,14 +98,14 @@ TEST(TrackTest, PointsCarryTheReceiversValuesInSiUnits) {
                                                          .Set(monitor::ips::kHeading, "359")
                                                          .Set(monitor::ips::kDopClass, "K")
                                                          .Set(monitor::ips::kSatellitesUsed, "7")
-                                                         .str(),
+                                                         .Str(),
                                                      2025);
   ASSERT_TRUE(ips);
   EXPECT_EQ(ips->time, "2095-06-12T03:04:05Z") << "the century from the clock, as the monitor reads it";
   EXPECT_EQ(ips->altitude, "-12");
   EXPECT_EQ(ips->speed, "10") << "36 km/h";
   EXPECT_EQ(ips->course, "359");
-  EXPECT_EQ(ips->dop_class, "11～12");
+  EXPECT_EQ(ips->dopClass, "11～12");
   EXPECT_EQ(ips->satellites, 7);
 
   const std::optional<TrackPoint> odd = TrackPointOf(IpsRecord()
@@ -114,10 +114,10 @@ TEST(TrackTest, PointsCarryTheReceiversValuesInSiUnits) {
                                                          .Set(monitor::ips::kHeading, "360")
                                                          .Set(monitor::ips::kDopClass, "R")
                                                          .Set(monitor::ips::kSatellitesUsed, "?")
-                                                         .str(),
+                                                         .Str(),
                                                      1995);
   ASSERT_TRUE(odd);
-  EXPECT_EQ(odd->altitude + odd->speed + odd->course + odd->dop_class, "") << "what is no number is left out";
+  EXPECT_EQ(odd->altitude + odd->speed + odd->course + odd->dopClass, "") << "what is no number is left out";
   EXPECT_FALSE(odd->satellites);
 
   const std::optional<TrackPoint> rmc = TrackPointOf(Rmc("120000"), 1995);
@@ -131,16 +131,16 @@ TEST(TrackTest, PointsCarryTheReceiversValuesInSiUnits) {
 
 std::string Output(bool gpx, const std::vector<std::string>& lines, std::size_t spill = 1 << 20) {
   StringSink sink;
-  GpxFormat gpx_format(sink);
-  GeoJsonFormat geojson_format(sink, spill);
-  Tracker tracker(gpx ? static_cast<TrackFormat&>(gpx_format) : geojson_format, 1995);
+  GpxFormat gpxFormat(sink);
+  GeoJsonFormat geojsonFormat(sink, spill);
+  Tracker tracker(gpx ? static_cast<TrackFormat&>(gpxFormat) : geojsonFormat, 1995);
   for (const std::string& line : lines) tracker.Handle(line);
   tracker.Finish();
   return sink.text;
 }
 
 TEST(TrackTest, GpxWritesTheSchemasElementsInItsOrder) {
-  const std::string gpx = Output(true, {IpsRecord().Set(monitor::ips::kLongitudeHemisphere, "W").str()});
+  const std::string gpx = Output(true, {IpsRecord().Set(monitor::ips::kLongitudeHemisphere, "W").Str()});
   EXPECT_NE(gpx.find("<trkpt lat=\"35.65819\" lon=\"-139.74119\"><ele>123</ele><time>1995-06-12T03:04:05Z</time>"
                      "<sat>5</sat><extensions><gpxtpx:TrackPointExtension><gpxtpx:speed>12.5</gpxtpx:speed>"
                      "<gpxtpx:course>90</gpxtpx:course></gpxtpx:TrackPointExtension></extensions></trkpt>"),
@@ -161,9 +161,9 @@ TEST(TrackTest, GeoJsonLineStringsAreTheSameWhenSpilled) {
   lines.push_back(Rmc("120001"));  // a segment of one point: no LineString
   const std::string kept = Output(false, lines);
   EXPECT_EQ(Output(false, lines, 64), kept);
-  std::size_t line_strings = 0;
-  for (std::size_t at = 0; (at = kept.find("\"LineString\"", at)) != std::string::npos; ++at) ++line_strings;
-  EXPECT_EQ(line_strings, 1u);
+  std::size_t lineStrings = 0;
+  for (std::size_t at = 0; (at = kept.find("\"LineString\"", at)) != std::string::npos; ++at) ++lineStrings;
+  EXPECT_EQ(lineStrings, 1u);
   EXPECT_NE(kept.find("\"segment\": 2, \"time\": \"1995-06-12T12:00:01Z\""), std::string::npos);
 }
 

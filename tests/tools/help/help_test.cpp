@@ -20,16 +20,16 @@ using help::Span;
 
 const QString kShippedFile = QStringLiteral(ROVANTIS_SOURCE_DIR "/tools/help/ROVANTIS.HLP");
 
-std::string str(const QString& s) { return s.toStdString(); }
+std::string Str(const QString& s) { return s.toStdString(); }
 
-const HelpBook& shippedBook() {
-  static const help::ParseResult loaded = help::loadHelpFile(kShippedFile);
-  if (!loaded.book) ADD_FAILURE() << str(loaded.error);
-  static const HelpBook empty;
-  return loaded.book ? *loaded.book : empty;
+const HelpBook& ShippedBook() {
+  static const help::ParseResult kLoaded = help::LoadHelpFile(kShippedFile);
+  if (!kLoaded.book) ADD_FAILURE() << Str(kLoaded.error);
+  static const HelpBook kEmpty;
+  return kLoaded.book ? *kLoaded.book : kEmpty;
 }
 
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
   const QString path = dir.filePath(name);
   QFile file(path);
   EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -40,8 +40,8 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
 // ---- the shipped help file -------------------------------------------------
 
 TEST(HelpFile, LoadsAndTheBuildCopiesIt) {
-  EXPECT_FALSE(shippedBook().topics.empty());
-  EXPECT_EQ(shippedBook().topics.front().id, QStringLiteral("contents"));
+  EXPECT_FALSE(ShippedBook().topics.empty());
+  EXPECT_EQ(ShippedBook().topics.front().id, QStringLiteral("contents"));
   QFile source(kShippedFile);
   QFile copy(QStringLiteral(ROVANTIS_BINARY_DIR "/share/ROVANTIS.HLP"));
   ASSERT_TRUE(source.open(QIODevice::ReadOnly));
@@ -72,18 +72,18 @@ TEST(HelpFile, EveryMenuCommandHasATopicWithItsKeys) {
       {"dispmsg", "ROVANTIS(A)...", "Alt+H, A", ""},
       {"version", "ﾊﾞｰｼﾞｮﾝ情報(V)...", "Alt+H, V", ""},
   };
-  const help::Topic* overview = shippedBook().find(QStringLiteral("menus"));
+  const help::Topic* overview = ShippedBook().Find(QStringLiteral("menus"));
   ASSERT_NE(overview, nullptr);
   for (const auto& item : items) {
     SCOPED_TRACE(item.id);
-    const help::Topic* topic = shippedBook().find(QString::fromUtf8(item.id));
+    const help::Topic* topic = ShippedBook().Find(QString::fromUtf8(item.id));
     ASSERT_NE(topic, nullptr);
-    EXPECT_TRUE(topic->title.startsWith(QString::fromUtf8(item.caption))) << str(topic->title);
-    const QString text = help::plainText(*topic);
+    EXPECT_TRUE(topic->title.startsWith(QString::fromUtf8(item.caption))) << Str(topic->title);
+    const QString text = help::PlainText(*topic);
     EXPECT_TRUE(text.contains(QString::fromUtf8(item.keys))) << "access keys";
     EXPECT_TRUE(text.contains(QString::fromUtf8(item.shortcut))) << "shortcut";
     if (*item.shortcut) {
-      EXPECT_TRUE(help::plainText(*overview).contains(QString::fromUtf8(item.shortcut)));
+      EXPECT_TRUE(help::PlainText(*overview).contains(QString::fromUtf8(item.shortcut)));
     }
   }
 }
@@ -110,29 +110,29 @@ TEST(HelpFile, EveryWindowAndSubjectHasATopic) {
       {"ports", "XDG_CONFIG_HOME"},
   };
   for (const auto& t : topics) {
-    const help::Topic* topic = shippedBook().find(QString::fromUtf8(t.id));
+    const help::Topic* topic = ShippedBook().Find(QString::fromUtf8(t.id));
     ASSERT_NE(topic, nullptr) << t.id;
-    EXPECT_TRUE(help::plainText(*topic).contains(QString::fromUtf8(t.mustMention))) << t.id << ": " << t.mustMention;
+    EXPECT_TRUE(help::PlainText(*topic).contains(QString::fromUtf8(t.mustMention))) << t.id << ": " << t.mustMention;
   }
 }
 
 TEST(HelpFile, LinksResolveAndEveryTopicCanBeReachedFromTheContents) {
-  const HelpBook& book = shippedBook();
+  const HelpBook& book = ShippedBook();
   std::set<QString> reached{book.topics.front().id};
   for (const help::Topic& topic : book.topics)
-    for (const QString& target : help::linkTargets(topic))
-      EXPECT_NE(book.find(target), nullptr) << str(topic.id) << " links to " << str(target);
+    for (const QString& target : help::LinkTargets(topic))
+      EXPECT_NE(book.Find(target), nullptr) << Str(topic.id) << " links to " << Str(target);
   // A topic is reachable through the contents tree (its parents) or a link.
   for (bool grew = true; grew;) {
     grew = false;
     for (const help::Topic& topic : book.topics) {
       if (!reached.count(topic.id)) continue;
-      QStringList next = help::linkTargets(topic);
-      for (const help::Topic* child : book.children(topic.id)) next << child->id;
+      QStringList next = help::LinkTargets(topic);
+      for (const help::Topic* child : book.Children(topic.id)) next << child->id;
       for (const QString& id : next) grew |= reached.insert(id).second;
     }
   }
-  for (const help::Topic& topic : book.topics) EXPECT_TRUE(reached.count(topic.id)) << str(topic.id);
+  for (const help::Topic& topic : book.topics) EXPECT_TRUE(reached.count(topic.id)) << Str(topic.id);
 }
 
 // ---- the format --------------------------------------------------------------
@@ -142,23 +142,23 @@ TEST(HelpFile, LinksResolveAndEveryTopicCanBeReachedFromTheContents) {
 // playback's end (which reopens the port as it was). Every topic that tells
 // it says the same.
 TEST(HelpFile, SettingsConfirmedDuringPlaybackAreToldAlikeWhereverTheyAreTold) {
-  const HelpBook& book = shippedBook();
+  const HelpBook& book = ShippedBook();
   const QString rule = QStringLiteral(
       "再生中に「設定」を押すと、設定は記録されますが通信ポートは閉じたままで、ポートと受信機の種類 (速さ) "
       "は、再生していないときに次に「設定」を押したときに使われます。");
   for (const char* id : {"playback", "form2"}) {
-    const help::Topic* topic = book.find(QString::fromLatin1(id));
+    const help::Topic* topic = book.Find(QString::fromLatin1(id));
     ASSERT_NE(topic, nullptr) << id;
-    EXPECT_TRUE(help::plainText(*topic).contains(rule)) << id;
+    EXPECT_TRUE(help::PlainText(*topic).contains(rule)) << id;
   }
   for (const help::Topic& topic : book.topics) {
-    const QString text = help::plainText(topic);
-    EXPECT_FALSE(text.contains(QStringLiteral("再生が終わってから使われ"))) << str(topic.id);
+    const QString text = help::PlainText(topic);
+    EXPECT_FALSE(text.contains(QStringLiteral("再生が終わってから使われ"))) << Str(topic.id);
   }
 }
 
 TEST(HelpFormat, ReadsTopicsBlocksAndInlineMarkup) {
-  const auto result = help::parseHelp(QStringLiteral(
+  const auto result = help::ParseHelp(QStringLiteral(
       "; comment\n"
       "@title Book\n"
       "@topic home Home\n"
@@ -172,7 +172,7 @@ TEST(HelpFormat, ReadsTopicsBlocksAndInlineMarkup) {
       "@topic sub Sub\r\n"
       "@parent home\n"
       "See [[home]].\n"));
-  ASSERT_TRUE(result.book.has_value()) << str(result.error);
+  ASSERT_TRUE(result.book.has_value()) << Str(result.error);
   const HelpBook& book = *result.book;
   EXPECT_EQ(book.title, QStringLiteral("Book"));
   ASSERT_EQ(book.topics.size(), 2u);
@@ -186,9 +186,9 @@ TEST(HelpFormat, ReadsTopicsBlocksAndInlineMarkup) {
   EXPECT_EQ(home.blocks[4].line, 10);
   EXPECT_EQ(book.topics[1].parent, QStringLiteral("home"));
   EXPECT_EQ(book.topics[1].title, QStringLiteral("Sub"));  // CR LF line ends
-  EXPECT_EQ(help::linkTargets(home), QStringList{"sub"});
+  EXPECT_EQ(help::LinkTargets(home), QStringList{"sub"});
 
-  const auto spans = help::parseInline(QStringLiteral("a **b** `c` [[d|e]] [[f]] ** [[open"));
+  const auto spans = help::ParseInline(QStringLiteral("a **b** `c` [[d|e]] [[f]] ** [[open"));
   ASSERT_EQ(spans.size(), 9u);
   EXPECT_EQ(spans[1].kind, Span::Kind::Bold);
   EXPECT_EQ(spans[3].kind, Span::Kind::Literal);
@@ -218,9 +218,9 @@ TEST(HelpFormat, MalformedFilesNameTheLine) {
       {"", "トピックがありません"},
   };
   for (const auto& c : cases) {
-    const auto result = help::parseHelp(QString::fromUtf8(c.text));
+    const auto result = help::ParseHelp(QString::fromUtf8(c.text));
     EXPECT_FALSE(result.book.has_value()) << c.text;
-    EXPECT_TRUE(result.error.contains(QString::fromUtf8(c.expected))) << c.text << " gave " << str(result.error);
+    EXPECT_TRUE(result.error.contains(QString::fromUtf8(c.expected))) << c.text << " gave " << Str(result.error);
   }
 }
 
@@ -233,32 +233,32 @@ TEST(HelpFormat, LoadingReportsEveryFailureAsAMessage) {
   } cases[] = {
       {dir.filePath("missing.HLP"), "が見つかりません"},
       {dir.path(), "はファイルではありません"},
-      {writeFile(dir, "latin1.HLP", "@topic a \xE9t\xE9\n"), "UTF-8 ではありません"},
-      {writeFile(dir, "broken.HLP", "no topic\n"), "書式が正しくありません（1 行目"},
-      {writeFile(dir, "empty.HLP", ""), "トピックがありません"},
+      {WriteFile(dir, "latin1.HLP", "@topic a \xE9t\xE9\n"), "UTF-8 ではありません"},
+      {WriteFile(dir, "broken.HLP", "no topic\n"), "書式が正しくありません（1 行目"},
+      {WriteFile(dir, "empty.HLP", ""), "トピックがありません"},
   };
   for (const auto& c : cases) {
-    const auto result = help::loadHelpFile(c.path);
-    EXPECT_FALSE(result.book.has_value()) << str(c.path);
-    EXPECT_TRUE(result.error.contains(c.path)) << str(result.error);
-    EXPECT_TRUE(result.error.contains(QString::fromUtf8(c.expected))) << str(result.error);
+    const auto result = help::LoadHelpFile(c.path);
+    EXPECT_FALSE(result.book.has_value()) << Str(c.path);
+    EXPECT_TRUE(result.error.contains(c.path)) << Str(result.error);
+    EXPECT_TRUE(result.error.contains(QString::fromUtf8(c.expected))) << Str(result.error);
   }
-  const QString good = writeFile(dir, "ROVANTIS.HLP", "@topic a A\n");
-  EXPECT_TRUE(help::loadHelpFile(good).book.has_value());
+  const QString good = WriteFile(dir, "ROVANTIS.HLP", "@topic a A\n");
+  EXPECT_TRUE(help::LoadHelpFile(good).book.has_value());
   // The monitor's command line names the file with a backslash.
-  EXPECT_EQ(help::helpFilePath(dir.path() + "\\ROVANTIS.HLP"), good);
-  EXPECT_EQ(help::helpFilePath(good), good);
+  EXPECT_EQ(help::HelpFilePath(dir.path() + "\\ROVANTIS.HLP"), good);
+  EXPECT_EQ(help::HelpFilePath(good), good);
 }
 
 TEST(HelpFormat, RenderingEscapesTheFileAndLinksOnlyToTopics) {
-  const auto result = help::parseHelp(QStringLiteral(
+  const auto result = help::ParseHelp(QStringLiteral(
       "@topic a A & <b>\n"
       "<script>x()</script> <img src=\"file:///etc/passwd\"> **<i>**\n"
       "[[b|go]] [[nowhere|gone]] [[b]]\n"
       "@topic b B\n"
       "@parent a\n"));
-  ASSERT_TRUE(result.book.has_value()) << str(result.error);
-  const QString html = help::renderTopic(*result.book, result.book->topics[0]);
+  ASSERT_TRUE(result.book.has_value()) << Str(result.error);
+  const QString html = help::RenderTopic(*result.book, result.book->topics[0]);
   EXPECT_TRUE(html.contains(QStringLiteral("<h1>A &amp; &lt;b&gt;</h1>")));
   EXPECT_TRUE(html.contains(QStringLiteral("&lt;script&gt;x()&lt;/script&gt;")));
   EXPECT_FALSE(html.contains(QStringLiteral("<img")));
@@ -283,64 +283,64 @@ TEST(HelpFormat, OnlyTopicLinksAreFollowed) {
       {"form1", ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(help::topicOfLink(QUrl(QString::fromUtf8(c.url))), QString::fromUtf8(c.topic)) << c.url;
+    EXPECT_EQ(help::TopicOfLink(QUrl(QString::fromUtf8(c.url))), QString::fromUtf8(c.topic)) << c.url;
 }
 
 TEST(HelpSearch, FindsTitlesFirstAndNeedsEveryWord) {
-  const HelpBook& book = shippedBook();
-  const auto found = help::search(book, QStringLiteral("グリッドロケータ"));
+  const HelpBook& book = ShippedBook();
+  const auto found = help::Search(book, QStringLiteral("グリッドロケータ"));
   ASSERT_GE(found.size(), 2u);
   EXPECT_TRUE(found[0]->title.contains(QStringLiteral("グリッドロケータ")));
-  const auto both = help::search(book, QStringLiteral("ORD=CLS  現在位置モード"));
+  const auto both = help::Search(book, QStringLiteral("ORD=CLS  現在位置モード"));
   ASSERT_FALSE(both.empty());
-  for (const help::Topic* t : both) EXPECT_TRUE(help::plainText(*t).contains(QStringLiteral("ORD=CLS")));
-  EXPECT_TRUE(help::search(book, QStringLiteral("ord=cls")).size() == help::search(book, QStringLiteral("ORD=CLS")).size());
-  EXPECT_TRUE(help::search(book, QStringLiteral("   ")).empty());
-  EXPECT_TRUE(help::search(book, QStringLiteral("xyzzy-nothing")).empty());
-  const auto index = help::indexEntries(book);
+  for (const help::Topic* t : both) EXPECT_TRUE(help::PlainText(*t).contains(QStringLiteral("ORD=CLS")));
+  EXPECT_TRUE(help::Search(book, QStringLiteral("ord=cls")).size() == help::Search(book, QStringLiteral("ORD=CLS")).size());
+  EXPECT_TRUE(help::Search(book, QStringLiteral("   ")).empty());
+  EXPECT_TRUE(help::Search(book, QStringLiteral("xyzzy-nothing")).empty());
+  const auto index = help::IndexEntries(book);
   EXPECT_TRUE(std::any_of(index.begin(), index.end(),
                           [](const help::IndexEntry& e) { return e.keyword == QStringLiteral("Ctrl+G"); }));
 }
 
 TEST(HelpHistory, GoesBackAndForwardLikeABrowser) {
   help::History history;
-  EXPECT_FALSE(history.canGoBack());
-  for (const char* id : {"a", "b", "b", "c"}) history.visit(QString::fromUtf8(id));
-  EXPECT_EQ(history.back(), QStringLiteral("b"));  // the repeated visit counts once
-  EXPECT_EQ(history.back(), QStringLiteral("a"));
-  EXPECT_FALSE(history.canGoBack());
-  EXPECT_EQ(history.back(), QStringLiteral("a"));
-  EXPECT_EQ(history.forward(), QStringLiteral("b"));
-  history.visit(QStringLiteral("d"));  // drops "c"
-  EXPECT_FALSE(history.canGoForward());
-  EXPECT_EQ(history.back(), QStringLiteral("b"));
-  EXPECT_EQ(history.forward(), QStringLiteral("d"));
+  EXPECT_FALSE(history.CanGoBack());
+  for (const char* id : {"a", "b", "b", "c"}) history.Visit(QString::fromUtf8(id));
+  EXPECT_EQ(history.Back(), QStringLiteral("b"));  // the repeated visit counts once
+  EXPECT_EQ(history.Back(), QStringLiteral("a"));
+  EXPECT_FALSE(history.CanGoBack());
+  EXPECT_EQ(history.Back(), QStringLiteral("a"));
+  EXPECT_EQ(history.Forward(), QStringLiteral("b"));
+  history.Visit(QStringLiteral("d"));  // drops "c"
+  EXPECT_FALSE(history.CanGoForward());
+  EXPECT_EQ(history.Back(), QStringLiteral("b"));
+  EXPECT_EQ(history.Forward(), QStringLiteral("d"));
 }
 
 // ---- the window --------------------------------------------------------------
 
 TEST(HelpWindow, NavigatesByLinksContentsAndHistoryButOpensNothingElse) {
-  help::HelpWindow window(shippedBook());
-  EXPECT_EQ(window.currentTopic(), QStringLiteral("contents"));
-  ASSERT_TRUE(window.showTopic(QStringLiteral("form6")));
+  help::HelpWindow window(ShippedBook());
+  EXPECT_EQ(window.CurrentTopic(), QStringLiteral("contents"));
+  ASSERT_TRUE(window.ShowTopic(QStringLiteral("form6")));
   EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("グリッドロケータウィンドウ")));
-  EXPECT_TRUE(window.page()->toPlainText().contains(QStringLiteral("PM95UP")));
-  emit window.page()->anchorClicked(QUrl(QStringLiteral("https://example.com/")));
-  emit window.page()->anchorClicked(QUrl(QStringLiteral("file:///etc/passwd")));
-  EXPECT_EQ(window.currentTopic(), QStringLiteral("form6"));
-  emit window.page()->anchorClicked(QUrl(QStringLiteral("help:gridlocator")));
-  EXPECT_EQ(window.currentTopic(), QStringLiteral("gridlocator"));
-  EXPECT_FALSE(window.showTopic(QStringLiteral("nowhere")));
-  EXPECT_EQ(window.currentTopic(), QStringLiteral("gridlocator"));
-  window.goBack();
-  EXPECT_EQ(window.currentTopic(), QStringLiteral("form6"));
-  EXPECT_TRUE(window.page()->toPlainText().contains(QStringLiteral("PM95UP")));
-  window.goForward();
-  EXPECT_EQ(window.currentTopic(), QStringLiteral("gridlocator"));
-  window.runSearch(QStringLiteral("衛星使用中"));
-  EXPECT_GT(window.searchResults()->count(), 0);
+  EXPECT_TRUE(window.Page()->toPlainText().contains(QStringLiteral("PM95UP")));
+  emit window.Page()->anchorClicked(QUrl(QStringLiteral("https://example.com/")));
+  emit window.Page()->anchorClicked(QUrl(QStringLiteral("file:///etc/passwd")));
+  EXPECT_EQ(window.CurrentTopic(), QStringLiteral("form6"));
+  emit window.Page()->anchorClicked(QUrl(QStringLiteral("help:gridlocator")));
+  EXPECT_EQ(window.CurrentTopic(), QStringLiteral("gridlocator"));
+  EXPECT_FALSE(window.ShowTopic(QStringLiteral("nowhere")));
+  EXPECT_EQ(window.CurrentTopic(), QStringLiteral("gridlocator"));
+  window.GoBack();
+  EXPECT_EQ(window.CurrentTopic(), QStringLiteral("form6"));
+  EXPECT_TRUE(window.Page()->toPlainText().contains(QStringLiteral("PM95UP")));
+  window.GoForward();
+  EXPECT_EQ(window.CurrentTopic(), QStringLiteral("gridlocator"));
+  window.RunSearch(QStringLiteral("衛星使用中"));
+  EXPECT_GT(window.SearchResults()->count(), 0);
   // Pages never load resources, not even local files.
-  EXPECT_FALSE(window.page()->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(kShippedFile)).isValid());
+  EXPECT_FALSE(window.Page()->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(kShippedFile)).isValid());
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(CommandReader, CutsCommandsAtAnyLineEnd) {
     CommandReader reader;
     Lines got;
     for (const auto& f : r.feeds) {
-      for (auto& l : reader.feed(f)) got.push_back(l);
+      for (auto& l : reader.Feed(f)) got.push_back(l);
     }
     EXPECT_EQ(got, r.expected) << r.feeds.front();
   }

@@ -17,7 +17,7 @@ namespace sim {
 namespace {
 
 // The numbers in a display text, such as " N 035ﾟ39'29.5"" -> 35, 39, 29, 5.
-std::vector<long> numbers(const std::string& text) {
+std::vector<long> Numbers(const std::string& text) {
   std::vector<long> out;
   for (std::size_t p = 0; p < text.size();) {
     if (text[p] >= '0' && text[p] <= '9') {
@@ -33,15 +33,15 @@ std::vector<long> numbers(const std::string& text) {
 }
 
 // Degrees, minutes, seconds and tenths as one angle in tenths of a second.
-long tenthsOf(const std::vector<long>& dmst) { return ((dmst[0] * 60 + dmst[1]) * 60 + dmst[2]) * 10 + dmst[3]; }
+long TenthsOf(const std::vector<long>& dmst) { return ((dmst[0] * 60 + dmst[1]) * 60 + dmst[2]) * 10 + dmst[3]; }
 
-std::string clockText(const UtcTime& t) {
+std::string ClockText(const UtcTime& t) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
   return buf;
 }
 
-std::string numberText(int prn) {
+std::string NumberText(int prn) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "SV %2d", prn);
   return buf;
@@ -60,8 +60,8 @@ TEST(SimThroughDecoder, IpsRecordsShowTheSimulatedFix) {
   for (const Start& s : starts) {
     Receiver rx(ReceiverConfig{s.lat, s.lon, 802926245, 11, 3, 10, 'A'});
     for (int i = 0; i < 200; ++i) {
-      const Fix fix = rx.next();
-      const std::string l = ips::line(fix, s.mode);
+      const Fix fix = rx.Next();
+      const std::string l = ips::Line(fix, s.mode);
       SCOPED_TRACE(l);
       const monitor::LineResult r =
           monitor::DecodeIpsLine(l, monitor::Settings{}, monitor::DecodeContext(fix.time.year));
@@ -72,16 +72,16 @@ TEST(SimThroughDecoder, IpsRecordsShowTheSimulatedFix) {
       EXPECT_EQ(r.items[0].substr(0, 4), fix.latDeg < 0 ? " S 0" : " N 0");
       EXPECT_EQ(r.items[1].substr(0, 3), fix.lonDeg < 0 ? " W " : " E ");
       if (s.mode == ips::DisplayMode::DegreesMinutesSeconds) {
-        EXPECT_EQ(tenthsOf(numbers(r.items[0])), std::lround(std::abs(fix.latDeg) * 36000));
-        EXPECT_EQ(tenthsOf(numbers(r.items[1])), std::lround(std::abs(fix.lonDeg) * 36000));
+        EXPECT_EQ(TenthsOf(Numbers(r.items[0])), std::lround(std::abs(fix.latDeg) * 36000));
+        EXPECT_EQ(TenthsOf(Numbers(r.items[1])), std::lround(std::abs(fix.lonDeg) * 36000));
         EXPECT_EQ(r.items[11], " DMS");
       } else {
         EXPECT_EQ(r.items[11], " DMD");
       }
       const std::string source = fix.timeSource == TimeSource::Gps ? " GPS: " : " MAN: ";
       EXPECT_EQ(r.items[2].substr(0, source.size()), source);
-      EXPECT_EQ(r.items[2].substr(r.items[2].size() - 8), clockText(fix.time));
-      EXPECT_EQ(r.items[6].substr(r.items[6].size() - 8), clockText(fix.computedAt));
+      EXPECT_EQ(r.items[2].substr(r.items[2].size() - 8), ClockText(fix.time));
+      EXPECT_EQ(r.items[6].substr(r.items[6].size() - 8), ClockText(fix.computedAt));
       EXPECT_EQ(r.items[8], " " + std::to_string(fix.satellitesUsed) + " SATELLITES");
       EXPECT_EQ(r.items[9], " WGS-84");
       EXPECT_NE(r.items[7], "??????");
@@ -90,13 +90,13 @@ TEST(SimThroughDecoder, IpsRecordsShowTheSimulatedFix) {
       for (int k = 0; k < kChannelCount; ++k) {
         const ChannelReport& c = fix.channels[static_cast<std::size_t>(k)];
         const auto& rows = r.satellites[static_cast<std::size_t>(k)];
-        EXPECT_EQ(rows[monitor::kNumberRow], numberText(c.prn)) << "channel " << k;
+        EXPECT_EQ(rows[monitor::kNumberRow], NumberText(c.prn)) << "channel " << k;
         EXPECT_FALSE(rows[monitor::kElevationRow].empty()) << "channel " << k;
         EXPECT_FALSE(rows[monitor::kAzimuthRow].empty()) << "channel " << k;
         EXPECT_EQ(r.colours.channels[static_cast<std::size_t>(k)],
                   monitor::SatelliteStatusColour(static_cast<int>(c.status)))
             << "channel " << k;
-        EXPECT_EQ(numbers(rows[monitor::kSignalRow]), std::vector<long>{std::min(25, c.snrDbHz / 2)});
+        EXPECT_EQ(Numbers(rows[monitor::kSignalRow]), std::vector<long>{std::min(25, c.snrDbHz / 2)});
       }
     }
   }
@@ -106,8 +106,8 @@ TEST(SimThroughDecoder, RmcSentencesShowTheSimulatedFix) {
   for (const Start& s : {Start{35.658, 139.741, {}}, Start{-33.87, -70.65, {}}}) {
     Receiver rx(ReceiverConfig{s.lat, s.lon, 802926245, 12, 3, 10, 'A'});
     for (int i = 0; i < 200; ++i) {
-      const Fix fix = rx.next();
-      const std::string l = nmea::rmc(fix);
+      const Fix fix = rx.Next();
+      const std::string l = nmea::Rmc(fix);
       SCOPED_TRACE(l);
       const monitor::LineResult r =
           monitor::DecodeRmcLine(l, monitor::Settings{}, monitor::DecodeContext(fix.time.year));
@@ -117,11 +117,11 @@ TEST(SimThroughDecoder, RmcSentencesShowTheSimulatedFix) {
       EXPECT_EQ(r.items[0].substr(0, 4), fix.latDeg < 0 ? " S 0" : " N 0");
       EXPECT_EQ(r.items[1].substr(0, 3), fix.lonDeg < 0 ? " W " : " E ");
       // Whole seconds, rounded from the sentence's ten-thousandths of a minute.
-      const std::vector<long> lat = numbers(r.items[0]);
-      const std::vector<long> lon = numbers(r.items[1]);
+      const std::vector<long> lat = Numbers(r.items[0]);
+      const std::vector<long> lon = Numbers(r.items[1]);
       EXPECT_NEAR(static_cast<double>((lat[0] * 60 + lat[1]) * 60 + lat[2]), std::abs(fix.latDeg) * 3600, 0.51);
       EXPECT_NEAR(static_cast<double>((lon[0] * 60 + lon[1]) * 60 + lon[2]), std::abs(fix.lonDeg) * 3600, 0.51);
-      EXPECT_EQ(r.items[2], " UTC: 1995/06/12     " + clockText(fix.time));
+      EXPECT_EQ(r.items[2], " UTC: 1995/06/12     " + ClockText(fix.time));
     }
   }
 }

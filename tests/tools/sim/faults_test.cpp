@@ -5,10 +5,10 @@
 namespace sim {
 namespace {
 
-std::string out(int i) { return "SONY-record-" + std::to_string(i) + "-" + std::string(20, 'x') + "\r\n"; }
+std::string Out(int i) { return "SONY-record-" + std::to_string(i) + "-" + std::string(20, 'x') + "\r\n"; }
 const std::string kTwoLines = "$GPRMC,first,line*00\r\n$GPGGA,second*00\r\n";
 
-std::string joined(const std::vector<Piece>& pieces) {
+std::string Joined(const std::vector<Piece>& pieces) {
   std::string s;
   for (const auto& p : pieces) s += p.bytes;
   return s;
@@ -17,13 +17,13 @@ std::string joined(const std::vector<Piece>& pieces) {
 TEST(Faults, CleanLineIsOnePacedPiece) {
   FaultPlanner planner(FaultOptions{}, 1);
   for (int i = 0; i < 20; ++i) {
-    const auto pieces = planner.plan(i, out(i));
+    const auto pieces = planner.Plan(i, Out(i));
     ASSERT_EQ(pieces.size(), 1u);
-    EXPECT_EQ(pieces[0].bytes, out(i));
+    EXPECT_EQ(pieces[0].bytes, Out(i));
     EXPECT_TRUE(pieces[0].paced);
     EXPECT_EQ(pieces[0].pauseAfterMs, 0);
   }
-  EXPECT_TRUE(planner.plan(20, "").empty()) << "nothing to send at a speed without output";
+  EXPECT_TRUE(planner.Plan(20, "").empty()) << "nothing to send at a speed without output";
 }
 
 TEST(Faults, EachKindOnlyOnItsLines) {
@@ -65,12 +65,12 @@ TEST(Faults, EachKindOnlyOnItsLines) {
   for (const Row& r : rows) {
     FaultPlanner planner(r.options, 3);
     for (int i = 0; i < 40; ++i) {
-      const auto pieces = planner.plan(i, out(i));
+      const auto pieces = planner.Plan(i, Out(i));
       if ((i + 1) % r.every == 0) {
         SCOPED_TRACE(std::string(r.what) + " line " + std::to_string(i));
-        r.check(pieces, out(i));
+        r.check(pieces, Out(i));
       } else {
-        EXPECT_EQ(joined(pieces), out(i)) << r.what << " line " << i;
+        EXPECT_EQ(Joined(pieces), Out(i)) << r.what << " line " << i;
       }
     }
   }
@@ -79,7 +79,7 @@ TEST(Faults, EachKindOnlyOnItsLines) {
 TEST(Faults, PartialLineIsFollowedByTheRestOfTheSecond) {
   FaultPlanner planner(FaultOptions{.partialEvery = 1}, 9);
   for (int i = 0; i < 30; ++i) {
-    const std::string s = joined(planner.plan(i, kTwoLines));
+    const std::string s = Joined(planner.Plan(i, kTwoLines));
     const std::string second = "$GPGGA,second*00\r\n";
     ASSERT_GT(s.size(), second.size());
     EXPECT_EQ(s.substr(s.size() - second.size()), second);
@@ -91,16 +91,16 @@ TEST(Faults, PartialLineIsFollowedByTheRestOfTheSecond) {
 TEST(Faults, BurstBringsTheHeldBackLinesAtOnce) {
   FaultPlanner planner(FaultOptions{.burstEvery = 5, .burstSize = 3}, 1);
   for (int i = 0; i < 15; ++i) {
-    const auto pieces = planner.plan(i, out(i));
+    const auto pieces = planner.Plan(i, Out(i));
     const int pos = (i + 1) % 5;  // lines 2, 3 held, line 4 the burst
     if (pos == 3 || pos == 4) {
       EXPECT_TRUE(pieces.empty()) << i;
     } else if (pos == 0) {
       ASSERT_EQ(pieces.size(), 1u) << i;
-      EXPECT_EQ(pieces[0].bytes, out(i - 2) + out(i - 1) + out(i));
+      EXPECT_EQ(pieces[0].bytes, Out(i - 2) + Out(i - 1) + Out(i));
       EXPECT_FALSE(pieces[0].paced);
     } else {
-      EXPECT_EQ(joined(pieces), out(i)) << i;
+      EXPECT_EQ(Joined(pieces), Out(i)) << i;
     }
   }
 }
@@ -110,9 +110,9 @@ TEST(Faults, SameSeedSameFaults) {
   FaultPlanner a(o, 77), b(o, 77), c(o, 78);
   bool differs = false;
   for (int i = 0; i < 30; ++i) {
-    const std::string pa = joined(a.plan(i, out(i)));
-    EXPECT_EQ(pa, joined(b.plan(i, out(i))));
-    differs = differs || pa != joined(c.plan(i, out(i)));
+    const std::string pa = Joined(a.Plan(i, Out(i)));
+    EXPECT_EQ(pa, Joined(b.Plan(i, Out(i))));
+    differs = differs || pa != Joined(c.Plan(i, Out(i)));
   }
   EXPECT_TRUE(differs);
 }

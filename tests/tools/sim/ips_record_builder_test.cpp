@@ -11,22 +11,22 @@ namespace {
 using monitor::ips::FieldPos;
 using namespace monitor::ips;  // the field positions
 
-std::string field(const std::string& record, FieldPos f) { return std::string(monitor::ips::Field(record, f)); }
+std::string Field(const std::string& record, FieldPos f) { return std::string(monitor::ips::Field(record, f)); }
 
 // The whole position from its degrees to its tenths.
-constexpr FieldPos span(FieldPos first, FieldPos last) { return {first.pos, last.pos + last.len - first.pos}; }
-constexpr FieldPos kLatitude = span(kLatitudeDegrees, kLatitudeTenths);
-constexpr FieldPos kLongitude = span(kLongitudeDegrees, kLongitudeTenths);
+constexpr FieldPos Span(FieldPos first, FieldPos last) { return {first.pos, last.pos + last.len - first.pos}; }
+constexpr FieldPos kLatitude = Span(kLatitudeDegrees, kLatitudeTenths);
+constexpr FieldPos kLongitude = Span(kLongitudeDegrees, kLongitudeTenths);
 
-ChannelReport channel(int prn, int elevation, int azimuth, ChannelStatus status, int snr) {
+ChannelReport Channel(int prn, int elevation, int azimuth, ChannelStatus status, int snr) {
   return ChannelReport{prn, elevation, azimuth, status, snr};
 }
 
 // 12 June 1995 (a Monday), 03:04:05 UTC, at 35 39'29.5" N, 139 44'28.3" E.
-Fix sampleFix() {
+Fix SampleFix() {
   Fix f;
-  f.time = utcFromEpoch(802926245);
-  f.computedAt = utcFromEpoch(802926244);
+  f.time = UtcFromEpoch(802926245);
+  f.computedAt = UtcFromEpoch(802926244);
   f.timeSource = TimeSource::Gps;
   f.valid = true;
   f.latDeg = 35 + 39.0 / 60 + 29.5 / 3600;
@@ -34,10 +34,10 @@ Fix sampleFix() {
   f.altitudeM = 45.4;
   f.speedKmh = 12.4;
   f.headingDeg = 87.4;
-  f.channels = {channel(1, 3, 2, ChannelStatus::InUse, 0),          channel(32, -88, 178, ChannelStatus::Unhealthy, 50),
-                channel(10, 45, 90, ChannelStatus::Measurable, 40), channel(25, 6, 354, ChannelStatus::Searching, 0),
-                channel(24, 90, 180, ChannelStatus::Synchronising, 21), channel(2, -1, 185, ChannelStatus::Blocked, 5),
-                channel(17, 16, 6, ChannelStatus::InUse, 44),       channel(31, 86, 270, ChannelStatus::InUse, 38)};
+  f.channels = {Channel(1, 3, 2, ChannelStatus::InUse, 0),          Channel(32, -88, 178, ChannelStatus::Unhealthy, 50),
+                Channel(10, 45, 90, ChannelStatus::Measurable, 40), Channel(25, 6, 354, ChannelStatus::Searching, 0),
+                Channel(24, 90, 180, ChannelStatus::Synchronising, 21), Channel(2, -1, 185, ChannelStatus::Blocked, 5),
+                Channel(17, 16, 6, ChannelStatus::InUse, 44),       Channel(31, 86, 270, ChannelStatus::InUse, 38)};
   f.satellitesUsed = 6;
   f.dop = 2.0;
   f.tcxo = 'C';
@@ -50,17 +50,17 @@ TEST(IpsRecord, SampleFixGivesTheWholeRecord) {
       "SONY12950612b030405N3539295E1394428300045012087950612b030404B6B"
       "AAAFAhjrEZJEJCUaBaAAXJrBKBaqDCQCBFWgJiFT"
       "C00A0";
-  EXPECT_EQ(record(sampleFix(), DisplayMode::DegreesMinutesSeconds), expected);
-  EXPECT_EQ(line(sampleFix(), DisplayMode::DegreesMinutesSeconds), expected + "\r\n");
+  EXPECT_EQ(Record(SampleFix(), DisplayMode::DegreesMinutesSeconds), expected);
+  EXPECT_EQ(Line(SampleFix(), DisplayMode::DegreesMinutesSeconds), expected + "\r\n");
 }
 
 TEST(IpsRecord, DecimalMinuteModeChangesThePositionDigitsAndTheModeCode) {
-  const std::string r = record(sampleFix(), DisplayMode::DegreesDecimalMinutes);
+  const std::string r = Record(SampleFix(), DisplayMode::DegreesDecimalMinutes);
   ASSERT_EQ(r.size(), kRecordLength);
-  EXPECT_EQ(field(r, kLatitude), "3539492");   // 39.492 minutes
-  EXPECT_EQ(field(r, kLongitude), "13944472");  // 44.472 minutes
-  EXPECT_EQ(field(r, kDisplayMode), std::string(1, kModeDecimalMinutes));
-  EXPECT_EQ(field(record(sampleFix(), DisplayMode::DegreesMinutesSeconds), kDisplayMode), std::string(1, kModeSeconds));
+  EXPECT_EQ(Field(r, kLatitude), "3539492");   // 39.492 minutes
+  EXPECT_EQ(Field(r, kLongitude), "13944472");  // 44.472 minutes
+  EXPECT_EQ(Field(r, kDisplayMode), std::string(1, kModeDecimalMinutes));
+  EXPECT_EQ(Field(Record(SampleFix(), DisplayMode::DegreesMinutesSeconds), kDisplayMode), std::string(1, kModeSeconds));
 }
 
 TEST(IpsRecord, FieldsOfOtherFixes) {
@@ -92,11 +92,11 @@ TEST(IpsRecord, FieldsOfOtherFixes) {
       {"datum", [](Fix& f) { f.datum = 'Z'; }, kDatum, "Z"},
   };
   for (const Row& r : rows) {
-    Fix f = sampleFix();
+    Fix f = SampleFix();
     r.change(f);
-    const std::string rec = record(f, DisplayMode::DegreesMinutesSeconds);
+    const std::string rec = Record(f, DisplayMode::DegreesMinutesSeconds);
     ASSERT_EQ(rec.size(), kRecordLength) << r.what;
-    EXPECT_EQ(field(rec, r.field), r.expected) << r.what;
+    EXPECT_EQ(Field(rec, r.field), r.expected) << r.what;
   }
 }
 
@@ -116,7 +116,7 @@ TEST(IpsRecord, TimeFieldCarriesDateWeekdayAndSource) {
       {1735992000, TimeSource::Manual, "250104G120000"},  // Saturday
   };
   for (const Row& r : rows) {
-    EXPECT_EQ(timeField(utcFromEpoch(r.epoch), r.source), r.expected) << r.epoch;
+    EXPECT_EQ(TimeField(UtcFromEpoch(r.epoch), r.source), r.expected) << r.epoch;
   }
 }
 
@@ -125,13 +125,13 @@ struct Band {
   int lo;
   int hi;
 };
-Band elevationBand(char code) {
+Band ElevationBand(char code) {
   const int i = std::islower(static_cast<unsigned char>(code)) ? code - 'a' : code - 'A';
   const Band b = i == 0 ? Band{0, 5} : i == 9 ? Band{86, 90} : Band{10 * i - 4, 10 * i + 5};
   return std::islower(static_cast<unsigned char>(code)) ? Band{-b.hi, -b.lo} : b;
 }
 // Signed azimuth, east positive.
-Band azimuthBand(char code) {
+Band AzimuthBand(char code) {
   if (code == 'A') return {-5, 5};
   if (code >= 'B' && code <= 'R') return {10 * (code - 'A') - 4, 10 * (code - 'A') + 5};
   if (code == 'r') return {175, 180};  // either side: compared by magnitude
@@ -141,9 +141,9 @@ Band azimuthBand(char code) {
 
 TEST(IpsRecord, EveryElevationFallsInTheBandOfItsCode) {
   for (int d = -90; d <= 90; ++d) {
-    const char c = elevationCode(d);
+    const char c = ElevationCode(d);
     ASSERT_TRUE((c >= 'A' && c <= 'J') || (c >= 'a' && c <= 'j')) << d;
-    const Band b = elevationBand(c);
+    const Band b = ElevationBand(c);
     EXPECT_TRUE(d >= b.lo && d <= b.hi) << d << " -> " << c;
   }
 }
@@ -151,9 +151,9 @@ TEST(IpsRecord, EveryElevationFallsInTheBandOfItsCode) {
 TEST(IpsRecord, EveryAzimuthFallsInTheBandOfItsCode) {
   for (int az = 0; az < 360; ++az) {
     const int s = az > 180 ? az - 360 : az;
-    const char c = azimuthCode(az);
+    const char c = AzimuthCode(az);
     ASSERT_TRUE((c >= 'A' && c <= 'R') || (c >= 'a' && c <= 'r')) << az;
-    const Band b = azimuthBand(c);
+    const Band b = AzimuthBand(c);
     const int v = c == 'r' ? std::abs(s) : s;
     EXPECT_TRUE(v >= b.lo && v <= b.hi) << az << " -> " << c;
   }
@@ -166,19 +166,19 @@ TEST(IpsRecord, SingleLetterCodes) {
     char expected;
   };
   const Row rows[] = {
-      {"SV 1", satelliteCode(1), 'A'},      {"SV 24", satelliteCode(24), 'X'},
-      {"SV 25", satelliteCode(25), 'a'},    {"SV 32", satelliteCode(32), 'h'},
-      {"searching", statusCode(ChannelStatus::Searching), 'A'},
-      {"in use", statusCode(ChannelStatus::InUse), 'F'},
-      {"no signal", signalCode(0), 'A'},    {"signal 41", signalCode(41), 'U'},
-      {"signal 50", signalCode(50), 'Z'},   {"signal beyond", signalCode(70), 'Z'},
-      {"DOP 0.5", dopCode(0.5), 'A'},       {"DOP 1.4", dopCode(1.4), 'A'},
-      {"DOP 1.6", dopCode(1.6), 'B'},       {"DOP 10", dopCode(10.4), 'J'},
-      {"DOP 11", dopCode(11), 'K'},         {"DOP 12", dopCode(12), 'K'},
-      {"DOP 13", dopCode(13), 'L'},         {"DOP 20", dopCode(20), 'M'},
-      {"DOP 21", dopCode(21), 'N'},         {"DOP 50", dopCode(50), 'O'},
-      {"DOP 51", dopCode(51), 'P'},         {"DOP 99", dopCode(99), 'P'},
-      {"DOP 99.9", dopCode(99.9), 'Q'},     {"DOP 500", dopCode(500), 'Q'},
+      {"SV 1", SatelliteCode(1), 'A'},      {"SV 24", SatelliteCode(24), 'X'},
+      {"SV 25", SatelliteCode(25), 'a'},    {"SV 32", SatelliteCode(32), 'h'},
+      {"searching", StatusCode(ChannelStatus::Searching), 'A'},
+      {"in use", StatusCode(ChannelStatus::InUse), 'F'},
+      {"no signal", SignalCode(0), 'A'},    {"signal 41", SignalCode(41), 'U'},
+      {"signal 50", SignalCode(50), 'Z'},   {"signal beyond", SignalCode(70), 'Z'},
+      {"DOP 0.5", DopCode(0.5), 'A'},       {"DOP 1.4", DopCode(1.4), 'A'},
+      {"DOP 1.6", DopCode(1.6), 'B'},       {"DOP 10", DopCode(10.4), 'J'},
+      {"DOP 11", DopCode(11), 'K'},         {"DOP 12", DopCode(12), 'K'},
+      {"DOP 13", DopCode(13), 'L'},         {"DOP 20", DopCode(20), 'M'},
+      {"DOP 21", DopCode(21), 'N'},         {"DOP 50", DopCode(50), 'O'},
+      {"DOP 51", DopCode(51), 'P'},         {"DOP 99", DopCode(99), 'P'},
+      {"DOP 99.9", DopCode(99.9), 'Q'},     {"DOP 500", DopCode(500), 'Q'},
   };
   for (const Row& r : rows) EXPECT_EQ(r.got, r.expected) << r.what;
 }
@@ -191,24 +191,24 @@ TEST(IpsRecord, GeneratedRecordsKeepTheirShape) {
   for (const Start s : {Start{35.658, 139.741}, Start{-33.87, -70.65}, Start{0.0001, -0.0001}, Start{89.95, 179.999}}) {
     Receiver rx(ReceiverConfig{s.lat, s.lon, 802926245, 7, 3, 5, 'A'});
     for (int i = 0; i < 400; ++i) {
-      const Fix fix = rx.next();
+      const Fix fix = rx.Next();
       for (const DisplayMode mode : {DisplayMode::DegreesDecimalMinutes, DisplayMode::DegreesMinutesSeconds}) {
-        const std::string l = line(fix, mode);
+        const std::string l = Line(fix, mode);
         ASSERT_EQ(l.size(), kRecordLength + 2) << l;
         ASSERT_EQ(l.substr(kRecordLength), "\r\n");
-        ASSERT_EQ(field(l, kMark), "SONY");
+        ASSERT_EQ(Field(l, kMark), "SONY");
         for (std::size_t p = 0; p < kRecordLength; ++p) {
           ASSERT_TRUE(l[p] > ' ' && l[p] < 127) << "position " << p + 1 << " of " << l;
         }
-        ASSERT_NE(std::string("NnSs").find(field(l, kLatitudeHemisphere)), std::string::npos) << l;
-        ASSERT_EQ(field(l, kLatitudeHemisphere)[0] == 'S' || field(l, kLatitudeHemisphere)[0] == 's', fix.latDeg < 0) << l;
-        ASSERT_EQ(field(l, kLongitudeHemisphere), fix.lonDeg < 0 ? "W" : "E") << l;
+        ASSERT_NE(std::string("NnSs").find(Field(l, kLatitudeHemisphere)), std::string::npos) << l;
+        ASSERT_EQ(Field(l, kLatitudeHemisphere)[0] == 'S' || Field(l, kLatitudeHemisphere)[0] == 's', fix.latDeg < 0) << l;
+        ASSERT_EQ(Field(l, kLongitudeHemisphere), fix.lonDeg < 0 ? "W" : "E") << l;
         for (const FieldPos f : {kLatitude, kLongitude, kSpeed, kHeading, kSatellitesUsed}) {
-          for (char c : field(l, f)) ASSERT_TRUE(std::isdigit(static_cast<unsigned char>(c))) << l;
+          for (char c : Field(l, f)) ASSERT_TRUE(std::isdigit(static_cast<unsigned char>(c))) << l;
         }
         if (mode == DisplayMode::DegreesMinutesSeconds) {
-          ASSERT_LT(std::stoi(field(l, kLatitude).substr(4, 2)), 60) << l;  // seconds
-          ASSERT_LT(std::stoi(field(l, kLongitude).substr(5, 2)), 60) << l;
+          ASSERT_LT(std::stoi(Field(l, kLatitude).substr(4, 2)), 60) << l;  // seconds
+          ASSERT_LT(std::stoi(Field(l, kLongitude).substr(5, 2)), 60) << l;
         }
       }
     }

@@ -12,7 +12,7 @@ namespace {
 
 // Checked here without the code under test: XOR of the characters between
 // "$" and "*", against the two hex digits after "*".
-bool checksumRight(const std::string& s) {
+bool ChecksumRight(const std::string& s) {
   const std::size_t star = s.rfind('*');
   if (s.empty() || s[0] != '$' || star == std::string::npos || star + 5 != s.size()) return false;
   unsigned x = 0;
@@ -22,7 +22,7 @@ bool checksumRight(const std::string& s) {
   return s.compare(star + 1, 2, hex) == 0 && s.compare(star + 3, 2, "\r\n") == 0;
 }
 
-std::vector<std::string> fields(const std::string& s) {
+std::vector<std::string> Fields(const std::string& s) {
   std::vector<std::string> out;
   std::string body = s.substr(1, s.rfind('*') - 1);
   std::stringstream in(body);
@@ -32,7 +32,7 @@ std::vector<std::string> fields(const std::string& s) {
   return out;
 }
 
-std::vector<std::string> lines(const std::string& text) {
+std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
   for (std::size_t p = 0; p < text.size();) {
     const std::size_t e = text.find("\r\n", p);
@@ -42,9 +42,9 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-Fix fixAt(double lat, double lon, bool valid, TimeSource source) {
+Fix FixAt(double lat, double lon, bool valid, TimeSource source) {
   Fix f;
-  f.time = utcFromEpoch(802926245);  // 1995-06-12 03:04:05
+  f.time = UtcFromEpoch(802926245);  // 1995-06-12 03:04:05
   f.timeSource = source;
   f.valid = valid;
   f.latDeg = lat;
@@ -63,8 +63,8 @@ Fix fixAt(double lat, double lon, bool valid, TimeSource source) {
 
 TEST(NmeaSentence, KnownChecksum) {
   // The usual textbook sentence and its checksum.
-  EXPECT_EQ(checksum("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"), "6A");
-  EXPECT_EQ(sentence("GPVTG,,T,,M,,N,,K,N"), "$GPVTG,,T,,M,,N,,K,N*" + checksum("GPVTG,,T,,M,,N,,K,N") + "\r\n");
+  EXPECT_EQ(Checksum("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W"), "6A");
+  EXPECT_EQ(Sentence("GPVTG,,T,,M,,N,,K,N"), "$GPVTG,,T,,M,,N,,K,N*" + Checksum("GPVTG,,T,,M,,N,,K,N") + "\r\n");
 }
 
 TEST(NmeaSentence, RmcFields) {
@@ -76,21 +76,21 @@ TEST(NmeaSentence, RmcFields) {
   const double lat = 35 + 39.491 / 60;
   const double lon = 139 + 44.47 / 60;
   const Row rows[] = {
-      {"valid north east", fixAt(lat, lon, true, TimeSource::Gps),
+      {"valid north east", FixAt(lat, lon, true, TimeSource::Gps),
        {"GPRMC", "030405.00", "A", "3539.4910", "N", "13944.4700", "E", "012.3", "054.7", "120695", "", "", "A"}},
-      {"valid south west", fixAt(-lat, -lon, true, TimeSource::Gps),
+      {"valid south west", FixAt(-lat, -lon, true, TimeSource::Gps),
        {"GPRMC", "030405.00", "A", "3539.4910", "S", "13944.4700", "W", "012.3", "054.7", "120695", "", "", "A"}},
-      {"fix lost: last position kept", fixAt(lat, lon, false, TimeSource::Gps),
+      {"fix lost: last position kept", FixAt(lat, lon, false, TimeSource::Gps),
        {"GPRMC", "030405.00", "V", "3539.4910", "N", "13944.4700", "E", "012.3", "054.7", "120695", "", "", "N"}},
-      {"no fix yet: no position", fixAt(lat, lon, false, TimeSource::Manual),
+      {"no fix yet: no position", FixAt(lat, lon, false, TimeSource::Manual),
        {"GPRMC", "030405.00", "V", "", "", "", "", "", "", "120695", "", "", "N"}},
-      {"small degrees", fixAt(0.5, 7.25, true, TimeSource::Gps),
+      {"small degrees", FixAt(0.5, 7.25, true, TimeSource::Gps),
        {"GPRMC", "030405.00", "A", "0030.0000", "N", "00715.0000", "E", "012.3", "054.7", "120695", "", "", "A"}},
   };
   for (const Row& r : rows) {
-    const std::string s = rmc(r.fix);
-    EXPECT_TRUE(checksumRight(s)) << s;
-    EXPECT_EQ(fields(s), r.expected) << r.what << ": " << s;
+    const std::string s = Rmc(r.fix);
+    EXPECT_TRUE(ChecksumRight(s)) << s;
+    EXPECT_EQ(Fields(s), r.expected) << r.what << ": " << s;
     // The monitor takes a sentence with at least eleven commas as complete.
     EXPECT_GE(std::count(s.begin(), s.end(), ','), 11) << s;
   }
@@ -100,13 +100,13 @@ TEST(NmeaSentence, EverySentenceOfManySecondsIsWellFormed) {
   for (const double lat : {35.658, -33.87}) {
     Receiver rx(ReceiverConfig{lat, lat > 0 ? 139.74 : -70.65, 802926245, 3, 3, 7, 'A'});
     for (int i = 0; i < 300; ++i) {
-      const Fix fix = rx.next();
-      const std::vector<std::string> ls = lines(group(fix));
+      const Fix fix = rx.Next();
+      const std::vector<std::string> ls = Lines(Group(fix));
       ASSERT_GE(ls.size(), 5u);
       EXPECT_EQ(ls.front().substr(0, 6), "$GPRMC") << "$GPRMC first, where the monitor finds it after a pause";
       EXPECT_EQ(ls.back().substr(0, 6), "$GPVTG");
       for (const std::string& s : ls) {
-        ASSERT_TRUE(checksumRight(s)) << s;
+        ASSERT_TRUE(ChecksumRight(s)) << s;
         ASSERT_EQ(s.find_first_of("$*", 1), s.rfind('*')) << s;
         const auto commas = std::count(s.begin(), s.end(), ',');
         const std::string name = s.substr(1, 5);
@@ -122,20 +122,20 @@ TEST(NmeaSentence, EverySentenceOfManySecondsIsWellFormed) {
           EXPECT_NE(s.find(lat < 0 ? ",W," : ",E,"), std::string::npos) << s;
         }
       }
-      EXPECT_EQ(fields(ls.front())[2], fix.valid ? "A" : "V");
+      EXPECT_EQ(Fields(ls.front())[2], fix.valid ? "A" : "V");
     }
   }
 }
 
 TEST(NmeaSentence, SatellitesInViewAndInUse) {
-  const Fix f = fixAt(35, 139, true, TimeSource::Gps);
+  const Fix f = FixAt(35, 139, true, TimeSource::Gps);
   // Channels 0 (below the horizon) and 6, 7 (searching) are not reported in view.
-  const std::vector<std::string> v = gsv(f);
+  const std::vector<std::string> v = Gsv(f);
   ASSERT_EQ(v.size(), 2u);
-  EXPECT_EQ(fields(v[0]), (std::vector<std::string>{"GPGSV", "2", "1", "05", "04", "05", "040", "31", "05", "15",
+  EXPECT_EQ(Fields(v[0]), (std::vector<std::string>{"GPGSV", "2", "1", "05", "04", "05", "040", "31", "05", "15",
                                                     "080", "32", "06", "25", "120", "33", "07", "35", "160", "34"}));
-  EXPECT_EQ(fields(v[1]), (std::vector<std::string>{"GPGSV", "2", "2", "05", "08", "45", "200", "35"}));
-  EXPECT_EQ(fields(gsa(f)), (std::vector<std::string>{"GPGSA", "A", "3", "03", "04", "05", "06", "07", "08", "", "",
+  EXPECT_EQ(Fields(v[1]), (std::vector<std::string>{"GPGSV", "2", "2", "05", "08", "45", "200", "35"}));
+  EXPECT_EQ(Fields(Gsa(f)), (std::vector<std::string>{"GPGSA", "A", "3", "03", "04", "05", "06", "07", "08", "", "",
                                                       "", "", "", "", "2.4", "1.2", "1.9"}));
 }
 
@@ -158,20 +158,20 @@ TEST(NmeaSentence, ReceiverProfilesOpenTheirSecondAndKeepTheirBudget) {
   for (const Row& r : rows) {
     Receiver rx(ReceiverConfig{35.658, 139.74, 802926245, 3, 0, 0, 'A'});
     for (int second = 0; second < 60; ++second) {
-      const Fix fix = rx.next();
-      const std::string out = cycle(fix, r.profile);
-      const std::vector<std::string> ls = lines(out);
+      const Fix fix = rx.Next();
+      const std::string out = Cycle(fix, r.profile);
+      const std::vector<std::string> ls = Lines(out);
       ASSERT_FALSE(ls.empty()) << r.what;
       EXPECT_EQ(ls.front().substr(0, 6), r.first) << r.what;
       int rmcCount = 0;
       std::vector<std::string> talkers;
       for (const std::string& s : ls) {
-        ASSERT_TRUE(checksumRight(s)) << r.what << ": " << s;
+        ASSERT_TRUE(ChecksumRight(s)) << r.what << ": " << s;
         ASSERT_LE(s.size(), kMaxSentence) << s;
         if (s.substr(3, 3) == "RMC") {
           ++rmcCount;
           EXPECT_GE(std::count(s.begin(), s.end(), ','), 11) << "complete for the monitor: " << s;
-          EXPECT_EQ(fields(s)[2], fix.valid ? "A" : "V") << s;
+          EXPECT_EQ(Fields(s)[2], fix.valid ? "A" : "V") << s;
         }
         const std::string talker = s.substr(1, 2);
         if (std::find(talkers.begin(), talkers.end(), talker) == talkers.end()) talkers.push_back(talker);
@@ -184,7 +184,7 @@ TEST(NmeaSentence, ReceiverProfilesOpenTheirSecondAndKeepTheirBudget) {
       }
     }
   }
-  EXPECT_EQ(group(fixAt(35, 139, true, TimeSource::Gps)), cycle(fixAt(35, 139, true, TimeSource::Gps), {}))
+  EXPECT_EQ(Group(FixAt(35, 139, true, TimeSource::Gps)), Cycle(FixAt(35, 139, true, TimeSource::Gps), {}))
       << "the default second is the one the simulator always sent";
 }
 

@@ -7,10 +7,10 @@
 namespace sim {
 namespace {
 
-ParsedOptions parse(std::vector<std::string_view> args) { return parseOptions(args); }
+ParsedOptions Parse(std::vector<std::string_view> args) { return ParseOptions(args); }
 
 TEST(Options, Defaults) {
-  const ParsedOptions p = parse({});
+  const ParsedOptions p = Parse({});
   ASSERT_TRUE(p.options) << p.error;
   EXPECT_NEAR(p.options->latDeg, 35.658194, 1e-6);
   EXPECT_NEAR(p.options->lonDeg, 139.741194, 1e-6);
@@ -59,7 +59,7 @@ TEST(Options, AcceptedValues) {
       {{"--nmea-speed", "38400"}, [](const Options& o) { return o.nmeaSpeed == 38400 && o.kind == OutputKind::Nmea; }},
   };
   for (const Row& r : rows) {
-    const ParsedOptions p = parse(r.args);
+    const ParsedOptions p = Parse(r.args);
     ASSERT_TRUE(p.options) << r.args.front() << ": " << p.error;
     EXPECT_TRUE(r.check(*p.options)) << r.args.front();
   }
@@ -76,16 +76,16 @@ TEST(Options, RefusedValues) {
       {"--nmea-speed", "14400"}, {"--delivery", "bt"},
   };
   for (const auto& args : rows) {
-    const ParsedOptions p = parse(args);
+    const ParsedOptions p = Parse(args);
     EXPECT_FALSE(p.options) << args.front() << " " << (args.size() > 1 ? args[1] : "");
     EXPECT_FALSE(p.error.empty()) << args.front();
   }
 }
 
 TEST(Options, Help) {
-  const ParsedOptions p = parse({"--rate", "2", "--help"});
+  const ParsedOptions p = Parse({"--rate", "2", "--help"});
   EXPECT_TRUE(p.help);
-  EXPECT_NE(usageText().find("--partial-every"), std::string::npos);
+  EXPECT_NE(UsageText().find("--partial-every"), std::string::npos);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST(Receiver, FirstFixesAreNotValidThenTheInjectedOnes) {
   for (const Row& r : rows) {
     Receiver rx(ReceiverConfig{35, 139, 802926245, 1, r.invalidStart, r.invalidEvery, 'A'});
     std::string got;
-    for (int i = 0; i < 12; ++i) got += rx.next().valid ? 'V' : '-';
+    for (int i = 0; i < 12; ++i) got += rx.Next().valid ? 'V' : '-';
     EXPECT_EQ(got, r.expected) << r.invalidStart << "/" << r.invalidEvery;
   }
 }
@@ -30,7 +30,7 @@ TEST(Receiver, FirstFixesAreNotValidThenTheInjectedOnes) {
 TEST(Receiver, ClockStepsASecondAndTheComputationTimeWaitsForAValidFix) {
   Receiver rx(ReceiverConfig{35, 139, 802926245, 1, 3, 3, 'A'});  // fixes 0, 1, 2 and 5 not valid
   for (int i = 0; i < 8; ++i) {
-    const Fix f = rx.next();
+    const Fix f = rx.Next();
     EXPECT_EQ(f.index, i);
     EXPECT_EQ(f.time.second, 5 + i) << i;
     EXPECT_EQ(f.timeSource, i < 3 ? TimeSource::Manual : TimeSource::Gps) << i;
@@ -50,7 +50,7 @@ TEST(Receiver, ChannelsChangeSatellitesStatesAndPlaces) {
   int azimuthChanges = 0;
   Fix last;
   for (int i = 0; i < 900; ++i) {
-    const Fix f = rx.next();
+    const Fix f = rx.Next();
     std::set<int> distinct;
     for (std::size_t k = 0; k < f.channels.size(); ++k) {
       const ChannelReport& c = f.channels[k];
@@ -97,7 +97,7 @@ TEST(Receiver, UnhealthySatelliteIsReportedSo) {
   for (std::uint64_t seed = 1; seed < 20 && !seen; ++seed) {
     Receiver rx(ReceiverConfig{35, 139, 0, seed, 3, 0, 'A'});
     for (int i = 0; i < 300 && !seen; ++i) {
-      for (const auto& c : rx.next().channels) seen = seen || c.status == ChannelStatus::Unhealthy;
+      for (const auto& c : rx.Next().channels) seen = seen || c.status == ChannelStatus::Unhealthy;
     }
   }
   EXPECT_TRUE(seen);

@@ -31,7 +31,7 @@ struct NotifyWindow : control_abi::Window {
       w->cv.notify_all();
     };
   }
-  bool wait(Clock::duration within) {
+  bool Wait(Clock::duration within) {
     std::unique_lock lock(mu);
     const bool posted = cv.wait_for(lock, within, [this] { return posts > 0; });
     posts = 0;
@@ -66,7 +66,7 @@ class ConfigHome {
 // sends the initialisation between two lines.
 // With `wholeOnly` the line is the first one that began after the opening:
 // the one under way then is cut, and is dropped as reception drops it.
-std::string receiveLine(control_abi::UInt16 speed, const std::string& send = "", bool wholeOnly = false) {
+std::string ReceiveLine(control_abi::UInt16 speed, const std::string& send = "", bool wholeOnly = false) {
   NotifyWindow window;
   const control_abi::Int16 id = OpenComm("COM1", 1024, 256);
   EXPECT_GE(id, 0) << "OpenComm " << id;
@@ -83,7 +83,7 @@ std::string receiveLine(control_abi::UInt16 speed, const std::string& send = "",
   if (!send.empty()) WriteComm(id, send.data(), static_cast<control_abi::Int16>(send.size()));
   std::string block;
   std::string line;
-  while (window.wait(5s)) {
+  while (window.Wait(5s)) {
     char buf[1024];
     const control_abi::Int16 n = ReadComm(id, buf, sizeof buf);
     block.append(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
@@ -106,20 +106,20 @@ std::string receiveLine(control_abi::UInt16 speed, const std::string& send = "",
 
 constexpr std::size_t kModeIndex = monitor::ips::kDisplayMode.pos - 1;
 
-bool isIpsLine(const std::string& l) { return l.size() == monitor::ips::kRecordLength + 2 && l.rfind("SONY", 0) == 0; }
+bool IsIpsLine(const std::string& l) { return l.size() == monitor::ips::kRecordLength + 2 && l.rfind("SONY", 0) == 0; }
 
 TEST(SimThroughCommDriver, RecordsArriveWholeWhenThePortReopensBetweenThem) {
   // A record takes 115 ms at 9600 bit/s: at four a second the line rests
   // between records, when the monitor opens again after handling one.
   SimProcess sim({"--rate", "4"});
-  ASSERT_FALSE(sim.slavePath().empty());
-  const ConfigHome home(sim.dir());
+  ASSERT_FALSE(sim.SlavePath().empty());
+  const ConfigHome home(sim.Dir());
   int whole = 0;
   int wholeLater = 0;  // after the command and the record in flight with it
   int dms = 0;
   for (int cycle = 0; cycle < 10; ++cycle) {
-    const std::string l = receiveLine(kCommSpeed9600, cycle == 2 ? "@DMS\n\r" : "", true);
-    if (!isIpsLine(l)) continue;
+    const std::string l = ReceiveLine(kCommSpeed9600, cycle == 2 ? "@DMS\n\r" : "", true);
+    if (!IsIpsLine(l)) continue;
     ++whole;
     if (cycle > 3) {
       ++wholeLater;
@@ -127,17 +127,17 @@ TEST(SimThroughCommDriver, RecordsArriveWholeWhenThePortReopensBetweenThem) {
     }
   }
   EXPECT_GE(whole, 8);
-  EXPECT_EQ(dms, wholeLater) << "the command did not reach the receiver\n" << sim.errors();
-  EXPECT_TRUE(sim.running());
+  EXPECT_EQ(dms, wholeLater) << "the command did not reach the receiver\n" << sim.Errors();
+  EXPECT_TRUE(sim.Running());
 }
 
 TEST(SimThroughCommDriver, RmcFirstAfterTheRestOfEachSecond) {
   SimProcess sim({});
-  ASSERT_FALSE(sim.slavePath().empty());
-  const ConfigHome home(sim.dir());
+  ASSERT_FALSE(sim.SlavePath().empty());
+  const ConfigHome home(sim.Dir());
   bool rmc = false;
   for (const auto end = Clock::now() + 6s; !rmc && Clock::now() < end;) {
-    rmc = receiveLine(kCommSpeed4800).rfind("$GPRMC,", 0) == 0;
+    rmc = ReceiveLine(kCommSpeed4800).rfind("$GPRMC,", 0) == 0;
   }
   EXPECT_TRUE(rmc);
 }

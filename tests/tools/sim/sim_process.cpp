@@ -50,7 +50,7 @@ SimProcess::~SimProcess() {
   std::filesystem::remove_all(dir_, ec);
 }
 
-std::string SimProcess::slavePath() {
+std::string SimProcess::SlavePath() {
   std::string text;
   const auto end = Clock::now() + kDeadline;
   while (text.find('\n') == std::string::npos && Clock::now() < end) {
@@ -64,7 +64,7 @@ std::string SimProcess::slavePath() {
   return text.substr(0, text.find('\n'));
 }
 
-int SimProcess::stop(int sig, rusage* usage) {
+int SimProcess::Stop(int sig, rusage* usage) {
   if (sig != 0) ::kill(pid_, sig);
   int status = 0;
   rusage ru{};
@@ -74,12 +74,12 @@ int SimProcess::stop(int sig, rusage* usage) {
   return r > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool SimProcess::running() const {
+bool SimProcess::Running() const {
   int status = 0;
   return ::waitpid(pid_, &status, WNOHANG) == 0;
 }
 
-double SimProcess::cpuShare() const {
+double SimProcess::CpuShare() const {
   std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
   const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::istringstream rest(stat.substr(stat.rfind(')') + 2));
@@ -93,7 +93,7 @@ double SimProcess::cpuShare() const {
   return cpu / wall;
 }
 
-std::string SimProcess::errors() const {
+std::string SimProcess::Errors() const {
   std::ifstream in(dir_ + "/stderr");
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

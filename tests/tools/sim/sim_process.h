@@ -24,17 +24,17 @@ class SimProcess {
   SimProcess& operator=(const SimProcess&) = delete;
 
   // The first line the program prints: the slave's path (empty if it ended).
-  std::string slavePath();
+  std::string SlavePath();
   // Ends the program with `sig` (0: waits for it to end by itself); its exit
   // status, -1 if it did not exit normally.
-  int stop(int sig, rusage* usage = nullptr);
-  bool running() const;
+  int Stop(int sig, rusage* usage = nullptr);
+  bool Running() const;
   // Processor time used so far against the time it has run.
-  double cpuShare() const;
-  std::string errors() const;
+  double CpuShare() const;
+  std::string Errors() const;
 
-  const std::string& dir() const { return dir_; }
-  const std::string& link() const { return link_; }
+  const std::string& Dir() const { return dir_; }
+  const std::string& Link() const { return link_; }
 
  private:
   std::string dir_;

@@ -29,21 +29,21 @@ using sim::test::SimProcess;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-speed_t speedCode(int bps) { return bps == 4800 ? B4800 : B9600; }
+speed_t SpeedCode(int bps) { return bps == 4800 ? B4800 : B9600; }
 
-void setSpeed(int fd, int bps) {
+void SetSpeed(int fd, int bps) {
   termios t{};
   ASSERT_EQ(::tcgetattr(fd, &t), 0);
   ::cfmakeraw(&t);
-  ::cfsetspeed(&t, speedCode(bps));
+  ::cfsetspeed(&t, SpeedCode(bps));
   ASSERT_EQ(::tcsetattr(fd, TCSANOW, &t), 0);
 }
 
 // Opens the port as the monitor's driver does; -1 on failure.
-int openPort(const std::string& path, int bps) {
+int OpenPort(const std::string& path, int bps) {
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
-  setSpeed(fd, bps);
+  SetSpeed(fd, bps);
   ::tcflush(fd, TCIOFLUSH);
   return fd;
 }
@@ -53,7 +53,7 @@ struct Received {
   std::string bytes;
   std::vector<std::pair<Clock::time_point, std::size_t>> reads;  // time, total size after the read
 
-  Clock::time_point arrival(std::size_t index) const {
+  Clock::time_point Arrival(std::size_t index) const {
     for (const auto& [t, size] : reads) {
       if (size > index) return t;
     }
@@ -62,7 +62,7 @@ struct Received {
 };
 
 // Reads until `done` holds or the deadline passes.
-bool readUntil(int fd, Received& r, const std::function<bool(const std::string&)>& done,
+bool ReadUntil(int fd, Received& r, const std::function<bool(const std::string&)>& done,
                Clock::duration within = kDeadline) {
   const auto end = Clock::now() + within;
   while (!done(r.bytes)) {
@@ -81,7 +81,7 @@ bool readUntil(int fd, Received& r, const std::function<bool(const std::string&)
 }
 
 // Offsets of the complete IPS-3000 records in `s`.
-std::vector<std::size_t> records(const std::string& s) {
+std::vector<std::size_t> Records(const std::string& s) {
   std::vector<std::size_t> at;
   for (std::size_t p = s.find("SONY"); p != std::string::npos; p = s.find("SONY", p + 1)) {
     const std::size_t end = s.find("\r\n", p);
@@ -90,7 +90,7 @@ std::vector<std::size_t> records(const std::string& s) {
   return at;
 }
 
-std::vector<std::string> nmeaLines(const std::string& s) {
+std::vector<std::string> NmeaLines(const std::string& s) {
   std::vector<std::string> out;
   for (std::size_t p = s.find('$'); p != std::string::npos; p = s.find('$', p + 1)) {
     const std::size_t end = s.find("\r\n", p);
@@ -100,9 +100,9 @@ std::vector<std::string> nmeaLines(const std::string& s) {
   return out;
 }
 
-bool hasRecord(const std::string& s) { return !records(s).empty(); }
+bool HasRecord(const std::string& s) { return !Records(s).empty(); }
 
-bool checksumRight(const std::string& s) {
+bool ChecksumRight(const std::string& s) {
   const std::size_t star = s.rfind('*');
   if (star == std::string::npos || star + 5 != s.size()) return false;
   unsigned x = 0;
@@ -110,139 +110,139 @@ bool checksumRight(const std::string& s) {
   return std::stoul(s.substr(star + 1, 2), nullptr, 16) == x;
 }
 
-char modeOf(const std::string& s, std::size_t record) {
+char ModeOf(const std::string& s, std::size_t record) {
   return s[record + monitor::ips::kDisplayMode.pos - 1];
 }
 
 TEST(SimOnPty, SendsPacedIpsRecordsAt9600) {
   SimProcess sim({"--start-time", "1995-06-12T03:04:05Z", "--rate", "20"});
-  ASSERT_EQ(sim.slavePath().rfind("/dev/pts/", 0), 0u);
-  const int fd = openPort(sim.link(), 9600);
+  ASSERT_EQ(sim.SlavePath().rfind("/dev/pts/", 0), 0u);
+  const int fd = OpenPort(sim.Link(), 9600);
   ASSERT_GE(fd, 0);
   Received r;
-  ASSERT_TRUE(readUntil(fd, r, hasRecord)) << r.bytes;
-  const std::size_t at = records(r.bytes).front();
+  ASSERT_TRUE(ReadUntil(fd, r, HasRecord)) << r.bytes;
+  const std::size_t at = Records(r.bytes).front();
   EXPECT_EQ(r.bytes.substr(at + 6, 6), "950612");
   // 110 bytes at 9600 bit/s take 115 ms on the wire.
-  const auto wire = r.arrival(at + 109) - r.arrival(at);
+  const auto wire = r.Arrival(at + 109) - r.Arrival(at);
   EXPECT_GE(wire, 80ms) << "record delivered at once, not at the line speed";
   ::close(fd);
 }
 
 TEST(SimOnPty, FollowsTheLineSpeedBetweenRecordsAndSentences) {
   SimProcess sim({"--rate", "20"});
-  ASSERT_FALSE(sim.slavePath().empty());
-  const int fd = openPort(sim.link(), 9600);
+  ASSERT_FALSE(sim.SlavePath().empty());
+  const int fd = OpenPort(sim.Link(), 9600);
   ASSERT_GE(fd, 0);
   Received ips;
-  ASSERT_TRUE(readUntil(fd, ips, hasRecord));
+  ASSERT_TRUE(ReadUntil(fd, ips, HasRecord));
 
-  setSpeed(fd, 4800);
+  SetSpeed(fd, 4800);
   Received nmea;
   const auto allKinds = [](const std::string& s) {
     std::set<std::string> seen;
-    for (const auto& l : nmeaLines(s)) {
-      if (checksumRight(l)) seen.insert(l.substr(0, 6));
+    for (const auto& l : NmeaLines(s)) {
+      if (ChecksumRight(l)) seen.insert(l.substr(0, 6));
     }
     return seen == std::set<std::string>{"$GPRMC", "$GPGGA", "$GPGSA", "$GPGSV", "$GPVTG"};
   };
-  ASSERT_TRUE(readUntil(fd, nmea, allKinds)) << nmea.bytes;
+  ASSERT_TRUE(ReadUntil(fd, nmea, allKinds)) << nmea.bytes;
   const std::size_t rmc = nmea.bytes.find("$GPRMC");
-  EXPECT_TRUE(records(nmea.bytes.substr(rmc)).empty()) << "no IPS-3000 record after the first $GPRMC";
+  EXPECT_TRUE(Records(nmea.bytes.substr(rmc)).empty()) << "no IPS-3000 record after the first $GPRMC";
 
-  setSpeed(fd, 9600);
+  SetSpeed(fd, 9600);
   ::tcflush(fd, TCIFLUSH);
   Received back;
-  EXPECT_TRUE(readUntil(fd, back, hasRecord));
+  EXPECT_TRUE(ReadUntil(fd, back, HasRecord));
   ::close(fd);
 }
 
 TEST(SimOnPty, DmsCommandSwitchesTheDisplayMode) {
   SimProcess sim({"--rate", "20"});
-  ASSERT_FALSE(sim.slavePath().empty());
-  const int fd = openPort(sim.link(), 9600);
+  ASSERT_FALSE(sim.SlavePath().empty());
+  const int fd = OpenPort(sim.Link(), 9600);
   ASSERT_GE(fd, 0);
   Received r;
-  ASSERT_TRUE(readUntil(fd, r, hasRecord));
-  EXPECT_EQ(modeOf(r.bytes, records(r.bytes).front()), sim::ips::kModeDecimalMinutes);
+  ASSERT_TRUE(ReadUntil(fd, r, HasRecord));
+  EXPECT_EQ(ModeOf(r.bytes, Records(r.bytes).front()), sim::ips::kModeDecimalMinutes);
 
   ASSERT_EQ(::write(fd, "@DMS\n\r", 6), 6);
   const auto switched = [](const std::string& s) {
-    const auto at = records(s);
-    return !at.empty() && modeOf(s, at.back()) == sim::ips::kModeSeconds;
+    const auto at = Records(s);
+    return !at.empty() && ModeOf(s, at.back()) == sim::ips::kModeSeconds;
   };
-  ASSERT_TRUE(readUntil(fd, r, switched)) << r.bytes;
+  ASSERT_TRUE(ReadUntil(fd, r, switched)) << r.bytes;
   // Later records stay switched.
-  const std::size_t seen = records(r.bytes).size();
-  ASSERT_TRUE(readUntil(fd, r, [&](const std::string& s) { return records(s).size() >= seen + 2; }));
-  for (std::size_t i = seen; i < records(r.bytes).size(); ++i) {
-    EXPECT_EQ(modeOf(r.bytes, records(r.bytes)[i]), sim::ips::kModeSeconds);
+  const std::size_t seen = Records(r.bytes).size();
+  ASSERT_TRUE(ReadUntil(fd, r, [&](const std::string& s) { return Records(s).size() >= seen + 2; }));
+  for (std::size_t i = seen; i < Records(r.bytes).size(); ++i) {
+    EXPECT_EQ(ModeOf(r.bytes, Records(r.bytes)[i]), sim::ips::kModeSeconds);
   }
   ::close(fd);
 }
 
 TEST(SimOnPty, KeepsGoingWhileThePortIsClosedAndReopened) {
   SimProcess sim({"--rate", "20"});
-  ASSERT_FALSE(sim.slavePath().empty());
+  ASSERT_FALSE(sim.SlavePath().empty());
   for (int cycle = 0; cycle < 100; ++cycle) {
-    const int fd = openPort(sim.link(), 9600);
+    const int fd = OpenPort(sim.Link(), 9600);
     ASSERT_GE(fd, 0) << "cycle " << cycle;
     Received r;
-    ASSERT_TRUE(readUntil(fd, r, [](const std::string& s) { return !s.empty(); })) << "cycle " << cycle;
+    ASSERT_TRUE(ReadUntil(fd, r, [](const std::string& s) { return !s.empty(); })) << "cycle " << cycle;
     ::close(fd);
   }
-  const int fd = openPort(sim.link(), 9600);
+  const int fd = OpenPort(sim.Link(), 9600);
   ASSERT_GE(fd, 0);
   Received r;
-  EXPECT_TRUE(readUntil(fd, r, hasRecord));
+  EXPECT_TRUE(ReadUntil(fd, r, HasRecord));
   ::close(fd);
-  EXPECT_TRUE(sim.running());
-  EXPECT_LT(sim.cpuShare(), 0.3) << "the simulator spins";
-  EXPECT_EQ(sim.errors().find("cannot"), std::string::npos) << sim.errors();
-  EXPECT_EQ(sim.stop(SIGTERM), 0);
-  EXPECT_FALSE(fs::exists(fs::symlink_status(sim.link()))) << "link left behind";
+  EXPECT_TRUE(sim.Running());
+  EXPECT_LT(sim.CpuShare(), 0.3) << "the simulator spins";
+  EXPECT_EQ(sim.Errors().find("cannot"), std::string::npos) << sim.Errors();
+  EXPECT_EQ(sim.Stop(SIGTERM), 0);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(sim.Link()))) << "link left behind";
 }
 
 TEST(SimOnPty, MonitorStyleReopenAroundEveryRecord) {
   // The monitor closes the port for every line it handles and opens it again.
   SimProcess sim({"--rate", "100", "--no-pace"});
-  ASSERT_FALSE(sim.slavePath().empty());
+  ASSERT_FALSE(sim.SlavePath().empty());
   for (int cycle = 0; cycle < 100; ++cycle) {
-    const int fd = openPort(sim.link(), 9600);
+    const int fd = OpenPort(sim.Link(), 9600);
     ASSERT_GE(fd, 0);
     Received r;
-    ASSERT_TRUE(readUntil(fd, r, hasRecord)) << "cycle " << cycle;
+    ASSERT_TRUE(ReadUntil(fd, r, HasRecord)) << "cycle " << cycle;
     ::close(fd);
   }
-  EXPECT_TRUE(sim.running());
-  EXPECT_EQ(sim.errors().find("cannot"), std::string::npos) << sim.errors();
+  EXPECT_TRUE(sim.Running());
+  EXPECT_EQ(sim.Errors().find("cannot"), std::string::npos) << sim.Errors();
 }
 
 TEST(SimOnPty, SplitRecordPausesInsideTheRecord) {
   SimProcess sim({"--rate", "20", "--split-every", "1", "--split-pause", "400"});
-  ASSERT_FALSE(sim.slavePath().empty());
-  const int fd = openPort(sim.link(), 9600);
+  ASSERT_FALSE(sim.SlavePath().empty());
+  const int fd = OpenPort(sim.Link(), 9600);
   ASSERT_GE(fd, 0);
   Received r;
-  ASSERT_TRUE(readUntil(fd, r, [](const std::string& s) { return records(s).size() >= 2; })) << r.bytes;
+  ASSERT_TRUE(ReadUntil(fd, r, [](const std::string& s) { return Records(s).size() >= 2; })) << r.bytes;
   // The second complete record began after the port was open: its longest gap is the pause.
-  const std::size_t at = records(r.bytes)[1];
+  const std::size_t at = Records(r.bytes)[1];
   Clock::duration longest{};
-  for (std::size_t i = at + 1; i < at + 110; ++i) longest = std::max(longest, r.arrival(i) - r.arrival(i - 1));
+  for (std::size_t i = at + 1; i < at + 110; ++i) longest = std::max(longest, r.Arrival(i) - r.Arrival(i - 1));
   EXPECT_GE(longest, 350ms);
   ::close(fd);
 }
 
 TEST(SimOnPty, CountEndsTheRunQuietlyWithoutReader) {
   SimProcess sim({"--rate", "20", "--count", "20"});
-  ASSERT_FALSE(sim.slavePath().empty());
+  ASSERT_FALSE(sim.SlavePath().empty());
   rusage usage{};
-  EXPECT_EQ(sim.stop(0, &usage), 0);
+  EXPECT_EQ(sim.Stop(0, &usage), 0);
   const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                      static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   // 20 records take 2.3 s at 9600 bit/s, paced even with no one listening.
   EXPECT_LT(cpu, 0.4);
-  EXPECT_FALSE(fs::exists(fs::symlink_status(sim.link())));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(sim.Link())));
 }
 
 TEST(SimOnPty, LinkReplacesAStaleLinkButNoFile) {
@@ -252,16 +252,16 @@ TEST(SimOnPty, LinkReplacesAStaleLinkButNoFile) {
     const std::string link = dir + "/com1";
     fs::create_symlink("/dev/pts/no-such-terminal", link);
     SimProcess sim({"--link", link}, false);
-    const std::string slave = sim.slavePath();
+    const std::string slave = sim.SlavePath();
     ASSERT_FALSE(slave.empty());
     EXPECT_EQ(fs::read_symlink(link), slave);
-    EXPECT_EQ(sim.stop(SIGINT), 0);
+    EXPECT_EQ(sim.Stop(SIGINT), 0);
     EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
 
     std::ofstream(link) << "not a link";
     SimProcess refused({"--link", link}, false);
-    EXPECT_EQ(refused.slavePath(), "");
-    EXPECT_EQ(refused.stop(0), 1);
+    EXPECT_EQ(refused.SlavePath(), "");
+    EXPECT_EQ(refused.Stop(0), 1);
     std::ifstream in(link);
     std::string content;
     std::getline(in, content);

@@ -13,7 +13,7 @@ namespace {
 
 std::string Second() {
   Receiver rx(ReceiverConfig{35.658, 139.74, 802926245, 3, 0, 0, 'A'});
-  return nmea::group(rx.next());
+  return nmea::Group(rx.Next());
 }
 
 TEST(UartView, SameSpeedAndSmallClockErrorsLeaveTheBytes) {

@@ -12,14 +12,14 @@ TEST(UtcTime, AgreesWithTheCLibraryFrom1901To2100) {
     const time_t t = static_cast<time_t>(s);
     tm ref{};
     ASSERT_NE(gmtime_r(&t, &ref), nullptr);
-    const UtcTime u = utcFromEpoch(s);
+    const UtcTime u = UtcFromEpoch(s);
     ASSERT_EQ(u.year, ref.tm_year + 1900) << s;
     ASSERT_EQ(u.month, ref.tm_mon + 1) << s;
     ASSERT_EQ(u.day, ref.tm_mday) << s;
     ASSERT_EQ(u.hour, ref.tm_hour) << s;
     ASSERT_EQ(u.minute, ref.tm_min) << s;
     ASSERT_EQ(u.second, ref.tm_sec) << s;
-    ASSERT_EQ(forms::weekday(u), ref.tm_wday) << s;
+    ASSERT_EQ(forms::Weekday(u), ref.tm_wday) << s;
   }
 }
 
@@ -44,7 +44,7 @@ TEST(UtcTime, ParsesStartTimes) {
       {"", std::nullopt},
   };
   for (const Row& r : rows) {
-    EXPECT_EQ(parseUtcTime(r.text), r.epoch) << r.text;
+    EXPECT_EQ(ParseUtcTime(r.text), r.epoch) << r.text;
   }
 }
 

@@ -7,7 +7,7 @@
 namespace sim {
 namespace {
 
-double turnBetween(double a, double b) {
+double TurnBetween(double a, double b) {
   const double d = std::fmod(std::abs(a - b), 360);
   return d > 180 ? 360 - d : d;
 }
@@ -20,12 +20,12 @@ TEST(Track, MovesLikeACar) {
   // Tokyo, the south-west quarter, across the date line and the equator, near the pole.
   for (const Start s : {Start{35.658, 139.741}, Start{-33.87, -70.65}, Start{0.00001, 179.99999}, Start{89.85, 10}}) {
     Rng rng(42);
-    TrackPoint p = trackStart(s.lat, s.lon, rng);
+    TrackPoint p = TrackStart(s.lat, s.lon, rng);
     double travelled = 0;
     int stops = 0;
     for (int i = 0; i < 3600; ++i) {
-      const TrackPoint q = trackStep(p, rng);
-      const double d = distanceM(p, q);
+      const TrackPoint q = TrackStep(p, rng);
+      const double d = DistanceM(p, q);
       ASSERT_GE(q.speedKmh, 0);
       ASSERT_LE(q.speedKmh, kTrackTopSpeedKmh);
       ASSERT_LE(std::abs(q.speedKmh - p.speedKmh), 2.5 + (q.speedKmh == 0 ? p.speedKmh : 0)) << i;
@@ -39,7 +39,7 @@ TEST(Track, MovesLikeACar) {
       ASSERT_NEAR(d, (p.speedKmh + q.speedKmh) / 2 / 3.6, 0.01) << "step " << i << " from " << s.lat << "," << s.lon;
       // Away from the pole cap the motion follows the heading.
       if (d > 2 && std::abs(q.latDeg) < 89) {
-        ASSERT_LT(turnBetween(bearingDeg(p, q), p.headingDeg), 25) << i;
+        ASSERT_LT(TurnBetween(BearingDeg(p, q), p.headingDeg), 25) << i;
       }
       if (q.speedKmh == 0 && p.speedKmh > 0) ++stops;
       travelled += d;
@@ -54,8 +54,8 @@ TEST(Track, MovesLikeACar) {
 TEST(Track, SameSeedSameTrack) {
   const auto run = [](std::uint64_t seed) {
     Rng rng(seed);
-    TrackPoint p = trackStart(35, 139, rng);
-    for (int i = 0; i < 500; ++i) p = trackStep(p, rng);
+    TrackPoint p = TrackStart(35, 139, rng);
+    for (int i = 0; i < 500; ++i) p = TrackStep(p, rng);
     return p;
   };
   EXPECT_EQ(run(5).latDeg, run(5).latDeg);

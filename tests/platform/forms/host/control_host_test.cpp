@@ -40,9 +40,9 @@ class Host : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(host.load(&error)) << error;
+    ASSERT_TRUE(host_.Load(&error)) << error;
   }
-  ControlHost host{RS232C_LIBRARY};
+  ControlHost host_{RS232C_LIBRARY};
 };
 
 TEST(HostLoading, TheLibraryExportsOnlyItsEntryPoints) {
@@ -64,14 +64,14 @@ TEST(HostLoading, TheLibraryExportsOnlyItsEntryPoints) {
 TEST(HostLoading, FindsTheLibraryNextToTheProgramOrFailsWithTheReason) {
   ControlHost nextToProgram;
   std::string error;
-  ASSERT_TRUE(nextToProgram.load(&error)) << error;
-  EXPECT_TRUE(nextToProgram.loadedPath().ends_with("/../lib/librs232c.so")) << nextToProgram.loadedPath();
+  ASSERT_TRUE(nextToProgram.Load(&error)) << error;
+  EXPECT_TRUE(nextToProgram.LoadedPath().ends_with("/../lib/librs232c.so")) << nextToProgram.LoadedPath();
 
   ControlHost missing("/nonexistent/librs232c.so");
-  EXPECT_FALSE(missing.load(&error));
+  EXPECT_FALSE(missing.Load(&error));
   EXPECT_NE(error.find("/nonexistent/librs232c.so"), std::string::npos) << error;
-  EXPECT_EQ(missing.loadFailure().kind, forms::host::LoadFailure::Kind::NotFound);
-  EXPECT_EQ(missing.loadFailure().tried, std::vector<std::string>{"/nonexistent/librs232c.so"});
+  EXPECT_EQ(missing.GetLoadFailure().kind, forms::host::LoadFailure::Kind::NotFound);
+  EXPECT_EQ(missing.GetLoadFailure().tried, std::vector<std::string>{"/nonexistent/librs232c.so"});
 
   // A file that is there but is no shared library, and a library that is no control.
   char notALibrary[] = "/tmp/rovantis-not-a-library-XXXXXX";
@@ -80,23 +80,23 @@ TEST(HostLoading, FindsTheLibraryNextToTheProgramOrFailsWithTheReason) {
   (void)!write(fd, "text", 4);
   close(fd);
   ControlHost damaged(notALibrary);
-  EXPECT_FALSE(damaged.load(&error));
-  EXPECT_EQ(damaged.loadFailure().kind, forms::host::LoadFailure::Kind::Unusable);
-  EXPECT_EQ(damaged.loadFailure().library, notALibrary);
+  EXPECT_FALSE(damaged.Load(&error));
+  EXPECT_EQ(damaged.GetLoadFailure().kind, forms::host::LoadFailure::Kind::Unusable);
+  EXPECT_EQ(damaged.GetLoadFailure().library, notALibrary);
   unlink(notALibrary);
   Dl_info self{};
   ASSERT_NE(dladdr(reinterpret_cast<void*>(&dlopen), &self), 0);
   ControlHost other(self.dli_fname);  // the C library itself
-  EXPECT_FALSE(other.load(&error));
-  EXPECT_EQ(other.loadFailure().kind, forms::host::LoadFailure::Kind::NotAControlLibrary) << self.dli_fname;
+  EXPECT_FALSE(other.Load(&error));
+  EXPECT_EQ(other.GetLoadFailure().kind, forms::host::LoadFailure::Kind::NotAControlLibrary) << self.dli_fname;
 
-  EXPECT_EQ(forms::host::defaultLibraryCandidates("/opt/rovantis/bin/rovantis", "lib/x86_64-linux-gnu/rovantis"),
+  EXPECT_EQ(forms::host::DefaultLibraryCandidates("/opt/rovantis/bin/rovantis", "lib/x86_64-linux-gnu/rovantis"),
             (std::vector<std::string>{"/opt/rovantis/bin/../lib/x86_64-linux-gnu/rovantis/librs232c.so",
                                       "/opt/rovantis/bin/../lib/librs232c.so", "librs232c.so"}));
 }
 
 TEST_F(Host, ReadsTheRegisteredModel) {
-  const auto& model = host.model("RS232C");
+  const auto& model = host_.Model("RS232C");
   EXPECT_EQ(model.hostVersion, 0x0200);
   EXPECT_EQ(model.flags, 0x80u);
   EXPECT_EQ(model.classStyle, 0);
@@ -170,23 +170,23 @@ TEST_F(Host, NewInstancesReadTheCreationDefaultsAndTakeTheSavedLayout) {
       {"RxEvtSize", 80}, {"RxDataLength", 0}, {"TxDataLength", 0}, {"RxBuffSize", 256}, {"TxBuffSize", 256},
       {"Status", 1},   {"ErrorCode", 0},
   };
-  auto fresh = host.create("RS232C", "Rs232c1");
-  EXPECT_EQ(fresh->name(), "Rs232c1");
-  for (const auto& [name, value] : defaults) EXPECT_EQ(fresh->property(name), value) << name;
+  auto fresh = host_.Create("RS232C", "Rs232c1");
+  EXPECT_EQ(fresh->Name(), "Rs232c1");
+  for (const auto& [name, value] : defaults) EXPECT_EQ(fresh->Property(name), value) << name;
 
-  auto stored = host.create("RS232C", "Rs232c1", kMainWindowLayout);
-  for (const auto& [name, value] : kMainWindowLayout) EXPECT_EQ(stored->property(name), value) << name;
-  EXPECT_EQ(stored->property("Status"), 1);
-  EXPECT_EQ(stored->property("ErrorCode"), 0);
+  auto stored = host_.Create("RS232C", "Rs232c1", kMainWindowLayout);
+  for (const auto& [name, value] : kMainWindowLayout) EXPECT_EQ(stored->Property(name), value) << name;
+  EXPECT_EQ(stored->Property("Status"), 1);
+  EXPECT_EQ(stored->Property("ErrorCode"), 0);
 
   // Written values stay until the control writes the field.
-  stored->setProperty("Status", 7);
-  EXPECT_EQ(stored->property("Status"), 7);
-  EXPECT_THROW(stored->setProperty("RxEvtSize", 40000), std::out_of_range);
-  EXPECT_THROW(stored->property("Baudrate"), std::out_of_range);
-  EXPECT_THROW(host.create("RS232C", "Rs232c2", {{"Status", 0}}), std::invalid_argument);
-  EXPECT_THROW(stored->onInteger("Receive", [](std::int16_t&) {}), std::invalid_argument);
-  EXPECT_EQ(stored->method("REQ_NOTHING"), 5);
+  stored->SetProperty("Status", 7);
+  EXPECT_EQ(stored->Property("Status"), 7);
+  EXPECT_THROW(stored->SetProperty("RxEvtSize", 40000), std::out_of_range);
+  EXPECT_THROW(stored->Property("Baudrate"), std::out_of_range);
+  EXPECT_THROW(host_.Create("RS232C", "Rs232c2", {{"Status", 0}}), std::invalid_argument);
+  EXPECT_THROW(stored->OnInteger("Receive", [](std::int16_t&) {}), std::invalid_argument);
+  EXPECT_EQ(stored->Method("REQ_NOTHING"), 5);
 }
 
 TEST_F(Host, PalettePicturesAreTheEmbeddedBitmapsByNumber) {
@@ -208,7 +208,7 @@ TEST_F(Host, PalettePicturesAreTheEmbeddedBitmapsByNumber) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.number);
-    const auto bitmap = host.resource(static_cast<control_abi::UInt16>(host.model("RS232C").paletteBitmap + (row.number - 8000)));
+    const auto bitmap = host_.Resource(static_cast<control_abi::UInt16>(host_.Model("RS232C").paletteBitmap + (row.number - 8000)));
     ASSERT_GT(bitmap.size(), 54u);
     EXPECT_EQ(bitmap[0], 'B');
     EXPECT_EQ(bitmap[1], 'M');
@@ -220,27 +220,27 @@ TEST_F(Host, PalettePicturesAreTheEmbeddedBitmapsByNumber) {
     const std::vector<std::uint8_t> source{std::istreambuf_iterator<char>(file), {}};
     EXPECT_TRUE(std::equal(bitmap.begin(), bitmap.end(), source.begin(), source.end())) << "embedded unchanged";
   }
-  EXPECT_TRUE(host.resource(8002).empty());
+  EXPECT_TRUE(host_.Resource(8002).empty());
 }
 
 // A form that unloads inside its control's event lets go of the instance
 // while the control still runs: the control finishes with it, then it goes.
 // (Under the address sanitizer a use after the free, or a leak, fails here.)
 TEST_F(Host, AnInstanceLetGoOfInItsOwnEventLastsUntilTheControlReturns) {
-  std::unique_ptr<forms::host::ControlInstance> rs = host.create("RS232C", "Rs232c1", kMainWindowLayout);
+  std::unique_ptr<forms::host::ControlInstance> rs = host_.Create("RS232C", "Rs232c1", kMainWindowLayout);
   forms::host::ControlInstance* raw = rs.get();
   int transmits = 0;
-  rs->onText("Transmit", [&](std::string& text) {
+  rs->OnText("Transmit", [&](std::string& text) {
     ++transmits;
     text = "@DMS";
-    forms::host::ControlInstance::release(std::move(rs));
+    forms::host::ControlInstance::Release(std::move(rs));
   });
-  EXPECT_EQ(raw->method("REQ_TX_EVENT"), 0) << "writes, refreshes, then the instance goes";
+  EXPECT_EQ(raw->Method("REQ_TX_EVENT"), 0) << "writes, refreshes, then the instance goes";
   EXPECT_EQ(transmits, 1);
   EXPECT_EQ(rs, nullptr);
 
-  auto idle = host.create("RS232C", "Rs232c2", kMainWindowLayout);
-  forms::host::ControlInstance::release(std::move(idle));  // no call running: destroyed at once
+  auto idle = host_.Create("RS232C", "Rs232c2", kMainWindowLayout);
+  forms::host::ControlInstance::Release(std::move(idle));  // no call running: destroyed at once
   EXPECT_EQ(idle, nullptr);
 }
 
@@ -262,8 +262,8 @@ class PseudoTerminalCom1 {
     if (master_ >= 0) close(master_);
     if (!folder_.empty()) std::filesystem::remove_all(folder_);
   }
-  bool ready() const { return ready_; }
-  bool write(const std::string& bytes) const {
+  bool Ready() const { return ready_; }
+  bool Write(const std::string& bytes) const {
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
@@ -281,28 +281,28 @@ class PseudoTerminalCom1 {
 
 TEST_F(Host, BytesFromTheLineReachTheReceiveHandlerThroughPostedNotifications) {
   PseudoTerminalCom1 line;
-  ASSERT_TRUE(line.ready());
+  ASSERT_TRUE(line.Ready());
   std::mutex mutex;
   std::condition_variable woken;
   int wakeups = 0;
-  host.setWakeup([&] {
+  host_.SetWakeup([&] {
     std::lock_guard lock(mutex);
     ++wakeups;
     woken.notify_all();
   });
 
-  auto rs = host.create("RS232C", "Rs232c1", kMainWindowLayout);
+  auto rs = host_.Create("RS232C", "Rs232c1", kMainWindowLayout);
   std::vector<std::string> received;
   std::vector<int> errors;
-  rs->onText("Receive", [&](std::string& bytes) { received.push_back(bytes); });
-  rs->onInteger("Error", [&](std::int16_t& code) { errors.push_back(code); });
-  ASSERT_EQ(rs->method("REQ_OPEN"), 0);
-  ASSERT_EQ(rs->property("Status"), 0) << "ErrorCode " << rs->property("ErrorCode");
+  rs->OnText("Receive", [&](std::string& bytes) { received.push_back(bytes); });
+  rs->OnInteger("Error", [&](std::int16_t& code) { errors.push_back(code); });
+  ASSERT_EQ(rs->Method("REQ_OPEN"), 0);
+  ASSERT_EQ(rs->Property("Status"), 0) << "ErrorCode " << rs->Property("ErrorCode");
 
   // Every byte value that a cooked line would change or swallow is in here.
   std::string record;
   for (int i = 0; i < 110; ++i) record += static_cast<char>(i * 7 % 256);
-  ASSERT_TRUE(line.write(record));
+  ASSERT_TRUE(line.Write(record));
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (received.empty() && std::chrono::steady_clock::now() < deadline) {
@@ -311,14 +311,14 @@ TEST_F(Host, BytesFromTheLineReachTheReceiveHandlerThroughPostedNotifications) {
       woken.wait_until(lock, deadline, [&] { return wakeups > 0; });
       wakeups = 0;
     }
-    host.deliverPosted();
+    host_.DeliverPosted();
   }
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0], record);
   EXPECT_TRUE(errors.empty());
-  EXPECT_EQ(rs->method("REQ_CLOSE"), 0);
-  EXPECT_EQ(rs->property("Status"), 1);
-  EXPECT_EQ(rs->property("ErrorCode"), 0);
+  EXPECT_EQ(rs->Method("REQ_CLOSE"), 0);
+  EXPECT_EQ(rs->Property("Status"), 1);
+  EXPECT_EQ(rs->Property("ErrorCode"), 0);
 }
 
 }  // namespace

@@ -8,18 +8,18 @@ namespace {
 
 TEST(QtClipboard, EachNewTextReplacesTheLast) {
   forms::QtClipboard clipboard;
-  clipboard.setText("@PLOT 35.658 139.741 \"12:04\"\r\n");
-  EXPECT_EQ(clipboard.text(), "@PLOT 35.658 139.741 \"12:04\"\r\n");
-  clipboard.setText("ﾏｯﾌﾟ 東京");
-  EXPECT_EQ(clipboard.text(), "ﾏｯﾌﾟ 東京");
+  clipboard.SetText("@PLOT 35.658 139.741 \"12:04\"\r\n");
+  EXPECT_EQ(clipboard.Text(), "@PLOT 35.658 139.741 \"12:04\"\r\n");
+  clipboard.SetText("ﾏｯﾌﾟ 東京");
+  EXPECT_EQ(clipboard.Text(), "ﾏｯﾌﾟ 東京");
 }
 
 TEST(MemoryClipboard, KeepsTheTextAndItsHistory) {
   forms::MemoryClipboard clipboard;
-  clipboard.setText("one");
-  clipboard.setText("two");
-  EXPECT_EQ(clipboard.text(), "two");
-  EXPECT_EQ(clipboard.history(), (std::vector<std::string>{"one", "two"}));
+  clipboard.SetText("one");
+  clipboard.SetText("two");
+  EXPECT_EQ(clipboard.Text(), "two");
+  EXPECT_EQ(clipboard.History(), (std::vector<std::string>{"one", "two"}));
 }
 
 TEST(Clipboard, X11IsPreferredOnlyUnderWaylandWithXWaylandAndNoChoiceMade) {
@@ -32,7 +32,7 @@ TEST(Clipboard, X11IsPreferredOnlyUnderWaylandWithXWaylandAndNoChoiceMade) {
       {nullptr, "wayland-0", nullptr, false}, {nullptr, nullptr, ":0", false}, {"offscreen", nullptr, nullptr, false},
   };
   for (const Row& r : rows) {
-    EXPECT_EQ(forms::shouldPreferX11(r.qpa, r.wayland, r.x11), r.prefer)
+    EXPECT_EQ(forms::ShouldPreferX11(r.qpa, r.wayland, r.x11), r.prefer)
         << (r.qpa ? r.qpa : "-") << " " << (r.wayland ? r.wayland : "-") << " " << (r.x11 ? r.x11 : "-");
   }
 }

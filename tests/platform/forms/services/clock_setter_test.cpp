@@ -20,7 +20,7 @@ struct FakeSetTime {
   int calls = 0;
   clockid_t clock = -1;
   timespec when{};
-  forms::SystemClockSetter::SetTimeCall call() {
+  forms::SystemClockSetter::SetTimeCall Call() {
     return [this](clockid_t id, const timespec* ts) {
       ++calls;
       clock = id;
@@ -36,16 +36,16 @@ struct FakeSetTime {
 TEST(SystemClockSetter, PassesTheInstantToTheSystemAsItIs) {
   forms::TestServices fakes;
   FakeSetTime sys;
-  forms::SystemClockSetter setter(sys.call());
+  forms::SystemClockSetter setter(sys.Call());
   for (const DateTime t : {DateTime{2024, 1, 15, 10, 20, 30}, DateTime{1995, 6, 13, 0, 0, 0}, DateTime{2024, 7, 1, 23, 59, 59}}) {
-    ASSERT_TRUE(setter.set(forms::toSysSeconds(t))) << forms::toText(t);
+    ASSERT_TRUE(setter.Set(forms::ToSysSeconds(t))) << forms::ToText(t);
     EXPECT_EQ(sys.clock, CLOCK_REALTIME);
     EXPECT_EQ(sys.when.tv_nsec, 0);
     std::tm back{};
     gmtime_r(&sys.when.tv_sec, &back);
     EXPECT_EQ((DateTime{back.tm_year + 1900, back.tm_mon + 1, back.tm_mday, back.tm_hour, back.tm_min, back.tm_sec}), t);
   }
-  EXPECT_TRUE(fakes.messageBox.shown().empty());
+  EXPECT_TRUE(fakes.messageBox.GetShown().empty());
 }
 
 TEST(SystemClockSetter, RefusalIsToldOnceAndAnsweredFalseEachTime) {
@@ -58,12 +58,12 @@ TEST(SystemClockSetter, RefusalIsToldOnceAndAnsweredFalseEachTime) {
     forms::TestServices fakes;
     FakeSetTime sys;
     sys.error = r.error;
-    forms::SystemClockSetter setter(sys.call());
-    EXPECT_FALSE(setter.set(forms::toSysSeconds({2024, 1, 15, 10, 0, 0})));
-    EXPECT_FALSE(setter.set(forms::toSysSeconds({2024, 1, 15, 11, 0, 0})));
+    forms::SystemClockSetter setter(sys.Call());
+    EXPECT_FALSE(setter.Set(forms::ToSysSeconds({2024, 1, 15, 10, 0, 0})));
+    EXPECT_FALSE(setter.Set(forms::ToSysSeconds({2024, 1, 15, 11, 0, 0})));
     EXPECT_EQ(sys.calls, 2);
-    ASSERT_EQ(fakes.messageBox.shown().size(), 1u);
-    const auto& shown = fakes.messageBox.shown().front();
+    ASSERT_EQ(fakes.messageBox.GetShown().size(), 1u);
+    const auto& shown = fakes.messageBox.GetShown().front();
     EXPECT_EQ(shown.flags, forms::kMbIconExclamation);
     EXPECT_EQ(shown.text.rfind("パソコンの時計を合わせられませんでした。\n\r", 0), 0u) << shown.text;
     EXPECT_NE(shown.text.find(r.mustContain), std::string::npos) << shown.text;
@@ -71,21 +71,21 @@ TEST(SystemClockSetter, RefusalIsToldOnceAndAnsweredFalseEachTime) {
 }
 
 TEST(SystemClockSetter, TheGrantCommandNamesThisProgram) {
-  const std::string text = forms::clockRefusalText(EPERM, "/opt/rovantis/bin/rovantis");
+  const std::string text = forms::ClockRefusalText(EPERM, "/opt/rovantis/bin/rovantis");
   EXPECT_NE(text.find("sudo setcap cap_sys_time+ep /opt/rovantis/bin/rovantis\n\r"), std::string::npos) << text;
 }
 
 TEST(SystemClockSetter, WithoutAMessageBoxTheRefusalGoesToStandardError) {
   forms::Services none;
-  forms::Services previous = forms::services();
-  forms::installServices(none);
+  forms::Services previous = forms::GetServices();
+  forms::InstallServices(none);
   FakeSetTime sys;
   sys.error = EPERM;
-  forms::SystemClockSetter setter(sys.call());
+  forms::SystemClockSetter setter(sys.Call());
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(setter.set(forms::toSysSeconds({2024, 1, 15, 10, 0, 0})));
+  EXPECT_FALSE(setter.Set(forms::ToSysSeconds({2024, 1, 15, 10, 0, 0})));
   const std::string err = testing::internal::GetCapturedStderr();
-  forms::installServices(previous);
+  forms::InstallServices(previous);
   EXPECT_NE(err.find("CAP_SYS_TIME"), std::string::npos) << err;
 }
 

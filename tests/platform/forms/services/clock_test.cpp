@@ -13,24 +13,24 @@ namespace {
 using forms::DateTime;
 
 // Local date-times compared as numbers on one calendar.
-std::int64_t serial(const DateTime& t) { return forms::toSysSeconds(t).time_since_epoch().count(); }
+std::int64_t Serial(const DateTime& t) { return forms::ToSysSeconds(t).time_since_epoch().count(); }
 
-std::int64_t localSerialNow() {
+std::int64_t LocalSerialNow() {
   const time_t now = time(nullptr);
   std::tm f{};
   localtime_r(&now, &f);
-  return serial({f.tm_year + 1900, f.tm_mon + 1, f.tm_mday, f.tm_hour, f.tm_min, f.tm_sec});
+  return Serial({f.tm_year + 1900, f.tm_mon + 1, f.tm_mday, f.tm_hour, f.tm_min, f.tm_sec});
 }
 
 TEST(SystemClock, AgreesWithTheLocalTime) {
   forms::SystemClock clock;
-  const std::int64_t before = localSerialNow();
-  const DateTime now = clock.now();
-  const double sinceMidnight = clock.secondsSinceMidnight();
-  const std::int64_t after = localSerialNow();
-  ASSERT_TRUE(forms::isValid(now));
-  EXPECT_LE(before, serial(now));
-  EXPECT_LE(serial(now), after);
+  const std::int64_t before = LocalSerialNow();
+  const DateTime now = clock.Now();
+  const double sinceMidnight = clock.SecondsSinceMidnight();
+  const std::int64_t after = LocalSerialNow();
+  ASSERT_TRUE(forms::IsValid(now));
+  EXPECT_LE(before, Serial(now));
+  EXPECT_LE(Serial(now), after);
   EXPECT_GE(sinceMidnight, 0.0);
   EXPECT_LT(sinceMidnight, 86401.0);
   // Read one after the other, both give the same moment (unless midnight
@@ -47,27 +47,27 @@ TEST(SystemClock, PauseSleepsAtLeastTheTimeAsked) {
   forms::SystemClock clock;
   timespec start{}, end{};
   clock_gettime(CLOCK_MONOTONIC, &start);
-  clock.pause(0.02);
+  clock.Pause(0.02);
   clock_gettime(CLOCK_MONOTONIC, &end);
   const double elapsed = static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e9;
   EXPECT_GE(elapsed, 0.02);
-  clock.pause(-1);  // returns at once
-  clock.pause(0);
+  clock.Pause(-1);  // returns at once
+  clock.Pause(0);
 }
 
 TEST(TestClock, PauseAdvancesThroughMidnightAndMonthEnd) {
   forms::TestClock clock;
-  clock.set({1995, 6, 30, 23, 59, 58}, 0.5);
-  EXPECT_DOUBLE_EQ(clock.secondsSinceMidnight(), 86398.5);
-  clock.pause(1.0);
-  EXPECT_EQ(clock.now(), (DateTime{1995, 6, 30, 23, 59, 59}));
-  clock.pause(1.0);
-  EXPECT_DOUBLE_EQ(clock.secondsSinceMidnight(), 0.5);
-  EXPECT_EQ(clock.now(), (DateTime{1995, 7, 1, 0, 0, 0}));
-  clock.advance(-1.0);
-  EXPECT_EQ(clock.now(), (DateTime{1995, 6, 30, 23, 59, 59}));
-  EXPECT_EQ(clock.pauses(), 2);
-  EXPECT_DOUBLE_EQ(clock.paused(), 2.0);
+  clock.Set({1995, 6, 30, 23, 59, 58}, 0.5);
+  EXPECT_DOUBLE_EQ(clock.SecondsSinceMidnight(), 86398.5);
+  clock.Pause(1.0);
+  EXPECT_EQ(clock.Now(), (DateTime{1995, 6, 30, 23, 59, 59}));
+  clock.Pause(1.0);
+  EXPECT_DOUBLE_EQ(clock.SecondsSinceMidnight(), 0.5);
+  EXPECT_EQ(clock.Now(), (DateTime{1995, 7, 1, 0, 0, 0}));
+  clock.Advance(-1.0);
+  EXPECT_EQ(clock.Now(), (DateTime{1995, 6, 30, 23, 59, 59}));
+  EXPECT_EQ(clock.Pauses(), 2);
+  EXPECT_DOUBLE_EQ(clock.Paused(), 2.0);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace {
 using forms::DateTime;
 using std::chrono::seconds;
 
-std::int64_t dayNumber(const DateTime& t) {
-  return std::chrono::floor<std::chrono::days>(forms::toSysSeconds(t)).time_since_epoch().count();
+std::int64_t DayNumber(const DateTime& t) {
+  return std::chrono::floor<std::chrono::days>(forms::ToSysSeconds(t)).time_since_epoch().count();
 }
 
 TEST(DateTime, KnownDaysAndWeekdays) {
@@ -26,10 +26,10 @@ TEST(DateTime, KnownDaysAndWeekdays) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.year << "/" << r.month << "/" << r.day);
-    EXPECT_EQ(dayNumber({r.year, r.month, r.day, 23, 59, 59}), r.days);
-    EXPECT_EQ(forms::fromSysSeconds(std::chrono::sys_days{std::chrono::days{r.days}}),
+    EXPECT_EQ(DayNumber({r.year, r.month, r.day, 23, 59, 59}), r.days);
+    EXPECT_EQ(forms::FromSysSeconds(std::chrono::sys_days{std::chrono::days{r.days}}),
               (DateTime{r.year, r.month, r.day, 0, 0, 0}));
-    EXPECT_EQ(forms::weekday({r.year, r.month, r.day, 23, 59, 59}), r.weekday);
+    EXPECT_EQ(forms::Weekday({r.year, r.month, r.day, 23, 59, 59}), r.weekday);
   }
 }
 
@@ -43,11 +43,11 @@ TEST(DateTime, DaysFollowOneAnotherAcrossCenturies) {
   };
   DateTime expected{1899, 12, 31, 0, 0, 0};
   int expectedWeekday = 0;  // 1899-12-31 was a Sunday
-  for (std::int64_t d = dayNumber({1899, 12, 31, 0, 0, 0}); d <= dayNumber({2200, 1, 1, 0, 0, 0}); ++d) {
-    const DateTime t = forms::fromSysSeconds(std::chrono::sys_days{std::chrono::days{d}});
+  for (std::int64_t d = DayNumber({1899, 12, 31, 0, 0, 0}); d <= DayNumber({2200, 1, 1, 0, 0, 0}); ++d) {
+    const DateTime t = forms::FromSysSeconds(std::chrono::sys_days{std::chrono::days{d}});
     ASSERT_EQ(t, expected) << "day " << d;
-    ASSERT_TRUE(forms::isValid(t)) << forms::toText(t);
-    ASSERT_EQ(forms::weekday(t), expectedWeekday) << forms::toText(t);
+    ASSERT_TRUE(forms::IsValid(t)) << forms::ToText(t);
+    ASSERT_EQ(forms::Weekday(t), expectedWeekday) << forms::ToText(t);
     expectedWeekday = (expectedWeekday + 1) % 7;
     if (++expected.day > daysInMonth(expected.year, expected.month)) {
       expected.day = 1;
@@ -73,8 +73,8 @@ TEST(DateTime, Validity) {
       {{0, 1, 1, 0, 0, 0}, false},       {{1, 1, 1, 0, 0, 0}, true},       {{9999, 12, 31, 23, 59, 59}, true},
       {{10000, 1, 1, 0, 0, 0}, false},   {{0, 0, 0, 0, 0, 0}, false},
   };
-  for (const Row& r : rows) EXPECT_EQ(forms::isValid(r.t), r.valid) << forms::toText(r.t);
-  EXPECT_FALSE(forms::isValid(forms::addSeconds({9999, 12, 31, 20, 0, 0}, std::chrono::hours{9})));
+  for (const Row& r : rows) EXPECT_EQ(forms::IsValid(r.t), r.valid) << forms::ToText(r.t);
+  EXPECT_FALSE(forms::IsValid(forms::AddSeconds({9999, 12, 31, 20, 0, 0}, std::chrono::hours{9})));
 }
 
 TEST(DateTime, AddingSecondsCarriesIntoDaysMonthsAndYears) {
@@ -96,14 +96,14 @@ TEST(DateTime, AddingSecondsCarriesIntoDaysMonthsAndYears) {
       {{1970, 1, 1, 0, 0, 0}, seconds{-1}, {1969, 12, 31, 23, 59, 59}},
       {{2000, 3, 1, 0, 0, 0}, seconds{-86400}, {2000, 2, 29, 0, 0, 0}},
   };
-  for (const Row& r : rows) EXPECT_EQ(forms::addSeconds(r.from, r.amount), r.to) << forms::toText(r.from);
+  for (const Row& r : rows) EXPECT_EQ(forms::AddSeconds(r.from, r.amount), r.to) << forms::ToText(r.from);
 }
 
 TEST(DateTime, SysSecondsAreUtcSecondsSince1970) {
-  EXPECT_EQ(forms::toSysSeconds({1995, 6, 12, 3, 4, 5}).time_since_epoch().count(), 802926245);
-  EXPECT_EQ(forms::fromSysSeconds(std::chrono::sys_seconds{seconds{-1}}), (DateTime{1969, 12, 31, 23, 59, 59}));
+  EXPECT_EQ(forms::ToSysSeconds({1995, 6, 12, 3, 4, 5}).time_since_epoch().count(), 802926245);
+  EXPECT_EQ(forms::FromSysSeconds(std::chrono::sys_seconds{seconds{-1}}), (DateTime{1969, 12, 31, 23, 59, 59}));
 }
 
-TEST(DateTime, Text) { EXPECT_EQ(forms::toText({1995, 6, 2, 3, 4, 5}), "1995/06/02 03:04:05"); }
+TEST(DateTime, Text) { EXPECT_EQ(forms::ToText({1995, 6, 2, 3, 4, 5}), "1995/06/02 03:04:05"); }
 
 }  // namespace

@@ -23,39 +23,39 @@ namespace {
 using forms::FileMode;
 using forms::FileStatus;
 using forms::PosixFileTable;
-using forms::testing::readBytes;
+using forms::testing::ReadBytes;
 using forms::testing::TempDir;
-using forms::testing::writeBytes;
+using forms::testing::WriteBytes;
 using Lines = std::vector<std::string>;
 
 // Reads every line twice over: once as a loop on endOfFile, once until
 // lineInput reports the end; both must agree.
-Lines readLines(const std::string& path) {
+Lines ReadLines(const std::string& path) {
   PosixFileTable files;
   Lines byEof, byStatus;
-  EXPECT_EQ(files.open(path, FileMode::Input, 1), FileStatus::Ok);
+  EXPECT_EQ(files.Open(path, FileMode::Input, 1), FileStatus::Ok);
   std::string line;
-  while (!files.endOfFile(1)) {
-    EXPECT_EQ(files.lineInput(1, line), FileStatus::Ok);
+  while (!files.EndOfFile(1)) {
+    EXPECT_EQ(files.LineInput(1, line), FileStatus::Ok);
     byEof.push_back(line);
   }
-  EXPECT_EQ(files.lineInput(1, line), FileStatus::EndOfFile);
-  EXPECT_EQ(files.open(path, FileMode::Input, 2), FileStatus::Ok);
+  EXPECT_EQ(files.LineInput(1, line), FileStatus::EndOfFile);
+  EXPECT_EQ(files.Open(path, FileMode::Input, 2), FileStatus::Ok);
   FileStatus s;
-  while ((s = files.lineInput(2, line)) == FileStatus::Ok) byStatus.push_back(line);
+  while ((s = files.LineInput(2, line)) == FileStatus::Ok) byStatus.push_back(line);
   EXPECT_EQ(s, FileStatus::EndOfFile);
-  EXPECT_TRUE(files.endOfFile(2));
+  EXPECT_TRUE(files.EndOfFile(2));
   EXPECT_EQ(byEof, byStatus);
   // In slices of a few bytes each: the same lines, and never a byte over.
   for (const std::size_t slice : {std::size_t{1}, std::size_t{1000}, std::size_t{70000}}) {
     SCOPED_TRACE("slices of " + std::to_string(slice));
     PosixFileTable sliced;
-    EXPECT_EQ(sliced.open(path, FileMode::Input, 1), FileStatus::Ok);
+    EXPECT_EQ(sliced.Open(path, FileMode::Input, 1), FileStatus::Ok);
     Lines bySlices;
     off_t readSoFar = 0;
     for (;;) {
       std::size_t budget = slice;
-      s = sliced.lineInputWithin(1, line, budget);
+      s = sliced.LineInputWithin(1, line, budget);
       readSoFar += static_cast<off_t>(slice - budget);
       if (s == FileStatus::Pending) {
         EXPECT_EQ(budget, 0u);
@@ -101,9 +101,9 @@ TEST(FileTable, LinesEndAtCrLfOrCrLf) {
   TempDir dir;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    const std::string path = dir.file("lines");
-    writeBytes(path, r.content);
-    EXPECT_EQ(readLines(path), r.lines);
+    const std::string path = dir.File("lines");
+    WriteBytes(path, r.content);
+    EXPECT_EQ(ReadLines(path), r.lines);
   }
 }
 
@@ -112,9 +112,9 @@ TEST(FileTable, LinesEndAtCrLfOrCrLf) {
 // ends if it blocks.
 TEST(FileTable, OnlyRegularFilesAreOpenedAndNothingWaits) {
   TempDir dir;
-  const std::string fifo = dir.file("fifo");
+  const std::string fifo = dir.File("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const std::string zeroLink = dir.file("zero.IPS");
+  const std::string zeroLink = dir.File("zero.IPS");
   ASSERT_EQ(symlink("/dev/zero", zeroLink.c_str()), 0);
   struct Row {
     const char* name;
@@ -135,11 +135,11 @@ TEST(FileTable, OnlyRegularFilesAreOpenedAndNothingWaits) {
       alarm(10);
       PosixFileTable files;
       forms::FoundFile found;
-      if (files.lookUp(r.path, found) != FileStatus::NotAFile) _exit(1);
+      if (files.LookUp(r.path, found) != FileStatus::NotAFile) _exit(1);
       int step = 2;
       for (const FileMode mode : {FileMode::Input, FileMode::Output, FileMode::Append}) {
-        if (files.open(r.path, mode, 1) != FileStatus::NotAFile) _exit(step);
-        if (files.openFound(r.path, mode, 1, forms::FileIdentity{}) != FileStatus::NotAFile) _exit(step + 1);
+        if (files.Open(r.path, mode, 1) != FileStatus::NotAFile) _exit(step);
+        if (files.OpenFound(r.path, mode, 1, forms::FileIdentity{}) != FileStatus::NotAFile) _exit(step + 1);
         step += 2;
       }
       _exit(0);
@@ -156,8 +156,8 @@ TEST(FileTable, OnlyRegularFilesAreOpenedAndNothingWaits) {
 // between is refused and left as it was.
 TEST(FileTable, AnOpenAfterALookUpTakesOnlyTheFileFound) {
   TempDir dir;
-  const std::string path = dir.file("TRIP.IPS");
-  const std::string other = dir.file("other");
+  const std::string path = dir.File("TRIP.IPS");
+  const std::string other = dir.File("other");
   struct Row {
     const char* name;
     bool existed;                              // the look-up found a file
@@ -174,7 +174,7 @@ TEST(FileTable, AnOpenAfterALookUpTakesOnlyTheFileFound) {
        FileStatus::Changed},
       {"another file moved over it", true,
        [](const std::string& p, const std::string& o) {
-         writeBytes(p + ".new", "new\r\n");
+         WriteBytes(p + ".new", "new\r\n");
          rename((p + ".new").c_str(), p.c_str());
          (void)o;
        },
@@ -187,21 +187,21 @@ TEST(FileTable, AnOpenAfterALookUpTakesOnlyTheFileFound) {
     for (const FileMode mode : {FileMode::Append, FileMode::Output}) {
       SCOPED_TRACE(std::string(r.name) + (mode == FileMode::Append ? ", append" : ", output"));
       unlink(path.c_str());
-      writeBytes(other, "other\r\n");
-      if (r.existed) writeBytes(path, "old\r\n");
+      WriteBytes(other, "other\r\n");
+      if (r.existed) WriteBytes(path, "old\r\n");
       PosixFileTable files;
       forms::FoundFile found;
-      const FileStatus lookedUp = files.lookUp(path, found);
+      const FileStatus lookedUp = files.LookUp(path, found);
       ASSERT_EQ(lookedUp, r.existed ? FileStatus::Ok : FileStatus::NotFound);
       r.change(path, other);
       const std::optional<forms::FileIdentity> identity =
           r.existed ? std::optional(found.identity) : std::nullopt;
-      EXPECT_EQ(files.openFound(path, mode, 1, identity), r.opened);
-      EXPECT_EQ(readBytes(other), "other\r\n") << "the other file is untouched";
+      EXPECT_EQ(files.OpenFound(path, mode, 1, identity), r.opened);
+      EXPECT_EQ(ReadBytes(other), "other\r\n") << "the other file is untouched";
       if (r.opened == FileStatus::Ok) {
-        EXPECT_EQ(files.printLine(1, "new"), FileStatus::Ok);
-        files.closeAll();
-        EXPECT_EQ(readBytes(path), std::string(r.existed && mode == FileMode::Append ? "old\r\n" : "") + "new\r\n");
+        EXPECT_EQ(files.PrintLine(1, "new"), FileStatus::Ok);
+        files.CloseAll();
+        EXPECT_EQ(ReadBytes(path), std::string(r.existed && mode == FileMode::Append ? "old\r\n" : "") + "new\r\n");
       }
     }
   }
@@ -209,57 +209,57 @@ TEST(FileTable, AnOpenAfterALookUpTakesOnlyTheFileFound) {
 
 TEST(FileTable, PrintLineWritesBytesUntranslatedWithCrLf) {
   TempDir dir;
-  const std::string path = dir.file("out");
-  writeBytes(path, "old content\r\n");
+  const std::string path = dir.File("out");
+  WriteBytes(path, "old content\r\n");
   PosixFileTable files;
-  ASSERT_EQ(files.open(path, FileMode::Output, 1), FileStatus::Ok);
-  EXPECT_EQ(readBytes(path), "") << "Output starts the file afresh";
+  ASSERT_EQ(files.Open(path, FileMode::Output, 1), FileStatus::Ok);
+  EXPECT_EQ(ReadBytes(path), "") << "Output starts the file afresh";
   const std::string bytes("\0\xff\x82\xa0\r\n\n", 7);
-  ASSERT_EQ(files.printLine(1, bytes), FileStatus::Ok);
-  EXPECT_EQ(readBytes(path), bytes + "\r\n") << "each line is in the file at once";
-  ASSERT_EQ(files.printLine(1, ""), FileStatus::Ok);
-  EXPECT_EQ(files.close(1), FileStatus::Ok);
-  EXPECT_EQ(readBytes(path), bytes + "\r\n\r\n");
+  ASSERT_EQ(files.PrintLine(1, bytes), FileStatus::Ok);
+  EXPECT_EQ(ReadBytes(path), bytes + "\r\n") << "each line is in the file at once";
+  ASSERT_EQ(files.PrintLine(1, ""), FileStatus::Ok);
+  EXPECT_EQ(files.Close(1), FileStatus::Ok);
+  EXPECT_EQ(ReadBytes(path), bytes + "\r\n\r\n");
 }
 
 TEST(FileTable, AppendCreatesOrContinuesAfterTheLastByte) {
   TempDir dir;
-  const std::string path = dir.file("record");
+  const std::string path = dir.File("record");
   PosixFileTable files;
-  ASSERT_EQ(files.open(path, FileMode::Append, 1), FileStatus::Ok);
-  ASSERT_EQ(files.printLine(1, "first"), FileStatus::Ok);
-  files.closeAll();
-  writeBytes(path, readBytes(path) + "no end");
-  ASSERT_EQ(files.open(path, FileMode::Append, 1), FileStatus::Ok);
-  ASSERT_EQ(files.printLine(1, "second"), FileStatus::Ok);
-  files.closeAll();
-  EXPECT_EQ(readBytes(path), "first\r\nno endsecond\r\n");
+  ASSERT_EQ(files.Open(path, FileMode::Append, 1), FileStatus::Ok);
+  ASSERT_EQ(files.PrintLine(1, "first"), FileStatus::Ok);
+  files.CloseAll();
+  WriteBytes(path, ReadBytes(path) + "no end");
+  ASSERT_EQ(files.Open(path, FileMode::Append, 1), FileStatus::Ok);
+  ASSERT_EQ(files.PrintLine(1, "second"), FileStatus::Ok);
+  files.CloseAll();
+  EXPECT_EQ(ReadBytes(path), "first\r\nno endsecond\r\n");
 }
 
 TEST(FileTable, PrintedLinesSurviveACrash) {
   TempDir dir;
-  const std::string path = dir.file("crash");
+  const std::string path = dir.File("crash");
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     PosixFileTable files;
-    if (files.open(path, FileMode::Append, 1) != FileStatus::Ok) _exit(1);
-    files.printLine(1, "kept 1");
-    files.printLine(1, "kept 2");
+    if (files.Open(path, FileMode::Append, 1) != FileStatus::Ok) _exit(1);
+    files.PrintLine(1, "kept 1");
+    files.PrintLine(1, "kept 2");
     signal(SIGABRT, SIG_DFL);
     abort();
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(readBytes(path), "kept 1\r\nkept 2\r\n");
+  EXPECT_EQ(ReadBytes(path), "kept 1\r\nkept 2\r\n");
 }
 
 // A write that stops part way (here at a file size limit) is taken back:
 // the file keeps every earlier line whole and no torn line.
 TEST(FileTable, AWriteThatFailsPartWayLeavesTheEarlierLinesWhole) {
   TempDir dir;
-  const std::string path = dir.file("limited");
+  const std::string path = dir.File("limited");
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -267,13 +267,13 @@ TEST(FileTable, AWriteThatFailsPartWayLeavesTheEarlierLinesWhole) {
     const rlimit limit{100, 100};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
     PosixFileTable files;
-    if (files.open(path, FileMode::Append, 1) != FileStatus::Ok) _exit(11);
+    if (files.Open(path, FileMode::Append, 1) != FileStatus::Ok) _exit(11);
     const std::string thirty(30, 'L');
     for (int i = 0; i < 3; ++i) {
-      if (files.printLine(1, thirty) != FileStatus::Ok) _exit(12);  // 96 bytes
+      if (files.PrintLine(1, thirty) != FileStatus::Ok) _exit(12);  // 96 bytes
     }
-    if (files.printLine(1, thirty) != FileStatus::DiskFull) _exit(13);
-    if (files.printLine(1, "ab") != FileStatus::Ok) _exit(14);  // fits again: 100 bytes
+    if (files.PrintLine(1, thirty) != FileStatus::DiskFull) _exit(13);
+    if (files.PrintLine(1, "ab") != FileStatus::Ok) _exit(14);  // fits again: 100 bytes
     _exit(0);
   }
   int status = 0;
@@ -281,47 +281,47 @@ TEST(FileTable, AWriteThatFailsPartWayLeavesTheEarlierLinesWhole) {
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0) << "step that failed: " << WEXITSTATUS(status);
   const std::string line = std::string(30, 'L') + "\r\n";
-  EXPECT_EQ(readBytes(path), line + line + line + "ab\r\n");
+  EXPECT_EQ(ReadBytes(path), line + line + line + "ab\r\n");
 }
 
 TEST(FileTable, NumbersAndModes) {
   TempDir dir;
-  const std::string path = dir.file("f");
-  writeBytes(path, "line\r\n");
+  const std::string path = dir.File("f");
+  WriteBytes(path, "line\r\n");
   PosixFileTable files;
   std::string line;
-  EXPECT_EQ(files.freeFile(), 1);
-  ASSERT_EQ(files.open(path, FileMode::Input, 1), FileStatus::Ok);
-  EXPECT_EQ(files.freeFile(), 2);
-  EXPECT_EQ(files.open(path, FileMode::Input, 1), FileStatus::AlreadyOpen);
-  ASSERT_EQ(files.open(dir.file("g"), FileMode::Output, 2), FileStatus::Ok);
-  ASSERT_EQ(files.open(dir.file("h"), FileMode::Append, 3), FileStatus::Ok);
-  EXPECT_EQ(files.close(2), FileStatus::Ok);
-  EXPECT_EQ(files.freeFile(), 2) << "the lowest free number comes first";
+  EXPECT_EQ(files.FreeFile(), 1);
+  ASSERT_EQ(files.Open(path, FileMode::Input, 1), FileStatus::Ok);
+  EXPECT_EQ(files.FreeFile(), 2);
+  EXPECT_EQ(files.Open(path, FileMode::Input, 1), FileStatus::AlreadyOpen);
+  ASSERT_EQ(files.Open(dir.File("g"), FileMode::Output, 2), FileStatus::Ok);
+  ASSERT_EQ(files.Open(dir.File("h"), FileMode::Append, 3), FileStatus::Ok);
+  EXPECT_EQ(files.Close(2), FileStatus::Ok);
+  EXPECT_EQ(files.FreeFile(), 2) << "the lowest free number comes first";
 
-  EXPECT_EQ(files.printLine(1, "x"), FileStatus::BadFileNumber) << "open for input";
-  EXPECT_EQ(files.lineInput(3, line), FileStatus::BadFileNumber) << "open for append";
-  EXPECT_TRUE(files.endOfFile(3));
+  EXPECT_EQ(files.PrintLine(1, "x"), FileStatus::BadFileNumber) << "open for input";
+  EXPECT_EQ(files.LineInput(3, line), FileStatus::BadFileNumber) << "open for append";
+  EXPECT_TRUE(files.EndOfFile(3));
   for (int bad : {0, -1, 256, 2}) {
     SCOPED_TRACE(bad);
-    EXPECT_EQ(files.printLine(bad, "x"), FileStatus::BadFileNumber);
-    EXPECT_EQ(files.lineInput(bad, line), FileStatus::BadFileNumber);
-    EXPECT_EQ(files.close(bad), FileStatus::BadFileNumber);
-    EXPECT_TRUE(files.endOfFile(bad));
+    EXPECT_EQ(files.PrintLine(bad, "x"), FileStatus::BadFileNumber);
+    EXPECT_EQ(files.LineInput(bad, line), FileStatus::BadFileNumber);
+    EXPECT_EQ(files.Close(bad), FileStatus::BadFileNumber);
+    EXPECT_TRUE(files.EndOfFile(bad));
   }
-  EXPECT_EQ(files.open(path, FileMode::Input, 0), FileStatus::BadFileNumber);
-  EXPECT_EQ(files.open(path, FileMode::Input, 256), FileStatus::BadFileNumber);
+  EXPECT_EQ(files.Open(path, FileMode::Input, 0), FileStatus::BadFileNumber);
+  EXPECT_EQ(files.Open(path, FileMode::Input, 256), FileStatus::BadFileNumber);
 
-  files.closeAll();
-  EXPECT_EQ(files.freeFile(), 1);
-  for (int n = 1; n <= PosixFileTable::kMaxFileNumber; ++n) ASSERT_EQ(files.open(path, FileMode::Input, n), FileStatus::Ok);
-  EXPECT_EQ(files.freeFile(), 0);
+  files.CloseAll();
+  EXPECT_EQ(files.FreeFile(), 1);
+  for (int n = 1; n <= PosixFileTable::kMaxFileNumber; ++n) ASSERT_EQ(files.Open(path, FileMode::Input, n), FileStatus::Ok);
+  EXPECT_EQ(files.FreeFile(), 0);
 }
 
 TEST(FileTable, OpenAndLengthFailures) {
   TempDir dir;
-  const std::string file = dir.file("five");
-  writeBytes(file, "12345");
+  const std::string file = dir.File("five");
+  WriteBytes(file, "12345");
   const std::string underFile = file + "/x";
   struct Row {
     const char* name;
@@ -329,38 +329,38 @@ TEST(FileTable, OpenAndLengthFailures) {
     FileStatus input, output, length;
   };
   const Row rows[] = {
-      {"missing file", dir.file("missing"), FileStatus::NotFound, FileStatus::Ok, FileStatus::NotFound},
-      {"missing directory", dir.file("none/x"), FileStatus::NotFound, FileStatus::NotFound, FileStatus::NotFound},
-      {"a directory", dir.path(), FileStatus::AccessDenied, FileStatus::AccessDenied, FileStatus::NotFound},
+      {"missing file", dir.File("missing"), FileStatus::NotFound, FileStatus::Ok, FileStatus::NotFound},
+      {"missing directory", dir.File("none/x"), FileStatus::NotFound, FileStatus::NotFound, FileStatus::NotFound},
+      {"a directory", dir.Path(), FileStatus::AccessDenied, FileStatus::AccessDenied, FileStatus::NotFound},
       {"under a regular file", underFile, FileStatus::BadName, FileStatus::BadName, FileStatus::BadName},
-      {"name too long", dir.file(std::string(300, 'n')), FileStatus::BadName, FileStatus::BadName, FileStatus::BadName},
+      {"name too long", dir.File(std::string(300, 'n')), FileStatus::BadName, FileStatus::BadName, FileStatus::BadName},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     PosixFileTable files;
     forms::FoundFile found{-1, {}};
-    EXPECT_EQ(files.lookUp(r.path, found), r.length);
+    EXPECT_EQ(files.LookUp(r.path, found), r.length);
     EXPECT_EQ(found.length, 0);
-    EXPECT_EQ(files.open(r.path, FileMode::Input, 1), r.input);
-    EXPECT_EQ(files.open(r.path, FileMode::Output, 2), r.output);
+    EXPECT_EQ(files.Open(r.path, FileMode::Input, 1), r.input);
+    EXPECT_EQ(files.Open(r.path, FileMode::Output, 2), r.output);
   }
   PosixFileTable files;
   forms::FoundFile found;
-  EXPECT_EQ(files.lookUp(file, found), FileStatus::Ok);
+  EXPECT_EQ(files.LookUp(file, found), FileStatus::Ok);
   EXPECT_EQ(found.length, 5);
 }
 
 TEST(FileTable, AccessDeniedIsNotNotFound) {
   if (geteuid() == 0) GTEST_SKIP() << "root passes every permission check, so access cannot be denied here";
   TempDir dir;
-  const std::string locked = dir.file("locked");
+  const std::string locked = dir.File("locked");
   ASSERT_EQ(mkdir(locked.c_str(), 0700), 0);
-  writeBytes(locked + "/file", "x");
+  WriteBytes(locked + "/file", "x");
   ASSERT_EQ(chmod(locked.c_str(), 0), 0);
   PosixFileTable files;
   forms::FoundFile found;
-  EXPECT_EQ(files.lookUp(locked + "/file", found), FileStatus::AccessDenied);
-  EXPECT_EQ(files.open(locked + "/file", FileMode::Input, 1), FileStatus::AccessDenied);
+  EXPECT_EQ(files.LookUp(locked + "/file", found), FileStatus::AccessDenied);
+  EXPECT_EQ(files.Open(locked + "/file", FileMode::Input, 1), FileStatus::AccessDenied);
   chmod(locked.c_str(), 0700);
 }
 
@@ -377,7 +377,7 @@ TEST(FileTable, ErrnoValuesMapToStatuses) {
       {ENAMETOOLONG, FileStatus::BadName}, {ELOOP, FileStatus::BadName},
       {EMFILE, FileStatus::Failed},      {EBADF, FileStatus::BadFileNumber},
   };
-  for (const Row& r : rows) EXPECT_EQ(forms::fileStatusFromErrno(r.error), r.status) << "errno " << r.error;
+  for (const Row& r : rows) EXPECT_EQ(forms::FileStatusFromErrno(r.error), r.status) << "errno " << r.error;
 }
 
 }  // namespace

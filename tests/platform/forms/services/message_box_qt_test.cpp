@@ -17,18 +17,18 @@ namespace {
 using A = forms::MessageBoxAnswer;
 
 // Runs `act` on the box once it is up, from inside its modal loop.
-void whenShown(std::function<void(QMessageBox&)> act, int triesLeft = 200) {
+void WhenShown(std::function<void(QMessageBox&)> act, int triesLeft = 200) {
   QTimer::singleShot(triesLeft == 200 ? 0 : 10, [act = std::move(act), triesLeft]() mutable {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) {
-      if (triesLeft > 0) whenShown(std::move(act), triesLeft - 1);
+      if (triesLeft > 0) WhenShown(std::move(act), triesLeft - 1);
       return;
     }
     act(*box);
   });
 }
 
-QPushButton* buttonNamed(QMessageBox& box, const char* text) {
+QPushButton* ButtonNamed(QMessageBox& box, const char* text) {
   for (QAbstractButton* b : box.buttons()) {
     if (b->text() == QString::fromUtf8(text)) return qobject_cast<QPushButton*>(b);
   }
@@ -36,7 +36,7 @@ QPushButton* buttonNamed(QMessageBox& box, const char* text) {
 }
 
 // The buttons' texts as they stand, left to right.
-std::vector<std::string> buttonRow(QMessageBox& box) {
+std::vector<std::string> ButtonRow(QMessageBox& box) {
   std::vector<QAbstractButton*> buttons;
   for (QAbstractButton* b : box.buttons()) buttons.push_back(b);
   std::sort(buttons.begin(), buttons.end(), [&](QAbstractButton* l, QAbstractButton* r) {
@@ -78,12 +78,12 @@ TEST(QtMessageBox, ButtonsIconAndTheAnswerOfEachWayToClose) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     std::vector<std::string> buttons;
     bool stillOpenAfterEscape = false;
-    whenShown([&](QMessageBox& box) {
+    WhenShown([&](QMessageBox& box) {
       icon = box.icon();
-      buttons = buttonRow(box);
+      buttons = ButtonRow(box);
       switch (r.way) {
         case Way::Click:
-          if (QPushButton* b = buttonNamed(box, r.what)) b->click();
+          if (QPushButton* b = ButtonNamed(box, r.what)) b->click();
           break;
         case Way::Enter: QTest::keyClick(&box, Qt::Key_Return); break;
         case Way::Key: QTest::keyClick(&box, static_cast<Qt::Key>(r.what[0])); break;
@@ -91,7 +91,7 @@ TEST(QtMessageBox, ButtonsIconAndTheAnswerOfEachWayToClose) {
           QTest::keyClick(&box, Qt::Key_Escape);
           stillOpenAfterEscape = box.isVisible();
           if (stillOpenAfterEscape && r.what[0] != '\0') {
-            if (QPushButton* b = buttonNamed(box, r.what)) b->click();
+            if (QPushButton* b = ButtonNamed(box, r.what)) b->click();
           }
           break;
       }
@@ -99,7 +99,7 @@ TEST(QtMessageBox, ButtonsIconAndTheAnswerOfEachWayToClose) {
       QTimer::singleShot(5000, &box, [&box] { box.done(0); });
     });
     forms::QtMessageBoxService service;
-    EXPECT_EQ(service.show("text", r.flags), r.answer);
+    EXPECT_EQ(service.Show("text", r.flags), r.answer);
     EXPECT_EQ(icon, r.icon);
     EXPECT_EQ(buttons, r.buttons);
     EXPECT_EQ(stillOpenAfterEscape, r.way == Way::Escape && r.flags == 4);
@@ -109,14 +109,14 @@ TEST(QtMessageBox, ButtonsIconAndTheAnswerOfEachWayToClose) {
 TEST(QtMessageBox, ShowsPlainTextWithOneBreakPerLineBreakAndTheProgramsName) {
   QString text, title;
   Qt::TextFormat format = Qt::AutoText;
-  whenShown([&](QMessageBox& box) {
+  WhenShown([&](QMessageBox& box) {
     text = box.text();
     title = box.windowTitle();
     format = box.textFormat();
     box.buttons().front()->click();
   });
   forms::QtMessageBoxService service;
-  service.show("   ROVANTIS <b>β</b>\n\rline 2\n\r\n\rlast", 64);
+  service.Show("   ROVANTIS <b>β</b>\n\rline 2\n\r\n\rlast", 64);
   EXPECT_EQ(text.toStdString(), "   ROVANTIS <b>β</b>\nline 2\n\nlast");
   EXPECT_EQ(format, Qt::PlainText);
   EXPECT_EQ(title.toStdString(), "ROVANTIS");

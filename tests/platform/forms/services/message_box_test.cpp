@@ -35,7 +35,7 @@ TEST(MessageBoxLayout, FlagsGiveIconButtonsDefaultAndEscape) {
       {9 + 0x50, {I::None, {A::Ok}, A::Ok, true, A::Ok}},            // unknown buttons and icon
       {64 + 0x1000, {I::Information, {A::Ok}, A::Ok, true, A::Ok}},  // modality bits ignored
   };
-  for (const Row& r : rows) EXPECT_EQ(forms::messageBoxLayout(r.flags), r.layout) << "flags " << r.flags;
+  for (const Row& r : rows) EXPECT_EQ(forms::GetMessageBoxLayout(r.flags), r.layout) << "flags " << r.flags;
 }
 
 TEST(MessageBoxText, EveryLineBreakFormIsOneBreak) {
@@ -49,33 +49,33 @@ TEST(MessageBoxText, EveryLineBreakFormIsOneBreak) {
       {"a\n\nb", "a\n\nb"},        {"a\r\rb", "a\n\nb"},         {"a\n\r\nb", "a\n\nb"},
       {"end\n\r", "end\n"},        {"", ""},                     {"設定\n\rｴﾗｰ", "設定\nｴﾗｰ"},
   };
-  for (const Row& r : rows) EXPECT_EQ(forms::normalizeLineBreaks(r.in), r.out) << testing::PrintToString(std::string(r.in));
+  for (const Row& r : rows) EXPECT_EQ(forms::NormalizeLineBreaks(r.in), r.out) << testing::PrintToString(std::string(r.in));
 }
 
 TEST(ScriptedMessageBox, RecordsEveryBoxAndAnswersAsScriptedThenWithTheDefault) {
   forms::ScriptedMessageBoxService boxes;
-  boxes.script({A::No});
-  EXPECT_EQ(boxes.show("first", 563), A::No);
-  EXPECT_EQ(boxes.show("second", 563), A::Cancel);
-  EXPECT_EQ(boxes.show("third", 5), A::Retry);
+  boxes.Script({A::No});
+  EXPECT_EQ(boxes.Show("first", 563), A::No);
+  EXPECT_EQ(boxes.Show("second", 563), A::Cancel);
+  EXPECT_EQ(boxes.Show("third", 5), A::Retry);
   const std::vector<forms::ScriptedMessageBoxService::Shown> expected = {{"first", 563}, {"second", 563}, {"third", 5}};
-  EXPECT_EQ(boxes.shown(), expected);
+  EXPECT_EQ(boxes.GetShown(), expected);
 }
 
 TEST(TestServices, InstallForTheirLifetimeAndRestoreThePreviousSet) {
-  const forms::Services before = forms::services();
+  const forms::Services before = forms::GetServices();
   {
     forms::TestServices outer;
-    EXPECT_EQ(forms::services().messageBox, &outer.messageBox);
-    EXPECT_EQ(forms::services().files, &outer.files);
+    EXPECT_EQ(forms::GetServices().messageBox, &outer.messageBox);
+    EXPECT_EQ(forms::GetServices().files, &outer.files);
     {
       forms::TestServices inner;
-      EXPECT_EQ(forms::services().clock, &inner.clock);
+      EXPECT_EQ(forms::GetServices().clock, &inner.clock);
     }
-    EXPECT_EQ(forms::services().clock, &outer.clock);
-    EXPECT_EQ(forms::services().clipboard, &outer.clipboard);
+    EXPECT_EQ(forms::GetServices().clock, &outer.clock);
+    EXPECT_EQ(forms::GetServices().clipboard, &outer.clipboard);
   }
-  EXPECT_EQ(forms::services().clock, before.clock);
+  EXPECT_EQ(forms::GetServices().clock, before.clock);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 namespace forms {
 
-inline void PrintTo(const DateTime& t, std::ostream* os) { *os << toText(t); }
+inline void PrintTo(const DateTime& t, std::ostream* os) { *os << ToText(t); }
 
 inline void PrintTo(FileStatus s, std::ostream* os) {
   static constexpr const char* kNames[] = {"Ok",       "NotFound",      "AccessDenied", "NotReady", "DiskFull",

@@ -19,7 +19,7 @@ TEST(ProgramEnd, TheExitStatusArrivesAmongTheEvents) {
     forms::SpawnProgramStarter starter;
     std::optional<int> reported;
     int calls = 0;
-    ASSERT_TRUE(starter.start("/bin/sh", {"-c", row.script}, [&](int status) {
+    ASSERT_TRUE(starter.Start("/bin/sh", {"-c", row.script}, [&](int status) {
       reported = status;
       ++calls;
     }));
@@ -33,7 +33,7 @@ TEST(ProgramEnd, TheExitStatusArrivesAmongTheEvents) {
   }
   forms::SpawnProgramStarter starter;
   bool called = false;
-  EXPECT_FALSE(starter.start("rovantis-no-such-program-on-path", {}, [&](int) { called = true; }));
+  EXPECT_FALSE(starter.Start("rovantis-no-such-program-on-path", {}, [&](int) { called = true; }));
   QCoreApplication::processEvents();
   EXPECT_FALSE(called) << "a failed start reports nothing";
 }

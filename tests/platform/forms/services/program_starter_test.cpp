@@ -17,7 +17,7 @@ namespace {
 using forms::testing::TempDir;
 
 // Polls `done` until it holds or a generous deadline passes.
-bool eventually(const std::function<bool()>& done) {
+bool Eventually(const std::function<bool()>& done) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -28,8 +28,8 @@ bool eventually(const std::function<bool()>& done) {
 
 TEST(ProgramStarter, ArgumentsArriveUnchangedWithoutAShellAndTheChildIsReaped) {
   TempDir dir;
-  const std::string out = dir.file("args");
-  const std::string injected = dir.file("injected");
+  const std::string out = dir.File("args");
+  const std::string injected = dir.File("injected");
   const std::vector<std::string> arguments = {
       out,
       "two words",
@@ -45,13 +45,13 @@ TEST(ProgramStarter, ArgumentsArriveUnchangedWithoutAShellAndTheChildIsReaped) {
   ASSERT_EQ(pipe(leaky), 0);
 
   forms::SpawnProgramStarter starter;
-  const bool started = starter.start(WRITE_ARGS_PROGRAM, arguments);
+  const bool started = starter.Start(WRITE_ARGS_PROGRAM, arguments);
   close(leaky[0]);
   close(leaky[1]);
   ASSERT_TRUE(started);
-  ASSERT_TRUE(eventually([&] { return access(out.c_str(), F_OK) == 0; })) << "the program never wrote its file";
+  ASSERT_TRUE(Eventually([&] { return access(out.c_str(), F_OK) == 0; })) << "the program never wrote its file";
 
-  const std::string written = forms::testing::readBytes(out);
+  const std::string written = forms::testing::ReadBytes(out);
   const std::size_t pidEnd = written.find('\n');
   const std::size_t fdsEnd = written.find('\n', pidEnd + 1);
   ASSERT_NE(fdsEnd, std::string::npos) << written;
@@ -63,19 +63,19 @@ TEST(ProgramStarter, ArgumentsArriveUnchangedWithoutAShellAndTheChildIsReaped) {
   EXPECT_NE(access(injected.c_str(), F_OK), 0) << "a shell ran the arguments";
 
   // Gone entirely once it ends: a zombie would still answer kill(pid, 0).
-  EXPECT_TRUE(eventually([&] { return kill(child, 0) != 0 && errno == ESRCH; })) << "the ended program stays a zombie";
+  EXPECT_TRUE(Eventually([&] { return kill(child, 0) != 0 && errno == ESRCH; })) << "the ended program stays a zombie";
 }
 
 TEST(ProgramStarter, AProgramThatCannotRunIsAFailedStart) {
   TempDir dir;
-  const std::string notExecutable = dir.file("plain.txt");
-  forms::testing::writeBytes(notExecutable, "#!/bin/sh\n");
+  const std::string notExecutable = dir.File("plain.txt");
+  forms::testing::WriteBytes(notExecutable, "#!/bin/sh\n");
   ASSERT_EQ(chmod(notExecutable.c_str(), 0644), 0);
   forms::SpawnProgramStarter starter;
-  EXPECT_FALSE(starter.start(dir.file("missing"), {}));
-  EXPECT_FALSE(starter.start("rovantis-no-such-program-on-path", {}));
-  EXPECT_FALSE(starter.start(notExecutable, {}));
-  EXPECT_FALSE(starter.start("", {}));
+  EXPECT_FALSE(starter.Start(dir.File("missing"), {}));
+  EXPECT_FALSE(starter.Start("rovantis-no-such-program-on-path", {}));
+  EXPECT_FALSE(starter.Start(notExecutable, {}));
+  EXPECT_FALSE(starter.Start("", {}));
 }
 
 }  // namespace

@@ -15,49 +15,49 @@ namespace fs = std::filesystem;
 class SettingsStore : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("rovantis-store-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    path = (folder / "rovantis" / "rovantis.conf").string();
+    folder_ = fs::temp_directory_path() / ("rovantis-store-" + std::to_string(getpid()));
+    fs::remove_all(folder_);
+    path_ = (folder_ / "rovantis" / "rovantis.conf").string();
   }
-  void TearDown() override { fs::remove_all(folder); }
+  void TearDown() override { fs::remove_all(folder_); }
 
-  void put(const std::string& bytes) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
+  void Put(const std::string& bytes) {
+    fs::create_directories(fs::path(path_).parent_path());
+    std::ofstream(path_, std::ios::binary) << bytes;
   }
-  std::vector<std::string> filesInFolder() const {
+  std::vector<std::string> FilesInFolder() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(fs::path(path).parent_path())) names.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(fs::path(path_).parent_path())) names.push_back(e.path().filename());
     return names;
   }
 
-  fs::path folder;
-  std::string path;
+  fs::path folder_;
+  std::string path_;
 };
 
 TEST_F(SettingsStore, PathFollowsXdgConfigHomeElseHome) {
-  EXPECT_EQ(forms::keptSettingsPath("/x/config", "/home/u"), "/x/config/rovantis/rovantis.conf");
-  EXPECT_EQ(forms::keptSettingsPath("", "/home/u"), "/home/u/.config/rovantis/rovantis.conf");
-  EXPECT_EQ(forms::keptSettingsPath("relative", "/home/u"), "/home/u/.config/rovantis/rovantis.conf");
-  EXPECT_EQ(forms::keptSettingsPath(nullptr, nullptr), "");
+  EXPECT_EQ(forms::KeptSettingsPath("/x/config", "/home/u"), "/x/config/rovantis/rovantis.conf");
+  EXPECT_EQ(forms::KeptSettingsPath("", "/home/u"), "/home/u/.config/rovantis/rovantis.conf");
+  EXPECT_EQ(forms::KeptSettingsPath("relative", "/home/u"), "/home/u/.config/rovantis/rovantis.conf");
+  EXPECT_EQ(forms::KeptSettingsPath(nullptr, nullptr), "");
 }
 
 TEST_F(SettingsStore, WhatIsWrittenIsReadBackAndReplacesTheFileWhole) {
-  forms::IniSettingsStore store(path);
-  EXPECT_EQ(store.read().values.size(), 0u) << "no file yet: nothing kept, no problem";
-  EXPECT_EQ(store.read().problem, "");
+  forms::IniSettingsStore store(path_);
+  EXPECT_EQ(store.Read().values.size(), 0u) << "no file yet: nothing kept, no problem";
+  EXPECT_EQ(store.Read().problem, "");
   const forms::KeptValues first = {{"receiver/port", "COM2:"}, {"recording/skip_interval", "12"},
                                    {"odd/value", "a=b;c\n[receiver]\nport=COM3:"}};
-  ASSERT_EQ(store.write(first), "");
-  forms::KeptRead read = store.read();
+  ASSERT_EQ(store.Write(first), "");
+  forms::KeptRead read = store.Read();
   EXPECT_EQ(read.problem, "");
   EXPECT_EQ(read.values, first) << "a value that looks like INI stays one value";
   const forms::KeptValues second = {{"receiver/port", "COM1:"}};
-  ASSERT_EQ(store.write(second), "");
-  EXPECT_EQ(store.read().values, second) << "the old keys are gone";
-  EXPECT_EQ(filesInFolder(), std::vector<std::string>{"rovantis.conf"}) << "no temporary file left";
+  ASSERT_EQ(store.Write(second), "");
+  EXPECT_EQ(store.Read().values, second) << "the old keys are gone";
+  EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"rovantis.conf"}) << "no temporary file left";
   struct stat st{};
-  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  ASSERT_EQ(stat(path_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 077, 0u) << "for this user only";
 }
 
@@ -75,38 +75,38 @@ TEST_F(SettingsStore, AFileThatCannotBeReadGivesAProblemAndNoValues) {
       {"not UTF-8", "[receiver]\nport=COM1:\xff\xfe\n"},
   };
   for (const Row& r : rows) {
-    put(r.bytes);
-    const forms::KeptRead read = forms::IniSettingsStore(path).read();
+    Put(r.bytes);
+    const forms::KeptRead read = forms::IniSettingsStore(path_).Read();
     EXPECT_NE(read.problem, "") << r.what;
     EXPECT_TRUE(read.values.empty()) << r.what;
     EXPECT_EQ(read.problem.find('\n'), std::string::npos) << read.problem;
   }
-  fs::remove(path);
-  fs::create_directories(path);  // a folder where the file should be
-  const forms::KeptRead folderRead = forms::IniSettingsStore(path).read();
+  fs::remove(path_);
+  fs::create_directories(path_);  // a folder where the file should be
+  const forms::KeptRead folderRead = forms::IniSettingsStore(path_).Read();
   EXPECT_NE(folderRead.problem, "");
   EXPECT_TRUE(folderRead.values.empty());
 }
 
 TEST_F(SettingsStore, AFolderThatCannotBeMadeLosesTheSavingOnly) {
-  fs::create_directories(folder);
-  std::ofstream(folder / "rovantis") << "a file where the folder should be";
-  forms::IniSettingsStore store(path);
-  const std::string problem = store.write({{"receiver/port", "COM2:"}});
+  fs::create_directories(folder_);
+  std::ofstream(folder_ / "rovantis") << "a file where the folder should be";
+  forms::IniSettingsStore store(path_);
+  const std::string problem = store.Write({{"receiver/port", "COM2:"}});
   EXPECT_NE(problem, "");
   EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
-  EXPECT_TRUE(store.read().values.empty()) << "nothing readable was made";
+  EXPECT_TRUE(store.Read().values.empty()) << "nothing readable was made";
 }
 
 TEST_F(SettingsStore, ARenameThatFailsLeavesTheOldFileAndNoTemporary) {
-  forms::IniSettingsStore store(path);
-  ASSERT_EQ(store.write({{"receiver/port", "COM2:"}}), "");
+  forms::IniSettingsStore store(path_);
+  ASSERT_EQ(store.Write({{"receiver/port", "COM2:"}}), "");
   // A file cannot be renamed over a non-empty folder: the old file is
   // replaced by such a folder, then the write must fail whole.
-  fs::remove(path);
-  fs::create_directories(fs::path(path) / "inside");
-  EXPECT_NE(store.write({{"receiver/port", "COM3:"}}), "");
-  std::vector<std::string> names = filesInFolder();
+  fs::remove(path_);
+  fs::create_directories(fs::path(path_) / "inside");
+  EXPECT_NE(store.Write({{"receiver/port", "COM3:"}}), "");
+  std::vector<std::string> names = FilesInFolder();
   EXPECT_EQ(names, std::vector<std::string>{"rovantis.conf"}) << "the temporary file is removed";
 }
 
