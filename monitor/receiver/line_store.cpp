@@ -1,5 +1,6 @@
 #include "monitor/receiver/line_store.h"
 
+#include "monitor/shared/reception_gate.h"
 #include "monitor/shared/run_state.h"
 #include "monitor/state/number_text.h"
 #include "monitor/windows/windows.h"
@@ -9,7 +10,6 @@ namespace monitor {
 namespace {
 
 constexpr std::string_view kWriteFailedMessage = "記録ﾌｧｲﾙに書き込めません。記録を終了します。";
-constexpr forms::Color kStopped = forms::rgb(64, 64, 0);  // dark olive
 
 }  // namespace
 
@@ -33,7 +33,7 @@ void StoreReceivedLine(std::string_view line) {
   if (!state.RecordFileNumber || files.printLine(*state.RecordFileNumber, line) != forms::FileStatus::Ok) {
     if (state.RecordFileNumber) files.close(*state.RecordFileNumber);
     state.RecordingActive = 0;
-    form1().Label6.setBackColor(kStopped);
+    ShowCounterColours(CounterMoment::RecordingStopped);
     forms::services().messageBox->show(kWriteFailedMessage, forms::kMbIconStop);
     return;
   }

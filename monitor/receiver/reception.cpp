@@ -10,7 +10,6 @@
 #include "monitor/shared/line_handlers.h"
 #include "monitor/shared/serial_requests.h"
 #include "monitor/shared/run_state.h"
-#include "monitor/state/shades.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 
@@ -20,11 +19,6 @@ namespace {
 bool NmeaSelected() { return settings().SelectedSpeed == std::to_string(InfoOf(ReceiverKind::Nmea).bitsPerSecond); }
 
 double Now() { return forms::services().clock->secondsSinceMidnight(); }
-
-// A colour set only when it changes: a line repaints nothing it leaves alone.
-void ShowColour(forms::Label& label, forms::Color colour) {
-  if (label.backColor() != colour) label.setBackColor(colour);
-}
 
 }  // namespace
 
@@ -131,8 +125,7 @@ void ReceptionPart::HandleLine(const std::string& line) {
   MonitorState& state = runState();
   ++state.LineCounters[kLinesReceived];
   main.Label3.setCaption(CounterCaption(state.LineCounters[kLinesReceived]));
-  if (state.RecordingActive == 1) ShowColour(main.Label6, shade::kYellow);
-  ShowColour(main.Label3, shade::kYellow);
+  ShowCounterColours(CounterMoment::Counting);
   forms::doEvents();
 }
 

@@ -14,8 +14,6 @@
 namespace monitor {
 namespace {
 
-constexpr forms::Color kRunning = forms::rgb(255, 255, 0);  // yellow
-
 // Record and playback share the one file number.
 void CloseRecordFile() {
   MonitorState& state = runState();
@@ -53,7 +51,7 @@ void ReceptionPart::Form_Load() {
   }
   forms::doEvents();
   OpenPort();
-  form1().Label3.setBackColor(kRunning);
+  ShowCounterColours(CounterMoment::Counting);
 }
 
 // Only the user's closing of the window ends the program here; unloading

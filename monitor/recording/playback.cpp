@@ -9,7 +9,6 @@
 #include "monitor/shared/run_state.h"
 #include "monitor/recording/playback_decisions.h"
 #include "monitor/recording/recording_part.h"
-#include "monitor/state/shades.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 
@@ -43,8 +42,7 @@ void RecordingPart::loadfile_Click() {
 void RecordingPart::Timer1_Timer() {
   Form1& main = form1();
   main.Rs232c1.method(REQ_CLOSE);
-  main.Label3.setBackColor(shade::kDarkOlive);
-  main.Label6.setBackColor(shade::kDarkOlive);
+  ShowCounterColours(CounterMoment::ReceptionStopped);
 
   MonitorState& state = runState();
   forms::FileTable& files = *forms::services().files;

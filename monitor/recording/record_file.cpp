@@ -7,7 +7,7 @@
 #include "monitor/recording/file_window_decisions.h"
 #include "monitor/recording/playback_decisions.h"
 #include "monitor/recording/recording_part.h"
-#include "monitor/state/shades.h"
+#include "monitor/shared/reception_gate.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 
@@ -37,7 +37,7 @@ void OpenRecordFile(const std::optional<forms::FileIdentity>& found) {
     // The window is hidden already; the old file is closed either way.
     if (!playback) {
       state.RecordingActive = 0;
-      main.Label6.setBackColor(shade::kDarkOlive);
+      ShowCounterColours(CounterMoment::RecordingStopped);
     }
     forms::services().messageBox->show(OpenFailedMessage(state.RecordFilePath, opened), kOpenFailedFlags);
   }
@@ -56,7 +56,7 @@ void RecordingPart::fileclose_Click() {
   forms::services().files->closeAll();
   state.RecordFileNumber.reset();
   state.RecordingActive = 0;
-  main.Label6.setBackColor(shade::kDarkOlive);
+  ShowCounterColours(CounterMoment::RecordingStopped);
 }
 
 }  // namespace monitor

@@ -81,8 +81,7 @@ void SettingsPart::Form_Load() {
   Form1& main = form1();
   Form2& f = form2();
   main.Rs232c1.method(REQ_CLOSE);
-  main.Label3.setBackColor(shade::kDarkOlive);
-  main.Label6.setBackColor(shade::kDarkOlive);
+  ShowCounterColours(CounterMoment::ReceptionStopped);
 
   const Settings& s = settings();
   const SettingsPanel p = PanelFromSettings(s);

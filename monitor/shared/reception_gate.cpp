@@ -1,9 +1,10 @@
 #include "monitor/shared/reception_gate.h"
 
+#include <utility>
+
 #include "monitor/shared/serial_requests.h"
 #include "monitor/state/receiver_kind.h"
 #include "monitor/shared/run_state.h"
-#include "monitor/state/shades.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 
@@ -29,9 +30,17 @@ bool ResumeReception(Leaving leaving) {
   const bool playing = leaving != Leaving::Playback && Playing();
   if (settingsOpen || playing) return false;
   OpenPort();
-  if (runState().RecordingActive == 1) main.Label6.setBackColor(shade::kYellow);
-  main.Label3.setBackColor(shade::kYellow);
+  ShowCounterColours(CounterMoment::Counting);
   return true;
+}
+
+void ShowCounterColours(CounterMoment moment) {
+  Form1& main = form1();
+  const MonitorState& state = runState();
+  for (auto [counter, label] : {std::pair{LineCounter::Received, &main.Label3}, {LineCounter::Stored, &main.Label6}}) {
+    const std::optional<forms::Color> colour = CounterColour(counter, moment, state);
+    if (colour && label->backColor() != *colour) label->setBackColor(*colour);
+  }
 }
 
 void OpenPort() {

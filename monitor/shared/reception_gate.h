@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "monitor/shared/counter_colour.h"
+
 namespace monitor {
 
 // Neither the settings window is loaded nor a file plays (a playback chosen
@@ -27,6 +29,10 @@ void NoteSpeedInUse(int bitsPerSecond, bool found);
 // What the settings window shows beside the NMEA option: empty for the
 // IPS-3000.
 std::string SpeedInUseCaption();
+
+// Colours the line counters for the moment (counter_colour.h). A counter is
+// repainted only when its colour changes.
+void ShowCounterColours(CounterMoment moment);
 
 // Opens the port for reception: every line is delivered as soon as the
 // line goes quiet after it, not only when RxEvtSize bytes are waiting.

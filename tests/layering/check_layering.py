@@ -9,7 +9,8 @@ Rules:
   - no Qt header under monitor/;
   - no layer includes a header of a layer above it, nor of a peer beside it
     (LAYERS below), and no code outside tests/ includes from tests/;
-  - every CMakeLists.txt is added by its parent (build/cmake_folders.txt).
+  - every CMakeLists.txt is added by its parent (build/cmake_folders.txt);
+  - no two headers of one name anywhere in the tree.
 Exit status 1 when any rule is broken.
 """
 import argparse
@@ -182,6 +183,22 @@ def include_breaches(path, text):
     return breaches
 
 
+def same_named_headers(headers):
+    """A breach for each header name that more than one folder holds."""
+    by_name = {}
+    for path in headers:
+        by_name.setdefault(path.name, []).append(path)
+    return [f"{' and '.join(str(p) for p in sorted(paths))}: two headers named {name}"
+            for name, paths in sorted(by_name.items()) if len(paths) > 1]
+
+
+def header_files(root):
+    for top in ("monitor", "serial", "platform", "tools", "tests", "bench", "fuzz"):
+        for path in sorted((root / top).rglob("*.h")):
+            if path.is_file():
+                yield pathlib.PurePosixPath(path.relative_to(root))
+
+
 def source_files(root):
     for top in ("monitor", "serial", "platform", "tools"):
         for path in sorted((root / top).rglob("*")):
@@ -203,6 +220,7 @@ def main():
                                [pathlib.PurePosixPath(s) for s in args.skipped])
     for path in source_files(args.source):
         breaches += include_breaches(path, (args.source / path).read_text(errors="replace"))
+    breaches += same_named_headers(header_files(args.source))
     for breach in breaches:
         print(breach)
     return 1 if breaches else 0

@@ -80,6 +80,17 @@ class FolderRules(unittest.TestCase):
             with self.subTest(label):
                 self.assertEqual(layering.unread_folders(lists, read, skipped), want)
 
+    def test_header_names_are_unique(self):
+        P = pathlib.PurePosixPath
+        rows = [
+            ("all different", [P("monitor/state/a.h"), P("tools/sim/b.h")], []),
+            ("one name in two layers", [P("monitor/state/ips_record.h"), P("tools/sim/x.h"), P("tools/sim/ips_record.h")],
+             ["monitor/state/ips_record.h and tools/sim/ips_record.h: two headers named ips_record.h"]),
+        ]
+        for label, headers, want in rows:
+            with self.subTest(label):
+                self.assertEqual(layering.same_named_headers(headers), want)
+
 
 class IncludeRules(unittest.TestCase):
     def test_qt_headers(self):
@@ -108,8 +119,8 @@ class IncludeRules(unittest.TestCase):
             ("serial/events.cpp", '#include "platform/forms/form.h"\n',
              ["serial/events.cpp:1: serial includes platform/forms/form.h of its peer platform/forms"]),
             ("tools/decode/main.cpp", '#include "monitor/display/line_decisions.h"\n', []),
-            ("tools/decode/main.cpp", '#include "tools/sim/track.h"\n',
-             ["tools/decode/main.cpp:1: tools/decode includes tools/sim/track.h of its peer tools/sim"]),
+            ("tools/decode/main.cpp", '#include "tools/sim/vehicle_motion.h"\n',
+             ["tools/decode/main.cpp:1: tools/decode includes tools/sim/vehicle_motion.h of its peer tools/sim"]),
             ("monitor/state/x.cpp", '#include "tests/support/temp_dir.h"\n',
              ["monitor/state/x.cpp:1: includes test code tests/support/temp_dir.h"]),
             ("monitor/new/x.cpp", '#include <string>\n',

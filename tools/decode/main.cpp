@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "monitor/state/settings.h"
-#include "tools/decode/line_cut.h"
+#include "tools/decode/line_cutter.h"
 #include "tools/decode/line_json.h"
 #include "tools/decode/track.h"
 

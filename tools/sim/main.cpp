@@ -16,7 +16,7 @@
 
 #include "tools/sim/command_reader.h"
 #include "tools/sim/faults.h"
-#include "tools/sim/ips_record.h"
+#include "tools/sim/ips_record_builder.h"
 #include "tools/sim/nmea_sentence.h"
 #include "tools/sim/options.h"
 #include "tools/sim/pty_line.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "tools/sim/faults.h"
-#include "tools/sim/ips_record.h"
+#include "tools/sim/ips_record_builder.h"
 #include "tools/sim/nmea_sentence.h"
 
 namespace sim {

@@ -8,7 +8,7 @@
 
 #include "tools/sim/rng.h"
 #include "tools/sim/sky.h"
-#include "tools/sim/track.h"
+#include "tools/sim/vehicle_motion.h"
 #include "tools/sim/utc_time.h"
 
 namespace sim {

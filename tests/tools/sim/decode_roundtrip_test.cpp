@@ -10,7 +10,7 @@
 
 #include "monitor/display/line_decisions.h"
 #include "monitor/display/satellite_table.h"
-#include "tools/sim/ips_record.h"
+#include "tools/sim/ips_record_builder.h"
 #include "tools/sim/nmea_sentence.h"
 
 namespace sim {

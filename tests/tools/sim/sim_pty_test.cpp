@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "sim_process.h"
-#include "tools/sim/ips_record.h"
+#include "tools/sim/ips_record_builder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/sim/track.h"
+#include "tools/sim/vehicle_motion.h"
 
 #include <algorithm>
 #include <cmath>

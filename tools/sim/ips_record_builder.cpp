@@ -1,4 +1,4 @@
-#include "tools/sim/ips_record.h"
+#include "tools/sim/ips_record_builder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tools/decode/line_cut.h"
+#include "tools/decode/line_cutter.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
