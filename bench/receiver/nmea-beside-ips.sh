@@ -2,7 +2,10 @@
 # CPU of two monitors side by side on one virtual X display over the same
 # seconds: one reading an IPS-3000 (one record a second at 9600 bit/s), one
 # reading an NMEA receiver at 9600 bit/s that sends ten sentences (600 bytes)
-# a second, every line of which is handled. Prints both and their ratio.
+# a second, every line of which is handled; and beside them the least a Qt
+# program pays for that receiver (bench-least-reader: a thread reading the
+# line, one label repainted per line end, on a simulator of its own). Prints
+# the three and their ratios.
 #
 #   xvfb-run -a bench/receiver/nmea-beside-ips.sh [SECONDS]
 #
@@ -39,15 +42,29 @@ start() {
 
 start ips
 start nmea --kind nmea --talker mixed --cycle-bytes 600
+mkdir -p "$work/least/runtime" && chmod 700 "$work/least/runtime"
+"$bin/rovantis-sim" --link "$work/least/com1" --kind nmea --talker mixed --cycle-bytes 600 >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [ -e "$work/least/com1" ] && break; sleep 0.1; done
+XDG_RUNTIME_DIR=$work/least/runtime "$bin/bench-least-reader" "$work/least/com1" &
+pids+=($!)
+least_pid=$!
 sleep 10  # start-up
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-hz=$(getconf CLK_TCK)
-ips_before=$(ticks "$ips_pid") nmea_before=$(ticks "$nmea_pid")
+# Nanoseconds on a CPU, all threads (the scheduler's count, finer than ticks).
+cpu_ns() {
+  local sum=0 t
+  for t in /proc/"$1"/task/*/schedstat; do sum=$((sum + $(cut -d' ' -f1 "$t"))); done
+  echo "$sum"
+}
+ips_before=$(cpu_ns "$ips_pid") nmea_before=$(cpu_ns "$nmea_pid") least_before=$(cpu_ns "$least_pid")
 sleep "$seconds"
-ips_ticks=$(($(ticks "$ips_pid") - ips_before)) nmea_ticks=$(($(ticks "$nmea_pid") - nmea_before))
-awk -v i="$ips_ticks" -v n="$nmea_ticks" -v hz="$hz" -v s="$seconds" 'BEGIN {
-  printf "IPS-3000, one record a second:           %.3f%% of one core over %d s\n", 100 * i / hz / s, s
-  printf "NMEA at 9600, ten sentences a second:    %.3f%% of one core over %d s\n", 100 * n / hz / s, s
+ips_ns=$(($(cpu_ns "$ips_pid") - ips_before)) nmea_ns=$(($(cpu_ns "$nmea_pid") - nmea_before))
+least_ns=$(($(cpu_ns "$least_pid") - least_before))
+awk -v i="$ips_ns" -v n="$nmea_ns" -v l="$least_ns" -v s="$seconds" 'BEGIN {
+  printf "IPS-3000, one record a second:           %.3f%% of one core over %d s\n", i / 1e7 / s, s
+  printf "NMEA at 9600, ten sentences a second:    %.3f%% of one core over %d s\n", n / 1e7 / s, s
+  printf "least reader, same receiver:             %.3f%% of one core over %d s\n", l / 1e7 / s, s
   if (i > 0) printf "ratio NMEA / IPS-3000: %.2f\n", n / i
+  if (l > 0) printf "ratio NMEA / least reader: %.2f\n", n / l
 }'

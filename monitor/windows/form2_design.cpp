@@ -23,8 +23,9 @@ std::vector<forms::ControlDesign> Controls() {
       {.kind = ControlKind::Frame, .name = "Frame4", .at = {120, 960, 6375, 735}, .caption = "ﾎﾞｰﾚｰﾄ (GPS受信機) 選択"},
       {.kind = ControlKind::OptionButton, .name = "Option8", .in = {"Frame4"}, .at = {120, 360, 3135, 270}, .caption = "4800bps (NMEA FORMAT)"},
       {.kind = ControlKind::OptionButton, .name = "Option9", .in = {"Frame4"}, .at = {3360, 360, 2775, 270}, .caption = "9600bps (IPS-3000)", .value = 1},
-      // Beside the frame's caption, over its top edge: the speed the NMEA receiver was found at.
-      {.kind = ControlKind::Label, .name = "Label5", .in = {"Frame4"}, .at = {3360, 0, 2895, 270}, .caption = ""},
+      // Over the frame's top edge, towards its right end so that it does not
+      // read as part of the caption: the speed the NMEA receiver was found at.
+      {.kind = ControlKind::Label, .name = "Label5", .in = {"Frame4"}, .at = {3360, 0, 2895, 270}, .caption = "", .align = Alignment::Right},
       {.kind = ControlKind::Frame, .name = "Frame1", .at = {120, 1800, 6375, 2895}, .caption = "その他の選択"},
       {.kind = ControlKind::CheckBox, .name = "Check1", .in = {"Frame1"}, .at = {120, 360, 3375, 375}, .caption = "IPS-3000の初期化を行う"},
       {.kind = ControlKind::CheckBox, .name = "Check2", .in = {"Frame1"}, .at = {120, 840, 3375, 375}, .caption = "動作時ｱｲｺﾝ化する"},

@@ -62,7 +62,10 @@ enum CommStateError : control_abi::Int16 {
 // (then a marked byte counts as a parity error on a line with parity and as a
 // framing error on one without; a marked NUL counts as a break).
 enum CommErrorBits : control_abi::UInt16 {
-  kCommErrRxOverflow = 0x0001,  // the receive queue was full; the newest bytes were dropped
+  // The receive queue was full and the newest bytes were dropped. Told once
+  // a read reaches the place of the loss: no read returns bytes from both
+  // sides of it, so the bytes read last are the ones just before it.
+  kCommErrRxOverflow = 0x0001,
   kCommErrOverrun = 0x0002,     // the device lost bytes before the driver read them
   kCommErrParity = 0x0004,
   kCommErrFrame = 0x0008,

@@ -375,8 +375,9 @@ bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
     } else if (!countersKept_ && !gpsd_) {
       lineErrors = ErrorBitsFromMarks(marks, parityOn_);
     }
-    // Like a hardware queue: when full, the newest bytes are lost.
-    if (rx_.Push(bytes.data(), marks.length) < marks.length) lineErrors |= kCommErrRxOverflow;
+    // Like a hardware queue: when full, the newest bytes are lost. The loss
+    // is told when a read reaches its place (Read).
+    rx_.Push(bytes.data(), marks.length);
     errors_ |= lineErrors;
     flags = NoteEvents(static_cast<control_abi::UInt16>((marks.length > 0 ? kCommEventRxChar : 0) |
                                                 (lineErrors != 0 ? kCommEventError : 0)));
@@ -650,11 +651,16 @@ control_abi::Int16 Port::Read(void* buffer, std::size_t size) {
   std::size_t taken = 0;
   {
     std::lock_guard l(mu_);
-    taken = rx_.Pop(static_cast<std::uint8_t*>(buffer), size);
+    const ReceiveQueue::Taken read = rx_.Pop(static_cast<std::uint8_t*>(buffer), size);
+    taken = read.count;
+    if (read.reachedLoss) {
+      errors_ |= kCommErrRxOverflow;
+      flags |= NoteEvents(kCommEventError);
+    }
     if (taken > 0 && window_) {
       receiveTrigger_.OnRead();
       if (receiveTrigger_.OnCount(rx_.size()))
-        flags = control_abi::kCommNotifyReceive;
+        flags |= control_abi::kCommNotifyReceive;
       else if (receiveTrigger_.HoldsBack(rx_.size()))
         rearm = true;
     }

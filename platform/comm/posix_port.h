@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "platform/comm/byte_ring.h"
+#include "platform/comm/receive_queue.h"
 #include "platform/comm/comm.h"
 #include "platform/comm/gpsd_link.h"
 #include "platform/comm/line_errors.h"
@@ -100,7 +101,7 @@ class Port {
 
   std::mutex notifyMu_;
   std::mutex mu_;
-  ByteRing rx_;
+  ReceiveQueue rx_;
   ByteRing tx_;
   std::uint64_t txGeneration_ = 0;  // counts transmit flushes
   std::uint64_t rxGeneration_ = 0;  // counts receive flushes

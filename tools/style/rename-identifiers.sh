@@ -65,10 +65,10 @@ fi
 # ([&] becomes [name]); put the capture back.
 python3 -c '
 import re, subprocess, sys
-for file in subprocess.run(["git", "diff", "--name-only"], capture_output=True, text=True).stdout.split():
+for file in sorted(set(subprocess.run(["git", "diff", "--name-only"], capture_output=True, text=True).stdout.split())):
     old = subprocess.run(["git", "show", "HEAD:" + file], capture_output=True, text=True).stdout
     new = open(file).read()
-    if len(re.findall(r"\[[&=][],]", old)) != len(re.findall(r"\[[&=][],]", new)):
+    if len(re.findall(r"\[[&=][],]", new)) < len(re.findall(r"\[[&=][],]", old)):
         print(f"rename-identifiers: {file} lost a default lambda capture ([&] or [=]): mend it", file=sys.stderr)
 '
 left=$(grep -c 'warning: invalid case style' "$work/log" || true)

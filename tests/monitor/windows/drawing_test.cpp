@@ -1,6 +1,7 @@
-// What the windows draw: every fixed caption fits its control, the directory
-// label keeps a deep path on one line, the received line fits Text1 without
-// a scroll bar, and Form5's bordered field shows its border over the bevel.
+// What the windows draw: every fixed caption fits its control, the speed in
+// use stands clear of its frame's caption, the directory label keeps a deep
+// path on one line, the received line fits Text1 without a scroll bar, and
+// Form5's bordered field shows its border over the bevel.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -127,6 +128,35 @@ TEST_F(WindowDrawing, EveryFixedCaptionFitsItsControlAtItsFont) {
     }
   }
   EXPECT_GT(checked, 50) << "the captions of the seven windows";
+}
+
+// The speed in use sits on Frame4's top edge after the frame's caption: with
+// its longest texts its glyphs stay a full-width character clear of the
+// caption's, so the two do not read as one caption.
+TEST_F(WindowDrawing, TheSpeedInUseStandsClearOfItsFramesCaption) {
+  QWidget* frame = forms::inspect::WidgetOf(windows_.form2, "Frame4");
+  QWidget* label = forms::inspect::WidgetOf(windows_.form2, "Label5");
+  ASSERT_TRUE(frame && label);
+  ASSERT_EQ(label->parentWidget(), frame);
+  const QString caption = QString::fromStdString(windows_.form2.Frame4.Caption());
+  const QFontMetrics frameMetrics(frame->font());
+  const QRect captionRoom(6, 0, frameMetrics.horizontalAdvance(caption) + 4, frameMetrics.height());
+  const QRect captionInk = InkOf(frame->font(), captionRoom, Qt::AlignCenter | Qt::TextShowMnemonic, caption);
+  const int gap = QFontMetrics(label->font()).horizontalAdvance(QStringLiteral("選"));
+  int align = Qt::AlignLeft;
+  for (const forms::ControlDesign& row : windows_.form2.Design().controls) {
+    if (row.name == "Label5" && row.align == forms::Alignment::Right) align = Qt::AlignRight;
+    if (row.name == "Label5" && row.align == forms::Alignment::Center) align = Qt::AlignHCenter;
+  }
+  for (const char* shown : {"速度探索中 4800bps", "受信中 115200bps", "速度探索中 115200bps"}) {
+    SCOPED_TRACE(shown);
+    windows_.form2.Label5.SetCaption(shown);
+    const QRect ink = InkOf(label->font(), label->rect(), align | Qt::AlignTop, QString::fromUtf8(shown));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GE(label->x() + ink.left(), captionInk.right() + gap)
+        << "the speed starts at x " << label->x() + ink.left() << ", the caption ends at " << captionInk.right();
+    EXPECT_LE(label->x() + ink.right(), frame->width() - 2) << "inside the frame's etched edge";
+  }
 }
 
 // The columns of a picture that hold a pixel other than the ground, and the

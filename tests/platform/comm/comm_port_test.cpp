@@ -255,17 +255,43 @@ TEST_F(CommPort, HandshakeProtectsTheReceiveQueue) {
   }
 }
 
-TEST_F(CommPort, ReceiveOverflowKeepsTheOldestAndSetsItsBit) {
+// A full queue keeps the oldest bytes. The loss is told where it happened:
+// a read stops there and the overflow comes with it, so the program never
+// gets the bytes before the loss and those after it as one block.
+TEST_F(CommPort, AnOverflowIsToldWhereTheBytesWereLost) {
   const control_abi::Int16 id = Open(64);
   SetCommEventMask(id, kCommEventError);
   ASSERT_EQ(EnableCommNotification(id, &window_, -1, -1), 1);
   const Bytes data = test::Sequence(200);
   line_.Write(data);
+  ASSERT_TRUE(WaitForReceived(id, 64));
+  // Every byte taken from the line (the slave's input, shared by its
+  // openers, is empty), so the last 136 were lost rather than waiting there.
+  const int probe = open(line_.SlavePath().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(probe, 0);
+  EXPECT_TRUE(WaitUntil([&] {
+    int waiting = -1;
+    return ioctl(probe, FIONREAD, &waiting) == 0 && waiting == 0;
+  }));
+  close(probe);
+  EXPECT_EQ(Counts(id).ReceiveCount, 64);
+  EXPECT_EQ(errors_ & kCommErrRxOverflow, 0) << "not told before the read reaches the loss";
+  EXPECT_EQ(Read(id, 40), Bytes(data.begin(), data.begin() + 40));
+  EXPECT_EQ(Counts(id).ReceiveCount, 24);
+  EXPECT_EQ(errors_ & kCommErrRxOverflow, 0);
+
+  const Bytes after = {'n', 'e', 'w'};
+  line_.Write(after);
+  ASSERT_TRUE(WaitForReceived(id, 27));
+  EXPECT_EQ(Read(id, 1024), Bytes(data.begin() + 40, data.begin() + 64)) << "the read stops at the loss";
   EXPECT_TRUE(IsNotice(window_.Wait(), control_abi::kCommNotifyEvent));
   EXPECT_EQ(GetCommEventMask(id, kCommEventError), kCommEventError);
-  EXPECT_EQ(Counts(id).ReceiveCount, 64);
-  EXPECT_TRUE(errors_ & kCommErrRxOverflow);
-  EXPECT_EQ(Read(id, 1024), Bytes(data.begin(), data.begin() + 64));
+  Counts(id);
+  EXPECT_TRUE(errors_ & kCommErrRxOverflow) << "told with the read that reached it";
+  errors_ = 0;
+  EXPECT_EQ(Read(id, 1024), after);
+  Counts(id);
+  EXPECT_EQ(errors_, 0) << "told once";
 }
 
 // With quiet receive the received-character event rides on the notice that

@@ -9,6 +9,7 @@
 
 #include "platform/comm/byte_ring.h"
 #include "platform/comm/notify_trigger.h"
+#include "platform/comm/receive_queue.h"
 
 namespace comm {
 namespace {
@@ -39,6 +40,35 @@ TEST(ByteRing, KeepsOrderAcrossTheWrapAndRefusesWhatDoesNotFit) {
   ring.Drop(2);
   EXPECT_EQ(PopAll(ring), "fghijk");
   EXPECT_TRUE(ring.empty());
+}
+
+// Reads against the places where bytes were lost: each read stops at the
+// next loss and says so; losses with nothing taken in between are one.
+TEST(ReceiveQueue, AReadStopsAtEachLossAndReportsReachingIt) {
+  ReceiveQueue queue(8);
+  auto push = [&](const std::string& s) { return queue.Push(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()); };
+  auto pop = [&](std::size_t n) {
+    std::string out(n, '\0');
+    const ReceiveQueue::Taken taken = queue.Pop(reinterpret_cast<std::uint8_t*>(out.data()), n);
+    out.resize(taken.count);
+    return out + (taken.reachedLoss ? "|" : "");
+  };
+  EXPECT_EQ(push("abcdefghij"), 8u);  // "ij" lost after "h"
+  EXPECT_EQ(push("k"), 0u);           // the same place
+  EXPECT_EQ(pop(3), "abc");
+  EXPECT_EQ(push("lmn"), 3u);
+  EXPECT_EQ(push("op"), 0u);  // a second place, after "n"
+  EXPECT_EQ(pop(100), "defgh|");
+  EXPECT_EQ(pop(2), "lm");
+  EXPECT_EQ(pop(100), "n|");
+  EXPECT_EQ(push("qr"), 2u);
+  EXPECT_EQ(pop(100), "qr") << "no loss left";
+
+  EXPECT_EQ(push("stuvwxyz!"), 8u);
+  queue.Clear();  // the bytes and the place of their loss go together
+  EXPECT_TRUE(queue.empty());
+  EXPECT_EQ(push("12"), 2u);
+  EXPECT_EQ(pop(100), "12");
 }
 
 // One step of a queue's life: the count it reaches, and whether that came
