@@ -72,7 +72,7 @@ bool RecordingProgramStarter::Start(const std::string& program, const std::vecto
   return succeed;
 }
 
-void RecordingProgramStarter::end(std::size_t index, int status) {
+void RecordingProgramStarter::End(std::size_t index, int status) {
   if (index < ended_.size() && ended_[index]) std::exchange(ended_[index], nullptr)(status);
 }
 

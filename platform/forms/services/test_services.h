@@ -83,7 +83,7 @@ class RecordingProgramStarter final : public ProgramStarter {
   const std::vector<StartedProgram>& Starts() const { return starts_; }
   // Lets start number `index` end with `status`, as the real starter reports
   // it; a start without a report, or a failed one, is ignored.
-  void end(std::size_t index, int status);
+  void End(std::size_t index, int status);
   bool succeed = true;
 
  private:

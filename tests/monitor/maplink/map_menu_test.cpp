@@ -61,11 +61,11 @@ TEST_F(MapMenuTest, WithoutTheOpenerOrAMapProgramOneMessageSaysSo) {
   ASSERT_TRUE(m_.Receive(kRecord + "\r\n"));
   ASSERT_TRUE(Open());
   const std::size_t first = m_.services.programs.Starts().size() - 1;
-  m_.services.programs.end(first, 0);
+  m_.services.programs.End(first, 0);
   EXPECT_TRUE(Boxes().empty()) << "a map program took it";
 
   ASSERT_TRUE(Open());
-  m_.services.programs.end(first + 1, 3);  // the opener found no program for geo:
+  m_.services.programs.End(first + 1, 3);  // the opener found no program for geo:
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, monitor::kNoMapProgramText);
   EXPECT_EQ(Boxes()[0].flags, forms::kMbIconStop);
@@ -74,7 +74,7 @@ TEST_F(MapMenuTest, WithoutTheOpenerOrAMapProgramOneMessageSaysSo) {
   ASSERT_TRUE(Open());
   ASSERT_EQ(Boxes().size(), 2u);
   EXPECT_EQ(Boxes()[1].text, monitor::kNoMapOpenerText);
-  m_.services.programs.end(first + 2, 1);
+  m_.services.programs.End(first + 2, 1);
   EXPECT_EQ(Boxes().size(), 2u) << "one message for a failed start";
 }
 
