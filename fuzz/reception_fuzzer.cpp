@@ -9,12 +9,12 @@
 //   bytes 1, 2: the run time's year
 //   byte 3: the left Japan time's hour, minute and second (with bit 6)
 //
-// Reception cuts the block's first line and hands it to the decisions of its
-// kind. Beyond that, the whole block is decoded as an IPS-3000 record and as
+// Reception assembles the block's whole lines and hands each to the
+// decisions of its kind. Beyond that, the whole block is decoded as an IPS-3000 record and as
 // a $GPRMC sentence whatever it starts with, as a played-back file may hold
 // anything. Each line is decoded twice in a row, so that the Japan time one
-// line leaves reaches the next. Checked besides memory safety: the line cut
-// and its recognition, the validity rules, the shape of the clipboard
+// line leaves reaches the next. Checked besides memory safety: the lines
+// assembled and their recognition, the validity rules, the shape of the clipboard
 // command, the locator, the documented texts for what cannot be told, and
 // that every text for the windows is UTF-8.
 
@@ -23,13 +23,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "monitor/display/decode_context.h"
 #include "monitor/display/line_decisions.h"
-#include "monitor/receiver/line_cut.h"
+#include "monitor/receiver/line_assembler.h"
+#include "monitor/state/receiver_kind.h"
 #include "monitor/state/settings.h"
 #include "monitor/tables/lookup_tables.h"
 #include "tests/hardening/safe_text.h"
@@ -184,21 +186,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       LineResult& r) { monitor::DecodeIpsLine(l, s, c, r); };
   const auto rmc = [](std::string_view l, const monitor::Settings& s, const monitor::DecodeContext& c,
                       LineResult& r) { monitor::DecodeRmcLine(l, s, c, r); };
-  const std::string_view line = monitor::FirstLine(block);
-  const std::size_t cr = block.find('\r');
-  const std::size_t length = cr == std::string_view::npos ? std::min<std::size_t>(block.size(), 1)
-                                                          : std::min(cr + 2, block.size());
-  if (line.data() != block.data() || line.size() != length) Fail("reception", "the first line is cut wrongly");
-  const monitor::LineKind kind = monitor::RecogniseLine(line);
-  const bool ipsLine = line.starts_with("SONY") && line.size() == 110;
-  const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
-  const bool rmcLine = line.size() >= 6 && line[0] == '$' && upper(line[1]) && upper(line[2]) &&
-                       line.substr(3, 3) == "RMC";
-  if ((kind == monitor::LineKind::Ips) != ipsLine || (kind == monitor::LineKind::Rmc) != rmcLine) {
-    Fail("reception", "the line is taken for the wrong kind");
+  // After the end of an earlier line, so that the first line counts too; in
+  // pieces as the control delivers them, each taken before the next.
+  monitor::LineAssembler reception;
+  reception.Feed("\r\n");
+  std::string handed;
+  for (std::size_t at = 0; at < block.size(); at += 1024) {
+    reception.Feed(block.substr(at, 1024));
+    while (const std::optional<std::string> taken = reception.Take()) {
+      const std::string_view line = *taken;
+      const std::size_t cr = line.find('\r');
+      const bool ended = cr != std::string_view::npos && cr + 2 == line.size();
+      if (!ended && line.size() != monitor::LineAssembler::kLongestLine) Fail("reception", "a line is cut wrongly");
+      handed += line;
+      const monitor::LineKind kind = monitor::ClassifyReceivedLine(line);
+      const bool ipsLine = line.starts_with("SONY") && line.size() == 110;
+      const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+      const bool rmcLine = line.size() >= 6 && line[0] == '$' && upper(line[1]) && upper(line[2]) &&
+                           line.substr(3, 3) == "RMC";
+      if ((kind == monitor::LineKind::Ips) != ipsLine || (kind == monitor::LineKind::Rmc) != rmcLine) {
+        Fail("reception", "the line is taken for the wrong kind");
+      }
+      if (kind == monitor::LineKind::Ips) DecodeTwice(line, settings, context, ips, CheckIps);
+      if (kind == monitor::LineKind::Rmc) DecodeTwice(line, settings, context, rmc, CheckRmc);
+    }
   }
-  if (kind == monitor::LineKind::Ips) DecodeTwice(line, settings, context, ips, CheckIps);
-  if (kind == monitor::LineKind::Rmc) DecodeTwice(line, settings, context, rmc, CheckRmc);
+
+  if (!block.starts_with(handed)) Fail("reception", "the lines are not the block's bytes in order");
 
   DecodeTwice(block, settings, context, ips, CheckIps);
   DecodeTwice(block, settings, context, rmc, CheckRmc);

@@ -15,7 +15,8 @@
 #include "monitor/display/colour.h"
 #include "monitor/display/line_decisions.h"
 #include "monitor/display/satellite_table.h"
-#include "monitor/receiver/line_cut.h"
+#include "monitor/receiver/line_assembler.h"
+#include "monitor/state/receiver_kind.h"
 #include "monitor/tables/lookup_tables.h"
 #include "tests/hardening/safe_text.h"
 
@@ -120,10 +121,13 @@ TEST(IpsRecordBadInput, EveryRecordLengthThroughReception) {
       std::string body = bodies.substr(0, length);
       if (!marked && length > 0) body[0] = 's';
       const std::string block = body + "\r\n" + kRecord.substr(0, 40);
-      const std::string_view line = monitor::FirstLine(block);
+      monitor::LineAssembler reception;
+      reception.Feed("\r\n");  // the end of an earlier line
+      reception.Feed(block);
+      const std::string line = reception.Take().value_or("");
       EXPECT_EQ(line, body + "\r\n");
       const bool record = marked && length == kRecord.size();
-      EXPECT_EQ(monitor::RecogniseLine(line), record ? monitor::LineKind::Ips : monitor::LineKind::Other);
+      EXPECT_EQ(monitor::ClassifyReceivedLine(line), record ? monitor::LineKind::Ips : monitor::LineKind::Other);
       if (!record) continue;
       const LineResult r = monitor::DecodeIpsLine(line, Settings{}, DecodeContext(kYear));
       ExpectSafe(std::string(line), Settings{}, r);

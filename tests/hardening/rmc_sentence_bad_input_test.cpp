@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "monitor/display/line_decisions.h"
-#include "monitor/receiver/line_cut.h"
+#include "monitor/receiver/line_assembler.h"
+#include "monitor/state/receiver_kind.h"
 #include "monitor/tables/lookup_tables.h"
 #include "tests/hardening/safe_text.h"
 
@@ -134,8 +135,11 @@ TEST(RmcSentenceBadInput, ValidOnlyFromTheTenthComma) {
     const std::vector<std::string> cut(fields.begin(), fields.begin() + static_cast<long>(commas) + 1);
     // As reception cuts it from a block that goes on with the next sentence.
     const std::string block = Sentence(cut) + "*00\r\n" + Sentence(kFields).substr(0, 20);
-    const std::string_view line = monitor::FirstLine(block);
-    ASSERT_EQ(monitor::RecogniseLine(line), monitor::LineKind::Rmc);
+    monitor::LineAssembler reception;
+      reception.Feed("\r\n");  // the end of an earlier line
+      reception.Feed(block);
+      const std::string line = reception.Take().value_or("");
+    ASSERT_EQ(monitor::ClassifyReceivedLine(line), monitor::LineKind::Rmc);
     const LineResult r = monitor::DecodeRmcLine(line, Settings{}, DecodeContext(kYear));
     ExpectSafe(Settings{}, r);
     EXPECT_EQ(r.valid, commas >= 10 ? 1 : 0);

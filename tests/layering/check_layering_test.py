@@ -108,7 +108,7 @@ class IncludeRules(unittest.TestCase):
     def test_layers(self):
         rows = [
             ("monitor/receiver/reception.cpp", '#include "monitor/shared/run_state.h"\n', []),
-            ("monitor/receiver/reception.cpp", '#include "monitor/receiver/line_cut.h"\n', []),
+            ("monitor/receiver/reception.cpp", '#include "monitor/receiver/line_assembler.h"\n', []),
             ("monitor/windows/form1.cpp", '#include "monitor/receiver/reception_part.h"\n',
              ["monitor/windows/form1.cpp:1: monitor/windows (layer 7) includes monitor/receiver/reception_part.h "
               "of monitor/receiver above it (layer 9)"]),
@@ -125,7 +125,7 @@ class IncludeRules(unittest.TestCase):
              ["monitor/state/x.cpp:1: includes test code tests/support/temp_dir.h"]),
             ("monitor/new/x.cpp", '#include <string>\n',
              ["monitor/new: folder not in the layer map (LAYERS in tests/layering/check_layering.py)"]),
-            ("monitor/receiver/sub/x.cpp", '#include "monitor/receiver/line_cut.h"\n', []),
+            ("monitor/receiver/sub/x.cpp", '#include "monitor/receiver/line_assembler.h"\n', []),
         ]
         for path, text, want in rows:
             with self.subTest(path=path, text=text):

@@ -1,6 +1,7 @@
 // Whole lines from blocks cut anywhere: every line once, in order; only the
 // line under way when the stream was joined is dropped.
 #include "monitor/receiver/line_assembler.h"
+#include "monitor/state/receiver_kind.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,46 @@ LineAssembler Joined() {
   a.Feed(kGga);
   a.Take();
   return a;
+}
+
+// The first whole line handed on from a block that follows an earlier line,
+// and the kind the receiver-kind table gives it: a line ends at the byte
+// after its first CR, so a block without that byte holds no line yet.
+TEST(LineAssemblerTest, TheFirstWholeLineOfABlockAndItsKind) {
+  struct Case {
+    const char* name;
+    std::string block;
+    std::string line;  // empty: none yet
+    LineKind kind;
+  };
+  const std::string record = kRecordLine.substr(0, 108);
+  const std::string rmc = kRmc.substr(0, kRmc.size() - 2);
+  const Case cases[] = {
+      {"record", kRecordLine, kRecordLine, LineKind::Ips},
+      {"record and 40 of the next", kRecordLine + record.substr(0, 40), kRecordLine, LineKind::Ips},
+      {"record one short", record.substr(1) + "\r\n", record.substr(1) + "\r\n", LineKind::Other},
+      {"record with CR only", record + "\r", "", LineKind::Other},
+      {"record ended by CR CR", record + "\r\r\n", record + "\r\r", LineKind::Ips},
+      {"sentence and the start of another", rmc + "\r\n$GPGGA,1", rmc + "\r\n", LineKind::Rmc},
+      {"sentence without LF", rmc + "\r", "", LineKind::Other},
+      {"bare $GPRMC", "$GPRMC\r\n", "$GPRMC\r\n", LineKind::Rmc},
+      {"tail of a sentence first", ",W*6A\r\n" + rmc + "\r\n", ",W*6A\r\n", LineKind::Other},
+      {"no CR at all", rmc, "", LineKind::Other},
+      {"lone CR", "\r", "", LineKind::Other},
+      {"CR first", "\r\nSONY", "\r\n", LineKind::Other},
+      {"NUL before the CR", std::string("$GPRMC\0,\r\n", 10), std::string("$GPRMC\0,\r\n", 10), LineKind::Rmc},
+      {"other sentence", "$GPGGA,1\r\n", "$GPGGA,1\r\n", LineKind::Other},
+      {"lower-case mark", "sony" + kRecordLine.substr(4), "sony" + kRecordLine.substr(4), LineKind::Other},
+  };
+  for (const Case& c : cases) {
+    LineAssembler a = Joined();
+    a.Feed(c.block);
+    const std::string line = a.Take().value_or("");
+    EXPECT_EQ(line, c.line) << c.name;
+    if (!line.empty()) {
+      EXPECT_EQ(ClassifyReceivedLine(line), c.kind) << c.name;
+    }
+  }
 }
 
 TEST(LineAssemblerTest, EveryLineOnceInOrderWhereverTheBlocksAreCut) {

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "monitor/receiver/line_cut.h"
 #include "monitor/receiver/port_errors.h"
 #include "monitor/receiver/receiver_command.h"
 #include "monitor/shared/serial_requests.h"
@@ -12,40 +11,6 @@
 
 namespace monitor {
 namespace {
-
-const std::string kRecord = "SONY" + std::string(104, '0');  // 108 characters
-
-TEST(LineCutTest, FirstLineAndItsKind) {
-  struct Case {
-    const char* name;
-    std::string block;
-    std::string line;
-    LineKind kind;
-  };
-  const std::string rmc = "$GPRMC,123519,A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A";
-  const Case cases[] = {
-      {"record", kRecord + "\r\n", kRecord + "\r\n", LineKind::Ips},
-      {"record and 40 of the next", kRecord + "\r\n" + kRecord.substr(0, 40), kRecord + "\r\n", LineKind::Ips},
-      {"record one short", kRecord.substr(1) + "\r\n", kRecord.substr(1) + "\r\n", LineKind::Other},
-      {"record with CR only", kRecord + "\r", kRecord + "\r", LineKind::Other},
-      {"record ended by CR CR", kRecord + "\r\r\n", kRecord + "\r\r", LineKind::Ips},
-      {"sentence and the start of another", rmc + "\r\n$GPGGA,1", rmc + "\r\n", LineKind::Rmc},
-      {"sentence without LF", rmc + "\r", rmc + "\r", LineKind::Rmc},
-      {"bare $GPRMC", "$GPRMC\r\n", "$GPRMC\r\n", LineKind::Rmc},
-      {"tail of a sentence first", ",W*6A\r\n" + rmc + "\r\n", ",W*6A\r\n", LineKind::Other},
-      {"no CR at all", rmc, "$", LineKind::Other},
-      {"lone CR", "\r", "\r", LineKind::Other},
-      {"CR first", "\r\nSONY", "\r\n", LineKind::Other},
-      {"NUL before the CR", std::string("$GPRMC\0,\r\n", 10), std::string("$GPRMC\0,\r\n", 10), LineKind::Rmc},
-      {"other sentence", "$GPGGA,1\r\n", "$GPGGA,1\r\n", LineKind::Other},
-      {"lower-case mark", "sony" + kRecord.substr(4) + "\r\n", "sony" + kRecord.substr(4) + "\r\n", LineKind::Other},
-  };
-  for (const Case& c : cases) {
-    const std::string_view line = FirstLine(c.block);
-    EXPECT_EQ(line, c.line) << c.name;
-    EXPECT_EQ(RecogniseLine(line), c.kind) << c.name;
-  }
-}
 
 // A clock put back by the user while the wait runs.
 class SteppedClock final : public forms::Clock {
