@@ -166,14 +166,12 @@ TEST(Flood, AMillionLinesThroughTheLine) {
   long warmedUp = 0;
   {
     LineFeeder feeder(m.line, line, 0, line.size() * kLines);
-    // The fixture's own log of requests and blocks is emptied as it goes.
-    auto forget = [&] {
-      m.log->requests.clear();
-      m.log->blocks.clear();
-    };
-    ASSERT_TRUE(m.RunUntil([&] { forget(); return feeder.Written() >= line.size() * kLines / 10; }, std::chrono::minutes(5)));
+    // The fixture's log of requests and blocks would grow with the flood
+    // (between two looks at the feeder, thousands of blocks under load).
+    m.log->keeping = false;
+    ASSERT_TRUE(m.RunUntil([&] { return feeder.Written() >= line.size() * kLines / 10; }, std::chrono::minutes(5)));
     warmedUp = ResidentKiB();
-    ASSERT_TRUE(m.RunUntil([&] { forget(); return feeder.Done(); }, std::chrono::minutes(5)));
+    ASSERT_TRUE(m.RunUntil([&] { return feeder.Done(); }, std::chrono::minutes(5)));
   }
   m.RunUntil([] { return false; }, std::chrono::milliseconds(200));  // the last block
   m.Form1().fileclose.Click();

@@ -12,13 +12,13 @@ class LoggedInstance final : public forms::CustomControlInstance {
   int Property(std::string_view name) override { return inner_->Property(name); }
   void SetProperty(std::string_view name, int value) override { inner_->SetProperty(name, value); }
   int Method(std::string_view text) override {
-    log_.requests.emplace_back(text);
+    if (log_.keeping) log_.requests.emplace_back(text);
     return inner_->Method(text);
   }
   void OnText(std::string_view event, std::function<void(std::string&)> handler) override {
     if (event == "Receive") {
       inner_->OnText(event, [this, handler = std::move(handler)](std::string& bytes) {
-        log_.blocks.push_back(bytes);
+        if (log_.keeping) log_.blocks.push_back(bytes);
         handler(bytes);
       });
       return;

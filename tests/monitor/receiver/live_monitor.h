@@ -31,6 +31,8 @@ class RequestLog final : public forms::CustomControlProvider {
                                                        std::span<const forms::SavedProperty> saved) override;
   std::vector<std::string> requests;
   std::vector<std::string> blocks;
+  // Off for a flood, whose blocks would make the log, not the monitor, grow.
+  bool keeping = true;
 
  private:
   forms::CustomControlProvider& inner_;

@@ -748,8 +748,9 @@ TEST_F(LiveMonitorTest, AFloodOfLineErrorsShowsOneBoxAtATime) {
   Control().Method(monitor::REQ_CLOSE);
   Control().Method(monitor::REQ_OPEN);
   Control().Method(monitor::REQ_RX_QUIET);
-  // Eight megabytes as fast as the terminal takes them; the test's own log
-  // of blocks is emptied as it goes.
+  // Eight megabytes as fast as the terminal takes them, kept out of the
+  // test's own log of blocks.
+  m_.log->keeping = false;
   std::atomic<bool> stop{false};
   std::atomic<bool> done{false};
   std::thread flood([&] {
@@ -758,10 +759,7 @@ TEST_F(LiveMonitorTest, AFloodOfLineErrorsShowsOneBoxAtATime) {
     for (std::size_t sent = 0; !stop && sent < 8u << 20; sent += many.size()) m_.line.Write(many);
     done = true;
   });
-  m_.RunUntil([&] {
-    m_.log->blocks.clear();
-    return done.load();
-  }, std::chrono::seconds(60));
+  m_.RunUntil([&] { return done.load(); }, std::chrono::seconds(60));
   stop = true;
   flood.join();
   m_.RunUntil([] { return false; }, std::chrono::milliseconds(300));
