@@ -18,7 +18,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <thread>
 
 int main(int argc, char** argv) {

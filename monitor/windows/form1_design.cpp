@@ -117,7 +117,7 @@ std::vector<forms::MenuDesign> Menu() {
 }  // namespace
 
 const forms::FormDesign& Form1Design() {
-  static const forms::FormDesign kD{
+  static const forms::FormDesign kDesign{
       .name = "Form1",
       .caption = "ROVANTIS β Ver. 0.46",
       .client = {45, 675, 7575, 4095},
@@ -130,7 +130,7 @@ const forms::FormDesign& Form1Design() {
       .controls = Controls(),
       .menu = Menu(),
   };
-  return kD;
+  return kDesign;
 }
 
 }  // namespace monitor

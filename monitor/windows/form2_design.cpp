@@ -50,7 +50,7 @@ std::vector<forms::ControlDesign> Controls() {
 }  // namespace
 
 const forms::FormDesign& Form2Design() {
-  static const forms::FormDesign kD{
+  static const forms::FormDesign kDesign{
       .name = "Form2",
       .caption = "ROVANTIS [設定画面]",
       .client = {990, 1020, 6645, 5715},
@@ -61,7 +61,7 @@ const forms::FormDesign& Form2Design() {
       .controlFont = Gothic(13.5),
       .controls = Controls(),
   };
-  return kD;
+  return kDesign;
 }
 
 }  // namespace monitor

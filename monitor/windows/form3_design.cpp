@@ -60,7 +60,7 @@ std::vector<forms::ControlDesign> Controls() {
 }  // namespace
 
 const forms::FormDesign& Form3Design() {
-  static const forms::FormDesign kD{
+  static const forms::FormDesign kDesign{
       .name = "Form3",
       .caption = "ROVANTIS [衛星状態]",
       .client = {45, 660, 8535, 3840},
@@ -72,7 +72,7 @@ const forms::FormDesign& Form3Design() {
       .controlFont = Gothic(13.5),
       .controls = Controls(),
   };
-  return kD;
+  return kDesign;
 }
 
 }  // namespace monitor

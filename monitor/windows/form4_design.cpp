@@ -6,7 +6,7 @@
 namespace monitor {
 
 const forms::FormDesign& Form4Design() {
-  static const forms::FormDesign kD{
+  static const forms::FormDesign kDesign{
       .name = "Form4",
       .client = {7470, 4140, 4800, 3585},
       .border = forms::Border::None,
@@ -17,7 +17,7 @@ const forms::FormDesign& Form4Design() {
       .controls = {{.kind = forms::ControlKind::PictureBox, .name = "Picture1", .at = {0, 0, 4815, 3615},
                     .picture = TitlePicture()}},
   };
-  return kD;
+  return kDesign;
 }
 
 }  // namespace monitor

@@ -63,7 +63,7 @@ std::vector<forms::ControlDesign> Controls() {
 }  // namespace
 
 const forms::FormDesign& Form5Design() {
-  static const forms::FormDesign kD{
+  static const forms::FormDesign kDesign{
       .name = "Form5",
       .caption = "ROVANTIS [IPS-3000状態]",
       .client = {45, 4905, 8535, 2535},
@@ -75,7 +75,7 @@ const forms::FormDesign& Form5Design() {
       .controlFont = Gothic(13.5),
       .controls = Controls(),
   };
-  return kD;
+  return kDesign;
 }
 
 }  // namespace monitor

@@ -24,7 +24,7 @@ std::vector<forms::ControlDesign> Controls() {
 }  // namespace
 
 const forms::FormDesign& Form6Design() {
-  static const forms::FormDesign kD{
+  static const forms::FormDesign kDesign{
       .name = "Form6",
       .caption = "ROVANTIS [ｸﾞﾘｯﾄﾞﾛｹｰﾀ]",
       .client = {5655, 390, 2940, 390},
@@ -35,7 +35,7 @@ const forms::FormDesign& Form6Design() {
       .font = Gothic(13.5),
       .controls = Controls(),
   };
-  return kD;
+  return kDesign;
 }
 
 }  // namespace monitor

@@ -30,7 +30,7 @@ std::vector<forms::ControlDesign> Controls() {
 }  // namespace
 
 const forms::FormDesign& Form7Design() {
-  static const forms::FormDesign kD{
+  static const forms::FormDesign kDesign{
       .name = "Form7",
       .caption = "ROVANTIS [ﾌｧｲﾙｼｽﾃﾑｺﾝﾄﾛｰﾙ]",
       .client = {90, 1020, 8280, 4560},
@@ -42,7 +42,7 @@ const forms::FormDesign& Form7Design() {
       .tabOrder = {"Label1", "txtFileName", "filF", "Label2", "lblDirName", "dirF", "Label3", "cboFileType", "Label4",
                    "drvF", "cmdOK", "cmdCancel"},
   };
-  return kD;
+  return kDesign;
 }
 
 }  // namespace monitor

@@ -9,28 +9,28 @@ MarkDecoder::Result MarkDecoder::Decode(const std::uint8_t* in, std::size_t n, s
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint8_t c = in[i];
     switch (state_) {
-      case State::KData:
+      case State::Data:
         if (c == 0xFF) {
-          state_ = State::KEscape;
+          state_ = State::Escape;
         } else {
           out[r.length++] = c;
         }
         break;
-      case State::KEscape:
+      case State::Escape:
         if (c == 0x00) {
-          state_ = State::KMarked;
+          state_ = State::Marked;
         } else {
           // FF FF is a doubled FF; anything else cannot come from the kernel,
           // so keep both bytes rather than lose one.
           out[r.length++] = 0xFF;
           if (c != 0xFF) out[r.length++] = c;
-          state_ = State::KData;
+          state_ = State::Data;
         }
         break;
-      case State::KMarked:
+      case State::Marked:
         ++(c == 0 ? r.markedNuls : r.markedBytes);
         out[r.length++] = c;
-        state_ = State::KData;
+        state_ = State::Data;
         break;
     }
   }

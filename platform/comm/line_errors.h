@@ -25,11 +25,11 @@ class MarkDecoder {
   };
   // `out` holds at least n bytes.
   Result Decode(const std::uint8_t* in, std::size_t n, std::uint8_t* out);
-  void Reset() { state_ = State::KData; }
+  void Reset() { state_ = State::Data; }
 
  private:
-  enum class State { KData, KEscape, KMarked };
-  State state_ = State::KData;
+  enum class State { Data, Escape, Marked };
+  State state_ = State::Data;
 };
 
 // Error word bits (CommErrorBits) for marks, on a line with or without parity.

@@ -11,18 +11,18 @@ OutputStall::Verdict OutputStall::Look(bool waiting, bool moved, Clock::time_poi
   if (moved) held_ = false;
   if (timeout_.count() == 0 || !waiting) {
     since_.reset();
-    return Verdict::KWait;
+    return Verdict::Wait;
   }
   if (moved || !since_) {
     since_ = now;
-    return Verdict::KWait;
+    return Verdict::Wait;
   }
-  if (now - *since_ < timeout_) return Verdict::KWait;
+  if (now - *since_ < timeout_) return Verdict::Wait;
   since_.reset();
   // Output queued while the line stays held goes the same way, untold.
   const bool told = held_;
   held_ = true;
-  return told ? Verdict::KDrop : Verdict::KDropAndTell;
+  return told ? Verdict::Drop : Verdict::DropAndTell;
 }
 
 std::optional<OutputStall::Clock::time_point> OutputStall::Due() const {

@@ -10,7 +10,7 @@ namespace comm {
 class OutputStall {
  public:
   using Clock = std::chrono::steady_clock;
-  enum class Verdict { KWait, KDrop, KDropAndTell };
+  enum class Verdict { Wait, Drop, DropAndTell };
 
   // 0: output may wait for ever.
   void SetTimeout(std::chrono::milliseconds timeout);

@@ -214,7 +214,7 @@ void Port::Run() {
     bool wantRead = true;
     int timeout = -1;
     control_abi::UInt16 quietFlags = 0;
-    OutputStall::Verdict output = OutputStall::Verdict::KWait;
+    OutputStall::Verdict output = OutputStall::Verdict::Wait;
     bool watch = false;
     {
       std::lock_guard l(mu_);
@@ -239,8 +239,8 @@ void Port::Run() {
       wantRead = !inputFlow_ || !throttle_.Update(rx_.size());
       quietFlags = QuietNotice(timeout);
     }
-    const bool dropped = output != OutputStall::Verdict::KWait;
-    if (dropped) DropOutput(output == OutputStall::Verdict::KDropAndTell);
+    const bool dropped = output != OutputStall::Verdict::Wait;
+    if (dropped) DropOutput(output == OutputStall::Verdict::DropAndTell);
     Notify(quietFlags);
     if (dropped) continue;  // the emptied queue is judged afresh
     // Hang-ups are reported whatever is asked, so a held-back read still

@@ -33,7 +33,7 @@ class NmeaReceivers(harness.SessionTest):
         sim = session.start([session.bin / "rovantis-sim", "--link", session.devices / "com1", "--kind", "nmea",
                              "--invalid-start", "0", *options], "rovantis-sim")
         harness.wait_for(lambda: (session.devices / "com1").is_symlink(), "the simulator's link")
-        monitor = harness.Monitor(session).wait_started()
+        monitor = self.monitor = harness.Monitor(session).wait_started()
         settings = monitor_ui.open_settings(monitor)
         settings.key("Tab", "Tab", "Tab", "space")  # speed group: 4800bps (NMEA FORMAT)
         settings.key("shift+Tab", "Return")  # 設定
@@ -84,6 +84,11 @@ class NmeaReceivers(harness.SessionTest):
 
     def test_a_receiver_at_38400_is_found(self):
         self.check(["--nmea-speed", "38400", "--talker", "mixed"], talker=b"$GN")
+        # The settings window shows the speed found, for a look at its place.
+        settings = monitor_ui.open_settings(self.monitor)
+        settings.screenshot("Form2-speed")
+        settings.key("Escape")
+        self.session.wait_window_gone(settings)
 
 
 if __name__ == "__main__":

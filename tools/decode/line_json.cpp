@@ -66,18 +66,6 @@ std::size_t ResultBound(const monitor::LineResult& result) {
 
 }  // namespace
 
-LineKind Classify(std::string_view line) {
-  switch (monitor::ClassifyLine(line)) {
-    case monitor::LineKind::Ips:
-      return LineKind::KIps;
-    case monitor::LineKind::Rmc:
-      return LineKind::KRmc;
-    case monitor::LineKind::Other:
-      break;
-  }
-  return LineKind::KOther;
-}
-
 char* JsonBuffer::Reserve(std::size_t n) {
   if (bytes_.size() - used_ < n) bytes_.resize(std::max(2 * bytes_.size(), used_ + n));
   return bytes_.data() + used_;
@@ -117,8 +105,9 @@ LineDecoder::LineDecoder(const monitor::Settings& settings, int currentYear)
 }
 
 void LineDecoder::Handle(std::string_view line, JsonBuffer& out) {
-  const LineKind kind = Classify(line);
-  if (kind == LineKind::KOther) {
+  // The receiver-kind table decides, as playback does.
+  const monitor::LineKind kind = monitor::ClassifyLine(line);
+  if (kind == monitor::LineKind::Other) {
     char* p = out.Reserve(512);
     p = Write(p, R"({"kind": "other", "valid": null, "items": null, "satellites": null, )"
                  R"("sat_colours": null, "fix_colours": )");
@@ -127,7 +116,7 @@ void LineDecoder::Handle(std::string_view line, JsonBuffer& out) {
     out.Commit(p);
     return;
   }
-  if (kind == LineKind::KIps) {
+  if (kind == monitor::LineKind::Ips) {
     monitor::DecodeIpsLine(line, settings_, context_, result_);
   } else {
     // Reception and playback unload the satellite window before the
@@ -140,7 +129,7 @@ void LineDecoder::Handle(std::string_view line, JsonBuffer& out) {
   context_.colours = result_.colours;
 
   char* p = out.Reserve(ResultBound(result_));
-  p = Write(p, kind == LineKind::KIps ? R"({"kind": "ips", "valid": )" : R"({"kind": "rmc", "valid": )");
+  p = Write(p, kind == monitor::LineKind::Ips ? R"({"kind": "ips", "valid": )" : R"({"kind": "rmc", "valid": )");
   *p++ = result_.valid == 1 ? '1' : '0';
   p = Write(p, R"(, "items": )");
   p = WriteList(p, result_.items, WriteText);

@@ -13,12 +13,6 @@
 
 namespace decode {
 
-enum class LineKind { KIps, KRmc, KOther };
-
-// The receiver-kind table's decision, as playback takes it: "SONY" and 108
-// bytes is an IPS-3000 record, "$", a talker and "RMC" a sentence.
-LineKind Classify(std::string_view line);
-
 // Output bytes, grown as needed and written by raw pointer: the per-line
 // JSON is most of the tool's work.
 class JsonBuffer {

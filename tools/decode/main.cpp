@@ -46,12 +46,12 @@ constexpr std::string_view kUsage =
 constexpr std::size_t kReadChunk = 1 << 16;
 constexpr std::size_t kFlushAt = 1 << 18;
 
-enum class Output { KLineJson, KGpx, KGeoJson };
+enum class Output { LineJson, Gpx, GeoJson };
 
 struct Options {
   monitor::Settings settings;
   int currentYear = 0;
-  Output output = Output::KLineJson;
+  Output output = Output::LineJson;
 };
 
 // The year of a real date written YYYY-MM-DD.
@@ -104,8 +104,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
       }
       options.currentYear = *year;
     } else if (arg == "--gpx" || arg == "--geojson") {
-      const Output wanted = arg == "--gpx" ? Output::KGpx : Output::KGeoJson;
-      if (options.output != Output::KLineJson && options.output != wanted) {
+      const Output wanted = arg == "--gpx" ? Output::Gpx : Output::GeoJson;
+      if (options.output != Output::LineJson && options.output != wanted) {
         std::fprintf(stderr, "rovantis-decode: --gpx and --geojson exclude each other\n");
         exitCode = 2;
         return std::nullopt;
@@ -203,7 +203,7 @@ int RunTrack(const Options& options) {
   StdoutSink sink;
   GpxFormat gpx(sink);
   GeoJsonFormat geojson(sink);
-  TrackFormat& format = options.output == Output::KGpx ? static_cast<TrackFormat&>(gpx) : geojson;
+  TrackFormat& format = options.output == Output::Gpx ? static_cast<TrackFormat&>(gpx) : geojson;
   Tracker tracker(format, options.currentYear);
   const bool read = ReadLines([&](std::string_view line) {
     if (!sink.Failed()) tracker.Handle(line);
@@ -214,7 +214,7 @@ int RunTrack(const Options& options) {
 }
 
 int Run(const Options& options) {
-  return options.output == Output::KLineJson ? RunLineJson(options) : RunTrack(options);
+  return options.output == Output::LineJson ? RunLineJson(options) : RunTrack(options);
 }
 
 }  // namespace

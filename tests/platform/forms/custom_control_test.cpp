@@ -12,7 +12,7 @@
 namespace {
 
 const forms::FormDesign& PortDesign() {
-  static const forms::FormDesign kD{
+  static const forms::FormDesign kDesign{
       .name = "PortForm",
       .client = {0, 0, 1500, 1500},
       .controls = {{.kind = forms::ControlKind::Custom,
@@ -21,7 +21,7 @@ const forms::FormDesign& PortDesign() {
                     .className = "PORT",
                     .saved = {{"Speed", 3}, {"Threshold", 110}}}},
   };
-  return kD;
+  return kDesign;
 }
 
 class PortForm : public forms::Form {

@@ -46,7 +46,7 @@ TEST(FormLifecycle, ControlWriteLoadsHiddenAndUnloadReturnsToDesign) {
 
 // A window of fields only, as the monitor's view windows are.
 const forms::FormDesign& FieldsDesign() {
-  static const forms::FormDesign kD{
+  static const forms::FormDesign kDesign{
       .name = "Fields",
       .caption = "欄",
       .client = {1500, 1800, 3000, 1500},
@@ -59,7 +59,7 @@ const forms::FormDesign& FieldsDesign() {
               {.kind = sample::ControlKind::CommandButton, .name = "Off", .at = {120, 900, 900, 375}, .caption = "OFF"},
           },
   };
-  return kD;
+  return kDesign;
 }
 
 class FieldsForm : public forms::Form {

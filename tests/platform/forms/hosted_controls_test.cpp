@@ -15,7 +15,7 @@
 namespace {
 
 const forms::FormDesign& LineDesign() {
-  static const forms::FormDesign kD{
+  static const forms::FormDesign kDesign{
       .name = "LineForm",
       .client = {0, 0, 1500, 1500},
       .controls = {{.kind = forms::ControlKind::Custom,
@@ -23,7 +23,7 @@ const forms::FormDesign& LineDesign() {
                     .className = "RS232C",
                     .saved = {{"PortName", 0}, {"BaudRate", 3}, {"RxEvent", 1}, {"RxEvtSize", 6}}}},
   };
-  return kD;
+  return kDesign;
 }
 
 class LineForm : public forms::Form {

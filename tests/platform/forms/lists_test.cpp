@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const forms::FormDesign& ListsDesign() {
-  static const forms::FormDesign kD{
+  static const forms::FormDesign kDesign{
       .name = "Lists",
       .client = {0, 0, 6000, 4000},
       .controls =
@@ -29,7 +29,7 @@ const forms::FormDesign& ListsDesign() {
               {.kind = forms::ControlKind::DriveList, .name = "drives", .at = {3000, 2300, 2700, 400}},
           },
   };
-  return kD;
+  return kDesign;
 }
 
 class ListsForm : public forms::Form {

@@ -10,7 +10,7 @@ namespace sample {
 using forms::ControlKind;
 
 inline const forms::FormDesign& Design() {
-  static const forms::FormDesign kD{
+  static const forms::FormDesign kDesign{
       .name = "Sample",
       .caption = "サンプル",
       .client = {1500, 1800, 6000, 4500},
@@ -57,7 +57,7 @@ inline const forms::FormDesign& Design() {
       .tabOrder = {"Title", "Frame1", "OptionA1", "OptionA2", "Frame2", "OptionB1", "OptionB2", "NameLabel", "Check1",
                    "NameBox", "PickLabel", "Pick", "Ok", "Cancel", "Scroll", "Value", "Ticker"},
   };
-  return kD;
+  return kDesign;
 }
 
 class SampleForm : public forms::Form {

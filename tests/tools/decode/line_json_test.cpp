@@ -7,6 +7,7 @@
 
 #include "ips_test_record.h"
 #include "monitor/state/ips_record.h"
+#include "monitor/state/receiver_kind.h"
 
 namespace decode {
 namespace {
@@ -34,15 +35,15 @@ TEST(LineJsonTest, StringsAreEscaped) {
 
 TEST(LineJsonTest, LinesAreToldApartAsInPlayback) {
   const std::string record = monitor::testing::IpsRecord().Str();
-  EXPECT_EQ(Classify(record), LineKind::KIps);
-  EXPECT_EQ(Classify(record + "\r"), LineKind::KOther);  // 109 bytes
-  EXPECT_EQ(Classify(record.substr(0, 107)), LineKind::KOther);
-  EXPECT_EQ(Classify("SONX" + record.substr(4)), LineKind::KOther);
-  EXPECT_EQ(Classify("$GPRMC"), LineKind::KRmc);
-  EXPECT_EQ(Classify("$GPRMC,,V,,,,,,,,,"), LineKind::KRmc);
-  EXPECT_EQ(Classify("$GPRMB,A,0.66,L,003,004"), LineKind::KOther);
-  EXPECT_EQ(Classify(" $GPRMC,"), LineKind::KOther);
-  EXPECT_EQ(Classify(""), LineKind::KOther);
+  EXPECT_EQ(monitor::ClassifyLine(record), monitor::LineKind::Ips);
+  EXPECT_EQ(monitor::ClassifyLine(record + "\r"), monitor::LineKind::Other);  // 109 bytes
+  EXPECT_EQ(monitor::ClassifyLine(record.substr(0, 107)), monitor::LineKind::Other);
+  EXPECT_EQ(monitor::ClassifyLine("SONX" + record.substr(4)), monitor::LineKind::Other);
+  EXPECT_EQ(monitor::ClassifyLine("$GPRMC"), monitor::LineKind::Rmc);
+  EXPECT_EQ(monitor::ClassifyLine("$GPRMC,,V,,,,,,,,,"), monitor::LineKind::Rmc);
+  EXPECT_EQ(monitor::ClassifyLine("$GPRMB,A,0.66,L,003,004"), monitor::LineKind::Other);
+  EXPECT_EQ(monitor::ClassifyLine(" $GPRMC,"), monitor::LineKind::Other);
+  EXPECT_EQ(monitor::ClassifyLine(""), monitor::LineKind::Other);
 }
 
 TEST(LineJsonTest, StateCarriesFromLineToLine) {
