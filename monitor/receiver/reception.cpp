@@ -16,7 +16,10 @@
 namespace monitor {
 namespace {
 
-bool NmeaSelected() { return RunSettings().SelectedSpeed == std::to_string(InfoOf(ReceiverKind::Nmea).bitsPerSecond); }
+bool NmeaSelected() {
+  static const std::string kNmeaSpeed = std::to_string(InfoOf(ReceiverKind::Nmea).bitsPerSecond);
+  return RunSettings().SelectedSpeed == kNmeaSpeed;
+}
 
 double Now() { return forms::GetServices().clock->SecondsSinceMidnight(); }
 
@@ -117,7 +120,7 @@ void ReceptionPart::HandleLine(const std::string& line) {
     case LineKind::Other:
       break;
   }
-  if (NmeaSelected() && hunt_.Hunting() && HasGoodChecksum(line)) {
+  if (hunt_.Hunting() && NmeaSelected() && HasGoodChecksum(line)) {
     hunt_.GoodSentence();
     NoteSpeedInUse(hunt_.Current().bitsPerSecond, true);
   }

@@ -117,12 +117,12 @@ void FillRmc(TrackPoint& point, std::string_view sentence, int currentYear) {
   point.satellites.reset();
 }
 
-// Decides the line as the line handler would (the validity is its own) and
-// fills point for a valid fix with a place.
-bool Decide(std::string_view line, const monitor::Settings& settings, const monitor::DecodeContext& context,
-            monitor::LineResult& result, TrackPoint& point) {
+// Decides a line of that kind as the line handler would (the validity is
+// its own) and fills point for a valid fix with a place.
+bool Decide(monitor::LineKind kind, std::string_view line, const monitor::Settings& settings,
+            const monitor::DecodeContext& context, monitor::LineResult& result, TrackPoint& point) {
   std::optional<monitor::GeoPosition> fix;
-  switch (monitor::ClassifyLine(line)) {
+  switch (kind) {
     case monitor::LineKind::Ips:
       monitor::DecodeIpsLine(line, settings, context, result);
       if (result.valid != 1) return false;
@@ -162,7 +162,9 @@ monitor::Coordinate GpxLongitude(monitor::Coordinate longitude) {
 std::optional<TrackPoint> TrackPointOf(std::string_view line, int currentYear) {
   monitor::LineResult result;
   TrackPoint point;
-  if (!Decide(line, monitor::Settings{}, FileContext(currentYear), result, point)) return std::nullopt;
+  if (!Decide(monitor::ClassifyLine(line), line, monitor::Settings{}, FileContext(currentYear), result, point)) {
+    return std::nullopt;
+  }
   return point;
 }
 
@@ -324,8 +326,9 @@ void Tracker::Break() {
 void Tracker::Handle(std::string_view line) {
   if (!begun_) format_.Begin();
   begun_ = true;
-  if (monitor::ClassifyLine(line) == monitor::LineKind::Other) return;  // neither receiver's: no break
-  if (!Decide(line, settings_, context_, result_, point_)) {
+  const monitor::LineKind kind = monitor::ClassifyLine(line);
+  if (kind == monitor::LineKind::Other) return;  // neither receiver's: no break
+  if (!Decide(kind, line, settings_, context_, result_, point_)) {
     Break();
     return;
   }
