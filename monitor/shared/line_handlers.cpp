@@ -26,17 +26,14 @@ DecodeContext CurrentContext() {
   return context;
 }
 
-void SetColour(forms::Label& label, forms::Color colour) {
-  if (label.BackColor() != colour) label.SetBackColor(colour);
-}
-
 // In the order of the handlers' steps: the line, the locator, the fix
 // colours, the clipboard, the items, the satellite table.
 void Apply(const LineResult& result, const std::optional<GeoPosition>& fix) {
   Form1& main = form1();
   main.Text1.SetText(result.lineText);
   if (result.locator) form6().Label8.SetCaption(*result.locator);
-  for (int i = 0; i < kFixLabelCount; ++i) SetColour(main.Label15(i), result.colours.fix[i]);
+  // A colour that is unchanged is not repainted.
+  for (int i = 0; i < kFixLabelCount; ++i) main.Label15(i).SetBackColor(result.colours.fix[i]);
   if (result.clipboard) forms::GetServices().clipboard->SetText(*result.clipboard);
 
   for (int i = 0; i < kFixLabelCount; ++i) main.Label15(i).SetCaption(result.items[i]);
@@ -47,7 +44,7 @@ void Apply(const LineResult& result, const std::optional<GeoPosition>& fix) {
   forms::ControlArray<forms::Label>* rows[kSatelliteRowCount] = {
       &satellites.Label6, &satellites.Label7, &satellites.Label8, &satellites.Label9, &satellites.Label10};
   for (int k = 0; k < kChannelCount; ++k) {
-    for (auto* row : rows) SetColour((*row)(k), result.colours.channels[k]);
+    for (auto* row : rows) (*row)(k).SetBackColor(result.colours.channels[k]);
   }
   for (int k = 0; k < kChannelCount; ++k) {
     for (int row = 0; row < kSatelliteRowCount; ++row) (*rows[row])(k).SetCaption(result.satellites[k][row]);

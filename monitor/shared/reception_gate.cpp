@@ -39,7 +39,7 @@ void ShowCounterColours(CounterMoment moment) {
   const MonitorState& state = RunState();
   for (auto [counter, label] : {std::pair{LineCounter::Received, &main.Label3}, {LineCounter::Stored, &main.Label6}}) {
     const std::optional<forms::Color> colour = CounterColour(counter, moment, state);
-    if (colour && label->BackColor() != *colour) label->SetBackColor(*colour);
+    if (colour) label->SetBackColor(*colour);  // unchanged: not repainted
   }
 }
 
