@@ -8,6 +8,7 @@
 #include <string>
 
 #include "monitor/state/geo_position.h"
+#include "monitor/state/receiver_view.h"
 #include "platform/forms/services/date_time.h"
 
 namespace monitor {
@@ -26,6 +27,10 @@ struct MonitorState {
   std::optional<int> RecordFileNumber;    // none until a file is opened
   std::optional<forms::DateTime> LastJstTime;    // no time until the first conversion to Japan time
   std::optional<GeoPosition> lastValidFix;       // for the map menu item; none before the first valid fix
+  ReceiverView receiver;                         // what the windows and pictures show of the receiver now
+  // Moves by one at the end of each receiver cycle (an IPS-3000 record, an
+  // NMEA receiver's fix): the pictures repaint once per step, never per line.
+  std::uint64_t receiverCycles = 0;
 };
 
 }  // namespace monitor
