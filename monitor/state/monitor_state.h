@@ -29,7 +29,8 @@ struct MonitorState {
   std::optional<GeoPosition> lastValidFix;       // for the map menu item; none before the first valid fix
   ReceiverView receiver;                         // what the windows and pictures show of the receiver now
   // Moves by one at the end of each receiver cycle (an IPS-3000 record, an
-  // NMEA receiver's fix): the pictures repaint once per step, never per line.
+  // NMEA receiver's fix; NotifyReceiverCycle): the pictures repaint once per
+  // step, never per line.
   std::uint64_t receiverCycles = 0;
 };
 
