@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/forms/drawing_widget.h"
 #include "platform/forms/twips.h"
 #include "platform/forms/widgets.h"
 
@@ -337,6 +338,8 @@ QWidget* FormWindow::MakeWidget(const ControlDesign& row, const ControlKey& key,
     }
     case ControlKind::ComboList:
       return new QComboBox(parent);
+    case ControlKind::Drawing:
+      return new DrawingWidget(parent);
     case ControlKind::Line:
     case ControlKind::Timer:
     case ControlKind::Custom:
