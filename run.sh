@@ -9,7 +9,7 @@ root=$PWD
 cmake --preset dev >/dev/null
 # Only what this script runs: the programs, the control library and (copied
 # at configure time) the help file; ./test.sh builds the tests and benchmarks.
-cmake --build --preset dev -j "$(nproc)" --target rovantis rovantis-sim rovantis-decode rovantis-help rs232c
+cmake --build --preset dev -j "$(nproc)" --target rovantis rovantis-sim rovantis-decode rovantis-help rs232c rovantis_catalogues
 bin=$root/build/bin
 
 # A private configuration, so that COM1 points where this run says.
