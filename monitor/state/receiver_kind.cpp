@@ -35,7 +35,17 @@ LineKind ClassifyReceivedLine(std::string_view line) {
 }
 
 bool OpensALine(std::string_view text) {
-  return text.starts_with('$') || text.starts_with(InfoOf(ReceiverKind::Ips3000).mark);
+  for (std::string_view mark : kLineMarks) {
+    if (text.starts_with(mark)) return true;
+  }
+  return false;
+}
+
+std::size_t MarkEndingAt(std::string_view text) {
+  for (std::string_view mark : kLineMarks) {
+    if (text.ends_with(mark)) return text.size() - mark.size();
+  }
+  return std::string_view::npos;
 }
 
 bool HasGoodChecksum(std::string_view line) {
