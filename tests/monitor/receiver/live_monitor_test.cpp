@@ -868,6 +868,7 @@ TEST(SecondCopyTest, IsRefusedAfterThePictureWithoutOpeningThePort) {
   EXPECT_EQ(m.services.messageBox.GetShown()[0].text, "このプログラムは既にロードされています。");
   EXPECT_EQ(m.services.messageBox.GetShown()[0].flags, 16);
   EXPECT_TRUE(forms::ProgramEnded());
+  EXPECT_EQ(forms::ProgramExitCode(), 1) << "a script can tell the copy did not run";
   EXPECT_NEAR(m.services.clock.Paused(), 2.0, 1e-6) << "the picture came first";
   EXPECT_EQ(m.log->requests, std::vector<std::string>{}) << "no port opened";
 }
