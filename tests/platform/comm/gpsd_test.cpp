@@ -129,6 +129,9 @@ class GpsdPort : public testing::Test {
     for (control_abi::Int16 id = 0; id < 9; ++id) CloseComm(id);
   }
 
+  // COM1 on gpsd's device, its errors told to `window`, once gpsd streams.
+  void OpenStreaming(test::TestWindow& window);
+
   test::ConfigHome home_;
   test::PtyLine line_;
   int port_ = FreePort();
@@ -223,16 +226,21 @@ bool Streaming(control_abi::Int16 id, test::PtyLine& line) {
   }, 10s);
 }
 
-// gpsd killed and started again on its port: told once as a vanished
-// device, then once as back, and the receiver's sentences flow again.
-TEST_F(GpsdPort, AServerThatComesBackIsReconnectedAndToldOnce) {
+void GpsdPort::OpenStreaming(test::TestWindow& window) {
   home_.Link(1, "gpsd://localhost:" + std::to_string(port_) + line_.SlavePath());
   const control_abi::Int16 id = OpenComm("COM1", 1024, 256);
   ASSERT_EQ(id, 0);
-  test::TestWindow window;
   SetCommEventMask(id, kCommEventError);
   ASSERT_EQ(EnableCommNotification(id, &window, -1, -1), 1);
   ASSERT_TRUE(Streaming(id, line_));
+}
+
+// gpsd killed and started again on its port: told once as a vanished
+// device, then once as back, and the receiver's sentences flow again.
+TEST_F(GpsdPort, AServerThatComesBackIsReconnectedAndToldOnce) {
+  const control_abi::Int16 id = 0;
+  test::TestWindow window;
+  ASSERT_NO_FATAL_FAILURE(OpenStreaming(window));
   gpsd_.Kill();
   ASSERT_TRUE(window.Wait());
   EXPECT_EQ(GetCommError(id, nullptr), kCommErrDeviceGone);
@@ -258,13 +266,9 @@ TEST_F(GpsdPort, AServerThatComesBackIsReconnectedAndToldOnce) {
 // its hot-plug rules do for a pulled USB receiver): gpsd says so, and the
 // port tells a vanished device.
 TEST_F(GpsdPort, ADeviceThatLeavesGpsdIsAVanishedDevice) {
-  home_.Link(1, "gpsd://localhost:" + std::to_string(port_) + line_.SlavePath());
-  const control_abi::Int16 id = OpenComm("COM1", 1024, 256);
-  ASSERT_EQ(id, 0);
+  const control_abi::Int16 id = 0;
   test::TestWindow window;
-  SetCommEventMask(id, kCommEventError);
-  ASSERT_EQ(EnableCommNotification(id, &window, -1, -1), 1);
-  ASSERT_TRUE(Streaming(id, line_));
+  ASSERT_NO_FATAL_FAILURE(OpenStreaming(window));
   ASSERT_TRUE(gpsd_.Remove(line_.SlavePath()));
   control_abi::UInt16 errors = 0;
   EXPECT_TRUE(WaitUntil([&] { return ((errors |= GetCommError(id, nullptr)) & kCommErrDeviceGone) != 0; }, 10s));
