@@ -18,13 +18,15 @@ MAN_PAGES = [f"share/man/man1/{p}.1" for p in PROGRAMS]
 DESKTOP_ID = "org.rovantis.Rovantis"
 ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
 HELP_CONTENTS = "ROVANTIS ヘルプ - 目次"
+RECORD_TYPE = "application/x-rovantis-record"
 
 
 def expected_files(libdir):
     """What the installation holds, relative to the prefix."""
     return ([f"bin/{p}" for p in PROGRAMS] + [f"{libdir}/rovantis/librs232c.so", "share/rovantis/ROVANTIS.HLP",
                                                f"share/applications/{DESKTOP_ID}.desktop",
-                                               f"share/metainfo/{DESKTOP_ID}.metainfo.xml"]
+                                               f"share/metainfo/{DESKTOP_ID}.metainfo.xml",
+                                               f"share/mime/packages/{DESKTOP_ID}.xml"]
             + [f"share/icons/hicolor/{n}x{n}/apps/rovantis.png" for n in ICON_SIZES] + MAN_PAGES)
 
 
@@ -96,7 +98,7 @@ class Installed(harness.SessionTest):
         desktop = prefix / f"share/applications/{DESKTOP_ID}.desktop"
         run("desktop-file-validate", desktop)
         entry = desktop.read_text()
-        for line in ("Exec=rovantis", "Icon=rovantis", "Categories=Utility;Geography;", "Name=ROVANTIS GPS Monitor",
+        for line in ("Exec=rovantis %f", f"MimeType={RECORD_TYPE};", "StartupWMClass=ROVANTIS", "Icon=rovantis", "Categories=Utility;Geography;", "Name=ROVANTIS GPS Monitor",
                      "Name[ja]=ROVANTIS GPS モニタ"):
             self.assertIn(line + "\n", entry)
         run("appstreamcli", "validate", "--no-net", prefix / f"share/metainfo/{DESKTOP_ID}.metainfo.xml")
@@ -109,6 +111,33 @@ class Installed(harness.SessionTest):
                 self.assertIn("NAME", shown.stdout)
                 self.assertIn(name, shown.stdout)
                 self.assertGreater(len(shown.stdout.splitlines()), 15)
+
+    def test_record_files_are_known_by_name_and_content_and_open_in_the_monitor(self):
+        prefix = self.scratch / "prefix"
+        run("cmake", "--install", self.session.build, "--prefix", prefix)
+        run("update-mime-database", prefix / "share/mime")
+        run("update-desktop-database", prefix / "share/applications")
+        env = dict(os.environ, XDG_DATA_DIRS=f"{prefix / 'share'}:/usr/share", XDG_DATA_HOME=str(self.scratch / "none"),
+                   XDG_CONFIG_HOME=str(self.scratch / "config"), XDG_CURRENT_DESKTOP="", DE="")
+        files = self.scratch / "files"
+        files.mkdir()
+        rows = [  # name, content, type
+            ("TRIP.IPS", b"SONY0195061", RECORD_TYPE),
+            ("TRIP.NME", b"$GPGGA,123519", RECORD_TYPE),  # by name, whatever opens it
+            ("trip.nme", b"$GNRMC,123519", RECORD_TYPE),
+            ("drive", b"SONY0195061", RECORD_TYPE),  # by content alone
+            ("sentences", b"$GPRMC,123519", RECORD_TYPE),
+            ("game.ips", b"PATCH\0\0\0EOF", "application/x-ips-patch"),  # another program's .ips
+            ("notes.txt", b"SONY is a name\n", "text/plain"),
+            ("gga", b"$GPGGA,123519,3539.491\n", "text/plain"),
+        ]
+        for name, content, expected in rows:
+            with self.subTest(file=name):
+                (files / name).write_bytes(content + b"\r\n")
+                found = run("xdg-mime", "query", "filetype", files / name, env=env).stdout.strip()
+                self.assertEqual(found, expected)
+        default = run("xdg-mime", "query", "default", RECORD_TYPE, env=env).stdout.strip()
+        self.assertEqual(default, f"{DESKTOP_ID}.desktop")
 
     def test_debian_package_holds_the_files_and_runs_unpacked(self):
         out = self.scratch / "package"
