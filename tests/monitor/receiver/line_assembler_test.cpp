@@ -55,7 +55,7 @@ TEST(LineAssemblerTest, TheFirstWholeLineOfABlockAndItsKind) {
       {"lone CR", "\r", "", LineKind::Other},
       {"CR first", "\r\nSONY", "\r\n", LineKind::Other},
       {"NUL before the CR", std::string("$GPRMC\0,\r\n", 10), std::string("$GPRMC\0,\r\n", 10), LineKind::Rmc},
-      {"other sentence", "$GPGGA,1\r\n", "$GPGGA,1\r\n", LineKind::Other},
+      {"other sentence", "$GPGGA,1\r\n", "$GPGGA,1\r\n", LineKind::Gga},
       {"lower-case mark", "sony" + kRecordLine.substr(4), "sony" + kRecordLine.substr(4), LineKind::Other},
   };
   for (const Case& c : cases) {
