@@ -57,6 +57,7 @@ void Apply(const LineResult& result, const std::optional<GeoPosition>& fix) {
   RunState().LastJstTime = result.LastJstTime;
   if (fix) {
     RunState().lastValidFix = fix;
+    ++RunState().validFixes;
     if (!main.geodisp.Enabled()) main.geodisp.SetEnabled(true);
   }
   if (result.clockSetting) forms::GetServices().clockSetter->Set(*result.clockSetting);
