@@ -17,10 +17,7 @@
 namespace monitor {
 namespace {
 
-bool NmeaSelected() {
-  static const std::string kNmeaSpeed = std::to_string(InfoOf(ReceiverKind::Nmea).bitsPerSecond);
-  return RunSettings().SelectedSpeed == kNmeaSpeed;
-}
+bool NmeaSelected() { return NmeaReceiverSelected(RunSettings().SelectedSpeed); }
 
 double Now() { return forms::GetServices().clock->SecondsSinceMidnight(); }
 
@@ -128,19 +125,7 @@ void ReceptionPart::HandleWaitingLines() {
 
 void ReceptionPart::HandleLine(const std::string& line) {
   Form1& main = form1();
-  switch (ClassifyReceivedLine(line)) {
-    case LineKind::Ips:
-      if (IpsLineHandler(line) != 0) main.FollowReceiverKind(false);
-      break;
-    case LineKind::Rmc:
-      // The IPS-3000 windows go before the handler writes them again, so
-      // they come back from their design, hidden.
-      main.FollowReceiverKind(true);
-      RmcLineHandler(line);
-      break;
-    case LineKind::Other:
-      break;
-  }
+  DispatchLine(ParseReceivedLine(line), LineSource::Received);
   if (hunt_.Hunting() && NmeaSelected() && HasGoodChecksum(line)) {
     hunt_.GoodSentence();
     NoteSpeedInUse(hunt_.Current().bitsPerSecond, true);
@@ -148,7 +133,7 @@ void ReceptionPart::HandleLine(const std::string& line) {
   StoreReceivedLine(line);
   MonitorState& state = RunState();
   ++state.LineCounters[kLinesReceived];
-  main.Label3.SetCaption(CounterCaption(state.LineCounters[kLinesReceived]));
+  ShowCounter(main.Label3, state.LineCounters[kLinesReceived]);
   ShowCounterColours(CounterMoment::Counting);
   forms::DoEvents();
 }
