@@ -213,8 +213,12 @@ TEST(VanishedDevice, IsToldOnceInEveryStateEveryWay) {
       for (const auto& b : m.services.messageBox.GetShown())
         if (b.text.find("ｴﾗｰｺｰﾄﾞ") != std::string::npos) boxes.push_back(b.text);
       ASSERT_EQ(boxes.size(), 1u) << boxes.back();
-      const std::string code = state == State::Playing ? "ｴﾗｰｺｰﾄﾞ: -1" : "ｴﾗｰｺｰﾄﾞ: 16384";
-      EXPECT_NE(boxes[0].find(code), std::string::npos) << boxes[0];
+      // A vanished terminal's number may already be another's (tests run side
+      // by side), so the refused reopening of a line has its code either way.
+      const std::string told = state != State::Playing ? "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16384"
+                               : viaGpsd             ? "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -1"
+                                                     : "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -";
+      EXPECT_TRUE(boxes[0].starts_with(told)) << boxes[0];
       EXPECT_EQ(boxes[0].find("gpsd: " + gpsd.Link()) != std::string::npos, viaGpsd) << boxes[0];
       if (state != State::Playing) {
         const std::vector<std::string> after(m.log->requests.begin() + static_cast<std::ptrdiff_t>(requestsBefore),
