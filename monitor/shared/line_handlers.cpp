@@ -23,6 +23,7 @@ DecodeContext CurrentContext() {
   context.LastJstTime = RunState().LastJstTime;
   context.colours = CurrentColours();
   context.PlaybackActive = RunState().PlaybackActive;
+  context.lastClockSetting = RunState().lastClockSetting;
   return context;
 }
 
@@ -55,7 +56,10 @@ void Apply(const LineResult& result, const std::optional<GeoPosition>& fix) {
     RunState().lastValidFix = fix;
     if (!main.geodisp.Enabled()) main.geodisp.SetEnabled(true);
   }
-  if (result.clockSetting) forms::GetServices().clockSetter->Set(*result.clockSetting);
+  if (result.clockSetting) {
+    RunState().lastClockSetting = result.clockSetting;  // also when refused: the refusal is told once
+    forms::GetServices().clockSetter->Set(*result.clockSetting);
+  }
 }
 
 }  // namespace

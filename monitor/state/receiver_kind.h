@@ -62,9 +62,9 @@ LineKind ClassifyLine(std::string_view text);
 // exactly 110 characters in all.
 LineKind ClassifyReceivedLine(std::string_view line);
 
-// What a line of one of the receivers starts with: the IPS-3000 mark, or
-// the "$" or "!" of an NMEA sentence. Neither occurs inside a line.
-inline constexpr std::array<std::string_view, 3> kLineMarks{{InfoOf(ReceiverKind::Ips3000).mark, "$", "!"}};
+// What a line of one of the receivers starts with: the IPS-3000 record's
+// "SONY", or the "$" or "!" of an NMEA sentence. None occurs inside a line.
+inline constexpr std::array<std::string_view, 3> kLineMarks{{"SONY", "$", "!"}};
 
 // A line whose first characters are a mark. A stream joined in the middle
 // of a line starts with none.

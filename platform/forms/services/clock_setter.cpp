@@ -48,10 +48,12 @@ std::string ClockRefusalText(int error, std::string_view programPath) {
 
 SystemClockSetter::SystemClockSetter(SetTimeCall setTime) : setTime_(std::move(setTime)) {}
 
-bool SystemClockSetter::Set(std::chrono::sys_seconds instant) {
+bool SystemClockSetter::Set(std::chrono::sys_time<std::chrono::milliseconds> instant) {
   // The instant goes to the system as it is: no local-time conversion, so
   // the zone the machine runs in cannot shift it.
-  const timespec when{static_cast<time_t>(instant.time_since_epoch().count()), 0};
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(instant);
+  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(instant - seconds);
+  const timespec when{static_cast<time_t>(seconds.time_since_epoch().count()), static_cast<long>(nanoseconds.count())};
   if (setTime_(CLOCK_REALTIME, &when) == 0) return true;
   const int error = errno;
   if (!told_) {

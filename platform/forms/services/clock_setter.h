@@ -23,7 +23,7 @@ class SystemClockSetter final : public ClockSetter {
   // A refusal of the system is told once per setter through
   // GetServices().messageBox (or on the standard error output when none is
   // installed).
-  bool Set(std::chrono::sys_seconds instant) override;
+  bool Set(std::chrono::sys_time<std::chrono::milliseconds> instant) override;
 
  private:
   SetTimeCall setTime_;

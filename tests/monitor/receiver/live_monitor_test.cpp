@@ -437,21 +437,46 @@ TEST_F(LiveMonitorTest, AFixOnTheHourSetsTheClockAndTheJapanTimeIsKept) {
 }
 
 // With every line handled, the sentence of the whole hour is never missed:
-// the clock is set once, at hh:00:00, however the blocks cut the stream.
+// the clock is set once an hour, however many sentences a second come and
+// however the blocks cut the stream, to the first one's instant with its
+// fraction; a first second lost leaves the second one to set it.
 TEST_F(LiveMonitorTest, TheClockIsSetOnceOnTheWholeHourFromAStreamOfSentences) {
   monitor::RunSettings().JstDisplay = 1;
   monitor::RunSettings().SetPcClock = 1;
-  std::string stream;
-  for (const char* utc : {"025958", "025959", "030000", "030001", "030002"}) {
-    stream += std::string("$GPGGA,") + utc + ",3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,*00\r\n";
-    stream += std::string("$GPRMC,") + utc + ",A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A\r\n";
-    stream += "$GPGSV,1,1,01,04,45,123,42*70\r\n";
+  struct Case {
+    const char* name;
+    int hour;           // UTC
+    int perSecond;      // sentences a second
+    double from, to;    // seconds from the whole hour
+    int setMs;          // the instant set, in ms after the whole hour
+  };
+  const Case cases[] = {
+      {"one a second", 3, 1, -2, 2, 0},
+      {"ten a second", 4, 10, -1, 1.95, 0},
+      {"five a second, the first lost", 5, 5, 0.2, 1.9, 200},
+      {"one a second, the whole second lost", 6, 1, 1, 3, 1000},
+  };
+  for (const Case& c : cases) {
+    std::string stream;
+    std::int64_t lines = 0;
+    for (int tick = static_cast<int>(c.from * c.perSecond); tick <= static_cast<int>(c.to * c.perSecond); ++tick) {
+      const int tenths = (tick * 10 / c.perSecond + 36000) % 36000;  // from hh-1:00:00
+      const int hour = tick < 0 ? c.hour - 1 : c.hour;
+      char utc[16];
+      std::snprintf(utc, sizeof utc, "%02d%02d%02d.%d", hour, tenths / 600 % 60, tenths / 10 % 60, tenths % 10);
+      stream += std::string("$GPGGA,") + utc + ",3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,*00\r\n";
+      stream += std::string("$GPRMC,") + utc + ",A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A\r\n";
+      lines += 2;
+    }
+    const std::size_t setBefore = m_.services.clockSetter.Instants().size();
+    const auto receivedBefore = Received();
+    for (std::size_t at = 0, n = 7; at < stream.size(); at += n, n = n * 3 % 97 + 5) m_.line.Write(stream.substr(at, n));
+    ASSERT_TRUE(m_.RunUntil([&] { return Received() == receivedBefore + lines; })) << c.name << " " << Received();
+    const auto& set = m_.services.clockSetter.Instants();
+    ASSERT_EQ(set.size(), setBefore + 1) << c.name;
+    const auto wholeHour = std::chrono::sys_seconds{forms::ToSysSeconds({1995, 6, 12, c.hour, 0, 0})};
+    EXPECT_EQ(set.back() - wholeHour, std::chrono::milliseconds{c.setMs}) << c.name;
   }
-  for (std::size_t at = 0, n = 7; at < stream.size(); at += n, n = n * 3 % 97 + 5) m_.line.Write(stream.substr(at, n));
-  ASSERT_TRUE(m_.RunUntil([&] { return Received() == 15; })) << Received();
-  // 12:00:00 Japan time, given to the clock as the instant it is: 03:00:00 UTC.
-  EXPECT_EQ(m_.services.clockSetter.Calls(), (std::vector<forms::DateTime>{{1995, 6, 12, 3, 0, 0}}));
-  EXPECT_EQ(m_.services.clipboard.History().size(), 5u) << "every fix";
 }
 
 TEST_F(LiveMonitorTest, TransmitSendsTheInitialisationOnce) {
