@@ -68,6 +68,7 @@ class SettingsEvents {
   virtual void HScroll2_Change() = 0;
   virtual void Command1_Click() = 0;
   virtual void Command2_Click() = 0;
+  virtual void Form_QueryUnload(int& Cancel, int UnloadMode) = 0;  // Form2's
 };
 
 }  // namespace monitor

@@ -60,6 +60,7 @@ struct Settings final : monitor::SettingsEvents {
   void HScroll2_Change() override { calls.push_back("settings HScroll2_Change"); }
   void Command1_Click() override { calls.push_back("settings Command1_Click"); }
   void Command2_Click() override { calls.push_back("settings Command2_Click"); }
+  void Form_QueryUnload(int&, int) override { calls.push_back("settings Form_QueryUnload"); }
 };
 
 class FormEvents : public ::testing::Test {
@@ -126,6 +127,7 @@ TEST_F(FormEvents, EachHandlerReachesItsPartUnderItsOwnName) {
       {[&] { f2.HScroll2_Change(); }, "settings HScroll2_Change"},
       {[&] { f2.Command1_Click(); }, "settings Command1_Click"},
       {[&] { f2.Command2_Click(); }, "settings Command2_Click"},
+      {[&] { f2.Form_QueryUnload(cancel, 0); }, "settings Form_QueryUnload"},
   };
   for (const Row& row : rows) {
     calls_.clear();
