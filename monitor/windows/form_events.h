@@ -20,6 +20,7 @@ class ReceptionEvents {
   virtual void Rs232c1_Error(std::int16_t& ErrorCode) = 0;
   virtual void Rs232c1_Transmit(std::string& TxString) = 0;
   virtual void endope_Click() = 0;
+  virtual void tmrSpeedHunt_Timer() = 0;
 };
 
 // Form1's File menu and playback timer, and the file selection window Form7.

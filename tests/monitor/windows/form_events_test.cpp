@@ -23,6 +23,7 @@ struct Reception final : monitor::ReceptionEvents {
   void Rs232c1_Error(std::int16_t&) override { calls.push_back("reception Rs232c1_Error"); }
   void Rs232c1_Transmit(std::string&) override { calls.push_back("reception Rs232c1_Transmit"); }
   void endope_Click() override { calls.push_back("reception endope_Click"); }
+  void tmrSpeedHunt_Timer() override { calls.push_back("reception tmrSpeedHunt_Timer"); }
 };
 
 struct Recording final : monitor::RecordingEvents {
@@ -100,6 +101,7 @@ TEST_F(FormEvents, EachHandlerReachesItsPartUnderItsOwnName) {
       {[&] { f1.Rs232c1_Error(code); }, "reception Rs232c1_Error"},
       {[&] { f1.Rs232c1_Transmit(block); }, "reception Rs232c1_Transmit"},
       {[&] { f1.endope.Click(); }, "reception endope_Click"},
+      {[&] { f1.tmrSpeedHunt_Timer(); }, "reception tmrSpeedHunt_Timer"},
       {[&] { f1.loadfile.Click(); }, "recording loadfile_Click"},
       {[&] { f1.newfile.Click(); }, "recording newfile_Click"},
       {[&] { f1.fileclose.Click(); }, "recording fileclose_Click"},
