@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -174,6 +176,44 @@ TEST_F(GpsdPort, GpsdGoingAwayIsAVanishedDevice) {
   EXPECT_EQ(notice->flags, control_abi::kCommNotifyEvent);
   EXPECT_EQ(GetCommError(id, nullptr), kCommErrDeviceGone);
   EXPECT_EQ(CloseComm(id), 0);
+}
+
+// A connection reset is told as a vanished device that keeps its errno; a
+// close without error keeps none.
+TEST(GpsdServerGone, TheVanishedDeviceKeepsWhyItWent) {
+  for (const bool reset : {true, false}) {
+    SCOPED_TRACE(reset ? "reset" : "closed");
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int port = FreePort();
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    test::ConfigHome home;
+    home.Link(1, "gpsd://localhost:" + std::to_string(port));
+    const control_abi::Int16 id = OpenComm("COM1", 1024, 256);
+    ASSERT_EQ(id, 0);
+    test::TestWindow window;
+    SetCommEventMask(id, kCommEventError);
+    ASSERT_EQ(EnableCommNotification(id, &window, -1, -1), 1);
+    const int server = accept(listener, nullptr, nullptr);
+    ASSERT_GE(server, 0);
+    char watch[256];
+    ASSERT_GT(recv(server, watch, sizeof watch, 0), 0);  // unread bytes would make any close a reset
+    if (reset) {
+      const linger abort{1, 0};  // close with a reset, not an orderly end
+      ASSERT_EQ(setsockopt(server, SOL_SOCKET, SO_LINGER, &abort, sizeof abort), 0);
+    }
+    close(server);
+    close(listener);
+    ASSERT_TRUE(window.Wait());
+    EXPECT_EQ(GetCommError(id, nullptr), kCommErrDeviceGone);
+    EXPECT_EQ(CommGoneCause(id), reset ? ECONNRESET : 0);
+    EXPECT_EQ(CloseComm(id), 0);
+  }
 }
 
 TEST_F(GpsdPort, ItsDeviceIsSeenAsHeldUnderAnyName) {
