@@ -26,7 +26,7 @@ trap cleanup EXIT
 
 if [ $# -ge 1 ]; then
   ln -s "$(realpath "$1")" "$devices/com1"
-elif [ -x "$bin/rovantis-sim" ]; then
+else
   "$bin/rovantis-sim" --link "$devices/com1" &
   sim_pid=$!
   for _ in $(seq 50); do [ -e "$devices/com1" ] && break; sleep 0.1; done
@@ -37,8 +37,4 @@ fi
 workdir=$root/build/run
 mkdir -p "$workdir"
 cd "$workdir"
-if [ -x "$bin/rovantis" ]; then
-  "$bin/rovantis"
-else
-  echo "The monitor is not built yet; built programs:" && ls "$bin"
-fi
+"$bin/rovantis"
