@@ -10,7 +10,7 @@
 namespace monitor {
 
 struct DecodeContext {
-  // current_year comes from the run time's clock: it gives the century of
+  // currentYear comes from the run time's clock: it gives the century of
   // the receiver's two-digit years.
   explicit DecodeContext(int year) : currentYear(year) {}
 

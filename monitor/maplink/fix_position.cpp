@@ -62,7 +62,7 @@ std::optional<Coordinate> SentenceAngle(std::string_view field) {
   }
   const int decimals = k + 2;
   const std::int64_t minutesScaled = (whole % 100) * kPowers[k] + fraction;  // minutes * 10^k
-  // minutes_scaled / (60 * 10^k) degrees in units of 10^-(k+2): * 100 / 60, half up.
+  // minutesScaled / (60 * 10^k) degrees in units of 10^-(k+2): * 100 / 60, half up.
   return Coordinate{(whole / 100) * kPowers[decimals] + (minutesScaled * 200 + 60) / 120, decimals};
 }
 

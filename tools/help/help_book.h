@@ -50,7 +50,7 @@ struct Topic {
 struct HelpBook {
   QString title;
   std::vector<Topic> topics;  // in file order; topics.front() is the contents page
-  // Where each id stands in `topics`; parseHelp fills it (a book whose
+  // Where each id stands in `topics`; ParseHelp fills it (a book whose
   // index does not match its topics is searched through instead).
   std::unordered_map<QString, std::size_t> positions;
 
