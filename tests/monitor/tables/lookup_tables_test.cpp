@@ -9,6 +9,7 @@
 #include "monitor/display/cp932.h"
 #include "monitor/state/monitor_state.h"
 #include "monitor/state/settings.h"
+#include "tests/support/settings_printer.h"
 
 namespace monitor {
 namespace {
@@ -141,27 +142,15 @@ TEST(LookupTablesTest, InitTablesGivesTheStartValues) {
   state.RecordingActive = 1;
   state.LineCounters = {7, 8, 9};
   InitTables(settings, state);
-  EXPECT_EQ(settings.SelectedPort, "COM1:");
-  EXPECT_EQ(settings.SelectedSpeed, "9600");
-  EXPECT_EQ(settings.InitPending, 0);
-  EXPECT_EQ(settings.IconizeOnRun, 0);
-  EXPECT_EQ(settings.ShowErrorData, 0);
-  EXPECT_EQ(settings.MapClearEachFix, 1);
-  EXPECT_EQ(settings.JstDisplay, 0);
-  EXPECT_EQ(settings.PlotTimeLabels, 0);
-  EXPECT_EQ(settings.SetPcClock, 0);
-  EXPECT_EQ(settings.SkipInterval, 0);
-  EXPECT_EQ(settings.PlaybackSpeed, 1);
+  const Settings start{"COM1:", "9600", 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  EXPECT_EQ(settings, start);
   EXPECT_EQ(state.PlaybackActive, 0);
   EXPECT_EQ(state.RecordingActive, 0);
   EXPECT_EQ(state.LineCounters[kLinesSkipped], 0);
   EXPECT_EQ(state.LineCounters[kLinesStored], 8);    // the record file handling owns these
   EXPECT_EQ(state.LineCounters[kLinesReceived], 9);
   // A fresh state already holds the same values.
-  const Settings fresh;
-  EXPECT_EQ(fresh.SelectedPort, settings.SelectedPort);
-  EXPECT_EQ(fresh.MapClearEachFix, 1);
-  EXPECT_EQ(fresh.PlaybackSpeed, 1);
+  EXPECT_EQ(Settings{}, start);
   EXPECT_FALSE(MonitorState{}.LastJstTime.has_value());
 }
 
