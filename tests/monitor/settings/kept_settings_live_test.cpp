@@ -16,6 +16,7 @@
 #include "platform/forms/services/settings_store.h"
 #include "tests/monitor/receiver/live_monitor.h"
 #include "tests/support/settings_printer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -105,7 +106,8 @@ constexpr char kDamaged[] = "\x00\xff[receiver\nspeed=\x01\x02\n";
 // standard error, and a monitor that runs with its port open.
 TEST(KeptSettingsLive, AFileThatIsMissingUnreadableDamagedOrHostileGivesTheDefaults) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / ("rovantis-kept-" + std::to_string(getpid()));
+  const forms::testing::TempDir dir;
+  const fs::path folder = dir.Path();
   const fs::path file = folder / "rovantis.conf";
   struct Row {
     const char* what;
@@ -147,7 +149,6 @@ TEST(KeptSettingsLive, AFileThatIsMissingUnreadableDamagedOrHostileGivesTheDefau
     set.settingsStore = &m.services.settingsStore;
     forms::InstallServices(set);
   }
-  fs::remove_all(folder);
 }
 
 TEST(KeptSettingsLive, AStoreThatCannotBeWrittenLosesOnlyTheSaving) {
