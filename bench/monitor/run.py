@@ -314,11 +314,11 @@ def paint_counts(build, count):
     return dict(ips=float(found["IPS-3000 record"]), nmea=float(found["$GPRMC + $GPGGA"]))
 
 
-def nmea_beside_readers(seconds):
+def nmea_beside_readers(build, seconds):
     """bench/receiver/nmea-beside-ips.sh: the NMEA receiver's monitor beside the least and the floor reader."""
     script = ROOT / "bench" / "receiver" / "nmea-beside-ips.sh"
     result = subprocess.run(["xvfb-run", "-a", "bash", str(script), str(seconds)], capture_output=True, text=True,
-                            timeout=seconds + 300)
+                            timeout=seconds + 300, env={**os.environ, "ROVANTIS_BUILD": str(build)})
     shares = dict(re.findall(r"^(IPS-3000|NMEA at 9600|least reader|floor reader)[^:]*:\s+([0-9.]+)%",
                              result.stdout, re.M))
     if len(shares) != 4:
@@ -375,7 +375,7 @@ def main():
                 f"xgps {100 * r['theirs']:.3f} %, {r['theirs_ms']:.2f} ms a fix", "<= 0.5 x")
     if wanted("nmea"):
         seconds = 20 if quick else 60
-        n = nmea_beside_readers(seconds)
+        n = nmea_beside_readers(build, seconds)
         row(f"CPU, NMEA receiver at 9600 bit/s, ten sentences (600 bytes) a second, every line handled ({seconds} s)",
             f"{n['NMEA at 9600'] / n['floor reader']:.2f} x the floor reader, "
             f"{n['NMEA at 9600'] / n['least reader']:.2f} x the least reader "

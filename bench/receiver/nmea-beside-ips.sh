@@ -12,12 +12,12 @@
 #
 #   xvfb-run -a bench/receiver/nmea-beside-ips.sh [SECONDS]
 #
-# Needs a built tree (cmake --build --preset dev).
+# Needs a built tree (cmake --build --preset dev); ROVANTIS_BUILD names another.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 seconds=${1:-60}
-bin=$root/build/bin
+bin=${ROVANTIS_BUILD:-$root/build}/bin
 work=$(mktemp -d)
 pids=()
 cleanup() {

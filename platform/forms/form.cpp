@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QThread>
+#include <QTranslator>
 #include <QWindow>
 #include <algorithm>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 
 #include "platform/forms/face_choice.h"
 #include "platform/forms/form_window.h"
+#include "platform/forms/services/translation.h"
 #include "platform/forms/twips.h"
 
 namespace forms {
@@ -210,9 +212,17 @@ void Form::SetWindowState(WindowState state) {
   w.setWindowState(flags);
 }
 
+// The catalogue lookup behind forms::Tr: Qt's, through the installed
+// translators (none: the source text).
+std::string QtLookup(std::string_view context, std::string_view source) {
+  const std::string c(context), s(source);
+  return QCoreApplication::translate(c.c_str(), s.c_str()).toStdString();
+}
+
 struct Application::Impl {
   Impl(int& argc, char** argv) : app(argc, argv) {}
   QApplication app;
+  QTranslator catalogue;
 };
 
 Application::Application(int& argc, char** argv, std::string_view title) : impl_(new Impl(argc, argv)) {
@@ -229,9 +239,16 @@ Application::Application(int& argc, char** argv, std::string_view title) : impl_
   QFont standard(QString::fromUtf8(kDefaultFamily));
   standard.setPointSizeF(kDefaultPoints);
   QApplication::setFont(standard);
+  SetTranslator(&QtLookup);
+}
+
+bool Application::UseCatalogue(const std::string& path) {
+  if (!impl_->catalogue.load(QString::fromStdString(path))) return false;
+  return QCoreApplication::installTranslator(&impl_->catalogue);
 }
 
 Application::~Application() {
+  SetTranslator(nullptr);
   // Windows of unloaded forms wait for the event loop to delete them.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   delete impl_;
