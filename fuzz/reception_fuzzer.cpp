@@ -185,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto ips = [](std::string_view l, const monitor::Settings& s, const monitor::DecodeContext& c,
                       LineResult& r) { monitor::DecodeIpsLine(l, s, c, r); };
   const auto rmc = [](std::string_view l, const monitor::Settings& s, const monitor::DecodeContext& c,
-                      LineResult& r) { monitor::DecodeRmcLine(l, s, c, r); };
+                      LineResult& r) { monitor::DecodeRmcLine(monitor::ParseReceivedLine(l), s, c, r); };
   // After the end of an earlier line, so that the first line counts too; in
   // pieces as the control delivers them, each taken before the next.
   monitor::LineAssembler reception;

@@ -39,6 +39,7 @@ enum CommOpenError : control_abi::Int16 {
   kCommErrSystem = -8,        // any other failure of the system
   kCommErrUnsafeLink = -9,    // the port's link, or a folder above it, can be changed by another user
   kCommErrConfigUnreadable = -10,  // the folder of the port links may not be read by this user
+  kCommErrGpsdNoDevice = -11,  // the gpsd server of the link does not have its device (or, without one, any)
 };
 
 // Result of the other calls when they are refused: the id is not open, the

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QThread>
+#include <QTranslator>
 #include <QWindow>
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <utility>
 
 #include "platform/forms/form_window.h"
+#include "platform/forms/services/translation.h"
 #include "platform/forms/twips.h"
 
 namespace forms {
@@ -242,6 +244,13 @@ void HoldMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
 
 }  // namespace
 
+// The catalogue lookup behind forms::Tr: Qt's, through the installed
+// translators (none: the source text).
+std::string QtLookup(std::string_view context, std::string_view source) {
+  const std::string c(context), s(source);
+  return QCoreApplication::translate(c.c_str(), s.c_str()).toStdString();
+}
+
 struct Application::Impl {
   Impl(int& argc, char** argv) : held(qInstallMessageHandler(HoldMessage)), app(argc, argv) {
     qInstallMessageHandler(held);
@@ -249,6 +258,7 @@ struct Application::Impl {
   }
   QtMessageHandler held;
   QApplication app;
+  QTranslator catalogue;
 };
 
 Application::Application(int& argc, char** argv, std::string_view title, std::string_view desktopId)
@@ -267,9 +277,16 @@ Application::Application(int& argc, char** argv, std::string_view title, std::st
   QFont standard(QString::fromUtf8(kDefaultFamily));
   standard.setPointSizeF(kDefaultPoints);
   QApplication::setFont(standard);
+  SetTranslator(&QtLookup);
+}
+
+bool Application::UseCatalogue(const std::string& path) {
+  if (!impl_->catalogue.load(QString::fromStdString(path))) return false;
+  return QCoreApplication::installTranslator(&impl_->catalogue);
 }
 
 Application::~Application() {
+  SetTranslator(nullptr);
   // Windows of unloaded forms wait for the event loop to delete them.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   delete impl_;

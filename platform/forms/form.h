@@ -128,6 +128,11 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
+  // Shows every text marked for translation (forms::Tr, design tables) from
+  // this compiled catalogue (a .qm file); false, and the texts stay
+  // Japanese, when it cannot be read.
+  bool UseCatalogue(const std::string& path);
+
  private:
   struct Impl;
   Impl* impl_;

@@ -52,7 +52,7 @@ monitor::LineResult Expected(const std::string& line, bool rmc,
                              monitor::LabelColours colours = monitor::kDesignLabelColours) {
   monitor::DecodeContext context(kTestClockYear);
   context.colours = colours;
-  return rmc ? monitor::DecodeRmcLine(line, monitor::RunSettings(), context)
+  return rmc ? monitor::DecodeRmcLine(monitor::ParseReceivedLine(line), monitor::RunSettings(), context)
              : monitor::DecodeIpsLine(line, monitor::RunSettings(), context);
 }
 
