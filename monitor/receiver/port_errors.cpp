@@ -35,7 +35,7 @@ std::string GpsdAdvice(int errorCode, std::string_view link) {
   if (errorCode == kNoDevice) return advice + "\n\rgpsd が応答しません (起動していないか、ﾎｽﾄ・ﾎﾟｰﾄが違います)";
   if (errorCode == kGpsdLacksDevice) return advice + "\n\rgpsd に" + named + "がありません";
   if (errorCode > 0 && (errorCode & kDeviceGoneBit) != 0)
-    return advice + "\n\rgpsd との接続か gpsd の" + named + "がなくなりました";
+    return advice + "\n\rgpsd との接続か gpsd の" + named + "がなくなりました (戻れば自動で再接続します)";
   return {};
 }
 

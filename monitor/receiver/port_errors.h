@@ -12,6 +12,8 @@ namespace monitor {
 
 inline constexpr std::string_view kSecondCopyMessage = "このプログラムは既にロードされています。";
 inline constexpr int kSecondCopyFlags = forms::kMbIconStop;
+// A refused second copy did not run: scripts that start the monitor can tell.
+inline constexpr int kSecondCopyExitCode = 1;
 
 struct PortErrorResponse {
   std::string message;                     // shown with kPortErrorFlags

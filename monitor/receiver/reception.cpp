@@ -133,7 +133,7 @@ void ReceptionPart::HandleLine(const std::string& line) {
   StoreReceivedLine(line);
   MonitorState& state = RunState();
   ++state.LineCounters[kLinesReceived];
-  main.Label3.SetCaption(CounterCaption(state.LineCounters[kLinesReceived]));
+  ShowCounter(main.Label3, state.LineCounters[kLinesReceived]);
   ShowCounterColours(CounterMoment::Counting);
   forms::DoEvents();
 }

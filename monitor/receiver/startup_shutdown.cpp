@@ -46,7 +46,7 @@ void ReceptionPart::Form_Load() {
   if (onTablesInitialised) onTablesInitialised();
   if (forms::GetServices().secondCopy->AnotherCopyRuns()) {
     forms::GetServices().messageBox->Show(kSecondCopyMessage, kSecondCopyFlags);
-    forms::EndProgram();
+    forms::EndProgram(kSecondCopyExitCode);
     return;
   }
   forms::DoEvents();

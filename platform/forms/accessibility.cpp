@@ -80,7 +80,9 @@ class CaptionAccessible final : public ContainerAccessible {
         return SpokenText(ShownCaption(caption ? caption.data() : widget()));
       }
       case QAccessible::Value:
-        return hasValue_ ? SpokenText(ShownCaption(widget())) : QString();
+        if (!hasValue_) return {};
+        if (const auto* label = dynamic_cast<const LabelWidget*>(widget())) return SpokenText(label->AccessibleValue());
+        return SpokenText(ShownCaption(widget()));
       default:
         return QAccessibleWidget::text(kind);
     }

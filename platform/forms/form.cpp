@@ -213,6 +213,13 @@ void Form::SetWindowState(WindowState state) {
   w.setWindowState(flags);
 }
 
+// The catalogue lookup behind forms::Tr: Qt's, through the installed
+// translators (none: the source text).
+std::string QtLookup(std::string_view context, std::string_view source) {
+  const std::string c(context), s(source);
+  return QCoreApplication::translate(c.c_str(), s.c_str()).toStdString();
+}
+
 std::string MissingDisplayReason(const char* qpaPlatform, const char* waylandDisplay, const char* x11Display) {
   const auto set = [](const char* value) { return value != nullptr && value[0] != '\0'; };
   const std::string_view platform = set(qpaPlatform) ? qpaPlatform : "";
@@ -243,13 +250,6 @@ void HoldMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
 }
 
 }  // namespace
-
-// The catalogue lookup behind forms::Tr: Qt's, through the installed
-// translators (none: the source text).
-std::string QtLookup(std::string_view context, std::string_view source) {
-  const std::string c(context), s(source);
-  return QCoreApplication::translate(c.c_str(), s.c_str()).toStdString();
-}
 
 struct Application::Impl {
   Impl(int& argc, char** argv) : held(qInstallMessageHandler(HoldMessage)), app(argc, argv) {

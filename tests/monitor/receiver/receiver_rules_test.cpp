@@ -91,9 +91,9 @@ TEST(PortErrorTest, MessageAndRequestsByErrorCode) {
        {REQ_ERR_CLEAR, REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}, "gpsd://h:2947/dev/ttyUSB9"},
       {-11, "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -11\n\rgpsd: gpsd://h\n\rgpsd に受信機がありません",
        {REQ_ERR_CLEAR, REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}, "gpsd://h"},
-      {16384, gone + "gpsd://h/dev/gps0\n\rgpsd との接続か gpsd の装置 /dev/gps0 がなくなりました",
+      {16384, gone + "gpsd://h/dev/gps0\n\rgpsd との接続か gpsd の装置 /dev/gps0 がなくなりました (戻れば自動で再接続します)",
        {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}, "gpsd://h/dev/gps0"},
-      {16384 | 1, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16385\n\rgpsd: gpsd:\n\rgpsd との接続か gpsd の受信機がなくなりました",
+      {16384 | 1, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16385\n\rgpsd: gpsd:\n\rgpsd との接続か gpsd の受信機がなくなりました (戻れば自動で再接続します)",
        {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}, "gpsd:"},
       {8, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 8", {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}, "gpsd:"},
       // Back after it went away: said, and nothing received since is dropped.
