@@ -6,6 +6,7 @@
 #include <QMultiHash>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 #include <typeinfo>
 
 #include "platform/forms/widgets.h"
@@ -67,7 +68,7 @@ class ContainerAccessible : public QAccessibleWidget {
 // A label (static text) or a frame (grouping): named by the caption label
 // linked to it, else by its shown caption, unless the design gave it a name
 // of its own.
-class CaptionAccessible final : public ContainerAccessible {
+class CaptionAccessible final : public ContainerAccessible, public QAccessibleTextInterface {
  public:
   CaptionAccessible(QWidget* widget, QAccessible::Role role, bool hasValue)
       : ContainerAccessible(widget, role), hasValue_(hasValue) {}
@@ -80,9 +81,7 @@ class CaptionAccessible final : public ContainerAccessible {
         return SpokenText(ShownCaption(caption ? caption.data() : widget()));
       }
       case QAccessible::Value:
-        if (!hasValue_) return {};
-        if (const auto* label = dynamic_cast<const LabelWidget*>(widget())) return SpokenText(label->AccessibleValue());
-        return SpokenText(ShownCaption(widget()));
+        return Heard();
       default:
         return QAccessibleWidget::text(kind);
     }
@@ -97,12 +96,49 @@ class CaptionAccessible final : public ContainerAccessible {
         if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(other.data())) found.append({a, relation});
       }
     };
-    add({CaptionOf().value(widget())}, QAccessible::Labelled);
-    add(ValueOf().values(widget()), QAccessible::Label);
+    // Qt's pairs name what the other one is to this one: a value's caption
+    // is its Label, a caption's value is Labelled by it.
+    add({CaptionOf().value(widget())}, QAccessible::Label);
+    add(ValueOf().values(widget()), QAccessible::Labelled);
     return found;
   }
 
+  // A label's text also as text: screen readers on AT-SPI read a label's
+  // content there, its name being the caption.
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface && hasValue_) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+  void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int startOffset, int endOffset) const override {
+    const QString heard = Heard();
+    if (endOffset < 0 || endOffset > heard.size()) endOffset = static_cast<int>(heard.size());
+    startOffset = std::clamp(startOffset, 0, endOffset);
+    return heard.mid(startOffset, endOffset - startOffset);
+  }
+  int characterCount() const override { return static_cast<int>(Heard().size()); }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* startOffset, int* endOffset) const override {
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+  }
+
  private:
+  QString Heard() const {
+    if (!hasValue_) return {};
+    if (const auto* label = dynamic_cast<const LabelWidget*>(widget())) return SpokenText(label->AccessibleValue());
+    return SpokenText(ShownCaption(widget()));
+  }
+
   bool hasValue_;
 };
 

@@ -123,11 +123,17 @@ TEST_F(MonitorWindows, ScreenReadersHearEachValueWithItsCaptionInEveryWindow) {
     EXPECT_EQ(a->text(QAccessible::Name).toStdString(), r.heardName);
     if (r.heardValue != nullptr) {
       EXPECT_EQ(a->text(QAccessible::Value).toStdString(), r.heardValue);
+      // AT-SPI readers take a label's content from its text.
+      ASSERT_NE(a->textInterface(), nullptr);
+      EXPECT_EQ(a->textInterface()->text(0, -1).toStdString(), r.heardValue);
+      EXPECT_EQ(a->textInterface()->characterCount(), QString::fromUtf8(r.heardValue).size());
     }
     if (r.caption == nullptr) continue;
     QWidget* caption = forms::inspect::WidgetOf(*r.form, r.caption, r.captionIndex);
-    EXPECT_TRUE(Related(a, QAccessible::Labelled, caption)) << "labelled by its caption";
-    EXPECT_TRUE(Related(QAccessible::queryAccessibleInterface(caption), QAccessible::Label, w)) << "the caption labels it";
+    // A pair names what the other one is to this one (as Qt's buddies do).
+    EXPECT_TRUE(Related(a, QAccessible::Label, caption)) << "its caption is its label";
+    EXPECT_TRUE(Related(QAccessible::queryAccessibleInterface(caption), QAccessible::Labelled, w))
+        << "the caption's value is labelled by it";
   }
 
   // Text1 is the received line: named by its caption, read only.
@@ -136,7 +142,7 @@ TEST_F(MonitorWindows, ScreenReadersHearEachValueWithItsCaptionInEveryWindow) {
   EXPECT_EQ(text->text(QAccessible::Name).toStdString(), "受信データ");
   EXPECT_TRUE(text->state().readOnly);
   EXPECT_TRUE(Related(QAccessible::queryAccessibleInterface(forms::inspect::WidgetOf(windows_.form1, "Label1")),
-                      QAccessible::Label, forms::inspect::WidgetOf(windows_.form1, "Text1")));
+                      QAccessible::Labelled, forms::inspect::WidgetOf(windows_.form1, "Text1")));
 
   for (forms::Form* form : {static_cast<forms::Form*>(&windows_.form1), static_cast<forms::Form*>(&windows_.form2),
                             static_cast<forms::Form*>(&windows_.form3), static_cast<forms::Form*>(&windows_.form4),
