@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/forms/accessibility.h"
 #include "platform/forms/drawing_widget.h"
 #include "platform/forms/services/translation.h"
 #include "platform/forms/twips.h"
@@ -122,6 +123,10 @@ QWidget* MakeTextBox(std::string_view form, const ControlDesign& row, QWidget* p
     w = new QLineEdit(DesignText(form, row.caption), parent);
   }
   SetColours(w, QPalette::Base, row.back, QPalette::Text, row.fore.value_or(Rgb(0, 0, 0)));
+  if (row.readOnly) {
+    if (auto* box = dynamic_cast<QPlainTextEdit*>(w)) box->setReadOnly(true);
+    if (auto* line = dynamic_cast<QLineEdit*>(w)) line->setReadOnly(true);
+  }
   return w;
 }
 
@@ -198,6 +203,16 @@ FormWindow::FormWindow(Form& form)
   SetTabChain();
   for (const ControlDesign& row : design_.controls) {
     if (auto it = widgets_.find({row.name, row.index}); it != widgets_.end()) ConnectEvents(row, it->second);
+  }
+  for (const ControlDesign& row : design_.controls) {
+    if (row.labelledBy.name.empty()) continue;
+    auto value = widgets_.find({row.name, row.index});
+    auto caption = widgets_.find({row.labelledBy.name, row.labelledBy.index});
+    if (value == widgets_.end() || caption == widgets_.end()) {
+      throw std::logic_error(std::string(design_.name) + ": " + KeyText({row.name, row.index}) + " labelled by " +
+                             KeyText({row.labelledBy.name, row.labelledBy.index}) + ", which is missing");
+    }
+    LinkCaption(value->second, caption->second);
   }
 }
 
