@@ -4,6 +4,7 @@
 
 #include "monitor/receiver/line_store.h"
 #include "monitor/receiver/port_errors.h"
+#include "monitor/receiver/port_link.h"
 #include "monitor/shared/reception_gate.h"
 #include "monitor/receiver/receiver_command.h"
 #include "monitor/receiver/reception_part.h"
@@ -42,7 +43,7 @@ void ReceptionPart::FollowPortOpenings() {
   arrivals_.clear();
   arrivalBytes_ = 0;
   gapPending_ = false;
-  hunt_.Restart(Now(), form1().Rs232c1.Property("BaudRate"));
+  hunt_.Restart(PortOpenedAt(), form1().Rs232c1.Property("BaudRate"));
   NoteSpeedInUse(hunt_.Current().bitsPerSecond, false);
 }
 
@@ -52,15 +53,34 @@ void ReceptionPart::Arrive(std::string bytes) {
     lines_.Feed(bytes);
     return;
   }
-  // Nothing handles them while a box is shown: a flood is bounded as the
-  // receive queue bounds it.
+  // Nothing handles them now: the port holds what comes next, so the
+  // driver's queue fills and the line holds the sender back. The blocks
+  // already on their way still come; a flood beyond that bound is dropped
+  // as a full receive queue drops it.
   if (arrivalBytes_ + bytes.size() > LineAssembler::kMostWaiting) {
     gapPending_ = true;
-    return;
+  } else {
+    arrivalBytes_ += bytes.size();
+    arrivals_.push_back({std::move(bytes), gapPending_});
+    gapPending_ = false;
   }
-  arrivalBytes_ += bytes.size();
-  arrivals_.push_back({std::move(bytes), gapPending_});
-  gapPending_ = false;
+  // After the block is in place: the hold's refresh may report a loss that
+  // lies just after it.
+  HoldPort();
+}
+
+void ReceptionPart::HoldPort() {
+  if (held_) return;
+  held_ = true;
+  form1().Rs232c1.Method(REQ_RX_HOLD);
+}
+
+// Once every line waiting is handled: what the driver kept meanwhile is
+// announced at once.
+void ReceptionPart::ResumePort() {
+  if (!held_ || handling_ || showingError_ || !form1().Loaded()) return;
+  held_ = false;
+  form1().Rs232c1.Method(REQ_RX_RESUME);
 }
 
 // The error word tells of bytes lost since the previous read: just before
@@ -100,27 +120,42 @@ void ReceptionPart::HandleWaitingLines() {
     HandleLine(*line);
   }
   handling_ = false;
+  ResumePort();
 }
 
 void ReceptionPart::HandleLine(const std::string& line) {
   Form1& main = form1();
   DispatchLine(ParseReceivedLine(line), LineSource::Received);
-  if (hunt_.Hunting() && NmeaSelected() && HasGoodChecksum(line)) {
-    hunt_.GoodSentence();
-    NoteSpeedInUse(hunt_.Current().bitsPerSecond, true);
+  if (NmeaSelected() && HasGoodChecksum(line)) {
+    const bool wasHunting = hunt_.Hunting();
+    hunt_.GoodSentence(Now());
+    if (wasHunting) NoteSpeedInUse(hunt_.Current().bitsPerSecond, true);
   }
   StoreReceivedLine(line);
   MonitorState& state = RunState();
   ++state.LineCounters[kLinesReceived];
-  main.Label3.SetCaption(CounterCaption(state.LineCounters[kLinesReceived]));
+  ShowCounter(main.Label3, state.LineCounters[kLinesReceived]);
   ShowCounterColours(CounterMoment::Counting);
   forms::DoEvents();
 }
 
+// The hunt's clock: it steps while nothing arrives at the wrong speed.
+void ReceptionPart::tmrSpeedHunt_Timer() {
+  if (!form1().Loaded()) return;
+  if (!NmeaSelected()) {
+    form1().tmrSpeedHunt.SetEnabled(false);
+    return;
+  }
+  if (handling_ || showingError_) return;
+  FollowPortOpenings();
+  HuntSpeed();
+}
+
 // While no good sentence comes the port is reopened at the next speed; the
-// line under way is then not whole.
+// line under way is then not whole. A kept speed that lost its sentences
+// is hunted anew, and the settings window says so.
 void ReceptionPart::HuntSpeed() {
-  if (!NmeaSelected() || !ReceptionMayRun()) return;
+  if (!NmeaSelected() || !ReceptionMayRun() || DeviceGone()) return;
   const std::optional<LineSpeed> next = hunt_.Next(Now());
   if (!next) return;
   forms::CustomControl& port = form1().Rs232c1;
@@ -133,14 +168,23 @@ void ReceptionPart::HuntSpeed() {
 // The control's own ErrorCode is read, not the argument. One box at a time:
 // errors raised while it is shown (its modal loop delivers the control's
 // events) are taken into it, and the requests that follow it clear them.
-// While the speed is hunted, line errors are expected and shown in no box.
+// While the speed is hunted, line errors are expected and shown in no box;
+// a vanished device is always told, and ends the hunt until the port is
+// opened anew.
 void ReceptionPart::Rs232c1_Error(std::int16_t&) {
+  // An error of the port's first reads belongs to the hunt that its opening
+  // (a confirm or cancel of the settings) started, not to the speed kept.
+  FollowPortOpenings();
   forms::CustomControl& port = form1().Rs232c1;
   const int code = port.Property("ErrorCode");
   if (code > 0) NoteLostBytes();
+  const bool gone = code > 0 && (code & kDeviceGoneBit) != 0;
+  const bool back = code == kLinkBackBit;
+  if (gone) goneAtOpening_ = PortOpenings();
+  if (back) goneAtOpening_.reset();
   if (showingError_) return;
-  const PortErrorResponse response = RespondToPortError(code);
-  const bool hunting = code > 0 && NmeaSelected() && hunt_.Hunting();
+  const PortErrorResponse response = RespondToPortError(code, PortLinkTarget(port.Property("PortName")));
+  const bool hunting = code > 0 && !gone && !back && NmeaSelected() && hunt_.Hunting();
   if (!hunting) {
     showingError_ = true;
     forms::GetServices().messageBox->Show(response.message, kPortErrorFlags);
@@ -152,6 +196,8 @@ void ReceptionPart::Rs232c1_Error(std::int16_t&) {
   HandleWaitingLines();
   if (!handling_ && hunting) HuntSpeed();
 }
+
+bool ReceptionPart::DeviceGone() const { return goneAtOpening_ && *goneAtOpening_ == PortOpenings(); }
 
 // Without a command pending nothing is sent: the control would otherwise
 // write its whole work area, 1024 NUL bytes, to the receiver.

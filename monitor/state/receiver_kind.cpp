@@ -34,7 +34,17 @@ LineKind ClassifyLine(std::string_view text) { return Classify(text, 0); }
 LineKind ClassifyReceivedLine(std::string_view line) { return Classify(line, kLineEndLength); }
 
 bool OpensALine(std::string_view text) {
-  return text.starts_with('$') || text.starts_with(InfoOf(LineKind::Ips).mark);
+  for (std::string_view mark : kLineMarks) {
+    if (text.starts_with(mark)) return true;
+  }
+  return false;
+}
+
+std::size_t MarkEndingAt(std::string_view text) {
+  for (std::string_view mark : kLineMarks) {
+    if (text.ends_with(mark)) return text.size() - mark.size();
+  }
+  return std::string_view::npos;
 }
 
 }  // namespace monitor

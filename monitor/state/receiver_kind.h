@@ -124,10 +124,16 @@ LineKind ClassifyLine(std::string_view text);
 // exactly 110 characters in all.
 LineKind ClassifyReceivedLine(std::string_view line);
 
-// A line whose first characters open a line of one of the receivers: the
-// IPS-3000 mark or the "$" of an NMEA sentence. A stream joined in the
-// middle of a line starts with neither.
+// What a line of one of the receivers starts with: the IPS-3000 mark, or
+// the "$" or "!" of an NMEA sentence. Neither occurs inside a line.
+inline constexpr std::array<std::string_view, 3> kLineMarks{{InfoOf(LineKind::Ips).mark, "$", "!"}};
+
+// A line whose first characters are a mark. A stream joined in the middle
+// of a line starts with none.
 bool OpensALine(std::string_view text);
+
+// Where the mark that ends `text` starts; npos when `text` ends in none.
+std::size_t MarkEndingAt(std::string_view text);
 
 // An NMEA sentence ("$", body, "*", two hex digits, then only the line end)
 // whose checksum, the XOR of the body's characters, is right. What a line

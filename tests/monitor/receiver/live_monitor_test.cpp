@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QDeadlineTimer>
 #include <QPaintEvent>
 #include <QTimer>
@@ -24,6 +25,7 @@
 
 #include "monitor/display/line_decisions.h"
 #include "monitor/shared/line_handlers.h"
+#include "monitor/shared/reception_gate.h"
 #include "monitor/shared/serial_requests.h"
 #include "monitor/shared/run_state.h"
 #include "platform/forms/widget_access.h"
@@ -197,7 +199,9 @@ TEST_F(LiveMonitorTest, AnRmcSentenceAfterRecordsUnloadsTheIpsWindowsAndEmptiesT
   EXPECT_TRUE(F1().ips3000disp.Enabled() && F1().satdisp.Enabled());
 }
 
-// Where the blocks are cut does not matter: every whole line is handled once.
+// Where the blocks are cut, and which line end the receiver uses, does not
+// matter: every whole line is handled once, as soon as its end has come;
+// bytes that came before a line without a line end are no line.
 TEST_F(LiveMonitorTest, EveryWholeLineOfEveryBlockIsHandledInOrder) {
   const std::string gga = "$GPGGA,123519,3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,*00\r\n";
   std::string ten;
@@ -206,28 +210,36 @@ TEST_F(LiveMonitorTest, EveryWholeLineOfEveryBlockIsHandledInOrder) {
   struct Case {
     const char* name;
     std::vector<std::string> blocks;
-    std::int64_t lines;
-    std::string shown;  // Text1 afterwards
+    std::vector<std::int64_t> lines;  // counted after each block
+    std::string shown;                // Text1 afterwards
   };
   const Case cases[] = {
-      {"two lines in one block", {kRecordLine + kRmc + "\r\n"}, 2, kRmc + "\r\n"},
-      {"ten lines in one block", {ten}, 10, kRmc + "\r\n"},
-      {"a record split across two blocks", {kRecord.substr(0, 50), kRecord.substr(50) + "\r\n"}, 1, kRecordLine},
-      {"split between CR and LF", {kRmc + "\r", "\n" + kRecordLine}, 2, kRecordLine},
-      {"a line without CR waits for its end", {std::string(120, 'x'), "\r\n"}, 1, kRecordLine},
+      {"two lines in one block", {kRecordLine + kRmc + "\r\n"}, {2}, kRmc + "\r\n"},
+      {"ten lines in one block", {ten}, {10}, kRmc + "\r\n"},
+      {"a record split across two blocks", {kRecord.substr(0, 50), kRecord.substr(50) + "\r\n"}, {0, 1}, kRecordLine},
+      {"a line ends at its CR, before the LF", {kRmc + "\r", "\n" + kRecordLine}, {1, 2}, kRecordLine},
+      {"a line without CR waits for its end", {std::string(120, 'x'), "\r\n"}, {0, 1}, kRecordLine},
+      {"lines ended by LF only", {kRecord + "\n" + kRmc + "\n"}, {2}, kRmc + "\r\n"},
+      {"lines ended by CR only", {kRmc + "\r", kRecord + "\r"}, {1, 2}, kRecordLine},
+      {"a noise byte before a sentence", {"\x01" + kRmc + "\r\n"}, {1}, kRmc + "\r\n"},
+      {"a cut sentence before a record", {"$GPGSV,3,1,1", kRecordLine}, {0, 1}, kRecordLine},
   };
   for (const Case& c : cases) {
     const auto before = Received();
     const auto sent = m_.services.clipboard.History().size();
     for (std::size_t i = 0; i + 1 < c.blocks.size(); ++i) {
       m_.line.Write(c.blocks[i]);
-      m_.RunUntil([] { return false; }, std::chrono::milliseconds(50));
-      EXPECT_EQ(Received(), before) << c.name << ": nothing whole yet";
+      // Nothing whole yet: a while without a line; else the line, without more bytes.
+      m_.RunUntil([&] { return c.lines[i] > 0 && Received() >= before + c.lines[i]; },
+                  std::chrono::milliseconds(c.lines[i] > 0 ? 2000 : 50));
+      EXPECT_EQ(Received(), before + c.lines[i]) << c.name << ": after block " << i;
     }
-    ASSERT_TRUE(m_.Receive(c.blocks.back(), c.lines)) << c.name;
+    const std::int64_t lines = c.lines.back();
+    const std::int64_t earlier = c.blocks.size() > 1 ? c.lines[c.blocks.size() - 2] : 0;
+    ASSERT_TRUE(m_.Receive(c.blocks.back(), lines - earlier)) << c.name;
     m_.RunUntil([] { return false; }, std::chrono::milliseconds(50));
-    EXPECT_EQ(Received(), before + c.lines) << c.name;
-    EXPECT_EQ(F1().Label3.Caption(), " " + std::to_string(before + c.lines)) << c.name;
+    EXPECT_EQ(Received(), before + lines) << c.name;
+    EXPECT_EQ(F1().Label3.Caption(), " " + std::to_string(before + lines)) << c.name;
     EXPECT_EQ(F1().Text1.Text(), c.shown) << c.name;
     std::string all;
     for (const std::string& b : c.blocks) all += b;
@@ -284,6 +296,33 @@ TEST_F(LiveMonitorTest, EveryLineShowsTheCounterRunning) {
   ASSERT_TRUE(m_.Receive("$GPGSV,1,1,00*79\r\n"));
   EXPECT_EQ(F1().Label3.BackColor(), Form(monitor::shade::kYellow));
   EXPECT_EQ(F1().Label6.BackColor(), Form(monitor::shade::kDarkOlive)) << "not recording";
+}
+
+// Past six digits the counter still fits its label without losing digits
+// in front; a screen reader gets the whole figure.
+TEST_F(LiveMonitorTest, ACounterPastSixDigitsShowsAShortFormThatFits) {
+  const struct {
+    std::int64_t before;
+    const char* shown;
+    const char* value;
+  } rows[] = {
+      {0, " 1", " 1"},
+      {999998, " 999999", " 999999"},
+      {999999, " 1000k", "1000000"},
+      {1025059, " 1025k", "1025060"},
+      {99999998, " 99999k", "99999999"},
+      {99999999, " 100M", "100000000"},
+      {9223372036854775806, " 9223P", "9223372036854775807"},
+  };
+  QWidget* label = forms::inspect::WidgetOf(F1(), "Label3");
+  for (const auto& r : rows) {
+    monitor::RunState().LineCounters[monitor::kLinesReceived] = r.before;
+    ASSERT_TRUE(m_.Receive("$GPGSV,1,1,00*79\r\n")) << r.before;
+    EXPECT_EQ(F1().Label3.Caption(), r.shown) << r.before;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Value).toStdString(), r.value) << r.before;
+  }
 }
 
 // Notes what the widgets of one window paint, in the window's coordinates.
@@ -399,21 +438,46 @@ TEST_F(LiveMonitorTest, AFixOnTheHourSetsTheClockAndTheJapanTimeIsKept) {
 }
 
 // With every line handled, the sentence of the whole hour is never missed:
-// the clock is set once, at hh:00:00, however the blocks cut the stream.
+// the clock is set once an hour, however many sentences a second come and
+// however the blocks cut the stream, to the first one's instant with its
+// fraction; a first second lost leaves the second one to set it.
 TEST_F(LiveMonitorTest, TheClockIsSetOnceOnTheWholeHourFromAStreamOfSentences) {
   monitor::RunSettings().JstDisplay = 1;
   monitor::RunSettings().SetPcClock = 1;
-  std::string stream;
-  for (const char* utc : {"025958", "025959", "030000", "030001", "030002"}) {
-    stream += std::string("$GPGGA,") + utc + ",3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,*00\r\n";
-    stream += std::string("$GPRMC,") + utc + ",A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A\r\n";
-    stream += "$GPGSV,1,1,01,04,45,123,42*70\r\n";
+  struct Case {
+    const char* name;
+    int hour;           // UTC
+    int perSecond;      // sentences a second
+    double from, to;    // seconds from the whole hour
+    int setMs;          // the instant set, in ms after the whole hour
+  };
+  const Case cases[] = {
+      {"one a second", 3, 1, -2, 2, 0},
+      {"ten a second", 4, 10, -1, 1.95, 0},
+      {"five a second, the first lost", 5, 5, 0.2, 1.9, 200},
+      {"one a second, the whole second lost", 6, 1, 1, 3, 1000},
+  };
+  for (const Case& c : cases) {
+    std::string stream;
+    std::int64_t lines = 0;
+    for (int tick = static_cast<int>(c.from * c.perSecond); tick <= static_cast<int>(c.to * c.perSecond); ++tick) {
+      const int tenths = (tick * 10 / c.perSecond + 36000) % 36000;  // from hh-1:00:00
+      const int hour = tick < 0 ? c.hour - 1 : c.hour;
+      char utc[16];
+      std::snprintf(utc, sizeof utc, "%02d%02d%02d.%d", hour, tenths / 600 % 60, tenths / 10 % 60, tenths % 10);
+      stream += std::string("$GPGGA,") + utc + ",3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,*00\r\n";
+      stream += std::string("$GPRMC,") + utc + ",A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A\r\n";
+      lines += 2;
+    }
+    const std::size_t setBefore = m_.services.clockSetter.Instants().size();
+    const auto receivedBefore = Received();
+    for (std::size_t at = 0, n = 7; at < stream.size(); at += n, n = n * 3 % 97 + 5) m_.line.Write(stream.substr(at, n));
+    ASSERT_TRUE(m_.RunUntil([&] { return Received() == receivedBefore + lines; })) << c.name << " " << Received();
+    const auto& set = m_.services.clockSetter.Instants();
+    ASSERT_EQ(set.size(), setBefore + 1) << c.name;
+    const auto wholeHour = std::chrono::sys_seconds{forms::ToSysSeconds({1995, 6, 12, c.hour, 0, 0})};
+    EXPECT_EQ(set.back() - wholeHour, std::chrono::milliseconds{c.setMs}) << c.name;
   }
-  for (std::size_t at = 0, n = 7; at < stream.size(); at += n, n = n * 3 % 97 + 5) m_.line.Write(stream.substr(at, n));
-  ASSERT_TRUE(m_.RunUntil([&] { return Received() == 15; })) << Received();
-  // 12:00:00 Japan time, given to the clock as the instant it is: 03:00:00 UTC.
-  EXPECT_EQ(m_.services.clockSetter.Calls(), (std::vector<forms::DateTime>{{1995, 6, 12, 3, 0, 0}}));
-  EXPECT_EQ(m_.services.clipboard.History().size(), 5u) << "every fix";
 }
 
 TEST_F(LiveMonitorTest, TransmitSendsTheInitialisationOnce) {
@@ -426,6 +490,71 @@ TEST_F(LiveMonitorTest, TransmitSendsTheInitialisationOnce) {
   Control().Method(monitor::REQ_TX_EVENT);
   EXPECT_EQ(monitor::RunSettings().InitPending, 0);
   EXPECT_TRUE(m_.line.Read(1, std::chrono::milliseconds(300)).empty()) << "nothing more, and nothing without a command";
+}
+
+// The NMEA speed hunt on its own timer, its time the test clock's: it steps
+// while the line is silent, keeps a speed while good sentences come, hunts
+// again when the kept speed brings none for a while, and a confirm or a
+// cancel of the settings starts it anew before the port's first read, so
+// the line errors of that read are no box.
+TEST_F(LiveMonitorTest, TheSpeedHuntStepsOnItsTimer) {
+  const std::string good = kRmc.substr(0, kRmc.size() - 2) + "69\r\n";
+  monitor::Form1& f = F1();
+  monitor::Form2& settings = m_.windows->form2;
+  const auto speed = [&] { return Control().Property("BaudRate"); };
+  const auto tick = [&](double seconds) {
+    m_.services.clock.Advance(seconds);
+    f.tmrSpeedHunt_Timer();
+  };
+  EXPECT_FALSE(f.tmrSpeedHunt.Enabled()) << "the IPS-3000 is not hunted";
+  f.setope.Click();
+  settings.Option8.SetValue(true);
+  settings.Command1.Click();
+  EXPECT_TRUE(f.tmrSpeedHunt.Enabled());
+  ASSERT_EQ(speed(), 2);
+
+  tick(1.0);
+  EXPECT_EQ(speed(), 2) << "not yet";
+  tick(0.6);
+  EXPECT_EQ(speed(), 3) << "nothing came: the timer steps";
+  tick(1.6);
+  EXPECT_EQ(speed(), 4);
+  EXPECT_EQ(monitor::SpeedInUseCaption(), "速度探索中 19200bps");
+  for (int second = 0; second < 8; ++second) {
+    ASSERT_TRUE(m_.Receive(good)) << second;
+    tick(1.0);
+    ASSERT_EQ(speed(), 4) << "kept while good sentences come, second " << second;
+  }
+  EXPECT_EQ(monitor::SpeedInUseCaption(), "受信中 19200bps");
+
+  // The receiver was set to another speed: nothing good for a while.
+  tick(3.9);
+  EXPECT_EQ(speed(), 4);
+  tick(0.2);
+  EXPECT_EQ(speed(), 5) << "hunted again from the next speed";
+  EXPECT_EQ(monitor::SpeedInUseCaption(), "速度探索中 38400bps");
+  ASSERT_TRUE(m_.Receive(good));
+  EXPECT_EQ(monitor::SpeedInUseCaption(), "受信中 38400bps");
+
+  for (const bool confirm : {true, false}) {
+    SCOPED_TRACE(confirm ? "confirmed" : "cancelled");
+    ASSERT_TRUE(m_.Receive(good));
+    f.setope.Click();
+    (confirm ? settings.Command1 : settings.Command2).Click();
+    // The first read at the speed the port opened with, before any block.
+    Control().SetProperty("ErrorCode", 8);
+    Control().Method(monitor::REQ_ERR_EVENT);
+    EXPECT_TRUE(m_.services.messageBox.GetShown().empty()) << "a framing error of the new hunt";
+    EXPECT_TRUE(f.tmrSpeedHunt.Enabled());
+  }
+  // The IPS-3000 chosen: the timer stops at its next tick, the speed stays.
+  f.setope.Click();
+  settings.Option9.SetValue(true);
+  settings.Command1.Click();
+  const int ipsSpeed = speed();
+  tick(10);
+  EXPECT_FALSE(f.tmrSpeedHunt.Enabled());
+  EXPECT_EQ(speed(), ipsSpeed);
 }
 
 TEST_F(LiveMonitorTest, ALineErrorIsShownAndTheBuffersCleared) {
@@ -830,6 +959,7 @@ TEST(SecondCopyTest, IsRefusedAfterThePictureWithoutOpeningThePort) {
   EXPECT_EQ(m.services.messageBox.GetShown()[0].text, "このプログラムは既にロードされています。");
   EXPECT_EQ(m.services.messageBox.GetShown()[0].flags, 16);
   EXPECT_TRUE(forms::ProgramEnded());
+  EXPECT_EQ(forms::ProgramExitCode(), 1) << "a script can tell the copy did not run";
   EXPECT_NEAR(m.services.clock.Paused(), 2.0, 1e-6) << "the picture came first";
   EXPECT_EQ(m.log->requests, std::vector<std::string>{}) << "no port opened";
 }
@@ -886,6 +1016,30 @@ TEST(SimulatorTest, FeedsTheMonitorLive) {
   EXPECT_FALSE(m.windows->form5.Label15(12).Caption().empty());
   EXPECT_FALSE(m.windows->form3.Label9(0).Caption().empty());
   EXPECT_TRUE(m.services.messageBox.GetShown().empty());
+}
+
+// The hunt's steps on its timer: the last speed of six, at 115200 bit/s, is
+// found within README's figure (five steps of the patience, then the first
+// whole sentence); the figure printed is the one README gives.
+TEST(SimulatorTest, TheSpeedHuntFindsAReceiverAt115200InTime) {
+  LiveMonitor m;
+  ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
+  forms::SystemClock clock;  // the hunt's patience is real time, as the simulator's seconds are
+  forms::GetServices().clock = &clock;
+  Simulator sim(m, {"--nmea-speed", "115200", "--talker", "gp", "--invalid-start", "0"});
+  ASSERT_TRUE(sim.Linked());
+  m.Start();
+  m.Form1().setope.Click();
+  m.windows->form2.Option8.SetValue(true);
+  m.windows->form2.Command1.Click();
+  const auto started = std::chrono::steady_clock::now();
+  const auto& sent = m.services.clipboard.History();
+  EXPECT_TRUE(m.RunUntil([&] { return !sent.empty(); }, std::chrono::seconds(30)));
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("115200 bit/s found, first fix after %.1f s\n", took);
+  EXPECT_EQ(m.Form1().Rs232c1.Property("BaudRate"), 7);
+  EXPECT_LE(took, 10.0) << "README: within 10 s";
+  EXPECT_TRUE(m.services.messageBox.GetShown().empty()) << "no line error is told while hunting";
 }
 
 // An NMEA receiver at 38400 bit/s: the monitor starts at 4800, sees only
