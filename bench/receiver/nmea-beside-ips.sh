@@ -10,7 +10,14 @@
 # line, the fix shown and put on the clipboard once a second). Prints the four
 # and their ratios.
 #
+# The NMEA receiver's seconds hold RMC, GGA, GSA and GSV (of two talkers),
+# which the monitor all uses. With BEFORE=DIR (the bin folder of another
+# build, for example the build before a change) a fifth monitor of that
+# build reads the same kind of receiver over the same seconds, and the ratio
+# of the two is printed.
+#
 #   xvfb-run -a bench/receiver/nmea-beside-ips.sh [SECONDS]
+#   BEFORE=/tmp/before/build/bin xvfb-run -a bench/receiver/nmea-beside-ips.sh 60
 #
 # Needs a built tree (cmake --build --preset dev); ROVANTIS_BUILD names another.
 set -euo pipefail
@@ -27,10 +34,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# start NAME SIM-OPTIONS...: a simulator and a monitor with folders of their own.
+# start NAME BIN SIM-OPTIONS...: a simulator and a monitor with folders of their own.
 start() {
-  local name=$1
-  shift
+  local name=$1 monitor_bin=$2
+  shift 2
   local dir=$work/$name
   mkdir -p "$dir/config/rovantis/devices" "$dir/runtime"
   chmod 700 "$dir/runtime"
@@ -38,13 +45,15 @@ start() {
     "$bin/rovantis-sim" --link "$dir/config/rovantis/devices/com1" "$@" >/dev/null 2>&1 &
   pids+=($!)
   for _ in $(seq 50); do [ -e "$dir/config/rovantis/devices/com1" ] && break; sleep 0.1; done
-  (cd "$dir" && XDG_CONFIG_HOME=$dir/config XDG_RUNTIME_DIR=$dir/runtime exec "$bin/rovantis") &
+  (cd "$dir" && XDG_CONFIG_HOME=$dir/config XDG_RUNTIME_DIR=$dir/runtime exec "$monitor_bin/rovantis") &
   pids+=($!)
   eval "${name}_pid=$!"
 }
 
-start ips
-start nmea --kind nmea --talker mixed --cycle-bytes 600
+start ips "$bin"
+start nmea "$bin" --kind nmea --talker mixed --cycle-bytes 600
+before=${BEFORE:-}
+if [ -n "$before" ]; then start before "$before" --kind nmea --talker mixed --cycle-bytes 600; fi
 # reader NAME PROGRAM: a bare reader on an NMEA simulator of its own.
 reader() {
   local dir=$work/$1
@@ -69,10 +78,14 @@ cpu_ns() {
 }
 ips_before=$(cpu_ns "$ips_pid") nmea_before=$(cpu_ns "$nmea_pid") least_before=$(cpu_ns "$least_pid")
 floor_before=$(cpu_ns "$floor_pid")
+old_before=0
+if [ -n "$before" ]; then old_before=$(cpu_ns "$before_pid"); fi
 sleep "$seconds"
 ips_ns=$(($(cpu_ns "$ips_pid") - ips_before)) nmea_ns=$(($(cpu_ns "$nmea_pid") - nmea_before))
 least_ns=$(($(cpu_ns "$least_pid") - least_before)) floor_ns=$(($(cpu_ns "$floor_pid") - floor_before))
-awk -v i="$ips_ns" -v n="$nmea_ns" -v l="$least_ns" -v f="$floor_ns" -v s="$seconds" 'BEGIN {
+old_ns=0
+if [ -n "$before" ]; then old_ns=$(($(cpu_ns "$before_pid") - old_before)); fi
+awk -v i="$ips_ns" -v n="$nmea_ns" -v l="$least_ns" -v f="$floor_ns" -v o="$old_ns" -v s="$seconds" 'BEGIN {
   printf "IPS-3000, one record a second:           %.3f%% of one core over %d s\n", i / 1e7 / s, s
   printf "NMEA at 9600, ten sentences a second:    %.3f%% of one core over %d s\n", n / 1e7 / s, s
   printf "least reader, same receiver:             %.3f%% of one core over %d s\n", l / 1e7 / s, s
@@ -80,4 +93,8 @@ awk -v i="$ips_ns" -v n="$nmea_ns" -v l="$least_ns" -v f="$floor_ns" -v s="$seco
   if (i > 0) printf "ratio NMEA / IPS-3000: %.2f\n", n / i
   if (l > 0) printf "ratio NMEA / least reader: %.2f\n", n / l
   if (f > 0) printf "ratio NMEA / floor reader: %.2f\n", n / f
+  if (o > 0) {
+    printf "the build BEFORE, same receiver:         %.3f%% of one core over %d s\n", o / 1e7 / s, s
+    printf "ratio NMEA / the build BEFORE: %.2f\n", n / o
+  }
 }'
