@@ -902,6 +902,30 @@ TEST_F(LiveMonitorTest, AFloodOfLineErrorsShowsOneBoxAtATime) {
 }
 
 // Another program holds COM1 when the monitor starts.
+// The hunt's timer never reopens a port whose opening was refused: the
+// refusal is told once, not again at every step.
+TEST(HeldPortTest, ARefusedOpenIsNotHuntedOnTheTimer) {
+  LiveMonitor m;
+  ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
+  const int holder = open(m.line.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+  m.Start();
+  m.Form1().setope.Click();
+  m.windows->form2.Option8.SetValue(true);
+  m.windows->form2.Command1.Click();
+  const auto opens = [&] { return std::count(m.log->requests.begin(), m.log->requests.end(), "REQ_OPEN"); };
+  ASSERT_EQ(opens(), 2);
+  ASSERT_EQ(m.services.messageBox.GetShown().size(), 2u);
+  for (int step = 0; step < 8; ++step) {
+    m.services.clock.Advance(1.6);
+    m.Form1().tmrSpeedHunt_Timer();
+  }
+  EXPECT_EQ(opens(), 2);
+  EXPECT_EQ(m.services.messageBox.GetShown().size(), 2u);
+  close(holder);
+}
+
 TEST(HeldPortTest, ARefusedOpenIsToldWithItsCodeAndTheFourRequests) {
   LiveMonitor m;
   ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
