@@ -902,30 +902,6 @@ TEST_F(LiveMonitorTest, AFloodOfLineErrorsShowsOneBoxAtATime) {
 }
 
 // Another program holds COM1 when the monitor starts.
-// The hunt's timer never reopens a port whose opening was refused: the
-// refusal is told once, not again at every step.
-TEST(HeldPortTest, ARefusedOpenIsNotHuntedOnTheTimer) {
-  LiveMonitor m;
-  ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
-  const int holder = open(m.line.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  ASSERT_GE(holder, 0);
-  ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
-  m.Start();
-  m.Form1().setope.Click();
-  m.windows->form2.Option8.SetValue(true);
-  m.windows->form2.Command1.Click();
-  const auto opens = [&] { return std::count(m.log->requests.begin(), m.log->requests.end(), "REQ_OPEN"); };
-  ASSERT_EQ(opens(), 2);
-  ASSERT_EQ(m.services.messageBox.GetShown().size(), 2u);
-  for (int step = 0; step < 8; ++step) {
-    m.services.clock.Advance(1.6);
-    m.Form1().tmrSpeedHunt_Timer();
-  }
-  EXPECT_EQ(opens(), 2);
-  EXPECT_EQ(m.services.messageBox.GetShown().size(), 2u);
-  close(holder);
-}
-
 TEST(HeldPortTest, ARefusedOpenIsToldWithItsCodeAndTheFourRequests) {
   LiveMonitor m;
   ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
@@ -939,6 +915,20 @@ TEST(HeldPortTest, ARefusedOpenIsToldWithItsCodeAndTheFourRequests) {
   EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_OPEN", "REQ_ERR_CLEAR", "REQ_RX_CLEAR", "REQ_TX_CLEAR",
                                                        "REQ_ERR_CLEAR", "REQ_RX_QUIET"}));
   EXPECT_EQ(m.Form1().Rs232c1.Property("Status"), 1);
+
+  // Nor does the hunt's timer reopen it at every step, telling it again.
+  m.Form1().setope.Click();
+  m.windows->form2.Option8.SetValue(true);
+  m.windows->form2.Command1.Click();
+  const auto opens = [&] { return std::count(m.log->requests.begin(), m.log->requests.end(), "REQ_OPEN"); };
+  ASSERT_EQ(opens(), 2);
+  ASSERT_EQ(m.services.messageBox.GetShown().size(), 2u);
+  for (int step = 0; step < 8; ++step) {
+    m.services.clock.Advance(1.6);
+    m.Form1().tmrSpeedHunt_Timer();
+  }
+  EXPECT_EQ(opens(), 2);
+  EXPECT_EQ(m.services.messageBox.GetShown().size(), 2u);
   close(holder);
 }
 
