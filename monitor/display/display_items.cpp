@@ -136,19 +136,21 @@ int IpsDisplayItems(std::string_view record, const Settings& settings, const Dec
   return valid;
 }
 
-std::string RmcTimeField(const nmea::Sentence& sentence) {
-  const std::string_view date = rmc::Field(sentence, rmc::kDateField);
+std::string TimeFieldOf(std::string_view ddmmyy, std::string_view hhmmss) {
   const auto datePart = [&](std::size_t pos) {
-    return pos < date.size() ? date.substr(pos, 2) : std::string_view{};
+    return pos < ddmmyy.size() ? ddmmyy.substr(pos, 2) : std::string_view{};
   };
   // The time field is read up to its 13th byte, so the rest is not copied:
   // the text stays within the string's own room.
   std::string field;
-  for (const std::string_view piece :
-       {datePart(4), datePart(2), datePart(0), std::string_view{"7"}, rmc::Field(sentence, rmc::kTimeField)}) {
+  for (const std::string_view piece : {datePart(4), datePart(2), datePart(0), std::string_view{"7"}, hhmmss}) {
     field.append(piece.substr(0, kTimeFieldLength - field.size()));
   }
   return field;
+}
+
+std::string RmcTimeField(const nmea::Sentence& sentence) {
+  return TimeFieldOf(rmc::Field(sentence, rmc::kDateField), rmc::Field(sentence, rmc::kTimeField));
 }
 
 int RmcDisplayItems(const nmea::Sentence& sentence, const Settings& settings, const DecodeContext& context,
