@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "monitor/pictures/pictures_part.h"
 #include "monitor/receiver/reception_part.h"
 #include "monitor/recording/recording_part.h"
 #include "monitor/settings/settings_part.h"
@@ -30,6 +31,7 @@ class Monitor : public Windows {
   RecordingPart recording;
   SettingsPart settings;
   MapOpening map;
+  PicturesPart pictures;
 };
 
 }  // namespace monitor
