@@ -12,9 +12,11 @@ cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$(nproc)" --target rovantis rovantis-sim rovantis-decode rovantis-help rs232c rovantis_catalogues
 bin=$root/build/bin
 
-# A private configuration, so that COM1 points where this run says.
+# A private configuration, so that COM1 points where this run says; it goes
+# at the end, with the settings confirmed meanwhile.
 export XDG_CONFIG_HOME
 XDG_CONFIG_HOME=$(mktemp -d -t rovantis-config.XXXXXX)
+echo "run.sh: settings and port links of this run are kept in $XDG_CONFIG_HOME only, removed at the end"
 devices=$XDG_CONFIG_HOME/rovantis/devices
 mkdir -p "$devices"
 sim_pid=""
@@ -26,7 +28,7 @@ trap cleanup EXIT
 
 if [ $# -ge 1 ]; then
   ln -s "$(realpath "$1")" "$devices/com1"
-elif [ -x "$bin/rovantis-sim" ]; then
+else
   # IPS-3000 records when the settings choose it (9600 bit/s); with the NMEA
   # choice a multi-GNSS receiver at 19200 bit/s, which the monitor's speed
   # hunt finds, sending every system's satellites each second.
@@ -40,8 +42,4 @@ fi
 workdir=$root/build/run
 mkdir -p "$workdir"
 cd "$workdir"
-if [ -x "$bin/rovantis" ]; then
-  "$bin/rovantis"
-else
-  echo "The monitor is not built yet; built programs:" && ls "$bin"
-fi
+"$bin/rovantis"

@@ -292,7 +292,7 @@ void FormWindow::BuildControl(const ControlDesign& row) {
 }
 
 // The controls with a widget of their own rectangle, with their design
-// values; buildControl places them.
+// values; BuildControl places them.
 QWidget* FormWindow::MakeWidget(const ControlDesign& row, const ControlKey& key, QWidget* parent) {
   const std::string here = std::filesystem::current_path().string();
   switch (row.kind) {

@@ -86,9 +86,9 @@ TEST(RmcLineTest, SentencesOfTheShapesReceiversSend) {
   for (const RmcCase& c : cases) {
     const LineResult result = DecodeRmcLine(ParsePlayedLine(c.sentence), Settings{}, DecodeContext(kYear));
     EXPECT_EQ(result.valid, c.valid) << c.name;
-    const int shown[5] = {0, 1, 2, 4, 5};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(result.items[shown[i]], c.items[i]) << c.name << ", item " << shown[i];
-    for (int i : {3, 6, 7, 8, 9, 10, 11, 12}) EXPECT_EQ(result.items[i], "") << c.name << ", item " << i;
+    // Items 0, 1, 2, 4 and 5 are the sentence's; the altitude and the status window's stay empty.
+    const DisplayItems expected{c.items[0], c.items[1], c.items[2], "", c.items[3], c.items[4]};
+    EXPECT_EQ(result.items, expected) << c.name;
     EXPECT_EQ(result.clipboard, c.clipboard) << c.name;
     EXPECT_EQ(result.locator, c.locator) << c.name;
   }
@@ -119,9 +119,7 @@ TEST(RmcLineTest, ColoursAndSatelliteWindow) {
     const LineResult result = DecodeRmcLine(ParsePlayedLine(c.sentence), settings, context);
     EXPECT_EQ(result.colours.fix, c.after) << c.name;
     for (const forms::Color& colour : result.colours.channels) EXPECT_EQ(colour, shade::kRed) << c.name;
-    for (const ChannelTexts& channel : result.satellites) {
-      for (const std::string& text : channel) EXPECT_EQ(text, "") << c.name;
-    }
+    EXPECT_EQ(result.satellites, SatelliteTexts{}) << c.name;
   }
 }
 
@@ -153,12 +151,21 @@ TEST(RmcLineTest, TrackModeAndTimeLabels) {
   EXPECT_EQ(first.LastJstTime, (forms::DateTime{2000, 1, 1, 0, 0, 0}));
   EXPECT_EQ(first.clockSetting, forms::ToSysSeconds({1999, 12, 31, 15, 0, 0}));  // the instant, UTC
 
-  // The label uses the time that the line before left.
+  // The label uses the time that the line before left; the clock was set
+  // in this hour already.
   context.LastJstTime = first.LastJstTime;
+  context.lastClockSetting = first.clockSetting;
   const LineResult second =
-      DecodeRmcLine(ParsePlayedLine("$GPRMC,150001,A,3539.491,N,13944.47,E,000.5,54.7,311299,,*6A"), settings, context);
+      DecodeRmcLine(ParsePlayedLine("$GPRMC,150001.25,A,3539.491,N,13944.47,E,000.5,54.7,311299,,*6A"), settings,
+                    context);
   EXPECT_EQ(second.clipboard, "ORD=POI/ido=35'39'29'0/kei=139'44'28'0/tex=00:00/col=14\r\n");
   EXPECT_FALSE(second.clockSetting);
+  context.lastClockSetting.reset();
+  EXPECT_EQ(DecodeRmcLine(ParsePlayedLine("$GPRMC,150001.25,A,3539.491,N,13944.47,E,000.5,54.7,311299,,*6A"),
+                          settings, context)
+                .clockSetting,
+            ClockInstant{forms::ToSysSeconds({1999, 12, 31, 15, 0, 1})} + std::chrono::milliseconds{250})
+      << "not set yet this hour: the second second sets it, with its fraction";
   EXPECT_EQ(second.LastJstTime, (forms::DateTime{2000, 1, 1, 0, 0, 1}));
 
   // An invalid sentence converts nothing and keeps the time.

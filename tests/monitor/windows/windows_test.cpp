@@ -19,6 +19,7 @@
 #include "platform/forms/widgets.h"
 #include "platform/forms/services/test_services.h"
 #include "tests/monitor/windows/fake_serial_control.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -222,15 +223,14 @@ TEST_F(MonitorWindows, VersionBoxIsAnInformationBoxWithTheVersionText) {
 
 TEST_F(MonitorWindows, HelpStartsTheViewerNextToTheProgramOnTheHelpFileHereElseTheInstalledOne) {
   const std::filesystem::path before = std::filesystem::current_path();
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("rovantis-help-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
+  const forms::testing::TempDir dir;
+  const std::filesystem::path folder = dir.Path();
   std::filesystem::current_path(folder);
   const std::string viewer = forms::ProgramDirectory() + "/rovantis-help";
   windows_.form1.dsphelp.Click();  // no help file here
   { std::ofstream(folder / "ROVANTIS.HLP") << "@topic a A\n"; }
   windows_.form1.dsphelp.Click();
   std::filesystem::current_path(before);
-  std::filesystem::remove_all(folder);
 
   const std::string installed = forms::ProgramDirectory() + "/../share/rovantis/ROVANTIS.HLP";
   EXPECT_EQ(services_.programs.Starts(),
