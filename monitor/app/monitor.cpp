@@ -1,6 +1,6 @@
 #include "monitor/app/monitor.h"
 
-#include <string_view>
+#include <utility>
 
 #include "monitor/settings/settings_panel.h"
 #include "monitor/shared/receiver_cycle.h"
@@ -8,22 +8,14 @@
 
 namespace monitor {
 
-std::optional<StartSettings> StartSettingsFromArguments(int argc, const char* const* argv) {
-  StartSettings start = StartSettings::Kept;
-  for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) != "--defaults") return std::nullopt;
-    start = StartSettings::Defaults;
-  }
-  return start;
-}
-
-Monitor::Monitor(StartSettings start) {
+Monitor::Monitor(StartSettings start, std::string recordFile) {
   if (start == StartSettings::Kept) {
     reception.onTablesInitialised = [this] {
       settings.RestoreKept();
       pictures.RestoreKept();
     };
   }
+  if (!recordFile.empty()) reception.onStarted = [this, file = std::move(recordFile)] { recording.PlayFile(file); };
   pictures.nmeaReceiver = [] { return IsNmeaSpeed(RunSettings().SelectedSpeed).value_or(true); };
   form1.ForwardTo(&reception, &recording, &settings);
   form1.ForwardMapTo(&map);

@@ -72,6 +72,9 @@ void Control::SetFocus() { Widget()->setFocus(Qt::OtherFocusReason); }
 
 std::string Label::Caption() { return As<detail::LabelWidget>(*this).Caption().toStdString(); }
 void Label::SetCaption(std::string_view caption) { As<detail::LabelWidget>(*this).SetCaption(Qs(caption)); }
+void Label::SetCaption(std::string_view caption, std::string_view accessibleValue) {
+  As<detail::LabelWidget>(*this).SetCaption(Qs(caption), Qs(accessibleValue));
+}
 Color Label::BackColor() {
   auto& label = As<detail::LabelWidget>(*this);
   return detail::FromQColor(label.Fill().isValid() ? label.Fill() : label.parentWidget()->palette().color(QPalette::Window));

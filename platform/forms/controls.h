@@ -62,6 +62,9 @@ class Label : public Control {
   Label(Form& form, std::string_view name, int index = -1) : Control(form, name, index, ControlKind::Label) {}
   std::string Caption();
   void SetCaption(std::string_view text);
+  // A caption that shows a figure shortened to fit, and the whole figure for
+  // assistive technology to read.
+  void SetCaption(std::string_view text, std::string_view accessibleValue);
   Color BackColor();
   void SetBackColor(Color color);
   Color ForeColor();
