@@ -54,6 +54,8 @@ std::vector<forms::ControlDesign> Controls() {
                     .at = kFixFields[i].value, .font = Gothic(18), .back = shade::kDarkGreen});
   }
   rows.push_back({.kind = ControlKind::Timer, .name = "Timer1", .enabled = false, .interval = 50});
+  // The speed hunt's steps (SpeedHunt::kStepMilliseconds).
+  rows.push_back({.kind = ControlKind::Timer, .name = "tmrSpeedHunt", .enabled = false, .interval = 100});
   rows.push_back({.kind = ControlKind::Custom,
                   .name = "Rs232c1",
                   .at = {1920, 120, 420, 420},
