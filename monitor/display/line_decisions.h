@@ -12,8 +12,10 @@
 #include "monitor/display/colour.h"
 #include "monitor/display/decode_context.h"
 #include "monitor/display/display_items.h"
+#include "monitor/display/receiver_texts.h"
 #include "monitor/display/satellite_table.h"
 #include "platform/forms/services/date_time.h"
+#include "monitor/state/parsed_line.h"
 #include "monitor/state/settings.h"
 
 namespace monitor {
@@ -39,8 +41,13 @@ void DecodeIpsLine(std::string_view line, const Settings& settings, const Decode
 // A $GPRMC sentence, with or without its line end. Only a valid fix puts a
 // command on the clipboard; the altitude label turns dark green whatever
 // the fix, and the satellite texts are emptied with their colours kept.
-LineResult DecodeRmcLine(std::string_view line, const Settings& settings, const DecodeContext& context);
-void DecodeRmcLine(std::string_view line, const Settings& settings, const DecodeContext& context,
+LineResult DecodeRmcLine(const ParsedLine& line, const Settings& settings, const DecodeContext& context);
+void DecodeRmcLine(const ParsedLine& line, const Settings& settings, const DecodeContext& context,
                    LineResult& result);
+
+// What the receiver's view shows in a line's result, for an NMEA receiver
+// that fills the windows: the altitude with its colour, items 6..12 and the
+// satellite table. The rest of the result is left as it is.
+void ShowReceiverTexts(const ReceiverTexts& texts, LineResult& result);
 
 }  // namespace monitor

@@ -1,5 +1,6 @@
 #include "monitor/maplink/fix_position.h"
 
+#include "monitor/state/decimal_reader.h"
 #include "monitor/state/ips_record.h"
 #include "monitor/state/rmc_sentence.h"
 
@@ -31,6 +32,9 @@ bool WithinLimit(Coordinate c, int limitDegrees) {
   return magnitude <= limitDegrees * kPowers[c.decimals];
 }
 
+// The record's digits in the receiver's display mode: degrees, minutes,
+// seconds and tenths (DMS), or degrees, minutes and thousandths of a minute
+// in the seconds' and tenths' places (DMD, the mode after power-up).
 std::optional<Coordinate> RecordAngle(std::string_view record, ips::FieldPos degrees, ips::FieldPos minutes,
                                       ips::FieldPos seconds, ips::FieldPos tenths) {
   const auto d = Digits(ips::Field(record, degrees));
@@ -38,32 +42,27 @@ std::optional<Coordinate> RecordAngle(std::string_view record, ips::FieldPos deg
   const auto s = Digits(ips::Field(record, seconds));
   const auto t = Digits(ips::Field(record, tenths));
   if (!d || !m || !s || !t) return std::nullopt;
+  if (!IpsSecondsMode(record)) {
+    const std::int64_t thousandths = (std::int64_t{*d} * 60 + *m) * 1000 + *s * 10 + *t;
+    // thousandths / 60000 degrees in units of 10^-5: thousandths * 10 / 6, half up.
+    return Coordinate{(thousandths * 10 + 3) / 6, kIpsDecimals};
+  }
   const std::int64_t tenthsOfSeconds = ((std::int64_t{*d} * 60 + *m) * 60 + *s) * 10 + *t;
   // tenths / 36000 degrees in units of 10^-5: tenths * 100 / 36, half up.
   return Coordinate{(tenthsOfSeconds * 200 + 36) / 72, kIpsDecimals};
 }
 
-// ddmm.mmmm or dddmm.mmmm as far as its leading digits go, as the monitor
-// reads it; none when the field starts with no digit.
+// ddmm.mmmm or dddmm.mmmm as far as its leading digits go, read as the
+// texts and the map command read it; none when the field holds no digit or
+// its degrees lie beyond any on the Earth.
 std::optional<Coordinate> SentenceAngle(std::string_view field) {
-  std::size_t i = 0;
-  std::int64_t whole = 0;
-  for (; i < field.size() && IsDigit(field[i]); ++i) {
-    if (i == 6) return std::nullopt;  // beyond any dddmm
-    whole = whole * 10 + (field[i] - '0');
-  }
-  if (i == 0) return std::nullopt;
-  std::int64_t fraction = 0;
-  int k = 0;
-  if (i < field.size() && field[i] == '.') {
-    for (++i; i < field.size() && IsDigit(field[i]) && k < kMaxMinuteDecimals; ++i, ++k) {
-      fraction = fraction * 10 + (field[i] - '0');
-    }
-  }
+  const DecimalNumber n = ReadDecimal(field, Sign::Refused);
+  if (!n.hasDigits || n.whole / 100 > 180) return std::nullopt;
+  const int k = n.fractionDigits < kMaxMinuteDecimals ? n.fractionDigits : kMaxMinuteDecimals;
   const int decimals = k + 2;
-  const std::int64_t minutesScaled = (whole % 100) * kPowers[k] + fraction;  // minutes * 10^k
+  const std::int64_t minutesScaled = (n.whole % 100) * kPowers[k] + n.FractionIn(k);  // minutes * 10^k
   // minutesScaled / (60 * 10^k) degrees in units of 10^-(k+2): * 100 / 60, half up.
-  return Coordinate{(whole / 100) * kPowers[decimals] + (minutesScaled * 200 + 60) / 120, decimals};
+  return Coordinate{(n.whole / 100) * kPowers[decimals] + (minutesScaled * 200 + 60) / 120, decimals};
 }
 
 Coordinate Signed(Coordinate c, bool negative) {
@@ -78,6 +77,8 @@ std::optional<GeoPosition> Checked(Coordinate latitude, Coordinate longitude) {
 
 }  // namespace
 
+bool IpsSecondsMode(std::string_view record) { return ips::FieldByte(record, ips::kDisplayMode) > '9'; }
+
 std::optional<GeoPosition> IpsFixPosition(std::string_view record) {
   const auto latitude = RecordAngle(record, ips::kLatitudeDegrees, ips::kLatitudeMinutes, ips::kLatitudeSeconds,
                                     ips::kLatitudeTenths);
@@ -90,13 +91,12 @@ std::optional<GeoPosition> IpsFixPosition(std::string_view record) {
   return Checked(Signed(*latitude, south), Signed(*longitude, west));
 }
 
-std::optional<GeoPosition> RmcFixPosition(std::string_view sentence) {
-  const rmc::Fields fields = rmc::Cut(sentence);
-  const auto latitude = SentenceAngle(fields[rmc::kLatitudeField]);
-  const auto longitude = SentenceAngle(fields[rmc::kLongitudeField]);
+std::optional<GeoPosition> RmcFixPosition(const nmea::Sentence& sentence) {
+  const auto latitude = SentenceAngle(rmc::Field(sentence, rmc::kLatitudeField));
+  const auto longitude = SentenceAngle(rmc::Field(sentence, rmc::kLongitudeField));
   if (!latitude || !longitude) return std::nullopt;
-  return Checked(Signed(*latitude, fields[rmc::kNorthSouthField] == "S"),
-                 Signed(*longitude, fields[rmc::kEastWestField] == "W"));
+  return Checked(Signed(*latitude, rmc::Field(sentence, rmc::kNorthSouthField) == "S"),
+                 Signed(*longitude, rmc::Field(sentence, rmc::kEastWestField) == "W"));
 }
 
 void AppendDegrees(std::string& out, Coordinate value, int maxDecimals) {

@@ -46,12 +46,13 @@ void ReceptionPart::Form_Load() {
   if (onTablesInitialised) onTablesInitialised();
   if (forms::GetServices().secondCopy->AnotherCopyRuns()) {
     forms::GetServices().messageBox->Show(kSecondCopyMessage, kSecondCopyFlags);
-    forms::EndProgram();
+    forms::EndProgram(kSecondCopyExitCode);
     return;
   }
   forms::DoEvents();
   OpenPort();
   ShowCounterColours(CounterMoment::Counting);
+  if (onStarted) onStarted();
 }
 
 // Only the user's closing of the window ends the program here; unloading

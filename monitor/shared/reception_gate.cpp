@@ -58,7 +58,7 @@ void NoteSpeedInUse(int bitsPerSecond, bool found) {
 }
 
 std::string SpeedInUseCaption() {
-  const bool nmea = RunSettings().SelectedSpeed == std::to_string(InfoOf(ReceiverKind::Nmea).bitsPerSecond);
+  const bool nmea = NmeaReceiverSelected(RunSettings().SelectedSpeed);
   if (!nmea || gSpeed == 0) return {};
   return (gFound ? "受信中 " : "速度探索中 ") + std::to_string(gSpeed) + "bps";
 }

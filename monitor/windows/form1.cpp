@@ -37,6 +37,8 @@ Form1::Form1() : Form(Form1Design()) {
   fileclose.OnClick([this] { fileclose_Click(); });
   Timer1.OnTimer([this] { Timer1_Timer(); });
   setope.OnClick([this] { setope_Click(); });
+  skydisp.OnClick([this] { skydisp_Click(); });
+  scatdisp.OnClick([this] { scatdisp_Click(); });
 }
 
 void Form1::ForwardTo(ReceptionEvents* reception, RecordingEvents* recording, SettingsEvents* settings) {
@@ -69,6 +71,9 @@ void Form1::fileclose_Click() { if (recording_) recording_->fileclose_Click(); }
 void Form1::Timer1_Timer() { if (recording_) recording_->Timer1_Timer(); }
 
 void Form1::setope_Click() { if (settings_) settings_->setope_Click(); }
+
+void Form1::skydisp_Click() { if (pictures_) pictures_->skydisp_Click(); }
+void Form1::scatdisp_Click() { if (pictures_) pictures_->scatdisp_Click(); }
 // clang-format on
 
 void Form1::gldisp_Click() { form6().Show(); }

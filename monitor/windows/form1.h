@@ -46,6 +46,8 @@ class Form1 : public forms::Form {
   forms::MenuItem line{*this, "line"};
   forms::MenuItem ips3000disp{*this, "ips3000disp"};
   forms::MenuItem satdisp{*this, "satdisp"};
+  forms::MenuItem skydisp{*this, "skydisp"};
+  forms::MenuItem scatdisp{*this, "scatdisp"};
   forms::MenuItem sline5{*this, "sline5"};
   forms::MenuItem geodisp{*this, "geodisp"};
   forms::MenuItem help{*this, "help"};
@@ -88,14 +90,20 @@ class Form1 : public forms::Form {
   // monitor/settings (SettingsPart): the settings window.
   void setope_Click();
 
+  // monitor/pictures (PicturesPart): the sky and scatter windows.
+  void skydisp_Click();
+  void scatdisp_Click();
+
   // The parts the handlers above forward to; none given: the event does
   // nothing.
   void ForwardTo(ReceptionEvents* reception, RecordingEvents* recording, SettingsEvents* settings);
   void ForwardMapTo(MapEvents* map) { map_ = map; }
+  void ForwardPicturesTo(PictureEvents* pictures) { pictures_ = pictures; }
 
  private:
   ReceptionEvents* reception_ = nullptr;
   MapEvents* map_ = nullptr;
+  PictureEvents* pictures_ = nullptr;
   RecordingEvents* recording_ = nullptr;
   SettingsEvents* settings_ = nullptr;
 };

@@ -102,6 +102,8 @@ std::vector<forms::MenuDesign> Menu() {
       {.name = "line", .caption = "-", .level = 1},
       {.name = "ips3000disp", .caption = "IPS-3000(&I)...", .level = 1, .shortcut = "Ctrl+I"},
       {.name = "satdisp", .caption = "衛星状態(&S)...", .level = 1, .shortcut = "Ctrl+S"},
+      {.name = "skydisp", .caption = "衛星配置(&K)...", .level = 1, .shortcut = "Ctrl+K"},
+      {.name = "scatdisp", .caption = "測位分布(&D)...", .level = 1, .shortcut = "Ctrl+D"},
       {.name = "sline5", .caption = "-", .level = 1},
       // The last valid fix in the desktop's map program: none before the first.
       {.name = "geodisp", .caption = "地図で表示(&M)...", .level = 1, .enabled = false},

@@ -50,6 +50,22 @@ class MapEvents {
   virtual void geodisp_Click() = 0;
 };
 
+// Form1's two picture items, the sky window Form8 and the scatter window
+// Form9 (monitor/pictures).
+class PictureEvents {
+ public:
+  virtual ~PictureEvents() = default;
+  virtual void skydisp_Click() = 0;
+  virtual void scatdisp_Click() = 0;
+
+  virtual void SkyCommand1_Click() = 0;      // Form8's OFF
+  virtual void SkyUnload() = 0;              // Form8 closed by its close box
+  virtual void ScatterCommand1_Click() = 0;  // Form9's OFF
+  virtual void ScatterCommand2_Click() = 0;  // Form9's scale reset
+  virtual void ScatterCombo1_Click() = 0;    // Form9's choice of how many fixes
+  virtual void ScatterUnload() = 0;
+};
+
 // Form1's settings item and the settings window Form2.
 class SettingsEvents {
  public:

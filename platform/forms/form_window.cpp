@@ -21,6 +21,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/forms/drawing_widget.h"
+#include "platform/forms/services/translation.h"
 #include "platform/forms/twips.h"
 #include "platform/forms/widgets.h"
 
@@ -30,6 +32,12 @@ namespace {
 CustomControlProvider* installedProvider = nullptr;
 
 QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+// A design table's text in the running language; the form's name is its
+// context in the catalogue.
+QString DesignText(std::string_view form, std::string_view source) {
+  return source.empty() ? QString() : Text(Tr(form, source));
+}
 
 std::string KeyText(const ControlKey& key) {
   return std::string(key.first) + (key.second >= 0 ? "(" + std::to_string(key.second) + ")" : "");
@@ -69,8 +77,8 @@ void SetColours(QWidget* w, QPalette::ColorRole groundRole, const std::optional<
 }
 
 // Also puts a label back to its design when its window serves again.
-void ApplyLabelDesign(const ControlDesign& row, LabelWidget* label) {
-  label->SetCaption(Text(row.caption));
+void ApplyLabelDesign(std::string_view form, const ControlDesign& row, LabelWidget* label) {
+  label->SetCaption(DesignText(form, row.caption));
   label->SetFill(row.transparent ? QColor() : ToQColor(row.back.value_or(FromQColor(QApplication::palette().color(QPalette::Window)))));
   label->SetTextColor(ToQColor(row.fore.value_or(Rgb(0, 0, 0))));
   label->SetTextAlignment(row.align == Alignment::Right    ? Qt::AlignRight
@@ -80,38 +88,38 @@ void ApplyLabelDesign(const ControlDesign& row, LabelWidget* label) {
   label->SetElideLeft(row.elideLeft);
 }
 
-LabelWidget* MakeLabel(const ControlDesign& row, QWidget* parent) {
+LabelWidget* MakeLabel(std::string_view form, const ControlDesign& row, QWidget* parent) {
   auto* label = new LabelWidget(parent);
-  ApplyLabelDesign(row, label);
+  ApplyLabelDesign(form, row, label);
   return label;
 }
 
 // Option buttons, check boxes and command buttons.
-QAbstractButton* MakeButton(const ControlDesign& row, QWidget* parent) {
+QAbstractButton* MakeButton(std::string_view form, const ControlDesign& row, QWidget* parent) {
   if (row.kind == ControlKind::CommandButton) {
-    auto* button = new QPushButton(Text(row.caption), parent);
+    auto* button = new QPushButton(DesignText(form, row.caption), parent);
     button->setAutoDefault(false);
     button->setDefault(row.isDefault);
     return button;
   }
-  QAbstractButton* button = row.kind == ControlKind::OptionButton ? static_cast<QAbstractButton*>(new QRadioButton(Text(row.caption), parent))
-                                                                  : new QCheckBox(Text(row.caption), parent);
+  QAbstractButton* button = row.kind == ControlKind::OptionButton ? static_cast<QAbstractButton*>(new QRadioButton(DesignText(form, row.caption), parent))
+                                                                  : new QCheckBox(DesignText(form, row.caption), parent);
   button->setChecked(row.value != 0);
   SetColours(button, QPalette::Window, row.back, QPalette::WindowText, row.fore);
   button->setAutoFillBackground(row.back.has_value());
   return button;
 }
 
-QWidget* MakeTextBox(const ControlDesign& row, QWidget* parent) {
+QWidget* MakeTextBox(std::string_view form, const ControlDesign& row, QWidget* parent) {
   QWidget* w = nullptr;
   if (row.multiLine) {
     auto* box = new TextBoxWidget(parent);
-    box->SetText(Text(row.caption));
+    box->SetText(DesignText(form, row.caption));
     box->setFrameStyle(QFrame::Box | QFrame::Plain);
     box->setLineWidth(1);
     w = box;
   } else {
-    w = new QLineEdit(Text(row.caption), parent);
+    w = new QLineEdit(DesignText(form, row.caption), parent);
   }
   SetColours(w, QPalette::Base, row.back, QPalette::Text, row.fore.value_or(Rgb(0, 0, 0)));
   return w;
@@ -196,7 +204,7 @@ FormWindow::FormWindow(Form& form)
 FormWindow::~FormWindow() = default;
 
 void FormWindow::ApplyWindowDesign() {
-  setWindowTitle(Text(design_.caption));
+  setWindowTitle(DesignText(design_.name, design_.caption));
   setFont(ToQFont(design_.font.value_or(kSystemFont)));
   if (menuWidget()) menuBar()->setFont(ToQFont(kSystemFont));
   QPixmap icon;
@@ -228,14 +236,16 @@ void FormWindow::BuildMenu() {
     open.resize(static_cast<size_t>(item.level));
     QAction* action = nullptr;
     if (hasItems) {
-      QMenu* menu = item.level == 0 ? bar->addMenu(Text(item.caption)) : open.back()->addMenu(Text(item.caption));
+      QMenu* menu = item.level == 0 ? bar->addMenu(DesignText(design_.name, item.caption))
+                                    : open.back()->addMenu(DesignText(design_.name, item.caption));
       connect(menu, &QMenu::aboutToShow, this, [this, key] { Fire(key, &ControlEvents::click); });
       action = menu->menuAction();
       open.push_back(menu);
     } else if (item.caption == "-") {
       action = open.back()->addSeparator();
     } else {
-      action = item.level == 0 ? bar->addAction(Text(item.caption)) : open.back()->addAction(Text(item.caption));
+      action = item.level == 0 ? bar->addAction(DesignText(design_.name, item.caption))
+                               : open.back()->addAction(DesignText(design_.name, item.caption));
       if (!item.shortcut.empty()) action->setShortcut(QKeySequence(Text(item.shortcut)));
       connect(action, &QAction::triggered, this, [this, key] { Fire(key, &ControlEvents::click); });
     }
@@ -274,7 +284,7 @@ void FormWindow::BuildControl(const ControlDesign& row) {
   QWidget* w = MakeWidget(row, key, parent);
   w->setObjectName(Text(KeyText(key)));
   w->setGeometry(ToPixels(row.at));
-  if (!row.accessibleName.empty()) w->setAccessibleName(Text(row.accessibleName));
+  if (!row.accessibleName.empty()) w->setAccessibleName(DesignText(design_.name, row.accessibleName));
   w->setFont(ToQFont(row.font.value_or(design_.controlFont.value_or(design_.font.value_or(kSystemFont)))));
   w->setEnabled(row.enabled);
   w->setVisible(row.visible);
@@ -287,22 +297,22 @@ QWidget* FormWindow::MakeWidget(const ControlDesign& row, const ControlKey& key,
   const std::string here = std::filesystem::current_path().string();
   switch (row.kind) {
     case ControlKind::Label: {
-      LabelWidget* label = MakeLabel(row, parent);
+      LabelWidget* label = MakeLabel(design_.name, row, parent);
       label->onAccessKey = [this, key] { FocusAfter(key); };
       return label;
     }
     case ControlKind::Frame: {
       auto* frame = new FrameWidget(parent);
-      frame->SetCaption(Text(row.caption));
+      frame->SetCaption(DesignText(design_.name, row.caption));
       if (row.back) frame->SetFill(ToQColor(*row.back));
       return frame;
     }
     case ControlKind::OptionButton:
     case ControlKind::CheckBox:
     case ControlKind::CommandButton:
-      return MakeButton(row, parent);
+      return MakeButton(design_.name, row, parent);
     case ControlKind::TextBox:
-      return MakeTextBox(row, parent);
+      return MakeTextBox(design_.name, row, parent);
     case ControlKind::HScrollBar: {
       auto* bar = new ScrollBarWidget(parent);
       bar->setRange(row.min, row.max);
@@ -337,6 +347,8 @@ QWidget* FormWindow::MakeWidget(const ControlDesign& row, const ControlKey& key,
     }
     case ControlKind::ComboList:
       return new QComboBox(parent);
+    case ControlKind::Drawing:
+      return new DrawingWidget(parent);
     case ControlKind::Line:
     case ControlKind::Timer:
     case ControlKind::Custom:
@@ -391,7 +403,7 @@ void FormWindow::ServeAgain(Form& form) {
     const ControlDesign& design = Row(key);
     QWidget* w = widgets_.at(key);
     if (design.kind == ControlKind::Label) {
-      ApplyLabelDesign(design, static_cast<LabelWidget*>(w));
+      ApplyLabelDesign(design_.name, design, static_cast<LabelWidget*>(w));
       w->setEnabled(design.enabled);
     } else {
       static_cast<LineWidget*>(w)->SetColor(ToQColor(design.lineColor.value_or(Rgb(0, 0, 0))));

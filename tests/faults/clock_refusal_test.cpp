@@ -92,7 +92,7 @@ TEST(ClockRefusal, IsToldOnceAndChangesNothingElse) {
 
   ASSERT_EQ(m.services.messageBox.GetShown().size(), 1u);
   EXPECT_EQ(m.services.messageBox.GetShown()[0].text.rfind("パソコンの時計を合わせられませんでした。", 0), 0u);
-  EXPECT_NE(m.services.messageBox.GetShown()[0].text.find("sudo setcap cap_sys_time+ep "), std::string::npos);
+  EXPECT_NE(m.services.messageBox.GetShown()[0].text.find("EPERM (1)"), std::string::npos);
   EXPECT_EQ(m.services.messageBox.GetShown()[0].flags, forms::kClockRefusalFlags);
   EXPECT_EQ(asked.size(), grantedCalls.size()) << "every setting is still tried, the refusal told once";
   for (std::size_t i = 0; i < asked.size() && i < grantedCalls.size(); ++i) {

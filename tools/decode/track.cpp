@@ -1,13 +1,16 @@
 #include "tools/decode/track.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 
 #include "monitor/display/display_items.h"
+#include "monitor/display/receiver_sentences.h"
 #include "monitor/display/time_field.h"
 #include "monitor/maplink/fix_position.h"
+#include "monitor/state/decimal_reader.h"
 #include "monitor/state/ips_record.h"
-#include "monitor/state/receiver_kind.h"
+#include "monitor/state/parsed_line.h"
 #include "monitor/state/rmc_sentence.h"
 #include "monitor/tables/lookup_tables.h"
 #include "tools/decode/line_json.h"
@@ -23,15 +26,7 @@ constexpr double kKilometrePerHour = 1000.0 / 3600.0;
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A decimal number as the receiver writes it, blanks around it allowed.
-std::optional<double> NumberOf(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (text.empty() || !(IsDigit(text.front()) || text.front() == '-' || text.front() == '.')) return std::nullopt;
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
+std::optional<double> NumberOf(std::string_view text) { return monitor::DecimalValue(text); }
 
 // The shortest text that reads back as value rounded to thousandths.
 std::string NumberText(double value) {
@@ -104,37 +99,55 @@ void FillIps(TrackPoint& point, std::string_view record, int currentYear) {
   point.satellites = IsDigit(static_cast<char>(used)) ? std::optional<int>(used - '0') : std::nullopt;
 }
 
-void FillRmc(TrackPoint& point, std::string_view sentence, int currentYear) {
+void FillRmc(TrackPoint& point, const monitor::nmea::Sentence& sentence, int currentYear) {
   namespace rmc = monitor::rmc;
-  const rmc::Fields fields = rmc::Cut(sentence);
   point.ips = false;
-  SetTime(point, monitor::ReceivedDateTime(monitor::RmcTimeField(fields), currentYear),
-          SecondFraction(fields[rmc::kTimeField]));
-  point.speed = SpeedText(fields[rmc::kSpeedField], kKnot);
-  point.course = CourseText(fields[rmc::kCourseField]);
+  SetTime(point, monitor::ReceivedDateTime(monitor::RmcTimeField(sentence), currentYear),
+          SecondFraction(rmc::Field(sentence, rmc::kTimeField)));
+  point.speed = SpeedText(rmc::Field(sentence, rmc::kSpeedField), kKnot);
+  point.course = CourseText(rmc::Field(sentence, rmc::kCourseField));
   point.altitude.clear();
   point.dopClass.clear();
   point.satellites.reset();
+  point.hdop.clear();
+  point.pdop.clear();
+  point.vdop.clear();
+  point.fix.clear();
+}
+
+std::string OptionalNumberText(std::optional<double> value) { return value ? NumberText(*value) : std::string(); }
+
+std::string_view FixText(std::optional<monitor::FixMode> mode) {
+  if (!mode) return {};
+  switch (*mode) {
+    case monitor::FixMode::None: return "none";
+    case monitor::FixMode::TwoD: return "2d";
+    case monitor::FixMode::ThreeD: return "3d";
+  }
+  return {};
 }
 
 // Decides a line of that kind as the line handler would (the validity is
 // its own) and fills point for a valid fix with a place.
-bool Decide(monitor::LineKind kind, std::string_view line, const monitor::Settings& settings,
+bool Decide(const monitor::ParsedLine& line, const monitor::Settings& settings,
             const monitor::DecodeContext& context, monitor::LineResult& result, TrackPoint& point) {
   std::optional<monitor::GeoPosition> fix;
-  switch (kind) {
+  switch (line.kind) {
     case monitor::LineKind::Ips:
-      monitor::DecodeIpsLine(line, settings, context, result);
+      monitor::DecodeIpsLine(line.text, settings, context, result);
       if (result.valid != 1) return false;
-      fix = monitor::IpsFixPosition(line);
-      if (fix) FillIps(point, line, context.currentYear);
+      fix = monitor::IpsFixPosition(line.text);
+      if (fix) FillIps(point, line.text, context.currentYear);
       break;
     case monitor::LineKind::Rmc:
       monitor::DecodeRmcLine(line, settings, context, result);
-      if (result.valid != 1) return false;
-      fix = monitor::RmcFixPosition(line);
-      if (fix) FillRmc(point, line, context.currentYear);
+      if (result.valid != 1 || line.sentence.checksum != monitor::nmea::Checksum::Good) return false;
+      fix = monitor::RmcFixPosition(line.sentence);
+      if (fix) FillRmc(point, line.sentence, context.currentYear);
       break;
+    case monitor::LineKind::Gga:
+    case monitor::LineKind::Gsa:
+    case monitor::LineKind::Gsv:
     case monitor::LineKind::Other:
       return false;
   }
@@ -162,7 +175,7 @@ monitor::Coordinate GpxLongitude(monitor::Coordinate longitude) {
 std::optional<TrackPoint> TrackPointOf(std::string_view line, int currentYear) {
   monitor::LineResult result;
   TrackPoint point;
-  if (!Decide(monitor::ClassifyLine(line), line, monitor::Settings{}, FileContext(currentYear), result, point)) {
+  if (!Decide(monitor::ParsePlayedLine(line), monitor::Settings{}, FileContext(currentYear), result, point)) {
     return std::nullopt;
   }
   return point;
@@ -196,7 +209,11 @@ void GpxFormat::Point(const TrackPoint& point) {
   // In the order the schema gives.
   if (!point.altitude.empty()) t += "<ele>" + point.altitude + "</ele>";
   if (!point.time.empty()) t += "<time>" + point.time + "</time>";
+  if (!point.fix.empty()) t += "<fix>" + point.fix + "</fix>";
   if (point.satellites) t += "<sat>" + std::to_string(*point.satellites) + "</sat>";
+  if (!point.hdop.empty()) t += "<hdop>" + point.hdop + "</hdop>";
+  if (!point.vdop.empty()) t += "<vdop>" + point.vdop + "</vdop>";
+  if (!point.pdop.empty()) t += "<pdop>" + point.pdop + "</pdop>";
   if (!point.speed.empty() || !point.course.empty()) {
     t += "<extensions><gpxtpx:TrackPointExtension>";
     if (!point.speed.empty()) t += "<gpxtpx:speed>" + point.speed + "</gpxtpx:speed>";
@@ -232,6 +249,8 @@ void GeoJsonFormat::BeginSegment() {
   segmentPoints_ = 0;
   coordinates_.clear();
   spilled_ = false;
+  last_.reset();
+  cut_ = false;
 }
 
 namespace {
@@ -242,6 +261,18 @@ void AppendPosition(std::string& out, const monitor::GeoPosition& position) {
   out += ", ";
   monitor::AppendDegrees(out, position.latitude, kMaxDecimals);
   out += ']';
+}
+
+double Degrees(monitor::Coordinate c) {
+  double scale = 1;
+  for (int d = 0; d < c.decimals; ++d) scale *= 10;
+  return static_cast<double>(c.scaled) / scale;
+}
+
+monitor::Coordinate Scaled(double degrees, int decimals) {
+  double scale = 1;
+  for (int d = 0; d < decimals; ++d) scale *= 10;
+  return monitor::Coordinate{std::llround(degrees * scale), decimals};
 }
 
 void AppendNumberOrNull(std::string& out, const std::string& number) { out += number.empty() ? "null" : number; }
@@ -268,20 +299,42 @@ void GeoJsonFormat::Point(const TrackPoint& point) {
   AppendNumberOrNull(t, point.speed);
   t += ", \"course\": ";
   AppendNumberOrNull(t, point.course);
+  t += ", \"altitude\": ";
+  AppendNumberOrNull(t, point.altitude);
   if (point.ips) {
-    t += ", \"altitude\": ";
-    AppendNumberOrNull(t, point.altitude);
     t += ", \"dop_class\": ";
     AppendTextOrNull(t, point.dopClass);
-    t += ", \"satellites_in_use\": ";
-    t += point.satellites ? std::to_string(*point.satellites) : "null";
+  } else {
+    t += ", \"hdop\": ";
+    AppendNumberOrNull(t, point.hdop);
   }
+  t += ", \"satellites_in_use\": ";
+  t += point.satellites ? std::to_string(*point.satellites) : "null";
   t += "}}";
   Feature();
   sink_.Write(t);
 
+  const double longitude = Degrees(point.position.longitude);
+  const double latitude = Degrees(point.position.latitude);
+  const int decimals = std::max(point.position.latitude.decimals, point.position.longitude.decimals);
+  if (last_ && std::abs(longitude - last_->first) > 180) {
+    // Across the antimeridian: the line ends at 180 degrees on one side and
+    // goes on from the other, at the latitude where the step crosses it.
+    const double east = last_->first > 0 ? 180.0 : -180.0;
+    const double unwrapped = longitude + (east > 0 ? 360.0 : -360.0);
+    const double share = (east - last_->first) / (unwrapped - last_->first);
+    const double crossing = last_->second + share * (latitude - last_->second);
+    const int d = std::max(decimals, lastDecimals_);
+    coordinates_ += ", ";
+    AppendPosition(coordinates_, monitor::GeoPosition{Scaled(crossing, d), Scaled(east, d)});
+    coordinates_ += "], [";
+    AppendPosition(coordinates_, monitor::GeoPosition{Scaled(crossing, d), Scaled(-east, d)});
+    cut_ = true;
+  }
   if (segmentPoints_++ > 0) coordinates_ += ", ";
   AppendPosition(coordinates_, point.position);
+  last_ = {longitude, latitude};
+  lastDecimals_ = decimals;
   if (coordinates_.size() < spillBytes_) return;
   if (spill_ == nullptr) spill_ = std::tmpfile();
   // Without a temporary file the coordinates stay in memory: the output is
@@ -296,7 +349,8 @@ void GeoJsonFormat::EndSegment() {
   // A LineString has two positions or more.
   if (segmentPoints_ >= 2) {
     Feature();
-    sink_.Write("{\"type\": \"Feature\", \"geometry\": {\"type\": \"LineString\", \"coordinates\": [");
+    sink_.Write(cut_ ? "{\"type\": \"Feature\", \"geometry\": {\"type\": \"MultiLineString\", \"coordinates\": [["
+                     : "{\"type\": \"Feature\", \"geometry\": {\"type\": \"LineString\", \"coordinates\": [");
     if (spilled_) {
       std::rewind(spill_);
       char buffer[1 << 16];
@@ -306,7 +360,8 @@ void GeoJsonFormat::EndSegment() {
       spill_ = nullptr;
     }
     sink_.Write(coordinates_);
-    sink_.Write("]}, \"properties\": {\"segment\": " + std::to_string(segment_) + "}}");
+    sink_.Write(cut_ ? "]]" : "]");
+    sink_.Write("}, \"properties\": {\"segment\": " + std::to_string(segment_) + "}}");
   }
   coordinates_.clear();
   segmentPoints_ = 0;
@@ -319,16 +374,59 @@ void GeoJsonFormat::End() { sink_.Write("\n]}\n"); }
 Tracker::Tracker(TrackFormat& format, int currentYear) : format_(format), context_(FileContext(currentYear)) {}
 
 void Tracker::Break() {
+  Emit();
   if (inSegment_) format_.EndSegment();
   inSegment_ = false;
+}
+
+void Tracker::Attach() {
+  point_.altitude = OptionalNumberText(view_.altitudeM);
+  point_.satellites = view_.satellitesUsed;
+  point_.hdop = OptionalNumberText(view_.hdop);
+  point_.pdop = OptionalNumberText(view_.pdop);
+  point_.vdop = OptionalNumberText(view_.vdop);
+  point_.fix = std::string(FixText(view_.fixMode));
+}
+
+void Tracker::Emit() {
+  if (!pending_) return;
+  pending_ = false;
+  format_.Point(point_);
 }
 
 void Tracker::Handle(std::string_view line) {
   if (!begun_) format_.Begin();
   begun_ = true;
-  const monitor::LineKind kind = monitor::ClassifyLine(line);
-  if (kind == monitor::LineKind::Other) return;  // neither receiver's: no break
-  if (!Decide(kind, line, settings_, context_, result_, point_)) {
+  const monitor::ParsedLine parsed = monitor::ParsePlayedLine(line);
+  if (const std::optional<double> seconds = monitor::SentenceTimeOfDay(parsed)) now_ = *seconds;
+  const monitor::SentenceEffect effect = monitor::ApplySentence(parsed, now_, memory_, view_);
+  switch (parsed.kind) {
+    case monitor::LineKind::Other:
+      return;  // neither receiver's: no break
+    case monitor::LineKind::Gga:
+    case monitor::LineKind::Gsa:
+    case monitor::LineKind::Gsv:
+      // A sentence's point carries the GGA of its own time and the GSA that
+      // follows it, until a GGA of another time opens the next cycle.
+      if (!pending_ || !effect.used || parsed.kind == monitor::LineKind::Gsv) return;
+      if (parsed.kind == monitor::LineKind::Gga && memory_.ggaTime != pendingTime_) pendingOpen_ = false;
+      if (pendingOpen_) Attach();
+      return;
+    case monitor::LineKind::Ips:
+      memory_ = monitor::SentenceMemory{};
+      view_ = monitor::ReceiverView{};
+      break;
+    case monitor::LineKind::Rmc:
+      break;
+  }
+  Emit();
+  if (!Decide(parsed, settings_, context_, result_, point_)) {
+    const bool damaged = parsed.kind == monitor::LineKind::Rmc && result_.valid == 1 &&
+                         parsed.sentence.checksum != monitor::nmea::Checksum::Good;
+    if (damaged) {
+      ++leftOut_;  // not a point, and no break in the track either
+      return;
+    }
     Break();
     return;
   }
@@ -339,7 +437,15 @@ void Tracker::Handle(std::string_view line) {
   if (point_.seconds) lastSeconds_ = point_.seconds;
   if (!inSegment_) format_.BeginSegment();
   inSegment_ = true;
-  format_.Point(point_);
+  if (parsed.kind == monitor::LineKind::Ips) {
+    format_.Point(point_);
+    return;
+  }
+  pending_ = true;
+  pendingTime_ = std::string(monitor::rmc::Field(parsed.sentence, monitor::rmc::kTimeField));
+  // A receiver that sends its GGA first has sent this cycle's already.
+  pendingOpen_ = memory_.ggaTime != pendingTime_;
+  if (memory_.ggaTime == pendingTime_) Attach();
 }
 
 void Tracker::Finish() {

@@ -15,7 +15,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/comm/comm.h"
@@ -56,9 +58,9 @@ TEST(GpsdLink, ReadsHostPortAndDevice) {
       {"/dev/ttyUSB0", std::nullopt},
   };
   for (const auto& row : rows) EXPECT_EQ(ParseGpsdLink(row.target), row.link) << row.target;
-  EXPECT_EQ(GpsdWatchRequest(GpsdLink{}), "?WATCH={\"enable\":true,\"nmea\":true};\n");
-  EXPECT_EQ(GpsdWatchRequest(GpsdLink{"h", 1, "/dev/ttyUSB0"}),
-            "?WATCH={\"enable\":true,\"nmea\":true,\"device\":\"/dev/ttyUSB0\"};\n");
+  EXPECT_EQ(GpsdWatchRequest(""), "?WATCH={\"enable\":true,\"json\":true,\"nmea\":true};\n");
+  EXPECT_EQ(GpsdWatchRequest("/dev/ttyUSB0"),
+            "?WATCH={\"enable\":true,\"json\":true,\"nmea\":true,\"device\":\"/dev/ttyUSB0\"};\n");
 }
 
 TEST(GpsdLineFilter, PassesTheReceiversLinesAndDropsTheServersReports) {
@@ -72,10 +74,32 @@ TEST(GpsdLineFilter, PassesTheReceiversLinesAndDropsTheServersReports) {
     const auto* in = reinterpret_cast<const std::uint8_t*>(stream.data());
     auto* o = reinterpret_cast<std::uint8_t*>(out.data());
     const std::size_t first = filter.Filter(in, cut, o);
+    std::vector<std::string> reports = filter.TakeReports();
     const std::size_t second = filter.Filter(in + cut, stream.size() - cut, o + first);
+    for (std::string& r : filter.TakeReports()) reports.push_back(std::move(r));
     out.resize(first + second);
     EXPECT_EQ(out, wanted) << "cut at " << cut;
+    EXPECT_EQ(reports, (std::vector<std::string>{"{\"class\":\"VERSION\",\"release\":\"3.22\"}\r", "{\"class\":\"WATCH\"}\r"}))
+        << "the server's reports, whole, cut at " << cut;
   }
+}
+
+TEST(GpsdReportsDeviceGone, ADeactivatedDeviceOrOneLeftOutOfTheList) {
+  const std::string device = "/dev/ttyUSB0";
+  const struct {
+    const char* report;
+    bool gone;
+  } rows[] = {
+      {R"({"class":"DEVICE","path":"/dev/ttyUSB0","activated":0})", true},
+      {R"({"class":"DEVICE","path":"/dev/ttyUSB1","activated":0})", false},
+      {R"({"class":"DEVICE","path":"/dev/ttyUSB0","activated":"2026-12-30T22:00:00.000Z","bps":4800})", false},
+      {R"({"class":"DEVICES","devices":[{"class":"DEVICE","path":"/dev/ttyUSB1"}]})", true},
+      {R"({"class":"DEVICES","devices":[]})", true},
+      {R"({"class":"DEVICES","devices":[{"class":"DEVICE","path":"\/dev\/ttyUSB0"}]})", false},
+      {R"({"class":"TPV","device":"/dev/ttyUSB0","mode":1})", false},
+      {R"({"class":"WATCH","enable":true})", false},
+  };
+  for (const auto& row : rows) EXPECT_EQ(GpsdReportsDeviceGone(row.report, device), row.gone) << row.report;
 }
 
 TEST(GpsdDevicePaths, TakesEachDevicesPath) {
@@ -108,6 +132,9 @@ class GpsdPort : public testing::Test {
   void TearDown() override {
     for (control_abi::Int16 id = 0; id < 9; ++id) CloseComm(id);
   }
+
+  // COM1 on gpsd's device, its errors told to `window`, once gpsd streams.
+  void OpenStreaming(test::TestWindow& window);
 
   test::ConfigHome home_;
   test::PtyLine line_;
@@ -178,8 +205,135 @@ TEST_F(GpsdPort, GpsdGoingAwayIsAVanishedDevice) {
   EXPECT_EQ(CloseComm(id), 0);
 }
 
+// Reads what the port delivers until `done` holds for it.
+template <class Done>
+std::string ReadUntil(control_abi::Int16 id, Done done, std::size_t chunk = 1024) {
+  std::string got;
+  WaitUntil([&] {
+    char buffer[1024];
+    const control_abi::Int16 r = ReadComm(id, buffer, static_cast<control_abi::Int16>(std::min<std::size_t>(chunk, sizeof buffer)));
+    if (r > 0) got.append(buffer, static_cast<std::size_t>(r));
+    return done(got);
+  }, 20s);
+  return got;
+}
+
+// Writes a sentence now and then until the port delivers one: gpsd passes
+// them on once it has answered the watch request.
+bool Streaming(control_abi::Int16 id, test::PtyLine& line) {
+  int tries = 0;
+  return WaitUntil([&] {
+    if (tries++ % 50 == 0) line.Write(Sentence(0));
+    CommQueueStatus s{};
+    GetCommError(id, &s);
+    return s.ReceiveCount > 0;
+  }, 10s);
+}
+
+void GpsdPort::OpenStreaming(test::TestWindow& window) {
+  home_.Link(1, "gpsd://localhost:" + std::to_string(port_) + line_.SlavePath());
+  const control_abi::Int16 id = OpenComm("COM1", 1024, 256);
+  ASSERT_EQ(id, 0);
+  SetCommEventMask(id, kCommEventError);
+  ASSERT_EQ(EnableCommNotification(id, &window, -1, -1), 1);
+  ASSERT_TRUE(Streaming(id, line_));
+}
+
+// gpsd killed and started again on its port: told once as a vanished
+// device, then once as back, and the receiver's sentences flow again.
+TEST_F(GpsdPort, AServerThatComesBackIsReconnectedAndToldOnce) {
+  const control_abi::Int16 id = 0;
+  test::TestWindow window;
+  ASSERT_NO_FATAL_FAILURE(OpenStreaming(window));
+  gpsd_.Kill();
+  ASSERT_TRUE(window.Wait());
+  EXPECT_EQ(GetCommError(id, nullptr), kCommErrDeviceGone);
+  GetCommEventMask(id, kCommEventError);
+  PrivateGpsd again(line_.SlavePath(), port_);
+  ASSERT_TRUE(again.Ready(line_.SlavePath()));
+  const auto notice = window.Wait(10s);
+  ASSERT_TRUE(notice) << "told when it is back";
+  EXPECT_EQ(notice->flags, control_abi::kCommNotifyEvent);
+  EXPECT_EQ(GetCommError(id, nullptr), kCommErrLinkBack);
+  char drain[1024];
+  while (ReadComm(id, drain, sizeof drain) > 0) {
+  }
+  ASSERT_TRUE(Streaming(id, line_)) << "sentences flow again";
+  line_.Write(Sentence(7));
+  EXPECT_NE(ReadUntil(id, [](const std::string& g) { return g.find(Sentence(7)) != std::string::npos; }).find(Sentence(7)),
+            std::string::npos);
+  EXPECT_EQ(GetCommError(id, nullptr), 0) << "told once";
+  EXPECT_EQ(CloseComm(id), 0);
+}
+
+// The receiver leaves gpsd (taken away through gpsd's control socket, as
+// its hot-plug rules do for a pulled USB receiver): gpsd says so, and the
+// port tells a vanished device.
+TEST_F(GpsdPort, ADeviceThatLeavesGpsdIsAVanishedDevice) {
+  const control_abi::Int16 id = 0;
+  test::TestWindow window;
+  ASSERT_NO_FATAL_FAILURE(OpenStreaming(window));
+  ASSERT_TRUE(gpsd_.Remove(line_.SlavePath()));
+  control_abi::UInt16 errors = 0;
+  EXPECT_TRUE(WaitUntil([&] { return ((errors |= GetCommError(id, nullptr)) & kCommErrDeviceGone) != 0; }, 10s));
+  EXPECT_EQ(CloseComm(id), 0) << "closes at once, also while gpsd is tried again";
+}
+
+// With two receivers behind gpsd and none named, the port takes the first
+// gpsd reports and keeps to it: the other's sentences never come.
+TEST(GpsdTwoReceivers, ALinkWithoutADeviceKeepsToTheFirstOne) {
+  test::ConfigHome home;
+  test::PtyLine first, second;
+  for (test::PtyLine* line : {&first, &second}) {
+    termios raw{};
+    ASSERT_EQ(tcgetattr(line->Master(), &raw), 0);
+    cfmakeraw(&raw);
+    ASSERT_EQ(tcsetattr(line->Master(), TCSANOW, &raw), 0);
+  }
+  const int port = FreePort();
+  PrivateGpsd gpsd(std::vector<std::string>{first.SlavePath(), second.SlavePath()}, port);
+  ASSERT_TRUE(gpsd.Ready(first.SlavePath()) && gpsd.Ready(second.SlavePath()));
+  home.Link(1, "gpsd://localhost:" + std::to_string(port));
+  const control_abi::Int16 id = OpenComm("COM1", 4096, 256);
+  ASSERT_EQ(id, 0);
+  std::string got;
+  // Sentence 1 on one line, 2 on the other, until both had their chance.
+  ASSERT_TRUE(WaitUntil([&] {
+    first.Write(Sentence(1));
+    second.Write(Sentence(2));
+    char buffer[1024];
+    const control_abi::Int16 r = ReadComm(id, buffer, sizeof buffer);
+    if (r > 0) got.append(buffer, static_cast<std::size_t>(r));
+    return got.size() > 10 * Sentence(1).size();
+  }, 10s));
+  const bool fromFirst = got.find(Sentence(1)) != std::string::npos;
+  const bool fromSecond = got.find(Sentence(2)) != std::string::npos;
+  EXPECT_NE(fromFirst, fromSecond) << "one receiver only: " << got;
+  CloseComm(id);
+}
+
+// A reader slower than the receiver: the port stops reading the socket while
+// its queue is full, so nothing is dropped and no overflow is told.
+TEST_F(GpsdPort, AFloodHoldsTheServerBackInsteadOfDroppingBytes) {
+  home_.Link(1, "gpsd://localhost:" + std::to_string(port_) + line_.SlavePath());
+  const control_abi::Int16 id = OpenComm("COM1", 256, 256);
+  ASSERT_EQ(id, 0);
+  ASSERT_TRUE(Streaming(id, line_));
+  char drain[256];
+  while (ReadComm(id, drain, sizeof drain) > 0) {
+  }
+  std::string sent;
+  for (int i = 0; i < 300; ++i) sent += Sentence(i % 60);
+  line_.Write(sent);
+  const std::string got = ReadUntil(id, [&](const std::string& g) { return g.size() >= sent.size(); }, 16);
+  EXPECT_EQ(got.substr(got.size() >= sent.size() ? got.size() - sent.size() : 0), sent);
+  EXPECT_EQ(GetCommError(id, nullptr) & kCommErrRxOverflow, 0) << "nothing dropped";
+  EXPECT_EQ(CloseComm(id), 0);
+}
+
 // A connection reset is told as a vanished device that keeps its errno; a
-// close without error keeps none.
+// close without error keeps none. The server is just enough of a gpsd for
+// one connection: its greeting, one device, and the end once told to.
 TEST(GpsdServerGone, TheVanishedDeviceKeepsWhyItWent) {
   for (const bool reset : {true, false}) {
     SCOPED_TRACE(reset ? "reset" : "closed");
@@ -192,22 +346,39 @@ TEST(GpsdServerGone, TheVanishedDeviceKeepsWhyItWent) {
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(listen(listener, 1), 0);
+    std::promise<void> end;
+    std::thread server([listener, reset, ended = end.get_future()] {
+      const int client = accept(listener, nullptr, nullptr);
+      if (client < 0) return;
+      const std::string hello = R"({"class":"VERSION","release":"3.22","proto_major":3,"proto_minor":14})" "\n";
+      const std::string devices = R"({"class":"DEVICES","devices":[{"class":"DEVICE","path":"/dev/gps0"}]})" "\n";
+      (void)!send(client, hello.data(), hello.size(), MSG_NOSIGNAL);
+      // Everything asked is read, up to the watch's line end: unread bytes would make any close a reset.
+      std::string asked;
+      char buffer[512];
+      while (asked.find("?WATCH") == std::string::npos || asked.back() != '\n') {
+        const ssize_t n = read(client, buffer, sizeof buffer);
+        if (n <= 0) break;
+        asked.append(buffer, static_cast<std::size_t>(n));
+        for (std::size_t at; (at = asked.find("?DEVICES;")) != std::string::npos; asked.erase(at, 9))
+          (void)!send(client, devices.data(), devices.size(), MSG_NOSIGNAL);
+      }
+      ended.wait();
+      if (reset) {
+        const linger abort{1, 0};  // close with a reset, not an orderly end
+        setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+      }
+      close(client);
+    });
     test::ConfigHome home;
-    home.Link(1, "gpsd://localhost:" + std::to_string(port));
+    home.Link(1, "gpsd://127.0.0.1:" + std::to_string(port));
     const control_abi::Int16 id = OpenComm("COM1", 1024, 256);
-    ASSERT_EQ(id, 0);
+    EXPECT_EQ(id, 0);
     test::TestWindow window;
     SetCommEventMask(id, kCommEventError);
-    ASSERT_EQ(EnableCommNotification(id, &window, -1, -1), 1);
-    const int server = accept(listener, nullptr, nullptr);
-    ASSERT_GE(server, 0);
-    char watch[256];
-    ASSERT_GT(recv(server, watch, sizeof watch, 0), 0);  // unread bytes would make any close a reset
-    if (reset) {
-      const linger abort{1, 0};  // close with a reset, not an orderly end
-      ASSERT_EQ(setsockopt(server, SOL_SOCKET, SO_LINGER, &abort, sizeof abort), 0);
-    }
-    close(server);
+    EXPECT_EQ(EnableCommNotification(id, &window, -1, -1), 1);
+    end.set_value();
+    server.join();
     close(listener);
     ASSERT_TRUE(window.Wait());
     EXPECT_EQ(GetCommError(id, nullptr), kCommErrDeviceGone);

@@ -53,7 +53,7 @@ TEST(SystemClockSetter, RefusalIsToldOnceAndAnsweredFalseEachTime) {
     int error;
     const char* mustContain;
   };
-  for (const Row& r : {Row{EPERM, "sudo setcap cap_sys_time+ep "}, Row{EINVAL, "EINVAL"}}) {
+  for (const Row& r : {Row{EPERM, "EPERM (1)"}, Row{EINVAL, "EINVAL"}}) {
     SCOPED_TRACE(r.mustContain);
     forms::TestServices fakes;
     FakeSetTime sys;
@@ -70,9 +70,17 @@ TEST(SystemClockSetter, RefusalIsToldOnceAndAnsweredFalseEachTime) {
   }
 }
 
-TEST(SystemClockSetter, TheGrantCommandNamesThisProgram) {
-  const std::string text = forms::ClockRefusalText(EPERM, "/opt/rovantis/bin/rovantis");
-  EXPECT_NE(text.find("sudo setcap cap_sys_time+ep /opt/rovantis/bin/rovantis\n\r"), std::string::npos) << text;
+// No notice tells the user to give the program file a capability any more:
+// without the right the time service is asked instead.
+TEST(SystemClockSetter, NoNoticeAdvisesAFileCapability) {
+  using Outcome = forms::TimeService::Outcome;
+  for (const std::string& text :
+       {forms::ClockRefusalText(EPERM), forms::ClockServiceText(Outcome::NtpSynchronized, ""),
+        forms::ClockServiceText(Outcome::Refused, "org.freedesktop.DBus.Error.AccessDenied: Permission denied"),
+        forms::ClockServiceText(Outcome::Unreachable, "")}) {
+    EXPECT_EQ(text.find("setcap"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("このお知らせは一度だけ表示します。")) << text;
+  }
 }
 
 TEST(SystemClockSetter, WithoutAMessageBoxTheRefusalGoesToStandardError) {
@@ -86,7 +94,7 @@ TEST(SystemClockSetter, WithoutAMessageBoxTheRefusalGoesToStandardError) {
   EXPECT_FALSE(setter.Set(forms::ToSysSeconds({2024, 1, 15, 10, 0, 0})));
   const std::string err = testing::internal::GetCapturedStderr();
   forms::InstallServices(previous);
-  EXPECT_NE(err.find("CAP_SYS_TIME"), std::string::npos) << err;
+  EXPECT_NE(err.find("EPERM"), std::string::npos) << err;
 }
 
 }  // namespace
