@@ -22,7 +22,7 @@ using DisplayItems = std::array<std::string, kDisplayItemCount>;
 // times; the later one wins, as setting the clock twice leaves the second.
 struct TimeEffects {
   std::optional<forms::DateTime> jst;            // latest conversion to Japan time, for LastJstTime
-  std::optional<std::chrono::sys_seconds> clockSetting;  // set the computer's clock to this instant
+  std::optional<ClockInstant> clockSetting;  // set the computer's clock to this instant
 };
 
 // "_" gives "UNLOCK", "A".."Z" "+ 200Hz".."+ 5200Hz", "a".."z" "- 200Hz"..,

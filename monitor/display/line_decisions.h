@@ -29,7 +29,7 @@ struct LineResult {
   std::optional<std::string> clipboard;  // the clipboard's new text; none: unchanged
   std::optional<std::string> locator;    // Form6 Label8's new caption; none: unchanged
   std::optional<forms::DateTime> LastJstTime;   // to keep for the next line
-  std::optional<std::chrono::sys_seconds> clockSetting;  // set the computer's clock to this instant
+  std::optional<ClockInstant> clockSetting;  // set the computer's clock to this instant
 };
 
 // An IPS-3000 record, with or without its line end. The clipboard always

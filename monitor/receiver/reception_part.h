@@ -31,6 +31,7 @@ class ReceptionPart final : public ReceptionEvents {
   void Rs232c1_Error(std::int16_t& ErrorCode) override;
   void Rs232c1_Transmit(std::string& TxString) override;
   void endope_Click() override;
+  void tmrSpeedHunt_Timer() override;
 
  private:
   // Bytes delivered while a line is handled or a box is shown: a nested

@@ -158,6 +158,12 @@ void SettingsPart::Command2_Click() {
   form2().Unload();
 }
 
+// The close box leaves the window as its cancel button does, so reception
+// does not stay stopped; the buttons' own unloading passes here too.
+void SettingsPart::Form_QueryUnload(int&, int UnloadMode) {
+  if (UnloadMode == forms::kUnloadByUser) ResumeReception(Leaving::SettingsWindow);
+}
+
 void SettingsPart::RestoreKept() {
   forms::SettingsStore* store = forms::GetServices().settingsStore;
   if (store == nullptr) return;

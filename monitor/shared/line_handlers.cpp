@@ -27,6 +27,7 @@ DecodeContext CurrentContext() {
   context.LastJstTime = RunState().LastJstTime;
   context.colours = CurrentColours();
   context.PlaybackActive = RunState().PlaybackActive;
+  context.lastClockSetting = RunState().lastClockSetting;
   return context;
 }
 
@@ -60,7 +61,10 @@ void Apply(const LineResult& result, const std::optional<GeoPosition>& fix) {
     ++RunState().validFixes;
     if (!main.geodisp.Enabled()) main.geodisp.SetEnabled(true);
   }
-  if (result.clockSetting) forms::GetServices().clockSetter->Set(*result.clockSetting);
+  if (result.clockSetting) {
+    RunState().lastClockSetting = result.clockSetting;  // also when refused: the refusal is told once
+    forms::GetServices().clockSetter->Set(*result.clockSetting);
+  }
 }
 
 // A GGA, GSA or GSV changes only what the receiver's view shows.

@@ -36,6 +36,7 @@ Form1::Form1() : Form(Form1Design()) {
   newfile.OnClick([this] { newfile_Click(); });
   fileclose.OnClick([this] { fileclose_Click(); });
   Timer1.OnTimer([this] { Timer1_Timer(); });
+  tmrSpeedHunt.OnTimer([this] { tmrSpeedHunt_Timer(); });
   setope.OnClick([this] { setope_Click(); });
   skydisp.OnClick([this] { skydisp_Click(); });
   scatdisp.OnClick([this] { scatdisp_Click(); });
@@ -64,6 +65,7 @@ void Form1::Rs232c1_Receive(std::string& RxString) { if (reception_) reception_-
 void Form1::Rs232c1_Error(std::int16_t& ErrorCode) { if (reception_) reception_->Rs232c1_Error(ErrorCode); }
 void Form1::Rs232c1_Transmit(std::string& TxString) { if (reception_) reception_->Rs232c1_Transmit(TxString); }
 void Form1::endope_Click() { if (reception_) reception_->endope_Click(); }
+void Form1::tmrSpeedHunt_Timer() { if (reception_) reception_->tmrSpeedHunt_Timer(); }
 
 void Form1::loadfile_Click() { if (recording_) recording_->loadfile_Click(); }
 void Form1::newfile_Click() { if (recording_) recording_->newfile_Click(); }

@@ -32,6 +32,9 @@ class Form1 : public forms::Form {
   forms::ControlArray<forms::Label> Label4{*this, "Label4"};
   forms::ControlArray<forms::Label> Label15{*this, "Label15"};
   forms::Timer Timer1{*this, "Timer1"};
+  // Steps the NMEA speed hunt also while nothing arrives; on while the port
+  // is open for an NMEA receiver.
+  forms::Timer tmrSpeedHunt{*this, "tmrSpeedHunt"};
   forms::CustomControl Rs232c1{*this, "Rs232c1"};
 
   forms::MenuItem fileope{*this, "fileope"};
@@ -86,6 +89,7 @@ class Form1 : public forms::Form {
   void newfile_Click();
   void fileclose_Click();
   void Timer1_Timer();
+  void tmrSpeedHunt_Timer();
 
   // monitor/settings (SettingsPart): the settings window.
   void setope_Click();

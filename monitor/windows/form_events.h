@@ -20,6 +20,7 @@ class ReceptionEvents {
   virtual void Rs232c1_Error(std::int16_t& ErrorCode) = 0;
   virtual void Rs232c1_Transmit(std::string& TxString) = 0;
   virtual void endope_Click() = 0;
+  virtual void tmrSpeedHunt_Timer() = 0;
 };
 
 // Form1's File menu and playback timer, and the file selection window Form7.
@@ -84,6 +85,7 @@ class SettingsEvents {
   virtual void HScroll2_Change() = 0;
   virtual void Command1_Click() = 0;
   virtual void Command2_Click() = 0;
+  virtual void Form_QueryUnload(int& Cancel, int UnloadMode) = 0;  // Form2's
 };
 
 }  // namespace monitor

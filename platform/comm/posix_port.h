@@ -76,7 +76,7 @@ class Port {
   control_abi::UInt16 QuietNotice(int& timeout);
   control_abi::UInt16 WithHeldEvent(control_abi::UInt16 flags);  // under mu_  // under mu_: a notice now, or shortens the poll's timeout
   bool Receive(MarkDecoder& decoder, bool hungUp);
-  bool Lost(int cause);  // the device vanished (cause: see MarkGone): whether the thread goes on (a gpsd server is tried again)
+  bool Lost(int cause);  // the device vanished (errno of the call that found it): whether the thread goes on (a gpsd server is tried again)
   bool TryGpsdAgain();  // waits for the next try; false once the port closes
   bool Send();
   void LookAtLine();  // the system's output count and CTS, for WatchOutput

@@ -44,7 +44,8 @@ struct TrackPoint {
 
 // The point for a line, or none when it is neither receiver's line, holds
 // no valid fix or names no place, or is a sentence whose checksum is not
-// present and right (a damaged sentence is never a place on a track). currentYear gives the century of
+// present and right (a damaged sentence is never a place on a track).
+// currentYear gives the century of
 // two-digit years, as the monitor's clock does.
 std::optional<TrackPoint> TrackPointOf(std::string_view line, int currentYear);
 

@@ -98,11 +98,13 @@ void SystemClockSetter::TellOnce(int kind, const std::string& text) {
   }
 }
 
-bool SystemClockSetter::Set(std::chrono::sys_seconds instant) {
+bool SystemClockSetter::Set(std::chrono::sys_time<std::chrono::milliseconds> instant) {
   if (way_ == ClockWay::SystemCall) {
     // The instant goes to the system as it is: no local-time conversion, so
     // the zone the machine runs in cannot shift it.
-    const timespec when{static_cast<time_t>(instant.time_since_epoch().count()), 0};
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(instant);
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(instant - seconds);
+    const timespec when{static_cast<time_t>(seconds.time_since_epoch().count()), static_cast<long>(nanoseconds.count())};
     if (setTime_(CLOCK_REALTIME, &when) == 0) return true;
     TellOnce(kSystemCallRefused, ClockRefusalText(errno));
     return false;

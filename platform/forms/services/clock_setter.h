@@ -52,7 +52,7 @@ class SystemClockSetter final : public ClockSetter {
   // while an earlier request waits or after a refusal. Each kind of refusal
   // is told once per setter through GetServices().messageBox (or on the
   // standard error output when none is installed).
-  bool Set(std::chrono::sys_seconds instant) override;
+  bool Set(std::chrono::sys_time<std::chrono::milliseconds> instant) override;
 
  private:
   void TellOnce(int kind, const std::string& text);

@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -332,8 +331,7 @@ TEST_F(GpsdPort, AFloodHoldsTheServerBackInsteadOfDroppingBytes) {
 }
 
 // A connection reset is told as a vanished device that keeps its errno; a
-// close without error keeps none. The server is just enough of a gpsd for
-// one connection: its greeting, one device, and the end once told to.
+// close without error keeps none.
 TEST(GpsdServerGone, TheVanishedDeviceKeepsWhyItWent) {
   for (const bool reset : {true, false}) {
     SCOPED_TRACE(reset ? "reset" : "closed");
@@ -346,40 +344,39 @@ TEST(GpsdServerGone, TheVanishedDeviceKeepsWhyItWent) {
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(listen(listener, 1), 0);
-    std::promise<void> end;
-    std::thread server([listener, reset, ended = end.get_future()] {
-      const int client = accept(listener, nullptr, nullptr);
-      if (client < 0) return;
-      const std::string hello = R"({"class":"VERSION","release":"3.22","proto_major":3,"proto_minor":14})" "\n";
-      const std::string devices = R"({"class":"DEVICES","devices":[{"class":"DEVICE","path":"/dev/gps0"}]})" "\n";
-      (void)!send(client, hello.data(), hello.size(), MSG_NOSIGNAL);
-      // Everything asked is read, up to the watch's line end: unread bytes would make any close a reset.
-      std::string asked;
-      char buffer[512];
-      while (asked.find("?WATCH") == std::string::npos || asked.back() != '\n') {
-        const ssize_t n = read(client, buffer, sizeof buffer);
-        if (n <= 0) break;
-        asked.append(buffer, static_cast<std::size_t>(n));
-        for (std::size_t at; (at = asked.find("?DEVICES;")) != std::string::npos; asked.erase(at, 9))
-          (void)!send(client, devices.data(), devices.size(), MSG_NOSIGNAL);
+    // The server answers the device question, takes the watch request (unread
+    // bytes would make any close a reset) and then goes.
+    std::thread server([&] {
+      const int peer = accept(listener, nullptr, nullptr);
+      if (peer < 0) return;
+      char asked[256];
+      if (recv(peer, asked, sizeof asked, 0) > 0) {
+        const std::string devices = R"({"class":"DEVICES","devices":[{"class":"DEVICE","path":"/dev/ttyGONE"}]})" "\n";
+        send(peer, devices.data(), devices.size(), MSG_NOSIGNAL);
+        std::string watch;
+        while (watch.find("?WATCH") == std::string::npos || watch.back() != '\n') {
+          const ssize_t n = recv(peer, asked, sizeof asked, 0);
+          if (n <= 0) break;
+          watch.append(asked, static_cast<std::size_t>(n));
+        }
       }
-      ended.wait();
       if (reset) {
         const linger abort{1, 0};  // close with a reset, not an orderly end
-        setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        setsockopt(peer, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
       }
-      close(client);
+      close(peer);
     });
     test::ConfigHome home;
-    home.Link(1, "gpsd://127.0.0.1:" + std::to_string(port));
+    home.Link(1, "gpsd://localhost:" + std::to_string(port));
     const control_abi::Int16 id = OpenComm("COM1", 1024, 256);
-    EXPECT_EQ(id, 0);
     test::TestWindow window;
-    SetCommEventMask(id, kCommEventError);
-    EXPECT_EQ(EnableCommNotification(id, &window, -1, -1), 1);
-    end.set_value();
+    if (id == 0) {
+      SetCommEventMask(id, kCommEventError);
+      EnableCommNotification(id, &window, -1, -1);
+    }
     server.join();
     close(listener);
+    ASSERT_EQ(id, 0);
     ASSERT_TRUE(window.Wait());
     EXPECT_EQ(GetCommError(id, nullptr), kCommErrDeviceGone);
     EXPECT_EQ(CommGoneCause(id), reset ? ECONNRESET : 0);

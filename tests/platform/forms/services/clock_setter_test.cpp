@@ -45,6 +45,11 @@ TEST(SystemClockSetter, PassesTheInstantToTheSystemAsItIs) {
     gmtime_r(&sys.when.tv_sec, &back);
     EXPECT_EQ((DateTime{back.tm_year + 1900, back.tm_mon + 1, back.tm_mday, back.tm_hour, back.tm_min, back.tm_sec}), t);
   }
+  // The fraction of a second goes with it.
+  const auto whole = forms::ToSysSeconds({1995, 6, 13, 0, 0, 1});
+  ASSERT_TRUE(setter.Set(whole + std::chrono::milliseconds{750}));
+  EXPECT_EQ(sys.when.tv_sec, whole.time_since_epoch().count());
+  EXPECT_EQ(sys.when.tv_nsec, 750'000'000);
   EXPECT_TRUE(fakes.messageBox.GetShown().empty());
 }
 
