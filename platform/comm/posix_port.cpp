@@ -317,6 +317,7 @@ bool Port::TryGpsdAgain() {
   {
     std::lock_guard l(mu_);
     gone_ = false;
+    goneCause_ = 0;
     errors_ |= kCommErrLinkBack;
     flags = NoteEvents(kCommEventError);
   }
