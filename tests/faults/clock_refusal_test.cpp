@@ -13,7 +13,7 @@
 
 #include "monitor/shared/run_state.h"
 #include "platform/forms/services/clock_setter.h"
-#include "platform/forms/services/date_time.h"
+#include "platform/base/date_time.h"
 #include "tests/monitor/receiver/live_monitor.h"
 
 namespace faults {

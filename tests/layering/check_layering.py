@@ -33,7 +33,7 @@ QT_FREE = {"rovantis_services", "rovantis_date_time", "rovantis_state", "rovanti
 # lower layers. A folder not named here takes the layer of its nearest named
 # parent; tools/<name> are peers above everything they use.
 LAYERS = {
-    "platform/abi": 0,
+    "platform/abi": 0, "platform/base": 0,
     "platform/comm": 1, "platform/forms/host": 1, "platform/forms/services": 1,
     "serial": 2, "platform/forms": 2,
     "monitor/state": 3,

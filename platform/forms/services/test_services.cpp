@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/forms/services/date_time.h"
+#include "platform/base/date_time.h"
 #include "platform/forms/services/message_box.h"
 
 namespace forms {

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "platform/forms/services/date_time.h"
+#include "platform/base/date_time.h"
 #include "platform/forms/services/test_services.h"
 #include "printers.h"
 

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/forms/services/clock_setter.h"
-#include "platform/forms/services/date_time.h"
+#include "platform/base/date_time.h"
 #include "platform/forms/services/test_services.h"
 #include "platform/forms/services/timedated.h"
 #include "tests/support/temp_dir.h"
