@@ -27,7 +27,7 @@
 #include "platform/forms/host/control_host.h"
 #include "platform/forms/hosted_controls.h"
 #include "platform/forms/services/second_copy.h"
-#include "platform/forms/services/test_services.h"
+#include "tests/support/test_services.h"
 #include "tests/support/forwarding_file_table.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "monitor/shared/run_state.h"
 #include "monitor/state/shades.h"
 #include "monitor/app/monitor.h"
-#include "platform/forms/services/test_services.h"
+#include "tests/support/test_services.h"
 #include "tests/monitor/windows/fake_serial_control.h"
 #include "tests/support/temp_dir.h"
 

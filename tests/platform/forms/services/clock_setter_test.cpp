@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "platform/base/date_time.h"
-#include "platform/forms/services/test_services.h"
+#include "tests/support/test_services.h"
 #include "printers.h"
 
 namespace {

@@ -23,7 +23,7 @@
 
 #include "platform/forms/services/clock_setter.h"
 #include "platform/base/date_time.h"
-#include "platform/forms/services/test_services.h"
+#include "tests/support/test_services.h"
 #include "platform/forms/services/timedated.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "platform/forms/services/test_services.h"
+#include "tests/support/test_services.h"
 
 #include <cmath>
 #include <utility>
