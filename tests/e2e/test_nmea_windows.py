@@ -49,6 +49,16 @@ def label_rect(channel, row):
     return [harness.pixels(v) for v in (left + 120, top + 360 + 240 * row, 1695, 255)]
 
 
+def open_window(monitor, key, form):
+    """Presses the window's key until it opens: its menu item is enabled once
+    the receiver's GGA, GSA or GSV has come after the RMC the test waited for."""
+    def opened():
+        monitor.main.key(key)
+        return monitor.visible(harness.CAPTIONS[form])
+    harness.wait_for(opened, f"{key} to open {form}", interval=0.5)
+    return monitor.window(harness.CAPTIONS[form])
+
+
 class NmeaWindows(harness.SessionTest):
     def test_a_multi_gnss_receiver_fills_the_satellite_and_status_windows(self):
         session = self.session
@@ -58,11 +68,8 @@ class NmeaWindows(harness.SessionTest):
         shown = decoder.decode(SECOND)[-1]
         monitor.send_expecting(b"".join(SECOND), decoder.clipboard(SECOND[0]))
 
-        main = monitor.main
-        main.key("ctrl+s")
-        satellites = monitor.window(harness.CAPTIONS["Form3"])
-        main.key("ctrl+i")
-        status = monitor.window(harness.CAPTIONS["Form5"])
+        satellites = open_window(monitor, "ctrl+s", "Form3")
+        status = open_window(monitor, "ctrl+i", "Form5")
         self.assertTrue(satellites.viewable() and status.viewable(), "both windows open for an NMEA receiver")
 
         want = shown["sat_colours"]
@@ -101,10 +108,8 @@ class NmeaWindows(harness.SessionTest):
         harness.wait_for(lambda: (session.devices / "com1").is_symlink(), "the simulator's link")
         monitor = harness.Monitor(session).wait_started()
         session.wait_clipboard_change(session.clipboard(), timeout=45)
-        monitor.main.key("ctrl+s")
-        satellites = monitor.window(harness.CAPTIONS["Form3"])
-        monitor.main.key("ctrl+i")
-        status = monitor.window(harness.CAPTIONS["Form5"])
+        satellites = open_window(monitor, "ctrl+s", "Form3")
+        status = open_window(monitor, "ctrl+i", "Form5")
         green, cyan, white, grey = "#00ff00", "#00ffff", "#ffffff", "#c0c0c0"
         state = {}
 
