@@ -20,7 +20,7 @@
 
 #include <QCoreApplication>
 
-#include "monitor/shared/run_state.h"
+#include "monitor/run_state/run_state.h"
 #include "monitor/app/monitor.h"
 #include "platform/forms/custom_control.h"
 #include "platform/forms/form.h"

@@ -41,11 +41,12 @@ LAYERS = {
     "monitor/maplink": 5,
     "monitor/display": 6,
     "monitor/windows": 7,
-    "monitor/shared": 8,
-    "monitor/receiver": 9, "monitor/recording": 9, "monitor/settings": 9, "monitor/pictures": 9,
-    "monitor/app": 10,
-    "monitor/program": 11,
-    "tools": 12,
+    "monitor/run_state": 8,
+    "monitor/line_handlers": 9, "monitor/reception_gate": 9, "monitor/map": 9,
+    "monitor/receiver": 10, "monitor/recording": 10, "monitor/settings": 10, "monitor/pictures": 10,
+    "monitor/app": 11,
+    "monitor/program": 12,
+    "tools": 13,
 }
 # Peers that may use each other's header, with the reason.
 PEER_INCLUDES = {

@@ -107,11 +107,11 @@ class IncludeRules(unittest.TestCase):
 
     def test_layers(self):
         rows = [
-            ("monitor/receiver/reception.cpp", '#include "monitor/shared/run_state.h"\n', []),
+            ("monitor/receiver/reception.cpp", '#include "monitor/run_state/run_state.h"\n', []),
             ("monitor/receiver/reception.cpp", '#include "monitor/receiver/line_assembler.h"\n', []),
             ("monitor/windows/form1.cpp", '#include "monitor/receiver/reception_part.h"\n',
              ["monitor/windows/form1.cpp:1: monitor/windows (layer 7) includes monitor/receiver/reception_part.h "
-              "of monitor/receiver above it (layer 9)"]),
+              "of monitor/receiver above it (layer 10)"]),
             ("monitor/recording/playback.cpp", '\n#include "monitor/receiver/line_store.h"\n',
              ["monitor/recording/playback.cpp:2: monitor/recording includes monitor/receiver/line_store.h "
               "of its peer monitor/receiver"]),

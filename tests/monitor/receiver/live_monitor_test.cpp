@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "monitor/display/line_decisions.h"
-#include "monitor/shared/line_handlers.h"
-#include "monitor/shared/reception_gate.h"
-#include "monitor/shared/serial_requests.h"
-#include "monitor/shared/run_state.h"
+#include "monitor/line_handlers/line_handlers.h"
+#include "monitor/reception_gate/reception_gate.h"
+#include "monitor/run_state/serial_requests.h"
+#include "monitor/run_state/run_state.h"
 #include "platform/forms/widget_access.h"
 #include "platform/forms/services/clock.h"
 #include "tests/monitor/receiver/live_monitor.h"

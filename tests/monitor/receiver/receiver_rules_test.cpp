@@ -5,7 +5,7 @@
 
 #include "monitor/receiver/port_errors.h"
 #include "monitor/receiver/receiver_command.h"
-#include "monitor/shared/serial_requests.h"
+#include "monitor/run_state/serial_requests.h"
 #include "monitor/receiver/clock_wait.h"
 #include "tests/support/test_services.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "monitor/shared/run_state.h"
+#include "monitor/run_state/run_state.h"
 #include "monitor/state/shades.h"
 #include "monitor/app/monitor.h"
 #include "tests/support/test_services.h"

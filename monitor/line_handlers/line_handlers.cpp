@@ -1,12 +1,12 @@
-#include "monitor/shared/line_handlers.h"
+#include "monitor/line_handlers/line_handlers.h"
 
 #include <array>
 
 #include "monitor/display/line_decisions.h"
 #include "monitor/display/receiver_sentences.h"
 #include "monitor/maplink/fix_position.h"
-#include "monitor/shared/receiver_cycle.h"
-#include "monitor/shared/run_state.h"
+#include "monitor/run_state/receiver_cycle.h"
+#include "monitor/run_state/run_state.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "monitor/shared/counter_colour.h"
+#include "monitor/run_state/counter_colour.h"
 
 namespace monitor {
 

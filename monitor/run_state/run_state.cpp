@@ -1,4 +1,4 @@
-#include "monitor/shared/run_state.h"
+#include "monitor/run_state/run_state.h"
 
 namespace monitor {
 

@@ -1,6 +1,6 @@
-#include "monitor/shared/receiver_cycle.h"
+#include "monitor/run_state/receiver_cycle.h"
 
-#include "monitor/shared/run_state.h"
+#include "monitor/run_state/run_state.h"
 
 namespace monitor {
 namespace {

@@ -1,9 +1,9 @@
-#include "monitor/shared/map_opening.h"
+#include "monitor/map/map_opening.h"
 
 #include <string>
 
 #include "monitor/maplink/geo_uri.h"
-#include "monitor/shared/run_state.h"
+#include "monitor/run_state/run_state.h"
 #include "platform/forms/services/services.h"
 
 namespace monitor {

@@ -1,4 +1,4 @@
-#include "monitor/shared/counter_colour.h"
+#include "monitor/run_state/counter_colour.h"
 
 #include "monitor/state/shades.h"
 

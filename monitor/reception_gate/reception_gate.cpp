@@ -1,10 +1,10 @@
-#include "monitor/shared/reception_gate.h"
+#include "monitor/reception_gate/reception_gate.h"
 
 #include <utility>
 
-#include "monitor/shared/serial_requests.h"
+#include "monitor/run_state/serial_requests.h"
 #include "monitor/state/receiver_kind.h"
-#include "monitor/shared/run_state.h"
+#include "monitor/run_state/run_state.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 
