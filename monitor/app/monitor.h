@@ -23,7 +23,7 @@ enum class StartSettings { Kept, Defaults };
 // The command line after the window system took its own options: nothing or
 // "--defaults"; nothing for any other argument.
 std::optional<StartSettings> StartSettingsFromArguments(int argc, const char* const* argv);
-inline constexpr const char* kUsage = "usage: rovantis [--defaults]\n";
+inline constexpr const char* kUsage = "usage: rovantis [--defaults] [--language ja|en]\n";
 
 class Monitor : public Windows {
  public:

@@ -14,7 +14,9 @@
 #include "platform/forms/host/control_host.h"
 #include "platform/forms/hosted_controls.h"
 #include "platform/forms/services/clipboard.h"
+#include "platform/forms/services/language.h"
 #include "platform/forms/services/system_services.h"
+#include "platform/forms/services/translation.h"
 
 namespace {
 
@@ -23,6 +25,14 @@ int CannotStart(forms::SystemServices& services, const std::string& message, con
   std::fprintf(stderr, "rovantis: %s\n", systemText.c_str());
   services.messageBox.Show(message, forms::kMbIconStop);
   return 1;
+}
+
+// The windows in that language; without its catalogue they stay Japanese,
+// and standard error says why.
+void ShowIn(forms::Language language) {
+  if (forms::UseLanguage(language)) return;
+  std::fprintf(stderr, "rovantis: no catalogue %s in %s: the windows stay Japanese\n",
+               forms::CatalogueFile(language).c_str(), forms::TranslationsFolder().c_str());
 }
 
 }  // namespace
@@ -35,11 +45,15 @@ int main(int argc, char** argv) {
   // which a native Wayland session refuses; XWayland allows it.
   forms::PreferX11UnderWayland();
   forms::Application app(argc, argv, "ROVANTIS");
-  const std::optional<monitor::StartSettings> start = monitor::StartSettingsFromArguments(argc, argv);
+  std::string badOption;
+  const std::optional<forms::Language> language = forms::LanguageOfRun(argc, argv, &badOption);
+  const std::optional<monitor::StartSettings> start =
+      language ? monitor::StartSettingsFromArguments(argc, argv) : std::nullopt;
   if (!start) {
     std::fputs(monitor::kUsage, stderr);
     return 2;
   }
+  ShowIn(*language);
   forms::SystemServices services;
   services.Install();
 
@@ -54,6 +68,8 @@ int main(int argc, char** argv) {
     return forms::Run(monitor.form1);
   } catch (const std::exception& e) {
     // Only the start-up window's load gets here.
-    return CannotStart(services, std::string(monitor::kCannotStartText) + "\n\r" + monitor::kNoMainWindowText, e.what());
+    return CannotStart(services,
+                       forms::Tr("Start", monitor::kCannotStartText) + "\n\r" + forms::Tr("Start", monitor::kNoMainWindowText),
+                       e.what());
   }
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/forms/services/services.h"
+#include "platform/forms/services/translation.h"
 
 namespace monitor {
 
@@ -37,10 +38,10 @@ enum class PlayedLineKind {
 // A played line as the file table hands it over, without its line end.
 PlayedLineKind ClassifyPlayedLine(std::string_view line);
 
-inline constexpr std::string_view kPlaybackEndedText = "記録ﾌｧｲﾙ再生が終了しました";
+inline constexpr std::string_view kPlaybackEndedText = forms::TrNoop("Messages", "記録ﾌｧｲﾙ再生が終了しました");
 inline constexpr int kPlaybackEndedFlags = forms::kMbIconInformation;
 // The file could not be read on (a medium taken out, a read error).
-inline constexpr std::string_view kReadFailedText = "記録ﾌｧｲﾙを読み込めません。再生を終了します。";
+inline constexpr std::string_view kReadFailedText = forms::TrNoop("Messages", "記録ﾌｧｲﾙを読み込めません。再生を終了します。");
 inline constexpr int kReadFailedFlags = forms::kMbIconStop;
 
 }  // namespace monitor

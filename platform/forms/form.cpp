@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QThread>
 #include <QTranslator>
 #include <QWindow>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -218,7 +220,6 @@ std::string QtLookup(std::string_view context, std::string_view source) {
 struct Application::Impl {
   Impl(int& argc, char** argv) : app(argc, argv) {}
   QApplication app;
-  QTranslator catalogue;
 };
 
 Application::Application(int& argc, char** argv, std::string_view title) : impl_(new Impl(argc, argv)) {
@@ -237,13 +238,9 @@ Application::Application(int& argc, char** argv, std::string_view title) : impl_
   SetTranslator(&QtLookup);
 }
 
-bool Application::UseCatalogue(const std::string& path) {
-  if (!impl_->catalogue.load(QString::fromStdString(path))) return false;
-  return QCoreApplication::installTranslator(&impl_->catalogue);
-}
-
 Application::~Application() {
   SetTranslator(nullptr);
+  SetShownLanguage(Language::Japanese);
   // Windows of unloaded forms wait for the event loop to delete them.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   delete impl_;
@@ -280,5 +277,25 @@ TwipsSize ScreenSize() {
 }
 
 std::string ProgramDirectory() { return QCoreApplication::applicationDirPath().toStdString(); }
+
+std::string TranslationsFolder() { return ProgramDirectory() + "/../share/rovantis/translations"; }
+
+bool UseLanguage(Language language, const std::string& folder) {
+  // One catalogue at a time, owned by the application.
+  static QPointer<QTranslator> installed;
+  if (language == Language::Japanese) {
+    delete installed;
+    SetShownLanguage(language);
+    return true;
+  }
+  auto catalogue = std::make_unique<QTranslator>();
+  if (!catalogue->load(QString::fromStdString(folder + "/" + CatalogueFile(language)))) return false;
+  delete installed;
+  installed = catalogue.release();
+  installed->setParent(QCoreApplication::instance());
+  QCoreApplication::installTranslator(installed);
+  SetShownLanguage(language);
+  return true;
+}
 
 }  // namespace forms

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/forms/services/message_box.h"
+#include "platform/forms/services/translation.h"
 
 namespace forms {
 namespace {
@@ -24,25 +25,25 @@ constexpr std::string_view kBreak = "\n\r";
 }  // namespace
 
 std::string ClockRefusalText(int error, std::string_view programPath) {
-  std::string text = "パソコンの時計を合わせられませんでした。";
+  std::string text = forms::Tr("Messages", "パソコンの時計を合わせられませんでした。");
   text += kBreak;
   if (error == EPERM || error == EACCES) {
-    text += "このプログラムには時計を合わせる権限 (CAP_SYS_TIME) がありません。";
+    text += forms::Tr("Messages", "このプログラムには時計を合わせる権限 (CAP_SYS_TIME) がありません。");
     text += kBreak;
-    text += "権限を与えるには、次のコマンドを実行してからプログラムを起動し直してください。";
+    text += forms::Tr("Messages", "権限を与えるには、次のコマンドを実行してからプログラムを起動し直してください。");
     text += kBreak;
     text += kBreak;
     text += "sudo setcap cap_sys_time+ep ";
     text += programPath.empty() ? std::string_view("rovantis") : programPath;
   } else {
     const char* name = strerrorname_np(error);
-    text += "エラー: ";
+    text += forms::Tr("Messages", "エラー: ");
     text += name != nullptr ? name : "?";
     text += " (" + std::to_string(error) + ")";
   }
   text += kBreak;
   text += kBreak;
-  text += "このお知らせは一度だけ表示します。";
+  text += forms::Tr("Messages", "このお知らせは一度だけ表示します。");
   return text;
 }
 

@@ -12,7 +12,7 @@ Translator installed = nullptr;
 void SetTranslator(Translator translator) { installed = translator; }
 
 std::string Tr(std::string_view context, std::string_view source) {
-  return installed ? installed(context, source) : std::string(source);
+  return installed && !source.empty() ? installed(context, source) : std::string(source);
 }
 
 std::string Fill(std::string_view text, std::initializer_list<std::string_view> args) {
