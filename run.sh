@@ -27,7 +27,10 @@ trap cleanup EXIT
 if [ $# -ge 1 ]; then
   ln -s "$(realpath "$1")" "$devices/com1"
 elif [ -x "$bin/rovantis-sim" ]; then
-  "$bin/rovantis-sim" --link "$devices/com1" &
+  # IPS-3000 records when the settings choose it (9600 bit/s); with the NMEA
+  # choice a multi-GNSS receiver at 19200 bit/s, which the monitor's speed
+  # hunt finds, sending every system's satellites each second.
+  "$bin/rovantis-sim" --link "$devices/com1" --kind auto --talker gnss --nmea-speed 19200 &
   sim_pid=$!
   for _ in $(seq 50); do [ -e "$devices/com1" ] && break; sleep 0.1; done
 fi

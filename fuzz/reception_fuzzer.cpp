@@ -185,12 +185,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto ips = [](std::string_view l, const monitor::Settings& s, const monitor::DecodeContext& c,
                       LineResult& r) { monitor::DecodeIpsLine(l, s, c, r); };
   const auto rmc = [](std::string_view l, const monitor::Settings& s, const monitor::DecodeContext& c,
-                      LineResult& r) { monitor::DecodeRmcLine(l, s, c, r); };
+                      LineResult& r) { monitor::DecodeRmcLine(monitor::ParseReceivedLine(l), s, c, r); };
   // After the end of an earlier line, so that the first line counts too; in
   // pieces as the control delivers them, each taken before the next.
   monitor::LineAssembler reception;
   reception.Feed("\r\n");
-  std::string handed;
+  std::size_t handedUpTo = 0;
   for (std::size_t at = 0; at < block.size(); at += 1024) {
     reception.Feed(block.substr(at, 1024));
     while (const std::optional<std::string> taken = reception.Take()) {
@@ -198,7 +198,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::size_t cr = line.find('\r');
       const bool ended = cr != std::string_view::npos && cr + 2 == line.size();
       if (!ended && line.size() != monitor::LineAssembler::kLongestLine) Fail("reception", "a line is cut wrongly");
-      handed += line;
+      // Each line's bytes before its line end come from the block, in
+      // order; a fragment before a mark is left out.
+      const std::size_t from = block.find(line.substr(0, cr == std::string_view::npos ? line.size() : cr), handedUpTo);
+      if (from == std::string_view::npos) Fail("reception", "a line is not the block's bytes in order");
+      handedUpTo = from + (cr == std::string_view::npos ? line.size() : cr);
       const monitor::LineKind kind = monitor::ClassifyReceivedLine(line);
       const bool ipsLine = line.starts_with("SONY") && line.size() == 110;
       const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
@@ -212,7 +216,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  if (!block.starts_with(handed)) Fail("reception", "the lines are not the block's bytes in order");
 
   DecodeTwice(block, settings, context, ips, CheckIps);
   DecodeTwice(block, settings, context, rmc, CheckRmc);

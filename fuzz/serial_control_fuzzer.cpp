@@ -42,10 +42,10 @@ namespace {
   std::abort();
 }
 
-constexpr std::array<std::string_view, 11> kRequests{
+constexpr std::array<std::string_view, 13> kRequests{
     "REQ_OPEN",      "REQ_CLOSE",    "REQ_BREAK_ON", "REQ_BREAK_OFF", "REQ_ERR_CLEAR",
     "REQ_RX_CLEAR",  "REQ_TX_CLEAR", "REQ_ERR_EVENT", "REQ_RX_EVENT", "REQ_TX_EVENT",
-    "REQ_RX_QUIET",
+    "REQ_RX_QUIET",  "REQ_RX_HOLD",  "REQ_RX_RESUME",
 };
 constexpr std::array<const char*, 17> kProperties{
     "PortName", "BaudRate",  "ByteSize",     "Parity",       "StopBits",   "DtrDsr",

@@ -14,7 +14,7 @@ constexpr control_abi::UInt16 kWatchedEvents = kCommEventRxChar | kCommEventErro
 constexpr control_abi::Int16 kNoThreshold = -1;
 constexpr control_abi::UInt16 kHandshakeTimeoutMs = 30;
 
-constexpr std::array<std::pair<std::string_view, Request>, 11> kRequestTexts{{
+constexpr std::array<std::pair<std::string_view, Request>, 13> kRequestTexts{{
     {"REQ_OPEN", Request::Open},
     {"REQ_CLOSE", Request::Close},
     {"REQ_BREAK_ON", Request::BreakOn},
@@ -28,6 +28,11 @@ constexpr std::array<std::pair<std::string_view, Request>, 11> kRequestTexts{{
     // Ours: Receive also for what stays below RxEvtSize once the line is
     // quiet, until the port closes. For a program that assembles lines.
     {"REQ_RX_QUIET", Request::RxQuiet},
+    // Ours: no Receive until REQ_RX_RESUME, so that a program that cannot
+    // keep up leaves the bytes in the driver's queue, whose handshake then
+    // holds the sender back. Errors and a vanished device are still told.
+    {"REQ_RX_HOLD", Request::RxHold},
+    {"REQ_RX_RESUME", Request::RxResume},
 }};
 
 // Sets or clears both bits of a handshake pair together.
@@ -45,6 +50,13 @@ void StopAndClose(control_abi::ControlHandle control) {
     record().CommId = -1;
     record().Status = kStatusClosed;
   }
+}
+
+// Receive notifications as the instance asks for them; a resume after a hold
+// announces at once what waited meanwhile.
+void EnableReceive(control_abi::ControlHandle control, control_abi::WindowHandle window) {
+  const Rs232cInstance& record = host::Instance(control);
+  EnableCommNotification(record.CommId, window, record.RxEvent != 0 ? record.RxEvtSize : kNoThreshold, kNoThreshold);
 }
 
 void OpenPort(control_abi::ControlHandle control, control_abi::WindowHandle window) {
@@ -80,8 +92,7 @@ void OpenPort(control_abi::ControlHandle control, control_abi::WindowHandle wind
     return;
   }
   SetCommEventMask(record().CommId, kWatchedEvents);
-  EnableCommNotification(record().CommId, window, record().RxEvent != 0 ? record().RxEvtSize : kNoThreshold,
-                         kNoThreshold);
+  EnableReceive(control, window);
   EscapeCommFunction(record().CommId, kCommSetDtr);
   RefreshStatus(control, window);
 }
@@ -181,6 +192,12 @@ void RunRequest(Request request, control_abi::ControlHandle control, control_abi
       break;
     case Request::RxQuiet:
       EnableCommQuietReceive(id(), 1);
+      break;
+    case Request::RxHold:
+      EnableCommNotification(id(), window, kNoThreshold, kNoThreshold);
+      break;
+    case Request::RxResume:
+      EnableReceive(control, window);
       break;
     case Request::ErrEvent:
       RaiseError(control);

@@ -631,6 +631,30 @@
         <source>このお知らせは一度だけ表示します。</source>
         <translation>This notice is shown only once.</translation>
     </message>
+    <message>
+        <source>gpsd が応答しません (起動していないか、ﾎｽﾄ・ﾎﾟｰﾄが違います)</source>
+        <translation>gpsd does not answer (not running, or another host or port)</translation>
+    </message>
+    <message>
+        <source>gpsd に受信機がありません</source>
+        <translation>gpsd has no receiver</translation>
+    </message>
+    <message>
+        <source>gpsd に装置 %1 がありません</source>
+        <translation>gpsd has no device %1</translation>
+    </message>
+    <message>
+        <source>gpsd との接続か gpsd の受信機がなくなりました (戻れば自動で再接続します)</source>
+        <translation>The link to gpsd or gpsd&apos;s receiver is gone (reconnects by itself when it is back)</translation>
+    </message>
+    <message>
+        <source>gpsd との接続か gpsd の装置 %1 がなくなりました (戻れば自動で再接続します)</source>
+        <translation>The link to gpsd or gpsd&apos;s device %1 is gone (reconnects by itself when it is back)</translation>
+    </message>
+    <message>
+        <source>gpsd と再び接続しました</source>
+        <translation>Connected to gpsd again</translation>
+    </message>
 </context>
 <context>
     <name>Start</name>

@@ -33,9 +33,14 @@ void BM_Line(benchmark::State& state, const std::string& line, int jst) {
 
 void BM_IpsRecord(benchmark::State& state) { BM_Line<monitor::DecodeIpsLine>(state, kRecord, 0); }
 void BM_IpsRecordJst(benchmark::State& state) { BM_Line<monitor::DecodeIpsLine>(state, kRecord, 1); }
-void BM_RmcSentence(benchmark::State& state) { BM_Line<monitor::DecodeRmcLine>(state, kSentence, 0); }
-void BM_RmcSentenceJst(benchmark::State& state) { BM_Line<monitor::DecodeRmcLine>(state, kSentence, 1); }
-void BM_RmcInvalid(benchmark::State& state) { BM_Line<monitor::DecodeRmcLine>(state, kInvalidSentence, 0); }
+// A sentence is parsed once and then decided, as the line handler does.
+void DecodeSentence(std::string_view line, const monitor::Settings& settings, const monitor::DecodeContext& context,
+                    monitor::LineResult& result) {
+  monitor::DecodeRmcLine(monitor::ParsePlayedLine(line), settings, context, result);
+}
+void BM_RmcSentence(benchmark::State& state) { BM_Line<DecodeSentence>(state, kSentence, 0); }
+void BM_RmcSentenceJst(benchmark::State& state) { BM_Line<DecodeSentence>(state, kSentence, 1); }
+void BM_RmcInvalid(benchmark::State& state) { BM_Line<DecodeSentence>(state, kInvalidSentence, 0); }
 
 void BM_ToolLine(benchmark::State& state, const std::string& line) {
   decode::LineDecoder decoder(monitor::Settings{}, 2025);

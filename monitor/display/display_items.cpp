@@ -122,8 +122,8 @@ int IpsDisplayItems(std::string_view record, const Settings& settings, const Dec
   return valid;
 }
 
-std::string RmcTimeField(const rmc::Fields& fields) {
-  const std::string_view date = fields[rmc::kDateField];
+std::string RmcTimeField(const nmea::Sentence& sentence) {
+  const std::string_view date = rmc::Field(sentence, rmc::kDateField);
   const auto datePart = [&](std::size_t pos) {
     return pos < date.size() ? date.substr(pos, 2) : std::string_view{};
   };
@@ -131,37 +131,36 @@ std::string RmcTimeField(const rmc::Fields& fields) {
   // the text stays within the string's own room.
   std::string field;
   for (const std::string_view piece :
-       {datePart(4), datePart(2), datePart(0), std::string_view{"7"}, fields[rmc::kTimeField]}) {
+       {datePart(4), datePart(2), datePart(0), std::string_view{"7"}, rmc::Field(sentence, rmc::kTimeField)}) {
     field.append(piece.substr(0, kTimeFieldLength - field.size()));
   }
   return field;
 }
 
-int RmcDisplayItems(std::string_view sentence, const Settings& settings, const DecodeContext& context,
+int RmcDisplayItems(const nmea::Sentence& sentence, const Settings& settings, const DecodeContext& context,
                     DisplayItems& items, TimeEffects& effects) {
   for (std::string& item : items) item.clear();
-  const rmc::Fields fields = rmc::Cut(sentence);
-  if (!fields.Valid()) {
+  if (!rmc::Valid(sentence)) {
     for (int i : {0, 1, 2, 4, 5}) items[static_cast<std::size_t>(i)] = kUnknownText;
     return 0;
   }
   items[0] += ' ';
-  AppendCp932AsUtf8(items[0], fields[rmc::kNorthSouthField]);
+  AppendCp932AsUtf8(items[0], rmc::Field(sentence, rmc::kNorthSouthField));
   items[0] += " 0";
-  AppendRmcAngle(items[0], rmc::PositionSeconds(fields[rmc::kLatitudeField]), 2);
+  AppendRmcAngle(items[0], rmc::PositionSeconds(rmc::Field(sentence, rmc::kLatitudeField)), 2);
 
   items[1] += ' ';
-  AppendCp932AsUtf8(items[1], fields[rmc::kEastWestField]);
+  AppendCp932AsUtf8(items[1], rmc::Field(sentence, rmc::kEastWestField));
   items[1] += ' ';
-  AppendRmcAngle(items[1], rmc::PositionSeconds(fields[rmc::kLongitudeField]), 3);
+  AppendRmcAngle(items[1], rmc::PositionSeconds(rmc::Field(sentence, rmc::kLongitudeField)), 3);
 
-  AppendTime(items[2], RmcTimeField(fields), settings, context, effects);
+  AppendTime(items[2], RmcTimeField(sentence), settings, context, effects);
 
   items[4] += ' ';
-  AppendCp932AsUtf8(items[4], fields[rmc::kSpeedField]);
+  AppendCp932AsUtf8(items[4], rmc::Field(sentence, rmc::kSpeedField));
   items[4] += 'N';
   items[5] += ' ';
-  AppendCp932AsUtf8(items[5], fields[rmc::kCourseField].substr(0, 3));
+  AppendCp932AsUtf8(items[5], rmc::Field(sentence, rmc::kCourseField).substr(0, 3));
   items[5] += DegreeMark();
   return 1;
 }

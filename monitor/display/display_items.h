@@ -41,11 +41,11 @@ int IpsDisplayItems(std::string_view record, const Settings& settings, const Dec
 
 // The time field a sentence's time is read from: yymmdd from the date field
 // (ddmmyy), "7" (UTC, no weekday), then hhmmss from the time field.
-std::string RmcTimeField(const rmc::Fields& fields);
+std::string RmcTimeField(const nmea::Sentence& sentence);
 
 // Fills all thirteen items from a $GPRMC sentence; returns 1 for a valid fix.
 // Not valid: items 0, 1, 2, 4 and 5 read "??????". Items 3 and 6..12 are empty.
-int RmcDisplayItems(std::string_view sentence, const Settings& settings, const DecodeContext& context,
+int RmcDisplayItems(const nmea::Sentence& sentence, const Settings& settings, const DecodeContext& context,
                     DisplayItems& items, TimeEffects& effects);
 
 }  // namespace monitor

@@ -53,10 +53,10 @@ void DecodeIpsLine(std::string_view line, const Settings& settings, const Decode
   SatelliteTable(line, result.satellites, result.colours.channels);
 }
 
-void DecodeRmcLine(std::string_view line, const Settings& settings, const DecodeContext& context,
+void DecodeRmcLine(const ParsedLine& line, const Settings& settings, const DecodeContext& context,
                    LineResult& result) {
-  Begin(line, context, result);
-  const MapCommand command = RmcMapCommand(line, settings, context.LastJstTime);
+  Begin(line.text, context, result);
+  const MapCommand command = RmcMapCommand(line.sentence, settings, context.LastJstTime);
   result.valid = command.valid;
   constexpr int kAltitudeLabel = 3;  // NMEA gives no altitude
   result.colours.fix[kAltitudeLabel] = shade::kDarkGreen;
@@ -69,7 +69,7 @@ void DecodeRmcLine(std::string_view line, const Settings& settings, const Decode
   }
 
   TimeEffects effects;
-  RmcDisplayItems(line, settings, context, result.items, effects);
+  RmcDisplayItems(line.sentence, settings, context, result.items, effects);
   ApplyTime(result, effects);
   for (ChannelTexts& channel : result.satellites) {
     for (std::string& text : channel) text.clear();
@@ -82,7 +82,7 @@ LineResult DecodeIpsLine(std::string_view line, const Settings& settings, const 
   return result;
 }
 
-LineResult DecodeRmcLine(std::string_view line, const Settings& settings, const DecodeContext& context) {
+LineResult DecodeRmcLine(const ParsedLine& line, const Settings& settings, const DecodeContext& context) {
   LineResult result;
   DecodeRmcLine(line, settings, context, result);
   return result;

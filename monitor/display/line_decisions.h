@@ -14,6 +14,7 @@
 #include "monitor/display/display_items.h"
 #include "monitor/display/satellite_table.h"
 #include "platform/forms/services/date_time.h"
+#include "monitor/state/parsed_line.h"
 #include "monitor/state/settings.h"
 
 namespace monitor {
@@ -39,8 +40,8 @@ void DecodeIpsLine(std::string_view line, const Settings& settings, const Decode
 // A $GPRMC sentence, with or without its line end. Only a valid fix puts a
 // command on the clipboard; the altitude label turns dark green whatever
 // the fix, and the satellite texts are emptied with their colours kept.
-LineResult DecodeRmcLine(std::string_view line, const Settings& settings, const DecodeContext& context);
-void DecodeRmcLine(std::string_view line, const Settings& settings, const DecodeContext& context,
+LineResult DecodeRmcLine(const ParsedLine& line, const Settings& settings, const DecodeContext& context);
+void DecodeRmcLine(const ParsedLine& line, const Settings& settings, const DecodeContext& context,
                    LineResult& result);
 
 }  // namespace monitor

@@ -1,5 +1,6 @@
 #include "monitor/maplink/fix_position.h"
 
+#include "monitor/state/decimal_reader.h"
 #include "monitor/state/ips_record.h"
 #include "monitor/state/rmc_sentence.h"
 
@@ -43,27 +44,17 @@ std::optional<Coordinate> RecordAngle(std::string_view record, ips::FieldPos deg
   return Coordinate{(tenthsOfSeconds * 200 + 36) / 72, kIpsDecimals};
 }
 
-// ddmm.mmmm or dddmm.mmmm as far as its leading digits go, as the monitor
-// reads it; none when the field starts with no digit.
+// ddmm.mmmm or dddmm.mmmm as far as its leading digits go, read as the
+// texts and the map command read it; none when the field holds no digit or
+// its degrees lie beyond any on the Earth.
 std::optional<Coordinate> SentenceAngle(std::string_view field) {
-  std::size_t i = 0;
-  std::int64_t whole = 0;
-  for (; i < field.size() && IsDigit(field[i]); ++i) {
-    if (i == 6) return std::nullopt;  // beyond any dddmm
-    whole = whole * 10 + (field[i] - '0');
-  }
-  if (i == 0) return std::nullopt;
-  std::int64_t fraction = 0;
-  int k = 0;
-  if (i < field.size() && field[i] == '.') {
-    for (++i; i < field.size() && IsDigit(field[i]) && k < kMaxMinuteDecimals; ++i, ++k) {
-      fraction = fraction * 10 + (field[i] - '0');
-    }
-  }
+  const DecimalNumber n = ReadDecimal(field, Sign::Refused);
+  if (!n.hasDigits || n.whole / 100 > 180) return std::nullopt;
+  const int k = n.fractionDigits < kMaxMinuteDecimals ? n.fractionDigits : kMaxMinuteDecimals;
   const int decimals = k + 2;
-  const std::int64_t minutesScaled = (whole % 100) * kPowers[k] + fraction;  // minutes * 10^k
+  const std::int64_t minutesScaled = (n.whole % 100) * kPowers[k] + n.FractionIn(k);  // minutes * 10^k
   // minutes_scaled / (60 * 10^k) degrees in units of 10^-(k+2): * 100 / 60, half up.
-  return Coordinate{(whole / 100) * kPowers[decimals] + (minutesScaled * 200 + 60) / 120, decimals};
+  return Coordinate{(n.whole / 100) * kPowers[decimals] + (minutesScaled * 200 + 60) / 120, decimals};
 }
 
 Coordinate Signed(Coordinate c, bool negative) {
@@ -90,13 +81,12 @@ std::optional<GeoPosition> IpsFixPosition(std::string_view record) {
   return Checked(Signed(*latitude, south), Signed(*longitude, west));
 }
 
-std::optional<GeoPosition> RmcFixPosition(std::string_view sentence) {
-  const rmc::Fields fields = rmc::Cut(sentence);
-  const auto latitude = SentenceAngle(fields[rmc::kLatitudeField]);
-  const auto longitude = SentenceAngle(fields[rmc::kLongitudeField]);
+std::optional<GeoPosition> RmcFixPosition(const nmea::Sentence& sentence) {
+  const auto latitude = SentenceAngle(rmc::Field(sentence, rmc::kLatitudeField));
+  const auto longitude = SentenceAngle(rmc::Field(sentence, rmc::kLongitudeField));
   if (!latitude || !longitude) return std::nullopt;
-  return Checked(Signed(*latitude, fields[rmc::kNorthSouthField] == "S"),
-                 Signed(*longitude, fields[rmc::kEastWestField] == "W"));
+  return Checked(Signed(*latitude, rmc::Field(sentence, rmc::kNorthSouthField) == "S"),
+                 Signed(*longitude, rmc::Field(sentence, rmc::kEastWestField) == "W"));
 }
 
 void AppendDegrees(std::string& out, Coordinate value, int maxDecimals) {

@@ -14,13 +14,14 @@
 #include <string_view>
 
 #include "monitor/state/geo_position.h"
+#include "monitor/state/parsed_line.h"
 
 namespace monitor {
 
 inline constexpr int kIpsDecimals = 5;
 
 std::optional<GeoPosition> IpsFixPosition(std::string_view record);
-std::optional<GeoPosition> RmcFixPosition(std::string_view sentence);
+std::optional<GeoPosition> RmcFixPosition(const nmea::Sentence& sentence);
 
 // value rounded half away from zero to at most max_decimals, written with
 // its decimals and a "-" only when the written value is below zero:

@@ -65,18 +65,17 @@ MapCommand IpsMapCommand(std::string_view record, const Settings& settings,
   return command;
 }
 
-MapCommand RmcMapCommand(std::string_view sentence, const Settings& settings,
+MapCommand RmcMapCommand(const nmea::Sentence& sentence, const Settings& settings,
                          const std::optional<forms::DateTime>& lastJstTime) {
   MapCommand command;
-  const rmc::Fields fields = rmc::Cut(sentence);
-  command.valid = fields.Valid() ? 1 : 0;
+  command.valid = rmc::Valid(sentence) ? 1 : 0;
   if (command.valid == 0 && settings.ShowErrorData == 0) return command;
   std::string& text = command.text;
   text += kPlotOrder;
   text += "/ido=";
-  AppendSentenceAngle(text, rmc::PositionSeconds(fields[rmc::kLatitudeField]), 2);
+  AppendSentenceAngle(text, rmc::PositionSeconds(rmc::Field(sentence, rmc::kLatitudeField)), 2);
   text += "/kei=";
-  AppendSentenceAngle(text, rmc::PositionSeconds(fields[rmc::kLongitudeField]), 3);
+  AppendSentenceAngle(text, rmc::PositionSeconds(rmc::Field(sentence, rmc::kLongitudeField)), 3);
   AppendTimeLabel(text, settings, lastJstTime);
   return command;
 }

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "platform/forms/services/date_time.h"
+#include "monitor/state/parsed_line.h"
 #include "monitor/state/settings.h"
 
 namespace monitor {
@@ -38,7 +39,7 @@ struct MapCommand {
 // time left by the line before, which gives the time label.
 MapCommand IpsMapCommand(std::string_view record, const Settings& settings,
                          const std::optional<forms::DateTime>& lastJstTime);
-MapCommand RmcMapCommand(std::string_view sentence, const Settings& settings,
+MapCommand RmcMapCommand(const nmea::Sentence& sentence, const Settings& settings,
                          const std::optional<forms::DateTime>& lastJstTime);
 
 // The clipboard text for a position part: the clear line in current-position

@@ -5,7 +5,7 @@
 namespace monitor {
 
 void LineAssembler::Rejoin() {
-  partial_.clear();
+  DropFragment(partial_.size());
   afterCr_ = false;
   joined_ = false;
 }
@@ -13,16 +13,19 @@ void LineAssembler::Rejoin() {
 void LineAssembler::Clear() {
   lines_.clear();
   waitingBytes_ = 0;
-  Rejoin();
+  partial_.clear();
+  afterCr_ = false;
+  joined_ = false;
 }
 
-void LineAssembler::Complete() {
-  std::string line;
-  line.swap(partial_);
-  afterCr_ = false;
-  const bool whole = joined_ || OpensALine(line);
+void LineAssembler::DropFragment(std::size_t length) {
+  if (length == 0) return;
+  partial_.erase(0, length);
+  ++fragments_;
+}
+
+void LineAssembler::HandOut(std::string line) {
   joined_ = true;
-  if (!whole) return;
   if (waitingBytes_ + line.size() > kMostWaiting) {
     Rejoin();
     return;
@@ -31,31 +34,43 @@ void LineAssembler::Complete() {
   lines_.push_back(std::move(line));
 }
 
+// After any line end the next byte starts a line.
+void LineAssembler::EndLine() {
+  const bool whole = joined_ || OpensALine(partial_);
+  joined_ = true;
+  if (!whole) {
+    DropFragment(partial_.size());
+    return;
+  }
+  if (partial_.empty()) return;
+  std::string line;
+  line.swap(partial_);
+  line += "\r\n";
+  HandOut(std::move(line));
+}
+
 void LineAssembler::Feed(std::string_view block) {
-  while (!block.empty()) {
-    // Joined between a CR and its LF: the LF ends the line before the join.
-    if (!joined_ && partial_.empty() && block.front() == '\n') {
-      block.remove_prefix(1);
+  for (const char c : block) {
+    if (c == '\n' && afterCr_) {
+      afterCr_ = false;
+      continue;
+    }
+    afterCr_ = c == '\r';
+    if (c == '\r' || c == '\n') {
+      EndLine();
+      continue;
+    }
+    partial_ += c;
+    // A mark just completed: what came before it belongs to no line.
+    const std::size_t mark = MarkEndingAt(partial_);
+    if (mark != std::string::npos) {
+      DropFragment(mark);
       joined_ = true;
-      continue;
     }
-    if (afterCr_) {
-      partial_ += block.front();
-      block.remove_prefix(1);
-      Complete();
-      continue;
-    }
-    // The run up to the next CR goes in at once.
-    const std::size_t room = kLongestLine - partial_.size();
-    const std::size_t cr = block.substr(0, room).find('\r');
-    const std::size_t take = cr == std::string_view::npos ? std::min(room, block.size()) : cr + 1;
-    partial_.append(block.substr(0, take));
-    block.remove_prefix(take);
-    if (cr != std::string_view::npos) {
-      afterCr_ = true;
-      if (partial_.size() == kLongestLine) Complete();  // no room for the byte after it
-    } else if (partial_.size() == kLongestLine) {
-      Complete();
+    if (partial_.size() == kLongestLine) {
+      std::string line;
+      line.swap(partial_);
+      HandOut(std::move(line));
     }
   }
 }

@@ -3,8 +3,15 @@
 // and ends anywhere in the receiver's output; the assembler keeps the line
 // under way until its end arrives and hands out every whole line once, in
 // order. Lines wait here while one is being handled.
+//
+// A line starts at a receiver's mark and ends at its CR or LF, at once:
+// receivers end lines with CR LF, LF alone or CR alone, and the byte after a
+// CR is not waited for. Bytes that were under way when a mark came, without
+// a line end between, are a fragment (noise, a sentence cut short): they
+// are dropped and counted, never joined to the line after them.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -24,31 +31,38 @@ class LineAssembler {
   static constexpr std::size_t kMostWaiting = 64 * 1024;
 
   // The stream is joined anew: the port opened, or a line error lost bytes.
-  // What was under way is dropped, and so is the first line to come unless
-  // it opens a line of one of the receivers (it is then the tail of a line
-  // whose start never arrived). Whole lines already waiting stay.
+  // What was under way is a fragment, and so is the first line to come
+  // unless it opens with a mark (it is then the tail of a line whose start
+  // never arrived). Whole lines already waiting stay.
   void Rejoin();
 
   // Bytes as delivered, in arrival order.
   void Feed(std::string_view block);
 
-  // The oldest whole line not yet taken, with its line end: the byte after
-  // the first CR, as the receivers end their lines with CR LF.
+  // The oldest whole line not yet taken, ended with CR LF whatever line end
+  // the receiver used, so that every receiver's lines are decoded and
+  // stored alike; a line cut at kLongestLine has no line end. Empty lines
+  // are none.
   std::optional<std::string> Take();
 
   // Drops everything: the lines waiting and the one under way.
   void Clear();
 
   std::size_t Waiting() const { return lines_.size(); }
+  // Fragments dropped since the assembler was made.
+  std::uint64_t Fragments() const { return fragments_; }
 
  private:
-  void Complete();
+  void EndLine();
+  void HandOut(std::string line);
+  void DropFragment(std::size_t length);
 
   std::deque<std::string> lines_;
   std::size_t waitingBytes_ = 0;
   std::string partial_;
-  bool afterCr_ = false;
-  bool joined_ = false;  // false: the line under way may have begun before the stream was joined
+  std::uint64_t fragments_ = 0;
+  bool afterCr_ = false;  // a LF now ends nothing: the receiver's CR LF
+  bool joined_ = false;   // false: the line under way may have begun before the stream was joined
 };
 
 }  // namespace monitor

@@ -15,9 +15,30 @@ constexpr std::string_view kWriteFailedMessage = forms::TrNoop("Messages", "è¨˜é
 }  // namespace
 
 std::string CounterCaption(std::int64_t value) {
+  constexpr std::int64_t kMostShown = 999999;
+  constexpr std::string_view kScales = "kMGTPE";
   std::string text;
+  if (value <= kMostShown) {
+    AppendSignedNumber(text, value);
+    return text;
+  }
+  // Five digits and the scale's letter: as wide as six digits.
+  std::size_t scale = 0;
+  value /= 1000;
+  while (value > kMostShown / 10) {
+    value /= 1000;
+    ++scale;
+  }
   AppendSignedNumber(text, value);
+  text += kScales[scale];
   return text;
+}
+
+void ShowCounter(forms::Label& label, std::int64_t value) {
+  const std::string shown = CounterCaption(value);
+  std::string whole;
+  AppendSignedNumber(whole, value);
+  label.SetCaption(shown, shown == whole ? std::string() : whole.substr(1));
 }
 
 void StoreReceivedLine(std::string_view line) {
@@ -40,7 +61,7 @@ void StoreReceivedLine(std::string_view line) {
   }
   skipped = 0;
   ++state.LineCounters[kLinesStored];
-  form1().Label6.SetCaption(CounterCaption(state.LineCounters[kLinesStored]));
+  ShowCounter(form1().Label6, state.LineCounters[kLinesStored]);
 }
 
 }  // namespace monitor

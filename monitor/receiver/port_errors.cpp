@@ -14,10 +14,51 @@ std::string BusyAdvice() {
          forms::Tr("Messages", "gpsd なら: ﾎﾟｰﾄのﾘﾝｸを gpsd:// にするか、gpsd を止めてください");
 }
 
+constexpr int kNoDevice = -1;
+constexpr int kGpsdLacksDevice = -11;
+constexpr std::string_view kGpsdScheme = "gpsd:";
+
+// "gpsd://host:port/dev/x" -> "/dev/x"; empty without a device.
+std::string_view GpsdDevice(std::string_view link) {
+  link.remove_prefix(kGpsdScheme.size());
+  if (!link.starts_with("//")) return {};
+  link.remove_prefix(2);
+  const std::size_t slash = link.find('/');
+  return slash == std::string_view::npos ? std::string_view{} : link.substr(slash);
+}
+
+// What a gpsd link adds to the message of `errorCode`; empty for the rest.
+std::string GpsdAdvice(int errorCode, std::string_view link) {
+  if (!link.starts_with(kGpsdScheme)) return {};
+  const std::string device(GpsdDevice(link));
+  std::string advice = "\n\rgpsd: " + std::string(link) + "\n\r";
+  if (errorCode == kNoDevice) {
+    return advice + forms::Tr("Messages", "gpsd が応答しません (起動していないか、ﾎｽﾄ・ﾎﾟｰﾄが違います)");
+  }
+  if (errorCode == kGpsdLacksDevice) {
+    return advice + (device.empty() ? forms::Tr("Messages", "gpsd に受信機がありません")
+                                    : forms::Fill(forms::Tr("Messages", "gpsd に装置 %1 がありません"), {device}));
+  }
+  if (errorCode > 0 && (errorCode & kDeviceGoneBit) != 0) {
+    return advice +
+           (device.empty()
+                ? forms::Tr("Messages", "gpsd との接続か gpsd の受信機がなくなりました (戻れば自動で再接続します)")
+                : forms::Fill(forms::Tr("Messages", "gpsd との接続か gpsd の装置 %1 がなくなりました (戻れば自動で再接続します)"),
+                              {device}));
+  }
+  return {};
+}
+
 }  // namespace
 
-PortErrorResponse RespondToPortError(int errorCode) {
+PortErrorResponse RespondToPortError(int errorCode, std::string_view linkTarget) {
   PortErrorResponse response;
+  // Only news: what came since it is the receiver's.
+  if (errorCode == kLinkBackBit) {
+    response.message = forms::Tr("Messages", "gpsd と再び接続しました") + "\n\rgpsd: " + std::string(linkTarget);
+    response.requests.push_back(REQ_ERR_CLEAR);
+    return response;
+  }
   if (errorCode < 0) {
     response.message = forms::Tr("Messages", "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません");
     response.requests.push_back(REQ_ERR_CLEAR);
@@ -27,6 +68,7 @@ PortErrorResponse RespondToPortError(int errorCode) {
   response.message += "\n\r" + forms::Tr("Messages", "ｴﾗｰｺｰﾄﾞ: ");
   response.message += std::to_string(errorCode);
   if (errorCode == kPortBusy) response.message += BusyAdvice();
+  response.message += GpsdAdvice(errorCode, linkTarget);
   response.requests.insert(response.requests.end(), {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR});
   return response;
 }

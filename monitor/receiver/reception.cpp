@@ -4,6 +4,7 @@
 
 #include "monitor/receiver/line_store.h"
 #include "monitor/receiver/port_errors.h"
+#include "monitor/receiver/port_link.h"
 #include "monitor/shared/reception_gate.h"
 #include "monitor/receiver/receiver_command.h"
 #include "monitor/receiver/reception_part.h"
@@ -16,10 +17,7 @@
 namespace monitor {
 namespace {
 
-bool NmeaSelected() {
-  static const std::string kNmeaSpeed = std::to_string(InfoOf(ReceiverKind::Nmea).bitsPerSecond);
-  return RunSettings().SelectedSpeed == kNmeaSpeed;
-}
+bool NmeaSelected() { return NmeaReceiverSelected(RunSettings().SelectedSpeed); }
 
 double Now() { return forms::GetServices().clock->SecondsSinceMidnight(); }
 
@@ -55,15 +53,34 @@ void ReceptionPart::Arrive(std::string bytes) {
     lines_.Feed(bytes);
     return;
   }
-  // Nothing handles them while a box is shown: a flood is bounded as the
-  // receive queue bounds it.
+  // Nothing handles them now: the port holds what comes next, so the
+  // driver's queue fills and the line holds the sender back. The blocks
+  // already on their way still come; a flood beyond that bound is dropped
+  // as a full receive queue drops it.
   if (arrivalBytes_ + bytes.size() > LineAssembler::kMostWaiting) {
     gapPending_ = true;
-    return;
+  } else {
+    arrivalBytes_ += bytes.size();
+    arrivals_.push_back({std::move(bytes), gapPending_});
+    gapPending_ = false;
   }
-  arrivalBytes_ += bytes.size();
-  arrivals_.push_back({std::move(bytes), gapPending_});
-  gapPending_ = false;
+  // After the block is in place: the hold's refresh may report a loss that
+  // lies just after it.
+  HoldPort();
+}
+
+void ReceptionPart::HoldPort() {
+  if (held_) return;
+  held_ = true;
+  form1().Rs232c1.Method(REQ_RX_HOLD);
+}
+
+// Once every line waiting is handled: what the driver kept meanwhile is
+// announced at once.
+void ReceptionPart::ResumePort() {
+  if (!held_ || handling_ || showingError_ || !form1().Loaded()) return;
+  held_ = false;
+  form1().Rs232c1.Method(REQ_RX_RESUME);
 }
 
 // The error word tells of bytes lost since the previous read: just before
@@ -103,23 +120,12 @@ void ReceptionPart::HandleWaitingLines() {
     HandleLine(*line);
   }
   handling_ = false;
+  ResumePort();
 }
 
 void ReceptionPart::HandleLine(const std::string& line) {
   Form1& main = form1();
-  switch (ClassifyReceivedLine(line)) {
-    case LineKind::Ips:
-      if (IpsLineHandler(line) != 0) main.FollowReceiverKind(false);
-      break;
-    case LineKind::Rmc:
-      // The IPS-3000 windows go before the handler writes them again, so
-      // they come back from their design, hidden.
-      main.FollowReceiverKind(true);
-      RmcLineHandler(line);
-      break;
-    case LineKind::Other:
-      break;
-  }
+  DispatchLine(ParseReceivedLine(line), LineSource::Received);
   if (hunt_.Hunting() && NmeaSelected() && HasGoodChecksum(line)) {
     hunt_.GoodSentence();
     NoteSpeedInUse(hunt_.Current().bitsPerSecond, true);
@@ -127,7 +133,7 @@ void ReceptionPart::HandleLine(const std::string& line) {
   StoreReceivedLine(line);
   MonitorState& state = RunState();
   ++state.LineCounters[kLinesReceived];
-  main.Label3.SetCaption(CounterCaption(state.LineCounters[kLinesReceived]));
+  ShowCounter(main.Label3, state.LineCounters[kLinesReceived]);
   ShowCounterColours(CounterMoment::Counting);
   forms::DoEvents();
 }
@@ -135,7 +141,7 @@ void ReceptionPart::HandleLine(const std::string& line) {
 // While no good sentence comes the port is reopened at the next speed; the
 // line under way is then not whole.
 void ReceptionPart::HuntSpeed() {
-  if (!NmeaSelected() || !ReceptionMayRun()) return;
+  if (!NmeaSelected() || !ReceptionMayRun() || DeviceGone()) return;
   const std::optional<LineSpeed> next = hunt_.Next(Now());
   if (!next) return;
   forms::CustomControl& port = form1().Rs232c1;
@@ -148,14 +154,20 @@ void ReceptionPart::HuntSpeed() {
 // The control's own ErrorCode is read, not the argument. One box at a time:
 // errors raised while it is shown (its modal loop delivers the control's
 // events) are taken into it, and the requests that follow it clear them.
-// While the speed is hunted, line errors are expected and shown in no box.
+// While the speed is hunted, line errors are expected and shown in no box;
+// a vanished device is always told, and ends the hunt until the port is
+// opened anew.
 void ReceptionPart::Rs232c1_Error(std::int16_t&) {
   forms::CustomControl& port = form1().Rs232c1;
   const int code = port.Property("ErrorCode");
   if (code > 0) NoteLostBytes();
+  const bool gone = code > 0 && (code & kDeviceGoneBit) != 0;
+  const bool back = code == kLinkBackBit;
+  if (gone) goneAtOpening_ = PortOpenings();
+  if (back) goneAtOpening_.reset();
   if (showingError_) return;
-  const PortErrorResponse response = RespondToPortError(code);
-  const bool hunting = code > 0 && NmeaSelected() && hunt_.Hunting();
+  const PortErrorResponse response = RespondToPortError(code, PortLinkTarget(port.Property("PortName")));
+  const bool hunting = code > 0 && !gone && !back && NmeaSelected() && hunt_.Hunting();
   if (!hunting) {
     showingError_ = true;
     forms::GetServices().messageBox->Show(response.message, kPortErrorFlags);
@@ -167,6 +179,8 @@ void ReceptionPart::Rs232c1_Error(std::int16_t&) {
   HandleWaitingLines();
   if (!handling_ && hunting) HuntSpeed();
 }
+
+bool ReceptionPart::DeviceGone() const { return goneAtOpening_ && *goneAtOpening_ == PortOpenings(); }
 
 // Without a command pending nothing is sent: the control would otherwise
 // write its whole work area, 1024 NUL bytes, to the receiver.

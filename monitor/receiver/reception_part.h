@@ -4,6 +4,7 @@
 // here.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ class ReceptionPart final : public ReceptionEvents {
 
   void FollowPortOpenings();
   void Arrive(std::string bytes);
+  void HoldPort();
+  void ResumePort();
+  bool DeviceGone() const;  // told since the port last opened
   void NoteLostBytes();
   void TakeArrivals();
   void HandleWaitingLines();
@@ -52,8 +56,10 @@ class ReceptionPart final : public ReceptionEvents {
   bool gapPending_ = false;  // bytes may have been lost after the last block
   SpeedHunt hunt_;
   unsigned openingsSeen_ = 0;
-  bool handling_ = false;      // a line is being handled: later ones wait their turn
-  bool showingError_ = false;  // a port error's message box is shown
+  bool handling_ = false;                  // a line is being handled: later ones wait their turn
+  bool showingError_ = false;              // a port error's message box is shown
+  bool held_ = false;                      // the port holds its bytes until the lines waiting are handled
+  std::optional<unsigned> goneAtOpening_;  // PortOpenings() when the device was told vanished
 };
 
 }  // namespace monitor

@@ -47,7 +47,7 @@ void ReceptionPart::Form_Load() {
   if (onTablesInitialised) onTablesInitialised();
   if (forms::GetServices().secondCopy->AnotherCopyRuns()) {
     forms::GetServices().messageBox->Show(forms::Tr("Messages", kSecondCopyMessage), kSecondCopyFlags);
-    forms::EndProgram();
+    forms::EndProgram(kSecondCopyExitCode);
     return;
   }
   forms::DoEvents();

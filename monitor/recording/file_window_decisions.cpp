@@ -45,6 +45,8 @@ LookUpOutcome DecideLookUp(FileWindowMode mode, forms::FileStatus status, std::i
       return LookUpOutcome::RejectName;
     case forms::FileStatus::NotAFile:
       return LookUpOutcome::RejectNotAFile;
+    case forms::FileStatus::AccessDenied:
+      return LookUpOutcome::RejectDenied;
     default:
       return LookUpOutcome::UnexpectedError;
   }

@@ -55,7 +55,8 @@ enum class LookUpOutcome {
   StartRecording,  // a new (or empty) file
   RejectName,      // the name cannot name a file (too long, a path through a file): typed again
   RejectNotAFile,  // a FIFO, a device or a socket: told, and the name typed again
-  UnexpectedError, // the query failed otherwise: the program ends
+  RejectDenied,    // a folder on the way this user may not search: told as an unreadable file is
+  UnexpectedError, // the query failed otherwise (the medium): the program ends
 };
 LookUpOutcome DecideLookUp(FileWindowMode mode, forms::FileStatus status, std::int64_t length);
 

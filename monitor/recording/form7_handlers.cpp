@@ -153,6 +153,7 @@ void RecordingPart::cmdOK_Click() {
       retypeName();
       return;
     case LookUpOutcome::RejectNotAFile:
+    case LookUpOutcome::RejectDenied:
       forms::GetServices().messageBox->Show(OpenFailedMessage(path, status), kOpenFailedFlags);
       retypeName();
       return;

@@ -75,20 +75,7 @@ void RecordingPart::Timer1_Timer() {
     ++i;
   }
 
-  switch (ClassifyPlayedLine(played)) {
-    case PlayedLineKind::Ips:
-      // Enabled before the handler, whether or not the record holds a fix.
-      main.FollowReceiverKind(false);
-      IpsLineHandler(played);
-      break;
-    case PlayedLineKind::Rmc:
-      main.FollowReceiverKind(true);
-      RmcLineHandler(played);
-      break;
-    case PlayedLineKind::Empty:
-    case PlayedLineKind::Other:
-      break;
-  }
+  DispatchLine(ParsePlayedLine(played), LineSource::Played);
 }
 
 }  // namespace monitor

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "monitor/state/receiver_kind.h"
-
 namespace monitor {
 
 int PlaybackIntervalMs(int playbackSpeed) {
@@ -17,19 +15,6 @@ bool TickReadingSpent(std::size_t bytesLeft, double startedAt, double now) {
   double elapsed = now - startedAt;
   if (elapsed < 0) elapsed += 24 * 60 * 60;
   return bytesLeft == 0 || elapsed >= kTickReadSeconds;
-}
-
-PlayedLineKind ClassifyPlayedLine(std::string_view line) {
-  if (line.empty()) return PlayedLineKind::Empty;
-  switch (ClassifyLine(line)) {
-    case LineKind::Ips:
-      return PlayedLineKind::Ips;
-    case LineKind::Rmc:
-      return PlayedLineKind::Rmc;
-    case LineKind::Other:
-      break;
-  }
-  return PlayedLineKind::Other;
 }
 
 }  // namespace monitor

@@ -28,16 +28,6 @@ inline constexpr double kTickReadSeconds = 0.1;
 // (seconds since midnight, which may pass midnight in between).
 bool TickReadingSpent(std::size_t bytesLeft, double startedAt, double now);
 
-enum class PlayedLineKind {
-  Empty,  // the tick ends without a change
-  Ips,    // an IPS-3000 record: 108 characters from "SONY"
-  Rmc,    // a "$GPRMC" sentence
-  Other,  // read and dropped
-};
-
-// A played line as the file table hands it over, without its line end.
-PlayedLineKind ClassifyPlayedLine(std::string_view line);
-
 inline constexpr std::string_view kPlaybackEndedText = forms::TrNoop("Messages", "記録ﾌｧｲﾙ再生が終了しました");
 inline constexpr int kPlaybackEndedFlags = forms::kMbIconInformation;
 // The file could not be read on (a medium taken out, a read error).

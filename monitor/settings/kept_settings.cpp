@@ -4,11 +4,17 @@
 #include <charconv>
 #include <span>
 
+#include "monitor/state/receiver_kind.h"
+
 namespace monitor {
 namespace {
 
 constexpr std::array<std::string_view, 3> kPorts{"COM1:", "COM2:", "COM3:"};
-constexpr std::array<std::string_view, 2> kSpeeds{"4800", "9600"};
+constexpr std::array<std::string_view, kReceiverKinds.size()> kSpeeds = [] {
+  std::array<std::string_view, kReceiverKinds.size()> speeds{};
+  for (std::size_t i = 0; i < speeds.size(); ++i) speeds[i] = kReceiverKinds[i].speedSetting;
+  return speeds;
+}();
 constexpr std::size_t kShownValueLength = 40;
 
 std::string Flag(int value) { return value == 1 ? "1" : "0"; }

@@ -4,15 +4,14 @@
 
 #include "monitor/state/japan_time.h"
 #include "monitor/state/number_text.h"
+#include "monitor/state/receiver_kind.h"
 
 namespace monitor {
 namespace {
 
 constexpr std::array<std::string_view, 3> kPorts{"COM1:", "COM2:", "COM3:"};
-constexpr std::string_view kNmeaSpeed = "4800";
-constexpr std::string_view kIpsSpeed = "9600";
-constexpr int kBaud4800 = 2;
-constexpr int kBaud9600 = 3;
+constexpr std::string_view kNmeaSpeed = InfoOf(ReceiverKind::Nmea).speedSetting;
+constexpr std::string_view kIpsSpeed = InfoOf(ReceiverKind::Ips3000).speedSetting;
 
 int Flag(int value) { return value != 0 ? 1 : 0; }
 
@@ -31,15 +30,15 @@ std::string_view PortText(int index) {
 }
 
 std::optional<bool> IsNmeaSpeed(std::string_view selectedSpeed) {
-  if (selectedSpeed == kNmeaSpeed) return true;
-  if (selectedSpeed == kIpsSpeed) return false;
-  return std::nullopt;
+  const std::optional<ReceiverKind> receiver = SelectedReceiver(selectedSpeed);
+  if (!receiver) return std::nullopt;
+  return *receiver == ReceiverKind::Nmea;
 }
 
 std::optional<int> BaudRateFor(std::string_view selectedSpeed) {
-  const std::optional<bool> nmea = IsNmeaSpeed(selectedSpeed);
-  if (!nmea) return std::nullopt;
-  return *nmea ? kBaud4800 : kBaud9600;
+  const std::optional<ReceiverKind> receiver = SelectedReceiver(selectedSpeed);
+  if (!receiver) return std::nullopt;
+  return InfoOf(*receiver).speed.baudRateCode;
 }
 
 SettingsPanel PanelFromSettings(const Settings& s) {

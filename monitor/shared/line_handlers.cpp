@@ -1,5 +1,7 @@
 #include "monitor/shared/line_handlers.h"
 
+#include <array>
+
 #include "monitor/display/line_decisions.h"
 #include "monitor/maplink/fix_position.h"
 #include "monitor/shared/run_state.h"
@@ -58,6 +60,25 @@ void Apply(const LineResult& result, const std::optional<GeoPosition>& fix) {
   if (result.clockSetting) forms::GetServices().clockSetter->Set(*result.clockSetting);
 }
 
+using Handler = int (*)(const ParsedLine&);
+struct HandlerRow {
+  LineKind kind;
+  Handler handler;
+};
+
+// One handler for each row of kLineKinds, in its order.
+constexpr std::array<HandlerRow, kLineKinds.size()> kHandlers{{
+    {LineKind::Ips, [](const ParsedLine& line) { return IpsLineHandler(line.text); }},
+    {LineKind::Rmc, RmcLineHandler},
+}};
+constexpr bool HandlersFollowTheTable() {
+  for (std::size_t i = 0; i < kHandlers.size(); ++i) {
+    if (kHandlers[i].kind != kLineKinds[i].kind) return false;
+  }
+  return true;
+}
+static_assert(HandlersFollowTheTable());
+
 }  // namespace
 
 int IpsLineHandler(std::string_view line) {
@@ -66,10 +87,23 @@ int IpsLineHandler(std::string_view line) {
   return result.valid;
 }
 
-int RmcLineHandler(std::string_view line) {
+int RmcLineHandler(const ParsedLine& line) {
   const LineResult result = DecodeRmcLine(line, RunSettings(), CurrentContext());
-  Apply(result, result.valid == 1 ? RmcFixPosition(line) : std::nullopt);
+  Apply(result, result.valid == 1 ? RmcFixPosition(line.sentence) : std::nullopt);
   return result.valid;
+}
+
+int DispatchLine(const ParsedLine& line, LineSource source) {
+  if (line.kind == LineKind::Other) return 0;
+  const LineKindInfo& row = InfoOf(line.kind);
+  const bool designWindows = InfoOf(row.receiver).designWindows;
+  Form1& main = form1();
+  // Windows that do not apply go before the handler writes them again, so
+  // they come back from their design, hidden.
+  if (!designWindows || source == LineSource::Played) main.FollowReceiverKind(!designWindows);
+  const int result = kHandlers[RowOf(line.kind)].handler(line);
+  if (designWindows && source == LineSource::Received && result != 0) main.FollowReceiverKind(false);
+  return result;
 }
 
 }  // namespace monitor

@@ -9,9 +9,20 @@
 
 #include <string_view>
 
+#include "monitor/state/parsed_line.h"
+
 namespace monitor {
 
 int IpsLineHandler(std::string_view line);
-int RmcLineHandler(std::string_view line);
+int RmcLineHandler(const ParsedLine& line);
+
+// Live reception enables the IPS-3000 windows' menu items after a record
+// with a valid fix; playback before every record's handler.
+enum class LineSource { Received, Played };
+
+// The handler of the line's row in the receiver-kind table, with the
+// windows first set for the row's receiver. Returns the handler's result;
+// a line of no kind the monitor uses is left alone (0).
+int DispatchLine(const ParsedLine& line, LineSource source);
 
 }  // namespace monitor

@@ -59,7 +59,7 @@ void NoteSpeedInUse(int bitsPerSecond, bool found) {
 }
 
 std::string SpeedInUseCaption() {
-  const bool nmea = RunSettings().SelectedSpeed == std::to_string(InfoOf(ReceiverKind::Nmea).bitsPerSecond);
+  const bool nmea = NmeaReceiverSelected(RunSettings().SelectedSpeed);
   if (!nmea || gSpeed == 0) return {};
   return forms::Fill(gFound ? forms::Tr("Form2", "受信中 %1bps") : forms::Tr("Form2", "速度探索中 %1bps"),
                      {std::to_string(gSpeed)});

@@ -18,5 +18,8 @@ inline constexpr std::string_view REQ_RX_EVENT = "REQ_RX_EVENT";
 inline constexpr std::string_view REQ_TX_EVENT = "REQ_TX_EVENT";
 // Ours: bytes below RxEvtSize are delivered too once the line goes quiet.
 inline constexpr std::string_view REQ_RX_QUIET = "REQ_RX_QUIET";
+// Ours: no bytes are delivered between these two; the driver keeps them.
+inline constexpr std::string_view REQ_RX_HOLD = "REQ_RX_HOLD";
+inline constexpr std::string_view REQ_RX_RESUME = "REQ_RX_RESUME";
 
 }  // namespace monitor

@@ -17,8 +17,8 @@ struct FieldPos {
   std::size_t len;  // bytes
 };
 
-inline constexpr std::size_t kRecordLength = InfoOf(ReceiverKind::Ips3000).recordLength;  // without the line end
-inline constexpr std::string_view kRecordMark = InfoOf(ReceiverKind::Ips3000).mark;
+inline constexpr std::size_t kRecordLength = InfoOf(LineKind::Ips).recordLength;  // without the line end
+inline constexpr std::string_view kRecordMark = InfoOf(LineKind::Ips).mark;
 
 inline constexpr FieldPos kMark{1, 4};
 inline constexpr FieldPos kFirmwareVersion{5, 2};

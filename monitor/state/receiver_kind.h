@@ -1,58 +1,108 @@
 #pragma once
-// The two kinds of receiver the monitor serves, in one table: what a line of
-// each looks like, the speed it talks at, and whether the IPS-3000 windows
-// apply. Reception, playback, rovantis-decode and the settings window all
-// tell lines and receivers apart here and nowhere else.
+// The receivers the monitor serves and every kind of line it uses, in one
+// table: what a line of each kind looks like (its mark and the talker
+// rule), whether its checksum is looked at, and which receiver sends it.
+// Reception, playback, rovantis-decode and the settings window all tell
+// lines and receivers apart here and nowhere else; the line handlers
+// (monitor/shared/line_handlers.h) hold one handler for each row, in the
+// table's order, and rovantis-decode one decision for each.
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace monitor {
 
 enum class ReceiverKind { Ips3000, Nmea };
 
-struct ReceiverKindInfo {
-  ReceiverKind kind;
-  std::string_view mark;      // what a line of this receiver starts with
-  std::size_t recordLength;   // characters before the line end; 0: any length
-  std::size_t lineLength;     // with the two characters of the line end; 0: any
-  int bitsPerSecond;          // the speed the settings window's option stands for
-  int baudRateCode;           // the serial control's BaudRate for that speed
-  bool ipsWindows;            // the receiver status and satellite windows apply
+// A speed with the serial control's BaudRate code for it.
+struct LineSpeed {
+  int bitsPerSecond;
+  int baudRateCode;
+  friend constexpr bool operator==(const LineSpeed&, const LineSpeed&) = default;
 };
 
-// An NMEA sentence's mark is "$", a two-letter talker and "RMC"; the table
-// holds the talker the original receivers used.
+struct ReceiverKindInfo {
+  ReceiverKind kind;
+  std::string_view speedSetting;  // SelectedSpeed for this receiver, as the settings keep it
+  LineSpeed speed;                // what the settings window's option stands for
+  bool designWindows;             // the receiver status and satellite windows are filled from the start
+};
+
 inline constexpr std::array<ReceiverKindInfo, 2> kReceiverKinds{{
-    {ReceiverKind::Ips3000, "SONY", 108, 110, 9600, 3, true},
-    {ReceiverKind::Nmea, "$GPRMC", 0, 0, 4800, 2, false},
+    {ReceiverKind::Ips3000, "9600", {9600, 3}, true},
+    // An NMEA receiver fills them once it sends GGA, GSA or GSV.
+    {ReceiverKind::Nmea, "4800", {4800, 2}, false},
 }};
 
 constexpr const ReceiverKindInfo& InfoOf(ReceiverKind kind) {
   return kReceiverKinds[kind == ReceiverKind::Ips3000 ? 0 : 1];
 }
 
-enum class LineKind {
-  Ips,    // an IPS-3000 record
-  Rmc,    // an RMC sentence of any talker
-  Other,  // only counted (and stored when recording)
-};
+// The receiver the speed setting stands for; none for a text of neither.
+// The one place that decides "is NMEA selected?".
+constexpr std::optional<ReceiverKind> SelectedReceiver(std::string_view selectedSpeed) {
+  for (const ReceiverKindInfo& info : kReceiverKinds) {
+    if (info.speedSetting == selectedSpeed) return info.kind;
+  }
+  return std::nullopt;
+}
+constexpr bool NmeaReceiverSelected(std::string_view selectedSpeed) {
+  return SelectedReceiver(selectedSpeed) == ReceiverKind::Nmea;
+}
 
-// The speeds NMEA receivers talk at, in the order the monitor tries them,
-// with the serial control's BaudRate code for each. The first is the one
-// the settings window's NMEA option stands for.
-struct LineSpeed {
-  int bitsPerSecond;
-  int baudRateCode;
-};
+// The speeds NMEA receivers talk at, in the order the monitor tries them.
+// The first is the one the settings window's NMEA option stands for.
 inline constexpr std::array<LineSpeed, 6> kNmeaSpeeds{{
     {4800, 2}, {9600, 3}, {19200, 4}, {38400, 5}, {57600, 6}, {115200, 7},
 }};
+static_assert(kNmeaSpeeds[0] == InfoOf(ReceiverKind::Nmea).speed);
+static_assert(kNmeaSpeeds[1] == InfoOf(ReceiverKind::Ips3000).speed);
 
-// "$", two upper-case letters (any GNSS talker: GP, GN, GL, GA, GB, BD,
-// GQ, QZ, ...) and "RMC" at the start of the text.
-bool HasRmcMark(std::string_view text);
+enum class LineKind {
+  Ips,    // an IPS-3000 record
+  Rmc,    // recommended minimum: the fix, time and date
+  Other,  // only counted (and stored when recording)
+};
+
+enum class TalkerRule {
+  None,     // the mark opens the line itself ("SONY")
+  AnyGnss,  // "$", a two-letter talker (GP, GN, GL, GA, GB, BD, GQ, QZ, ...; not "P",
+            // which opens a maker's own sentences), then the mark
+};
+
+enum class ChecksumRule {
+  NotLooked,  // used whatever its "*hh" says
+  Required,   // used only with a "*hh" that is right
+};
+
+struct LineKindInfo {
+  LineKind kind;
+  ReceiverKind receiver;
+  std::string_view mark;
+  TalkerRule talker;
+  ChecksumRule checksum;
+  std::size_t recordLength;  // characters before the line end; 0: any length
+};
+
+inline constexpr std::array<LineKindInfo, 2> kLineKinds{{
+    {LineKind::Ips, ReceiverKind::Ips3000, "SONY", TalkerRule::None, ChecksumRule::NotLooked, 108},
+    {LineKind::Rmc, ReceiverKind::Nmea, "RMC", TalkerRule::AnyGnss, ChecksumRule::NotLooked, 0},
+}};
+
+constexpr const LineKindInfo& InfoOf(LineKind kind) {
+  for (const LineKindInfo& info : kLineKinds) {
+    if (info.kind == kind) return info;
+  }
+  return kLineKinds[0];  // never: every kind but Other has its row
+}
+
+// The position of kind's row in kLineKinds: the index of its handler.
+constexpr std::size_t RowOf(LineKind kind) { return static_cast<std::size_t>(&InfoOf(kind) - kLineKinds.data()); }
+
+// The line ends a received record carries, which a played one has lost.
+inline constexpr std::size_t kLineEndLength = 2;
 
 // A line without its line end, as playback and rovantis-decode read them:
 // an IPS-3000 record is "SONY" and exactly 108 characters.
@@ -62,10 +112,16 @@ LineKind ClassifyLine(std::string_view text);
 // exactly 110 characters in all.
 LineKind ClassifyReceivedLine(std::string_view line);
 
-// A line whose first characters open a line of one of the receivers: the
-// IPS-3000 mark or the "$" of an NMEA sentence. A stream joined in the
-// middle of a line starts with neither.
+// What a line of one of the receivers starts with: the IPS-3000 mark, or
+// the "$" or "!" of an NMEA sentence. Neither occurs inside a line.
+inline constexpr std::array<std::string_view, 3> kLineMarks{{InfoOf(LineKind::Ips).mark, "$", "!"}};
+
+// A line whose first characters are a mark. A stream joined in the middle
+// of a line starts with none.
 bool OpensALine(std::string_view text);
+
+// Where the mark that ends `text` starts; npos when `text` ends in none.
+std::size_t MarkEndingAt(std::string_view text);
 
 // An NMEA sentence ("$", body, "*", two hex digits, then only the line end)
 // whose checksum, the XOR of the body's characters, is right. What a line

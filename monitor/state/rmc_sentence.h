@@ -3,13 +3,15 @@
 //
 // $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A
 //
-// The sentence is cut at commas into at most eleven fields, numbered from 1
-// (field 1 is "$GPRMC"); the text after the last comma found is never a
-// field, so the checksum is not looked at.
+// Of the parsed sentence (monitor/state/parsed_line.h) the monitor reads at
+// most eleven fields, numbered from 1 (field 1 is "$GPRMC"), each ended by
+// a comma: the text after the last comma is never a field, so the checksum
+// is not looked at.
 
-#include <array>
 #include <cstdint>
 #include <string_view>
+
+#include "monitor/state/parsed_line.h"
 
 namespace monitor::rmc {
 
@@ -24,28 +26,28 @@ inline constexpr int kCourseField = 9;     // degrees
 inline constexpr int kDateField = 10;      // ddmmyy
 inline constexpr int kMaxFields = 11;
 
-struct Fields {
-  std::array<std::string_view, kMaxFields + 1> text{};  // text[k] is field k; text[0] unused
-  int count = 0;                                        // fields cut (= commas found, at most 11)
+// Fields cut: the commas found, at most eleven.
+constexpr int FieldCount(const nmea::Sentence& s) { return s.commas < kMaxFields ? s.commas : kMaxFields; }
 
-  std::string_view operator[](int k) const { return text[static_cast<std::size_t>(k)]; }
+// Field k (1..11) when a comma ended it, else an empty text.
+constexpr std::string_view Field(const nmea::Sentence& s, int k) {
+  return k >= 1 && k <= FieldCount(s) ? s.field[static_cast<std::size_t>(k)] : std::string_view{};
+}
 
-  // Ten commas already cut every field the monitor reads (2 to 10), so a
-  // sentence whose magnetic variation carries no trailing comma still
-  // counts. Nine commas or fewer leave the date out: not complete.
-  bool Complete() const { return count >= kDateField; }
+// Ten commas already cut every field the monitor reads (2 to 10), so a
+// sentence whose magnetic variation carries no trailing comma still
+// counts. Nine commas or fewer leave the date out: not complete.
+constexpr bool Complete(const nmea::Sentence& s) { return FieldCount(s) >= kDateField; }
 
-  // A complete sentence whose status is exactly "A".
-  bool Valid() const { return Complete() && text[kStatusField] == "A"; }
-};
-
-Fields Cut(std::string_view sentence);
+// A complete sentence whose status is exactly "A".
+constexpr bool Valid(const nmea::Sentence& s) { return Complete(s) && Field(s, kStatusField) == "A"; }
 
 // A latitude (ddmm.mmmm) or longitude (dddmm.mmmm) field as whole seconds
 // of arc: degrees * 3600 + minutes * 60, rounded half up. The value is that
-// of the field's leading digits with their decimal fraction ("4807.038abc"
-// is 4807.038; "" and "abc" are 0). Worked in exact decimals, so a second
-// that rounds up carries into minutes and degrees without float error.
+// of the field's leading digits with their decimal fraction, as the one
+// decimal reader takes them ("4807.038abc" is 4807.038; "" and "abc" are
+// 0). Worked in exact decimals, so a second that rounds up carries into
+// minutes and degrees without float error.
 std::int64_t PositionSeconds(std::string_view field);
 
 }  // namespace monitor::rmc

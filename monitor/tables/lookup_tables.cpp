@@ -1,6 +1,7 @@
 #include "monitor/tables/lookup_tables.h"
 
 #include "monitor/state/monitor_state.h"
+#include "monitor/state/receiver_kind.h"
 #include "monitor/state/settings.h"
 
 namespace monitor {
@@ -24,7 +25,7 @@ std::string ShownMarks(std::string_view text) {
 
 void InitTables(Settings& settings, MonitorState& state) {
   settings.SelectedPort = "COM1:";
-  settings.SelectedSpeed = "9600";
+  settings.SelectedSpeed = std::string(InfoOf(ReceiverKind::Ips3000).speedSetting);
   settings.MapClearEachFix = 1;
   settings.PlaybackSpeed = 1;
   settings.InitPending = 0;

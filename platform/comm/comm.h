@@ -9,7 +9,12 @@
 // localhost:2947): the port delivers the server's NMEA stream as a line
 // would, keeps line settings without effect and refuses writes
 // (kCommErrNoTransmit). A server that does not answer is kCommErrNoDevice;
-// one that goes away is a vanished device. Before a device is opened, a gpsd
+// one that does not have the link's device is kCommErrGpsdNoDevice (without
+// a device in the link the port takes the first one the server reports, and
+// keeps to it). One that goes away, or reports the device gone, is a
+// vanished device; the port then tries the server again every few seconds
+// and tells kCommErrLinkBack once the device streams again. A full receive
+// queue stops the port reading the socket, so the server is held back. Before a device is opened, a gpsd
 // on localhost:2947 is asked (200 ms at most) whether it holds it: then the
 // open is refused with kCommErrBusy.
 //
@@ -39,6 +44,7 @@ enum CommOpenError : control_abi::Int16 {
   kCommErrSystem = -8,        // any other failure of the system
   kCommErrUnsafeLink = -9,    // the port's link, or a folder above it, can be changed by another user
   kCommErrConfigUnreadable = -10,  // the folder of the port links may not be read by this user
+  kCommErrGpsdNoDevice = -11,  // the gpsd server of the link does not have its device (or, without one, any)
 };
 
 // Result of the other calls when they are refused: the id is not open, the
@@ -74,6 +80,7 @@ enum CommErrorBits : control_abi::UInt16 {
   kCommErrTxFull = 0x0100,      // a write did not fit into the transmit queue
   kCommErrNoTransmit = 0x0200,  // the port cannot send: it reads a gpsd server
   kCommErrHandshakeLost = 0x0400,  // the device did not take the handshake asked; the line runs without it
+  kCommErrLinkBack = 0x0800,    // a gpsd server that went away (kCommErrDeviceGone) streams again
   kCommErrDeviceGone = 0x4000,  // the device vanished; the line is dead until closed
 };
 

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/comm/comm.h"
+
 namespace comm {
 namespace {
 
@@ -100,9 +102,10 @@ std::optional<GpsdLink> ParseGpsdLink(std::string_view target) {
   return link;
 }
 
-std::string GpsdWatchRequest(const GpsdLink& link) {
-  std::string request = R"(?WATCH={"enable":true,"nmea":true)";
-  if (!link.device.empty()) request += R"(,"device":")" + link.device + '"';
+std::string GpsdWatchRequest(const std::string& device) {
+  // The server's own reports as well: only they say that a device has gone.
+  std::string request = R"(?WATCH={"enable":true,"json":true,"nmea":true)";
+  if (!device.empty()) request += R"(,"device":")" + device + '"';
   return request + "};\n";
 }
 
@@ -114,10 +117,35 @@ std::size_t GpsdLineFilter::Filter(const std::uint8_t* in, std::size_t n, std::u
       dropping_ = c == '{';
       lineStart_ = false;
     }
-    if (!dropping_) out[length++] = c;
+    if (!dropping_) {
+      out[length++] = c;
+    } else if (c == '\n') {
+      reports_.push_back(std::move(report_));
+      report_.clear();
+    } else if (report_.size() < kLongestReport) {
+      report_ += static_cast<char>(c);
+    }
     if (c == '\n') lineStart_ = true;
   }
   return length;
+}
+
+std::vector<std::string> GpsdLineFilter::TakeReports() {
+  std::vector<std::string> taken;
+  taken.swap(reports_);
+  return taken;
+}
+
+bool GpsdReportsDeviceGone(std::string_view report, const std::string& device) {
+  auto named = [&](std::string_view r) {
+    for (const std::string& p : GpsdDevicePaths(r))
+      if (p == device) return true;
+    return false;
+  };
+  if (report.find(R"("class":"DEVICES")") != std::string_view::npos) return !named(report);
+  if (report.find(R"("class":"DEVICE")") != std::string_view::npos)
+    return named(report) && report.find(R"("activated":0)") != std::string_view::npos;
+  return false;
 }
 
 int ConnectTcp(const std::string& host, int port, std::chrono::milliseconds timeout) {
@@ -157,6 +185,60 @@ std::vector<std::string> GpsdDevicePaths(std::string_view report) {
   return paths;
 }
 
+// Asks for the server's devices and reads up to the answer's line; nullopt
+// when none came by `end`.
+static std::optional<std::vector<std::string>> AskDevices(int fd, Clock::time_point end) {
+  constexpr std::string_view kAsk = "?DEVICES;\n";
+  if (send(fd, kAsk.data(), kAsk.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(kAsk.size())) return std::nullopt;
+  std::string got;
+  // The greeting comes first; the answer is the line with the DEVICES class.
+  for (;;) {
+    const std::size_t report = got.find(R"("class":"DEVICES")");
+    if (report != std::string::npos) {
+      const std::size_t lineEnd = got.find('\n', report);
+      if (lineEnd != std::string::npos) return GpsdDevicePaths(std::string_view(got).substr(report, lineEnd - report));
+    }
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, MillisecondsLeft(end)) != 1) return std::nullopt;
+    char buffer[4096];
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0 || got.size() > 1 << 20) return std::nullopt;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+GpsdStream OpenGpsdStream(const GpsdLink& link, std::chrono::milliseconds connectTime,
+                          std::chrono::milliseconds answerTime) {
+  GpsdStream stream;
+  stream.error = kCommErrNoDevice;
+  const int fd = ConnectTcp(link.host, link.port, connectTime);
+  if (fd < 0) {
+    stream.systemError = errno;
+    return stream;
+  }
+  const std::optional<std::vector<std::string>> devices = AskDevices(fd, Clock::now() + answerTime);
+  if (devices) {
+    stream.error = kCommErrGpsdNoDevice;
+    for (const std::string& p : *devices) {
+      // Without a device in the link, the first one reported, kept from then on.
+      if (link.device.empty() || p == link.device || SameDevice(link.device, p)) {
+        stream.device = p;
+        stream.error = 0;
+        break;
+      }
+    }
+  }
+  const std::string watch = GpsdWatchRequest(stream.device);
+  if (stream.error == 0 && send(fd, watch.data(), watch.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(watch.size()))
+    stream.error = kCommErrNoDevice;
+  if (stream.error != 0) {
+    close(fd);
+    return stream;
+  }
+  stream.fd = fd;
+  return stream;
+}
+
 bool GpsdHoldsDevice(const std::string& path, int port, std::chrono::milliseconds timeout) {
   const auto end = Clock::now() + timeout;
   // Every open of a device asks: no name lookup, only the loopback address
@@ -173,29 +255,9 @@ bool GpsdHoldsDevice(const std::string& path, int port, std::chrono::millisecond
   address.ai_addrlen = sizeof loopback;
   const int fd = ConnectOne(address, end);
   if (fd < 0) return false;
-  constexpr std::string_view kAsk = "?DEVICES;\n";
   bool held = false;
-  if (send(fd, kAsk.data(), kAsk.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(kAsk.size())) {
-    std::string got;
-    // The greeting comes first; the answer is the line with the DEVICES class.
-    for (;;) {
-      const std::size_t report = got.find(R"("class":"DEVICES")");
-      if (report != std::string::npos) {
-        const std::size_t lineEnd = got.find('\n', report);
-        if (lineEnd != std::string::npos) {
-          for (const std::string& p : GpsdDevicePaths(std::string_view(got).substr(report, lineEnd - report)))
-            held = held || SameDevice(path, p);
-          break;
-        }
-      }
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, MillisecondsLeft(end)) != 1) break;
-      char buffer[4096];
-      const ssize_t n = read(fd, buffer, sizeof buffer);
-      if (n <= 0 || got.size() > 1 << 20) break;
-      got.append(buffer, static_cast<std::size_t>(n));
-    }
-  }
+  if (const auto devices = AskDevices(fd, end))
+    for (const std::string& p : *devices) held = held || SameDevice(path, p);
   close(fd);
   return held;
 }

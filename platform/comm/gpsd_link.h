@@ -33,21 +33,46 @@ bool IsGpsdTarget(std::string_view target);
 // nullopt for a malformed one (bad port, junk after the host).
 std::optional<GpsdLink> ParseGpsdLink(std::string_view target);
 
-// The request for the NMEA stream, with the device when one is named.
-std::string GpsdWatchRequest(const GpsdLink& link);
+// The request for the NMEA stream of `device` (all devices when empty).
+std::string GpsdWatchRequest(const std::string& device);
 
-// Passes on the lines of the stream that are the receiver's and drops the
-// server's own reports (JSON objects, a line starting with '{'). Decided at
-// a line's first byte, so that the receiver's bytes pass at once.
+// Passes on the lines of the stream that are the receiver's and keeps the
+// server's own reports (JSON objects, a line starting with '{') out of them.
+// Decided at a line's first byte, so that the receiver's bytes pass at once.
+// Reports are kept whole (up to kLongestReport bytes) for the caller to read.
 class GpsdLineFilter {
  public:
+  static constexpr std::size_t kLongestReport = 64 * 1024;
+
   // Writes what passes to `out` (room for n bytes); returns its length.
   std::size_t Filter(const std::uint8_t* in, std::size_t n, std::uint8_t* out);
+  // The reports completed since the last call.
+  std::vector<std::string> TakeReports();
+  void Reset() { *this = GpsdLineFilter(); }
 
  private:
   bool lineStart_ = true;
   bool dropping_ = false;
+  std::string report_;
+  std::vector<std::string> reports_;
 };
+
+// What a report of the server says about `device`: that it has gone (a
+// DEVICE report with "activated":0 for it, or a DEVICES report without it),
+// or nothing.
+bool GpsdReportsDeviceGone(std::string_view report, const std::string& device);
+
+// A connection to the server of `link` that streams the NMEA of one device:
+// the link's own, or without one the first the server reports. The server is
+// asked for its devices before the stream is asked for.
+struct GpsdStream {
+  int fd = -1;          // the socket when error is 0
+  int error = 0;        // kCommErrNoDevice: no answer; kCommErrGpsdNoDevice: not the device
+  std::string device;   // the device streamed
+  int systemError = 0;  // errno of a failed connection
+};
+GpsdStream OpenGpsdStream(const GpsdLink& link, std::chrono::milliseconds connectTime,
+                          std::chrono::milliseconds answerTime);
 
 // Connects to host:port within `timeout`; returns the socket (nonblocking,
 // close-on-exec), or -1 with errno set.

@@ -30,6 +30,13 @@ using Clock = std::chrono::steady_clock;
 // The longest CloseComm waits for the transmit queue to go out.
 constexpr auto kMaxDrain = std::chrono::milliseconds(2000);
 
+constexpr auto kGpsdConnectTime = std::chrono::milliseconds(2000);
+constexpr auto kGpsdAnswerTime = std::chrono::milliseconds(1000);
+// After a gpsd server went away: how often it is tried again, and how long
+// a try may hold up a close.
+constexpr auto kGpsdRetry = std::chrono::milliseconds(3000);
+constexpr auto kGpsdRetryTime = std::chrono::milliseconds(500);
+
 bool ReadCounters(int fd, LineCounters& out) {
   serial_icounter_struct c{};
   if (ioctl(fd, TIOCGICOUNT, &c) != 0) return false;
@@ -133,18 +140,22 @@ control_abi::Int16 Port::Prepare() {
 
 Port::Opened Port::OpenGpsd(control_abi::Int16 id, const GpsdLink& link, std::size_t receiveSize,
                             std::size_t transmitSize, control_abi::UInt16& eventWord) {
-  constexpr auto kConnectTime = std::chrono::seconds(2);
   // Not running, not reachable or no such host: no device there.
-  const int fd = ConnectTcp(link.host, link.port, kConnectTime);
-  if (fd < 0) return {nullptr, errno == EMFILE || errno == ENFILE ? kCommErrTooManyPorts : kCommErrNoDevice};
-  std::shared_ptr<Port> port(new Port(id, fd, receiveSize, transmitSize, eventWord));
+  const GpsdStream stream = OpenGpsdStream(link, kGpsdConnectTime, kGpsdAnswerTime);
+  if (stream.fd < 0) {
+    const bool noFile = stream.systemError == EMFILE || stream.systemError == ENFILE;
+    return {nullptr, noFile ? control_abi::Int16{kCommErrTooManyPorts} : static_cast<control_abi::Int16>(stream.error)};
+  }
+  std::shared_ptr<Port> port(new Port(id, stream.fd, receiveSize, transmitSize, eventWord));
   port->gpsd_ = true;
-  const std::string watch = GpsdWatchRequest(link);
-  if (send(fd, watch.data(), watch.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(watch.size()))
-    return {nullptr, kCommErrNoDevice};
+  port->gpsdLink_ = link;
+  port->gpsdLink_.device = stream.device;
   // What a receiver's line would start with; only the block sees it.
   port->dcb_ = GpsdLineBlock(id);
   port->quiet_.SetInterval(QuietInterval(0));
+  // The socket holds the server back when the queue is full, as a handshake would.
+  port->inputFlow_ = true;
+  port->throttle_.SetLimits(port->rx_.Capacity(), port->dcb_.XonLim, port->dcb_.XoffLim);
   const control_abi::Int16 error = port->Start();
   if (error != 0) return {nullptr, error};
   return {std::move(port), 0};
@@ -210,6 +221,10 @@ void Port::Close() {
 void Port::Run() {
   MarkDecoder decoder;
   for (;;) {
+    if (retrying_) {
+      if (!TryGpsdAgain()) return;
+      continue;
+    }
     bool wantWrite = false;
     bool wantRead = true;
     int timeout = -1;
@@ -249,7 +264,7 @@ void Port::Run() {
     std::array<pollfd, 2> fds{{{fd_, asked, 0}, {wake_, POLLIN, 0}}};
     if (poll(fds.data(), fds.size(), timeout) < 0) {
       if (errno == EINTR) continue;
-      MarkGone();
+      if (Lost()) continue;
       return;
     }
     if (fds[1].revents & POLLIN) {
@@ -258,19 +273,52 @@ void Port::Run() {
     }
     const short events = fds[0].revents;
     const bool hungUp = events & (POLLHUP | POLLERR | POLLNVAL);
-    if (((events & POLLIN) || (hungUp && wantRead)) && !Receive(decoder, hungUp)) {
-      MarkGone();
-      return;
+    const bool lost = (((events & POLLIN) || (hungUp && wantRead)) && !Receive(decoder, hungUp)) ||
+                      (hungUp && !wantRead) || ((events & POLLOUT) && !Send());
+    if (lost && !Lost()) return;
+  }
+}
+
+bool Port::Lost() {
+  MarkGone();
+  if (!gpsd_) return false;
+  retrying_ = true;
+  return true;
+}
+
+bool Port::TryGpsdAgain() {
+  // The dead connection stays open under the port's descriptor until the
+  // new one takes its place, so no other call meets a reused number.
+  const auto next = Clock::now() + kGpsdRetry;
+  for (;;) {
+    {
+      std::lock_guard l(mu_);
+      if (closing_) return false;
     }
-    if (hungUp && !wantRead) {
-      MarkGone();
-      return;
-    }
-    if ((events & POLLOUT) && !Send()) {
-      MarkGone();
-      return;
+    const auto now = Clock::now();
+    if (now >= next) break;
+    pollfd wake{wake_, POLLIN, 0};
+    const int left = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(next - now).count());
+    if (poll(&wake, 1, left) > 0) {
+      std::uint64_t count = 0;
+      [[maybe_unused]] const ssize_t n = read(wake_, &count, sizeof count);
     }
   }
+  const GpsdStream stream = OpenGpsdStream(gpsdLink_, kGpsdRetryTime, kGpsdRetryTime);
+  if (stream.fd < 0) return true;  // the next try in a while
+  dup3(stream.fd, fd_, O_CLOEXEC);
+  close(stream.fd);
+  gpsdFilter_.Reset();
+  retrying_ = false;
+  control_abi::UInt16 flags = 0;
+  {
+    std::lock_guard l(mu_);
+    gone_ = false;
+    errors_ |= kCommErrLinkBack;
+    flags = NoteEvents(kCommEventError);
+  }
+  Notify(flags);
+  return true;
 }
 
 control_abi::UInt16 Port::QuietNotice(int& timeout) {
@@ -397,7 +445,12 @@ bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
     flags = WithHeldEvent(flags);
   }
   Notify(flags);
-  return true;
+  // The server's word that the device streamed has gone: a vanished device.
+  bool deviceLeft = false;
+  if (gpsd_)
+    for (const std::string& report : gpsdFilter_.TakeReports())
+      deviceLeft = deviceLeft || GpsdReportsDeviceGone(report, gpsdLink_.device);
+  return !deviceLeft;
 }
 
 bool Port::Send() {
@@ -501,6 +554,7 @@ control_abi::Int16 Port::SetState(const CommDeviceControl& dcb) {
     std::lock_guard l(mu_);
     dcb_ = dcb;
     dcb_.Id = id_;
+    throttle_.SetLimits(rx_.Capacity(), dcb.XonLim, dcb.XoffLim);
     return 0;
   }
   termios before{};

@@ -75,6 +75,8 @@ class Port {
   control_abi::UInt16 QuietNotice(int& timeout);
   control_abi::UInt16 WithHeldEvent(control_abi::UInt16 flags);  // under mu_  // under mu_: a notice now, or shortens the poll's timeout
   bool Receive(MarkDecoder& decoder, bool hungUp);
+  bool Lost();         // the device vanished: whether the thread goes on (a gpsd server is tried again)
+  bool TryGpsdAgain();  // waits for the next try; false once the port closes
   bool Send();
   void LookAtLine();  // the system's output count and CTS, for WatchOutput
   OutputStall::Verdict WatchOutput(int& timeout);  // under mu_
@@ -92,6 +94,8 @@ class Port {
   bool pseudoTerminal_ = false;
   bool gpsd_ = false;  // a gpsd server, not a terminal
   GpsdLineFilter gpsdFilter_;  // the port's thread only
+  GpsdLink gpsdLink_;          // the server, with the device streamed
+  bool retrying_ = false;      // the port's thread only: the server went away
   bool exclusive_ = false;
   bool countersKept_ = false;
   LineCounters counters_;  // the port's thread only, once running

@@ -21,7 +21,9 @@ class CaptionAccessible final : public QAccessibleWidget {
       case QAccessible::Name:
         return widget()->accessibleName().isEmpty() ? ShownCaption() : widget()->accessibleName();
       case QAccessible::Value:
-        return hasValue_ ? ShownCaption() : QString();
+        if (!hasValue_) return {};
+        if (const auto* label = dynamic_cast<const LabelWidget*>(widget())) return label->AccessibleValue();
+        return ShownCaption();
       default:
         return QAccessibleWidget::text(kind);
     }

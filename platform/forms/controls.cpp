@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/forms/custom_control.h"
+#include "platform/forms/drawing_widget.h"
 #include "platform/forms/form_window.h"
 #include "platform/forms/widgets.h"
 
@@ -71,6 +72,9 @@ void Control::SetFocus() { Widget()->setFocus(Qt::OtherFocusReason); }
 
 std::string Label::Caption() { return As<detail::LabelWidget>(*this).Caption().toStdString(); }
 void Label::SetCaption(std::string_view caption) { As<detail::LabelWidget>(*this).SetCaption(Qs(caption)); }
+void Label::SetCaption(std::string_view caption, std::string_view accessibleValue) {
+  As<detail::LabelWidget>(*this).SetCaption(Qs(caption), Qs(accessibleValue));
+}
 Color Label::BackColor() {
   auto& label = As<detail::LabelWidget>(*this);
   return detail::FromQColor(label.Fill().isValid() ? label.Fill() : label.parentWidget()->palette().color(QPalette::Window));
@@ -258,5 +262,11 @@ void CustomControl::OnInteger(std::string_view event, std::function<void(std::in
   if (GetForm().Loaded()) GetForm().Window().HookIntegerEvent(Key(), std::string(event));
 }
 CustomControlInstance& CustomControl::Instance() { return GetForm().Window().Custom(Key()); }
+
+void Drawing::SetPicture(DisplayList picture) { As<detail::DrawingWidget>(*this).SetPicture(std::move(picture)); }
+const DisplayList& Drawing::Picture() { return As<detail::DrawingWidget>(*this).Picture(); }
+int Drawing::PixelWidth() { return Widget()->width(); }
+int Drawing::PixelHeight() { return Widget()->height(); }
+std::uint64_t Drawing::PaintCount() { return As<detail::DrawingWidget>(*this).PaintCount(); }
 
 }  // namespace forms

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "platform/forms/design.h"
+#include "platform/forms/drawing.h"
 #include "platform/forms/form.h"
 
 class QWidget;
@@ -61,6 +62,9 @@ class Label : public Control {
   Label(Form& form, std::string_view name, int index = -1) : Control(form, name, index, ControlKind::Label) {}
   std::string Caption();
   void SetCaption(std::string_view text);
+  // A caption that shows a figure shortened to fit, and the whole figure for
+  // assistive technology to read.
+  void SetCaption(std::string_view text, std::string_view accessibleValue);
   Color BackColor();
   void SetBackColor(Color color);
   Color ForeColor();
@@ -254,6 +258,22 @@ class MenuItem {
  private:
   Form& form_;
   detail::ControlKey key_;
+};
+
+// A picture painted from a display list, on the window's device pixels.
+// A list equal to the one shown is not painted again; a new one is painted
+// once, the next time the window system paints (several set in between
+// cost one paint).
+class Drawing : public Control {
+ public:
+  Drawing(Form& form, std::string_view name, int index = -1) : Control(form, name, index, ControlKind::Drawing) {}
+  void SetPicture(DisplayList picture);
+  const DisplayList& Picture();
+  // The control's size in logical pixels, which the list's coordinates use.
+  int PixelWidth();
+  int PixelHeight();
+  // Paints since the form was loaded.
+  std::uint64_t PaintCount();
 };
 
 // A control array: the elements of one name, reached by index: Label15(3).

@@ -30,6 +30,7 @@ struct FontSpec {
   std::string_view family{};
   double points = 0;
   bool bold = false;
+  friend constexpr bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 inline constexpr FontSpec kSystemFont{};
 
@@ -49,6 +50,7 @@ enum class ControlKind {
   ComboList,  // a drop-down list the user cannot type into
   Timer,
   Custom,     // a control made by a loaded control library (see custom_control.h)
+  Drawing,    // a picture painted from a display list (drawing.h)
 };
 
 enum class Alignment { Left, Right, Center };

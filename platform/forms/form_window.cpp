@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/forms/drawing_widget.h"
 #include "platform/forms/services/translation.h"
 #include "platform/forms/twips.h"
 #include "platform/forms/widgets.h"
@@ -346,6 +347,8 @@ QWidget* FormWindow::MakeWidget(const ControlDesign& row, const ControlKey& key,
     }
     case ControlKind::ComboList:
       return new QComboBox(parent);
+    case ControlKind::Drawing:
+      return new DrawingWidget(parent);
     case ControlKind::Line:
     case ControlKind::Timer:
     case ControlKind::Custom:

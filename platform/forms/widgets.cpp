@@ -43,13 +43,20 @@ class BorderWidget : public QWidget {
   }
 };
 
-void LabelWidget::SetCaption(const QString& caption) {
-  if (caption == caption_) return;
+void LabelWidget::SetCaption(const QString& caption, const QString& value) {
+  if (caption == caption_ && value == value_) return;
+  const bool shownChanged = caption != caption_;
   caption_ = caption;
-  FollowAccessKey();
+  value_ = value;
+  if (shownChanged) FollowAccessKey();
   if (elideLeft_) setToolTip(caption_);
-  AnnounceCaptionChange(this, elideLeft_ ? caption_ : WithoutAccessMarks(caption_));
-  update();
+  AnnounceCaptionChange(this, AccessibleValue());
+  if (shownChanged) update();
+}
+
+QString LabelWidget::AccessibleValue() const {
+  if (!value_.isEmpty()) return value_;
+  return elideLeft_ ? caption_ : WithoutAccessMarks(caption_);
 }
 
 void LabelWidget::FollowAccessKey() {

@@ -25,8 +25,11 @@ namespace forms::detail {
 class LabelWidget : public QWidget {
  public:
   explicit LabelWidget(QWidget* parent);
-  void SetCaption(const QString& caption);
+  // `value`: what assistive technology reads as the label's value when the
+  // caption shows less than the whole figure (empty: the caption as shown).
+  void SetCaption(const QString& caption, const QString& value = {});
   QString Caption() const { return caption_; }
+  QString AccessibleValue() const;
   void SetFill(const QColor& color);  // invalid: transparent
   QColor Fill() const { return fill_; }
   void SetTextColor(const QColor& color);
@@ -53,6 +56,7 @@ class LabelWidget : public QWidget {
   void FollowAccessKey();
 
   QString caption_;
+  QString value_;
   QColor fill_;
   QColor textColor_ = Qt::black;
   Qt::Alignment alignment_ = Qt::AlignLeft;

@@ -68,7 +68,7 @@ class StartUp(harness.SessionTest):
         self.assertEqual(len(self.session.windows(pid=second.pid)), 1, "the message alone, no main window")
 
         box.key("Return")
-        second.wait_exit()
+        self.assertEqual(second.wait_exit(), 1, "a refused copy exits with status 1")
         self.assertEqual(opened, [], "the second copy opened its port")
         self.assertEqual(other.line_speed(), speed_before, "the second copy configured its port")
 

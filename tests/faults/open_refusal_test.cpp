@@ -49,9 +49,16 @@ bool ReadmeExplains(int code) {
   return std::regex_search(readme, std::regex("\n\\| " + std::to_string(code) + " \\| [^|\n]{10,}\\|"));
 }
 
-// The open refusal's box; the busy one also names gpsd and its two ways out.
-void ExpectOpenRefusal(const std::string& box, int code) {
+// The open refusal's box; the busy one also names gpsd and its two ways out,
+// and one for a gpsd link names gpsd and what it lacks (`gpsdSays`).
+void ExpectOpenRefusal(const std::string& box, int code, const std::string& gpsdSays = "") {
   const std::string told = "16 設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\\n\\rｴﾗｰｺｰﾄﾞ: " + std::to_string(code);
+  if (!gpsdSays.empty()) {
+    EXPECT_EQ(box.substr(0, told.size() + 2), told + "\\n") << box;
+    EXPECT_NE(box.find("gpsd: gpsd://"), std::string::npos) << box;
+    EXPECT_NE(box.find(gpsdSays), std::string::npos) << box;
+    return;
+  }
   if (code != -4) {
     EXPECT_EQ(box, told);
     return;
@@ -76,7 +83,17 @@ TEST_F(OpenRefusal, EachCauseIsToldOnceWithACodeTheReadmeExplains) {
     // Sets the line up for the monitor; returns a descriptor the test holds
     // during the run (or -1).
     std::function<int(WholeProgram&, comm::test::PtyLine&)> setUp;
+    std::string gpsdSays = "";
   };
+  // A gpsd of the test's own with another receiver than the link names.
+  comm::test::PtyLine other;
+  termios raw{};
+  tcgetattr(other.Master(), &raw);
+  cfmakeraw(&raw);
+  tcsetattr(other.Master(), TCSANOW, &raw);
+  const int gpsdPort = comm::test::FreePort();
+  comm::test::PrivateGpsd gpsd(other.SlavePath(), gpsdPort);
+  ASSERT_TRUE(gpsd.Ready(other.SlavePath()));
   const Row rows[] = {
       {"no device behind the link", -1,
        [](WholeProgram& p, comm::test::PtyLine&) { p.LinkCom1("/dev/rovantis-unplugged"); return -1; }},
@@ -109,7 +126,14 @@ TEST_F(OpenRefusal, EachCauseIsToldOnceWithACodeTheReadmeExplains) {
        [](WholeProgram& p, comm::test::PtyLine&) {
          p.LinkCom1("gpsd://localhost:" + std::to_string(comm::test::FreePort()));
          return -1;
-       }},
+       },
+       "gpsd が応答しません"},
+      {"a gpsd:// link to a device that gpsd does not have", -11,
+       [gpsdPort](WholeProgram& p, comm::test::PtyLine& line) {
+         p.LinkCom1("gpsd://localhost:" + std::to_string(gpsdPort) + line.SlavePath());
+         return -1;
+       },
+       "gpsd に装置 /dev/pts/"},
       {"a link another user could have placed", -9,
        [](WholeProgram& p, comm::test::PtyLine& line) {
          p.LinkCom1(line.SlavePath());
@@ -128,7 +152,7 @@ TEST_F(OpenRefusal, EachCauseIsToldOnceWithACodeTheReadmeExplains) {
     ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << program.Run().Errors();
     const ProbeSaid said = Parse(program.Run().Output());
     ASSERT_EQ(said.boxes.size(), 1u) << program.Run().Output();
-    ExpectOpenRefusal(said.boxes[0], row.code);
+    ExpectOpenRefusal(said.boxes[0], row.code, row.gpsdSays);
     EXPECT_EQ(said.status, 1) << "the port stays closed";
     EXPECT_TRUE(ReadmeExplains(row.code)) << "README has no row for " << row.code;
   }

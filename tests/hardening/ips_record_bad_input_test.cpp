@@ -125,8 +125,12 @@ TEST(IpsRecordBadInput, EveryRecordLengthThroughReception) {
       reception.Feed("\r\n");  // the end of an earlier line
       reception.Feed(block);
       const std::string line = reception.Take().value_or("");
-      EXPECT_EQ(line, body + "\r\n");
-      const bool record = marked && length == kRecord.size();
+      // A line starts at its last mark: what came before belongs to a record
+      // cut short. No bytes before the line end are no line.
+      const std::size_t start = body.rfind("SONY");
+      const std::string from = start == std::string::npos ? body : body.substr(start);
+      EXPECT_EQ(line, from.empty() ? "" : from + "\r\n");
+      const bool record = from.size() == kRecord.size() && from.starts_with("SONY");
       EXPECT_EQ(monitor::ClassifyReceivedLine(line), record ? monitor::LineKind::Ips : monitor::LineKind::Other);
       if (!record) continue;
       const LineResult r = monitor::DecodeIpsLine(line, Settings{}, DecodeContext(kYear));

@@ -95,7 +95,7 @@ TEST(RmcSentenceBadInput, EveryFieldEmptyOverlongNotANumberOrWithNul) {
         SCOPED_TRACE("field " + std::to_string(field + 1) + " " + name + (settings.JstDisplay ? ", JST" : ", UTC"));
         std::vector<std::string> fields = kFields;
         fields[field] = text;
-        const LineResult r = monitor::DecodeRmcLine(Sentence(fields) + "\r\n", settings, DecodeContext(kYear));
+        const LineResult r = monitor::DecodeRmcLine(monitor::ParseReceivedLine(Sentence(fields) + "\r\n"), settings, DecodeContext(kYear));
         ExpectSafe(settings, r);
         // Only the status decides: no damage adds or removes a comma.
         EXPECT_EQ(r.valid, fields[2] == "A" ? 1 : 0);
@@ -126,7 +126,7 @@ TEST(RmcSentenceBadInput, ValidOnlyFromTheTenthComma) {
   std::vector<std::string> fields = kFields;
   fields.back() = "W";
   fields.insert(fields.end(), more.begin(), more.end());  // 20 commas in all
-  const LineResult complete = monitor::DecodeRmcLine(Sentence({fields.begin(), fields.begin() + 11}), Settings{},
+  const LineResult complete = monitor::DecodeRmcLine(monitor::ParsePlayedLine(Sentence({fields.begin(), fields.begin() + 11})), Settings{},
                                                      DecodeContext(kYear));
   ASSERT_EQ(complete.valid, 1);
   EXPECT_EQ(complete.items[0], " N 035ﾟ39'29\"");
@@ -140,7 +140,7 @@ TEST(RmcSentenceBadInput, ValidOnlyFromTheTenthComma) {
       reception.Feed(block);
       const std::string line = reception.Take().value_or("");
     ASSERT_EQ(monitor::ClassifyReceivedLine(line), monitor::LineKind::Rmc);
-    const LineResult r = monitor::DecodeRmcLine(line, Settings{}, DecodeContext(kYear));
+    const LineResult r = monitor::DecodeRmcLine(monitor::ParseReceivedLine(line), Settings{}, DecodeContext(kYear));
     ExpectSafe(Settings{}, r);
     EXPECT_EQ(r.valid, commas >= 10 ? 1 : 0);
     // Nothing after the tenth comma is read.
@@ -149,7 +149,7 @@ TEST(RmcSentenceBadInput, ValidOnlyFromTheTenthComma) {
     }
     // Bare commas: every field empty, the status too.
     const LineResult bare =
-        monitor::DecodeRmcLine("$GPRMC" + std::string(commas, ','), Settings{}, DecodeContext(kYear));
+        monitor::DecodeRmcLine(monitor::ParsePlayedLine("$GPRMC" + std::string(commas, ',')), Settings{}, DecodeContext(kYear));
     ExpectSafe(Settings{}, bare);
     EXPECT_EQ(bare.valid, 0);
   }

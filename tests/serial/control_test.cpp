@@ -123,6 +123,8 @@ TEST_F(Control, RequestsAreRecognisedByTheWholeTextAndRunOnAClosedInstanceWithId
       {"REQ_RX_EVENT", 0, {"ReadComm(-1,1024)", "GetCommError(-1)"}, {}},
       {"REQ_TX_EVENT", 0, {"WriteComm(-1,1024)", "GetCommError(-1)"}, {"Transmit(1024)"}},
       {"REQ_RX_QUIET", 0, {"EnableCommQuietReceive(-1,1)", "GetCommError(-1)"}, {}},
+      {"REQ_RX_HOLD", 0, {"EnableCommNotification(-1,window,-1,-1)", "GetCommError(-1)"}, {}},
+      {"REQ_RX_RESUME", 0, {"EnableCommNotification(-1,window,-1,-1)", "GetCommError(-1)"}, {}},
       {"req_open", 5, {}, {}},
       {"REQ_OPEN ", 5, {}, {}},
       {" REQ_OPEN", 5, {}, {}},
@@ -240,7 +242,9 @@ TEST_F(Control, OpenTranslatesTheLinePropertiesIntoTheDeviceControlBlock) {
   }
 }
 
-TEST_F(Control, OpenAsksForReceiveNotificationsOnlyWhenRxEventIsOn) {
+// A hold stops receive notifications and keeps the window (errors are still
+// told); a resume asks for them again as the open did.
+TEST_F(Control, OpenAndResumeAskForReceiveNotificationsOnlyWhenRxEventIsOnAndHoldNever) {
   struct Row {
     SavedLayout layout;
     const char* enable;
@@ -259,6 +263,12 @@ TEST_F(Control, OpenAsksForReceiveNotificationsOnlyWhenRxEventIsOn) {
     EXPECT_EQ(GetCalls()[4], row.enable);
     EXPECT_EQ(fake_comm::GetRecord().notifiedWindow, rs_->Window());
     EXPECT_EQ(rs_->Property("Status"), 0);
+    fake_comm::GetRecord().calls.clear();
+    ASSERT_EQ(rs_->Method("REQ_RX_HOLD"), 0);
+    ASSERT_EQ(rs_->Method("REQ_RX_RESUME"), 0);
+    EXPECT_EQ(GetCalls(), (Calls{"EnableCommNotification(3,window,-1,-1)", "GetCommError(3)", row.enable, "GetCommError(3)"}));
+    EXPECT_EQ(fake_comm::GetRecord().notifiedWindow, rs_->Window());
+    EXPECT_EQ(rs_->Property("Status"), 0) << "the port stays open";
   }
 }
 

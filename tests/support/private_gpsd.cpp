@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,9 +35,11 @@ bool Listening(int port) {
   return true;
 }
 
-PrivateGpsd::PrivateGpsd(const std::string& device, int port) : port_(port) {
+PrivateGpsd::PrivateGpsd(const std::vector<std::string>& devices, int port)
+    : port_(port), control_("/tmp/rovantis-test-gpsd-" + std::to_string(port) + ".sock") {
   const std::string portText = std::to_string(port);
-  std::vector<std::string> args = {"gpsd", "-N", "-n", "-b", "-S", portText, device};
+  std::vector<std::string> args = {"gpsd", "-N", "-n", "-b", "-S", portText, "-F", control_};
+  args.insert(args.end(), devices.begin(), devices.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -53,11 +56,28 @@ bool PrivateGpsd::Ready(const std::string& device) const {
   return pid_ > 0 && WaitUntil([&] { return GpsdHoldsDevice(device, port_, 200ms); }, 10s);
 }
 
+bool PrivateGpsd::Remove(const std::string& device) const {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  control_.copy(a.sun_path, sizeof a.sun_path - 1);
+  bool agreed = false;
+  if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+    const std::string ask = "-" + device + "\n";
+    char answer[16] = {};
+    agreed = write(fd, ask.data(), ask.size()) == static_cast<ssize_t>(ask.size()) &&
+             read(fd, answer, sizeof answer - 1) > 0 && std::string(answer).starts_with("OK");
+  }
+  if (fd >= 0) close(fd);
+  return agreed;
+}
+
 void PrivateGpsd::Kill() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
+  unlink(control_.c_str());
 }
 
 }  // namespace comm::test

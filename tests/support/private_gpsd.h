@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace comm::test {
 
@@ -16,19 +17,24 @@ bool Listening(int port);
 
 class PrivateGpsd {
  public:
-  PrivateGpsd(const std::string& device, int port);
+  PrivateGpsd(const std::string& device, int port) : PrivateGpsd(std::vector<std::string>{device}, port) {}
+  // Holding several devices, in this order.
+  PrivateGpsd(const std::vector<std::string>& devices, int port);
   ~PrivateGpsd();
   PrivateGpsd(const PrivateGpsd&) = delete;
   PrivateGpsd& operator=(const PrivateGpsd&) = delete;
 
   // Waits until it answers and holds `device`.
   bool Ready(const std::string& device) const;
+  // Takes `device` away from it, as its hot-plug rules do; whether it agreed.
+  bool Remove(const std::string& device) const;
   void Kill();
   int Port() const { return port_; }
 
  private:
   pid_t pid_ = -1;
   int port_;
+  std::string control_;  // its control socket
 };
 
 }  // namespace comm::test

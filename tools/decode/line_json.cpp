@@ -3,8 +3,7 @@
 #include <cstring>
 
 #include "monitor/state/ips_record.h"
-#include "monitor/state/receiver_kind.h"
-#include "monitor/state/rmc_sentence.h"
+#include "monitor/state/parsed_line.h"
 
 namespace decode {
 namespace {
@@ -104,9 +103,10 @@ LineDecoder::LineDecoder(const monitor::Settings& settings, int currentYear)
   context_.PlaybackActive = 1;
 }
 
-void LineDecoder::Handle(std::string_view line, JsonBuffer& out) {
+void LineDecoder::Handle(std::string_view text, JsonBuffer& out) {
   // The receiver-kind table decides, as playback does.
-  const monitor::LineKind kind = monitor::ClassifyLine(line);
+  const monitor::ParsedLine line = monitor::ParsePlayedLine(text);
+  const monitor::LineKind kind = line.kind;
   if (kind == monitor::LineKind::Other) {
     char* p = out.Reserve(512);
     p = Write(p, R"({"kind": "other", "valid": null, "items": null, "satellites": null, )"
@@ -117,7 +117,7 @@ void LineDecoder::Handle(std::string_view line, JsonBuffer& out) {
     return;
   }
   if (kind == monitor::LineKind::Ips) {
-    monitor::DecodeIpsLine(line, settings_, context_, result_);
+    monitor::DecodeIpsLine(line.text, settings_, context_, result_);
   } else {
     // Reception and playback unload the satellite window before the
     // sentence's handler writes it again: it comes back in its design

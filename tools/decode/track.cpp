@@ -6,8 +6,9 @@
 #include "monitor/display/display_items.h"
 #include "monitor/display/time_field.h"
 #include "monitor/maplink/fix_position.h"
+#include "monitor/state/decimal_reader.h"
 #include "monitor/state/ips_record.h"
-#include "monitor/state/receiver_kind.h"
+#include "monitor/state/parsed_line.h"
 #include "monitor/state/rmc_sentence.h"
 #include "monitor/tables/lookup_tables.h"
 #include "tools/decode/line_json.h"
@@ -23,15 +24,7 @@ constexpr double kKilometrePerHour = 1000.0 / 3600.0;
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A decimal number as the receiver writes it, blanks around it allowed.
-std::optional<double> NumberOf(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (text.empty() || !(IsDigit(text.front()) || text.front() == '-' || text.front() == '.')) return std::nullopt;
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
+std::optional<double> NumberOf(std::string_view text) { return monitor::DecimalValue(text); }
 
 // The shortest text that reads back as value rounded to thousandths.
 std::string NumberText(double value) {
@@ -104,14 +97,13 @@ void FillIps(TrackPoint& point, std::string_view record, int currentYear) {
   point.satellites = IsDigit(static_cast<char>(used)) ? std::optional<int>(used - '0') : std::nullopt;
 }
 
-void FillRmc(TrackPoint& point, std::string_view sentence, int currentYear) {
+void FillRmc(TrackPoint& point, const monitor::nmea::Sentence& sentence, int currentYear) {
   namespace rmc = monitor::rmc;
-  const rmc::Fields fields = rmc::Cut(sentence);
   point.ips = false;
-  SetTime(point, monitor::ReceivedDateTime(monitor::RmcTimeField(fields), currentYear),
-          SecondFraction(fields[rmc::kTimeField]));
-  point.speed = SpeedText(fields[rmc::kSpeedField], kKnot);
-  point.course = CourseText(fields[rmc::kCourseField]);
+  SetTime(point, monitor::ReceivedDateTime(monitor::RmcTimeField(sentence), currentYear),
+          SecondFraction(rmc::Field(sentence, rmc::kTimeField)));
+  point.speed = SpeedText(rmc::Field(sentence, rmc::kSpeedField), kKnot);
+  point.course = CourseText(rmc::Field(sentence, rmc::kCourseField));
   point.altitude.clear();
   point.dopClass.clear();
   point.satellites.reset();
@@ -119,21 +111,21 @@ void FillRmc(TrackPoint& point, std::string_view sentence, int currentYear) {
 
 // Decides a line of that kind as the line handler would (the validity is
 // its own) and fills point for a valid fix with a place.
-bool Decide(monitor::LineKind kind, std::string_view line, const monitor::Settings& settings,
+bool Decide(const monitor::ParsedLine& line, const monitor::Settings& settings,
             const monitor::DecodeContext& context, monitor::LineResult& result, TrackPoint& point) {
   std::optional<monitor::GeoPosition> fix;
-  switch (kind) {
+  switch (line.kind) {
     case monitor::LineKind::Ips:
-      monitor::DecodeIpsLine(line, settings, context, result);
+      monitor::DecodeIpsLine(line.text, settings, context, result);
       if (result.valid != 1) return false;
-      fix = monitor::IpsFixPosition(line);
-      if (fix) FillIps(point, line, context.currentYear);
+      fix = monitor::IpsFixPosition(line.text);
+      if (fix) FillIps(point, line.text, context.currentYear);
       break;
     case monitor::LineKind::Rmc:
       monitor::DecodeRmcLine(line, settings, context, result);
       if (result.valid != 1) return false;
-      fix = monitor::RmcFixPosition(line);
-      if (fix) FillRmc(point, line, context.currentYear);
+      fix = monitor::RmcFixPosition(line.sentence);
+      if (fix) FillRmc(point, line.sentence, context.currentYear);
       break;
     case monitor::LineKind::Other:
       return false;
@@ -162,7 +154,7 @@ monitor::Coordinate GpxLongitude(monitor::Coordinate longitude) {
 std::optional<TrackPoint> TrackPointOf(std::string_view line, int currentYear) {
   monitor::LineResult result;
   TrackPoint point;
-  if (!Decide(monitor::ClassifyLine(line), line, monitor::Settings{}, FileContext(currentYear), result, point)) {
+  if (!Decide(monitor::ParsePlayedLine(line), monitor::Settings{}, FileContext(currentYear), result, point)) {
     return std::nullopt;
   }
   return point;
@@ -326,9 +318,9 @@ void Tracker::Break() {
 void Tracker::Handle(std::string_view line) {
   if (!begun_) format_.Begin();
   begun_ = true;
-  const monitor::LineKind kind = monitor::ClassifyLine(line);
-  if (kind == monitor::LineKind::Other) return;  // neither receiver's: no break
-  if (!Decide(kind, line, settings_, context_, result_, point_)) {
+  const monitor::ParsedLine parsed = monitor::ParsePlayedLine(line);
+  if (parsed.kind == monitor::LineKind::Other) return;  // neither receiver's: no break
+  if (!Decide(parsed, settings_, context_, result_, point_)) {
     Break();
     return;
   }

@@ -75,14 +75,16 @@ std::string Printable(std::string_view s) {
 
 enum class LineOutput { None, Ips, Nmea };
 
-LineOutput OutputAt(OutputKind kind, int speed) {
+// Following the speed with a receiver speed given, every speed but 9600 bit/s
+// is the NMEA receiver's (seen as garbage where it is not its own).
+LineOutput OutputAt(OutputKind kind, int speed, int nmeaSpeed) {
   switch (kind) {
     case OutputKind::Ips: return LineOutput::Ips;
     case OutputKind::Nmea: return LineOutput::Nmea;
     case OutputKind::FollowSpeed: break;
   }
   if (speed == 9600) return LineOutput::Ips;
-  if (speed == 4800) return LineOutput::Nmea;
+  if (speed == 4800 || nmeaSpeed > 0) return LineOutput::Nmea;
   return LineOutput::None;
 }
 
@@ -130,7 +132,7 @@ class Session {
 
   void Produce(Clock::time_point now) {
     const Fix fix = receiver_.Next();
-    const LineOutput kind = OutputAt(options_.kind, line_.Speed());
+    const LineOutput kind = OutputAt(options_.kind, line_.Speed(), options_.nmeaSpeed);
     if (kind != lastKind_) {
       const int speed = line_.Speed();
       Notice((speed > 0 ? "line at " + std::to_string(speed) + " bit/s" : std::string("line at an unusual speed")) +
@@ -142,7 +144,7 @@ class Session {
     if (kind == LineOutput::Nmea) out = nmea::Cycle(fix, options_.cycle);
     // A line set to another speed than the receiver's sees garbage.
     const int lineSpeed = line_.Speed();
-    if (options_.nmeaSpeed > 0 && lineSpeed > 0 && lineSpeed != options_.nmeaSpeed) {
+    if (kind == LineOutput::Nmea && options_.nmeaSpeed > 0 && lineSpeed > 0 && lineSpeed != options_.nmeaSpeed) {
       out = SeenAtSpeed(out, options_.nmeaSpeed, lineSpeed);
     }
     for (auto& p : planner_.Plan(fixes_, std::move(out))) queue_.push_back(std::move(p));

@@ -38,6 +38,21 @@ bool Tracking(const ChannelReport& c) {
   return c.status != ChannelStatus::Searching && c.elevationDeg >= 0;
 }
 
+// Fix mode, up to 12 satellites in use, PDOP, HDOP, VDOP.
+std::string GsaBody(const Fix& fix, std::span<const ChannelReport> channels, std::string_view talker) {
+  std::string b = std::string(talker) + (fix.valid ? (fix.satellitesUsed >= 4 ? "GSA,A,3" : "GSA,A,2") : "GSA,A,1");
+  int slots = 0;
+  for (const auto& c : channels) {
+    if (fix.valid && c.status == ChannelStatus::InUse && slots < 12) {
+      b += Format(",%02d", c.prn);
+      ++slots;
+    }
+  }
+  for (; slots < 12; ++slots) b += ',';
+  b += fix.valid ? Format(",%.1f,%.1f,%.1f", fix.dop, fix.dop / 2, fix.dop * 0.8) : std::string(",,,");
+  return b;
+}
+
 }  // namespace
 
 std::string Checksum(std::string_view body) {
@@ -75,27 +90,13 @@ std::string Gga(const Fix& fix, std::string_view talker) {
   return Sentence(b);
 }
 
-std::string Gsa(const Fix& fix, std::string_view talker) {
-  std::string b = std::string(talker) + (fix.valid ? (fix.satellitesUsed >= 4 ? "GSA,A,3" : "GSA,A,2") : "GSA,A,1");
-  int slots = 0;
-  for (const auto& c : fix.channels) {
-    if (fix.valid && c.status == ChannelStatus::InUse && slots < 12) {
-      b += Format(",%02d", c.prn);
-      ++slots;
-    }
-  }
-  for (; slots < 12; ++slots) b += ',';
-  if (fix.valid) {
-    b += Format(",%.1f,%.1f,%.1f", fix.dop, fix.dop / 2, fix.dop * 0.8);
-  } else {
-    b += ",,,";
-  }
-  return Sentence(b);
-}
+std::string Gsa(const Fix& fix, std::string_view talker) { return Sentence(GsaBody(fix, fix.channels, talker)); }
 
-std::vector<std::string> Gsv(const Fix& fix, std::string_view talker) {
+std::vector<std::string> Gsv(const Fix& fix, std::string_view talker) { return Gsv(fix.channels, talker); }
+
+std::vector<std::string> Gsv(std::span<const ChannelReport> channels, std::string_view talker) {
   std::vector<const ChannelReport*> seen;
-  for (const auto& c : fix.channels) {
+  for (const auto& c : channels) {
     if (Tracking(c)) seen.push_back(&c);
   }
   const int count = static_cast<int>(seen.size());
@@ -111,6 +112,22 @@ std::vector<std::string> Gsv(const Fix& fix, std::string_view talker) {
     out.push_back(Sentence(b));
   }
   return out;
+}
+
+std::string SystemGsa(const Fix& fix, std::span<const ChannelReport> channels, int systemId,
+                      std::string_view talker) {
+  return Sentence(GsaBody(fix, channels, talker) + Format(",%d", systemId));
+}
+
+Fix AllSystems(const Fix& fix) {
+  Fix all = fix;
+  for (const SystemReport& s : fix.systems) {
+    all.satellitesUsed += static_cast<int>(std::count_if(s.channels.begin(), s.channels.end(), [](const ChannelReport& c) {
+      return c.status == ChannelStatus::InUse && c.elevationDeg >= 0;
+    }));
+  }
+  if (fix.valid) all.dop = std::min(99.9, 2.4 * std::sqrt(8.0 / std::max(1, all.satellitesUsed)));
+  return all;
 }
 
 std::string Vtg(const Fix& fix, std::string_view talker) {
@@ -150,17 +167,29 @@ std::string Padding(std::size_t bytes, std::string_view talker) {
 
 std::string Group(const Fix& fix) { return Cycle(fix, CycleProfile{}); }
 
-std::string Cycle(const Fix& fix, const CycleProfile& profile) {
+std::string Cycle(const Fix& gpsFix, const CycleProfile& profile) {
   const bool mixed = profile.talker == Talker::Mixed;
+  const bool gnss = profile.talker == Talker::Gnss;
+  const Fix fix = gnss ? AllSystems(gpsFix) : gpsFix;
   const std::string_view fixTalker = profile.talker == Talker::Gp ? "GP" : "GN";
-  std::vector<std::string> sky = Gsv(fix, mixed ? "GP" : fixTalker);
+  std::vector<std::string> used;
+  std::vector<std::string> sky = Gsv(fix, mixed || gnss ? "GP" : fixTalker);
+  if (gnss) {
+    used.push_back(SystemGsa(fix, fix.channels, 1));
+    for (const SystemReport& s : fix.systems) {
+      used.push_back(SystemGsa(fix, s.channels, s.systemId));
+      for (std::string& g : Gsv(s.channels, s.talker)) sky.push_back(std::move(g));
+    }
+  } else {
+    used.push_back(Gsa(fix, fixTalker));
+  }
   if (mixed) {
     for (std::string& s : Gsv(fix, "GL")) sky.push_back(std::move(s));
   }
   std::vector<std::string> order;
   const auto add = [&](std::string s) { order.push_back(std::move(s)); };
   const auto addSky = [&] {
-    add(Gsa(fix, fixTalker));
+    for (std::string& s : used) add(std::move(s));
     for (std::string& s : sky) add(std::move(s));
   };
   switch (profile.opener) {

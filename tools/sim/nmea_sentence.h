@@ -10,6 +10,7 @@
 //
 // Every sentence ends in "*", two hex digits of its checksum, CR LF.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,16 @@ std::string Rmc(const Fix& fix, std::string_view talker = "GP");
 std::string Gga(const Fix& fix, std::string_view talker = "GP");
 std::string Gsa(const Fix& fix, std::string_view talker = "GP");
 std::vector<std::string> Gsv(const Fix& fix, std::string_view talker = "GP");
+// One system's satellites in view, under its own talker.
+std::vector<std::string> Gsv(std::span<const ChannelReport> channels, std::string_view talker);
+// A multi-GNSS receiver's GSA for one system (NMEA 4.1): that system's
+// satellites in use, the fix mode and DOPs of the whole fix, the system id
+// last ("$GNGSA,A,3,65,71,...,1.6,0.9,1.3,2").
+std::string SystemGsa(const Fix& fix, std::span<const ChannelReport> channels, int systemId,
+                      std::string_view talker = "GN");
+// The fix as a multi-GNSS receiver computes it: satellites in use of every
+// system, and the better DOP that many give.
+Fix AllSystems(const Fix& fix);
 std::string Vtg(const Fix& fix, std::string_view talker = "GP");
 std::string Zda(const Fix& fix, std::string_view talker = "GP");
 // RMC with three decimals of a minute, whole degrees of course and no mode
@@ -44,7 +55,11 @@ inline constexpr std::size_t kMaxSentence = 82;
 
 // What real receivers send each second.
 enum class Opener { Rmc, Gga, Zda };  // the sentence that opens it
-enum class Talker { Gp, Gn, Mixed };  // Mixed: fix sentences GN, satellites GP and GL
+// Mixed: fix sentences GN, satellites GP and GL. Gnss: a multi-GNSS
+// receiver, fix sentences GN, one GSA per system, satellites in view of GPS,
+// GLONASS, Galileo, BeiDou and QZSS under GP, GL, GA, GB and QZ (about 1300
+// bytes a second: 19200 bit/s or more to send it whole every second).
+enum class Talker { Gp, Gn, Mixed, Gnss };
 struct CycleProfile {
   Opener opener = Opener::Rmc;
   Talker talker = Talker::Gp;

@@ -60,14 +60,20 @@ IPS-3000 position output to seconds / decimal minutes.
                        position output at start (default dmd, as after power-up)
   --datum LETTER       datum code A..Z (default A, WGS-84)
   --opener rmc|gga|zda the sentence that opens each NMEA second (default rmc)
-  --talker gp|gn|mixed talker of the sentences (default gp; mixed: fix
-                       sentences $GN, satellites $GP and $GL)
+  --talker gp|gn|mixed|gnss
+                       talker of the sentences (default gp; mixed: fix
+                       sentences $GN, satellites $GP and $GL; gnss: a
+                       multi-GNSS receiver, fix sentences $GN, one $GNGSA per
+                       system with its id, satellites of GPS, GLONASS,
+                       Galileo, BeiDou and QZSS as $GP, $GL, $GA, $GB, $QZ)
   --cycle-bytes N      about N bytes a second, 65..1500 (default: all
                        sentences): RMC always (short below its full size),
                        the others as they fit, then $--TXT padding
   --nmea-speed BPS     the receiver's own speed (4800..115200; implies --kind
-                       nmea): at any other line speed the line carries what a
-                       UART set to that speed would make of it
+                       nmea unless --kind is given): at any other line speed
+                       the line carries what a UART set to that speed would
+                       make of it. With --kind auto: IPS-3000 records at 9600
+                       bit/s, this NMEA receiver at every other speed
   --delivery uart|usb  paced at the line speed (default), or in 64-byte
                        packets a millisecond apart, as USB adapters deliver
   --invalid-start N    fixes before the first valid one (default 3)
@@ -85,6 +91,7 @@ IPS-3000 position output to seconds / decimal minutes.
 ParsedOptions ParseOptions(std::span<const std::string_view> args) {
   ParsedOptions result;
   Options o;
+  bool kindGiven = false;
   const auto fail = [&](std::string message) {
     result.error = std::move(message);
     return result;
@@ -107,6 +114,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
       {"--count", [&](std::string_view v) { o.count = Integer<std::int64_t>(v, 1, INT64_MAX); return o.count.has_value(); }},
       {"--seed", [&](std::string_view v) { const auto s = Integer<std::uint64_t>(v, 0, UINT64_MAX); if (s) o.seed = *s; return s.has_value(); }},
       {"--kind", [&](std::string_view v) {
+         kindGiven = true;
          if (v == "auto") o.kind = OutputKind::FollowSpeed;
          else if (v == "ips") o.kind = OutputKind::Ips;
          else if (v == "nmea") o.kind = OutputKind::Nmea;
@@ -128,6 +136,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
          if (v == "gp") o.cycle.talker = nmea::Talker::Gp;
          else if (v == "gn") o.cycle.talker = nmea::Talker::Gn;
          else if (v == "mixed") o.cycle.talker = nmea::Talker::Mixed;
+         else if (v == "gnss") o.cycle.talker = nmea::Talker::Gnss;
          else return false;
          return true; }},
       {"--cycle-bytes", count(o.cycle.bytes, 65, 1500)},
@@ -135,7 +144,6 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
          const auto n = Integer<int>(v, 0, 1000000);
          if (!n || (*n != 4800 && *n != 9600 && *n != 19200 && *n != 38400 && *n != 57600 && *n != 115200)) return false;
          o.nmeaSpeed = *n;
-         o.kind = OutputKind::Nmea;
          return true; }},
       {"--delivery", [&](std::string_view v) {
          if (v == "uart") o.usbBursts = false;
@@ -176,6 +184,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     }
     if (!it->second(*value)) return fail("bad value for " + std::string(name) + ": " + std::string(*value));
   }
+  if (o.nmeaSpeed > 0 && !kindGiven) o.kind = OutputKind::Nmea;
   if (o.faults.burstEvery > 0 && o.faults.burstSize > o.faults.burstEvery) {
     return fail("--burst-size must not exceed --burst-every");
   }

@@ -4,9 +4,19 @@
 #include <cmath>
 
 namespace sim {
+namespace {
+
+ChannelReport Report(const Channel& c) {
+  return ChannelReport{c.prn, static_cast<int>(std::lround(c.elevationDeg)),
+                       static_cast<int>(std::lround(c.azimuthDeg)) % 360, c.status, c.snrDbHz};
+}
+
+}  // namespace
 
 Receiver::Receiver(const ReceiverConfig& config)
-    : config_(config), rng_(config.seed), track_(TrackStart(config.latDeg, config.lonDeg, rng_)), sky_(SkyStart(rng_)) {
+    : config_(config), rng_(config.seed), track_(TrackStart(config.latDeg, config.lonDeg, rng_)), sky_(SkyStart(rng_)),
+      systemsRng_(config.seed ^ 0x5A7E111E5ULL),
+      systems_(SystemsStart(systemsRng_)) {
   lastComputedEpoch_ = config.startEpoch;
 }
 
@@ -20,6 +30,7 @@ Fix Receiver::Next() {
   if (index_ > 0) {
     track_ = TrackStep(track_, rng_);
     sky_ = SkyStep(sky_, rng_);
+    SystemsStep(systems_, systemsRng_);
     if (rng_.Chance(0.05)) tcxoStep_ = std::clamp(tcxoStep_ + (rng_.Chance(0.5) ? 1 : -1), 0, 5);
   }
   const std::int64_t epoch = config_.startEpoch + index_;
@@ -39,14 +50,10 @@ Fix Receiver::Next() {
   fix.altitudeM = track_.altitudeM;
   fix.speedKmh = track_.speedKmh;
   fix.headingDeg = track_.headingDeg;
-  for (std::size_t k = 0; k < fix.channels.size(); ++k) {
-    const Channel& c = sky_.channels[k];
-    ChannelReport& r = fix.channels[k];
-    r.prn = c.prn;
-    r.elevationDeg = static_cast<int>(std::lround(c.elevationDeg));
-    r.azimuthDeg = static_cast<int>(std::lround(c.azimuthDeg)) % 360;
-    r.status = c.status;
-    r.snrDbHz = c.snrDbHz;
+  for (std::size_t k = 0; k < fix.channels.size(); ++k) fix.channels[k] = Report(sky_.channels[k]);
+  for (const SystemSky& s : systems_) {
+    SystemReport& r = fix.systems.emplace_back(SystemReport{s.talker, s.systemId, {}});
+    for (const Channel& c : s.channels) r.channels.push_back(Report(c));
   }
   fix.satellitesUsed = SatellitesInUse(sky_);
   // Fewer satellites spread over the sky give a worse dilution of precision.

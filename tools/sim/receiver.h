@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "tools/sim/rng.h"
 #include "tools/sim/sky.h"
@@ -26,6 +28,13 @@ struct ChannelReport {
   int snrDbHz = 0;
 };
 
+// Another system's satellites in view, as a multi-GNSS receiver reports them.
+struct SystemReport {
+  std::string talker;  // "GL", "GA", "GB", "QZ"
+  int systemId = 0;    // GSA system id
+  std::vector<ChannelReport> channels;
+};
+
 struct Fix {
   std::int64_t index = 0;  // 0 for the first fix after start
   UtcTime time;            // of this output
@@ -38,7 +47,8 @@ struct Fix {
   double speedKmh = 0;
   double headingDeg = 0;
   std::array<ChannelReport, kChannelCount> channels;
-  int satellitesUsed = 0;
+  int satellitesUsed = 0;  // of the GPS channels
+  std::vector<SystemReport> systems;  // the other systems, for multi-GNSS sentences
   double dop = 99.9;
   char tcxo = '_';   // "_" unlocked, "A".."Z" / "a".."z" offset up / down in 200 Hz steps
   char datum = 'A';  // WGS-84
@@ -66,6 +76,10 @@ class Receiver {
   Rng rng_;
   TrackPoint track_;
   Sky sky_;
+  // The other systems move on their own generator, so that a seed's GPS
+  // channels, track and records stay what they always were.
+  Rng systemsRng_;
+  std::vector<SystemSky> systems_;
   std::int64_t index_ = 0;
   bool everValid_ = false;
   std::int64_t lastComputedEpoch_ = 0;

@@ -3,20 +3,27 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace sim {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-bool Tracked(const Sky& sky, int prn) {
-  return std::any_of(sky.channels.begin(), sky.channels.end(), [prn](const Channel& c) { return c.prn == prn; });
+// The numbers a set of channels may take up: GPS's 1..32, or another system's.
+struct PrnRange {
+  int first = 1;
+  int count = 32;
+};
+
+bool Tracked(std::span<const Channel> channels, int prn) {
+  return std::any_of(channels.begin(), channels.end(), [prn](const Channel& c) { return c.prn == prn; });
 }
 
-int FreePrn(const Sky& sky, Rng& rng) {
+int FreePrn(std::span<const Channel> channels, PrnRange range, Rng& rng) {
   for (;;) {
-    const int prn = 1 + rng.Below(32);
-    if (!Tracked(sky, prn)) return prn;
+    const int prn = range.first + rng.Below(range.count);
+    if (!Tracked(channels, prn)) return prn;
   }
 }
 
@@ -96,44 +103,72 @@ void AdvanceStatus(Channel& c, int unhealthyPrn, Rng& rng) {
   }
 }
 
+// Every channel one second on; a channel whose satellite has set well below
+// the horizon takes up another one that is about to rise.
+void StepChannels(std::span<Channel> channels, PrnRange range, int unhealthyPrn, Rng& rng) {
+  for (auto& c : channels) {
+    c.phase += c.phaseRate;
+    c.azimuthDeg += c.azimuthRate;
+    if (c.phase > kPi + 0.05) {
+      c.prn = 0;
+      c = Acquire(FreePrn(channels, range, rng), -0.04, rng);
+    }
+    Place(c);
+    AdvanceStatus(c, unhealthyPrn, rng);
+    c.snrDbHz = SignalFor(c, rng);
+  }
+}
+
+// A warm start: most channels find their satellite at once, so that the
+// first fix comes after three seconds with enough satellites in use.
+void StartChannels(std::span<Channel> channels, PrnRange range, Rng& rng) {
+  for (auto& c : channels) c.prn = 0;
+  for (std::size_t k = 0; k < channels.size(); ++k) {
+    Channel& c = channels[k];
+    c = Acquire(FreePrn(channels, range, rng), rng.Uniform(0.2, kPi - 0.2), rng);
+    c.secondsLeft = k < 5 ? 1 : 2;
+    Place(c);
+  }
+}
+
 }  // namespace
 
 Sky SkyStart(Rng& rng) {
   Sky sky;
-  for (auto& c : sky.channels) c.prn = 0;
   sky.unhealthyPrn = 1 + rng.Below(32);
-  for (std::size_t k = 0; k < sky.channels.size(); ++k) {
-    Channel& c = sky.channels[k];
-    c = Acquire(FreePrn(sky, rng), rng.Uniform(0.2, kPi - 0.2), rng);
-    // A warm start: most channels find their satellite at once, so that the
-    // first fix comes after three seconds with enough satellites in use.
-    c.secondsLeft = k < 5 ? 1 : 2;
-    Place(c);
-  }
+  StartChannels(sky.channels, PrnRange{}, rng);
   return sky;
 }
 
 Sky SkyStep(const Sky& from, Rng& rng) {
   Sky sky = from;
-  for (auto& c : sky.channels) {
-    c.phase += c.phaseRate;
-    c.azimuthDeg += c.azimuthRate;
-    if (c.phase > kPi + 0.05) {
-      // Set well below the horizon: the channel takes up another satellite
-      // that is about to rise.
-      c.prn = 0;
-      c = Acquire(FreePrn(sky, rng), -0.04, rng);
-    }
-    Place(c);
-    AdvanceStatus(c, sky.unhealthyPrn, rng);
-    c.snrDbHz = SignalFor(c, rng);
-  }
+  StepChannels(sky.channels, PrnRange{}, sky.unhealthyPrn, rng);
   return sky;
 }
 
 int SatellitesInUse(const Sky& sky) {
   return static_cast<int>(std::count_if(sky.channels.begin(), sky.channels.end(),
                                         [](const Channel& c) { return c.status == ChannelStatus::InUse; }));
+}
+
+std::vector<SystemSky> SystemsStart(Rng& rng) {
+  // In-view counts as a receiver in Japan sees them: QZSS's few satellites
+  // stand high there.
+  std::vector<SystemSky> systems = {
+      {"GL", 2, 65, 24, std::vector<Channel>(6), 0},
+      {"GA", 3, 1, 36, std::vector<Channel>(6), 0},
+      {"GB", 4, 1, 63, std::vector<Channel>(7), 0},
+      {"QZ", 5, 1, 7, std::vector<Channel>(3), 0},
+  };
+  for (SystemSky& s : systems) {
+    s.unhealthyPrn = s.firstPrn + rng.Below(s.prnCount);
+    StartChannels(s.channels, PrnRange{s.firstPrn, s.prnCount}, rng);
+  }
+  return systems;
+}
+
+void SystemsStep(std::vector<SystemSky>& systems, Rng& rng) {
+  for (SystemSky& s : systems) StepChannels(s.channels, PrnRange{s.firstPrn, s.prnCount}, s.unhealthyPrn, rng);
 }
 
 }  // namespace sim

@@ -4,6 +4,8 @@
 // azimuths and channel changes show within a short session.
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "monitor/state/ips_record.h"
 #include "tools/sim/rng.h"
@@ -43,5 +45,20 @@ struct Sky {
 Sky SkyStart(Rng& rng);
 Sky SkyStep(const Sky& from, Rng& rng);
 int SatellitesInUse(const Sky& sky);
+
+// Another satellite system's satellites in view, for a multi-GNSS receiver:
+// the same quick passes as the GPS channels, over the system's own numbers.
+struct SystemSky {
+  std::string talker;  // its GSV talker: "GL", "GA", "GB", "QZ"
+  int systemId = 0;    // its GSA system id (NMEA 4.1): 2 GLONASS, 3 Galileo, 4 BeiDou, 5 QZSS
+  int firstPrn = 1;    // the numbers it reports: firstPrn .. firstPrn + prnCount - 1
+  int prnCount = 1;
+  std::vector<Channel> channels;
+  int unhealthyPrn = 0;
+};
+
+// GLONASS, Galileo, BeiDou and QZSS, each with a few satellites in view.
+std::vector<SystemSky> SystemsStart(Rng& rng);
+void SystemsStep(std::vector<SystemSky>& systems, Rng& rng);
 
 }  // namespace sim

@@ -91,10 +91,16 @@ FileStatus PosixFileTable::OpenChecked(const std::string& path, FileMode mode, i
     case FileMode::Output: flags |= O_WRONLY | O_CREAT; break;
     case FileMode::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
   }
+  // A file looked up must still be there: nothing is created, so a link put
+  // at its name that leads nowhere makes no file at its target. A new one is
+  // made only where nothing is, not even a link (O_EXCL does not follow).
+  const bool mustExist = found != nullptr && found->has_value();
+  if (mustExist) flags &= ~O_CREAT;
   if (mustBeNew) flags |= O_EXCL;
   const int fd = OpenRetrying(path.c_str(), flags);
   if (fd < 0) {
     const int error = errno;
+    if (error == ENOENT && mustExist) return FileStatus::Changed;
     if (error == EEXIST) {
       // Something came at a name that led nowhere; a directory, though, was
       // never a file of that name.

@@ -84,7 +84,7 @@ TEST(RmcLineTest, SentencesOfTheShapesReceiversSend) {
       {"the mark alone", "$GPRMC", 0, {kUnknown, kUnknown, kUnknown, kUnknown, kUnknown}, std::nullopt, std::nullopt},
   };
   for (const RmcCase& c : cases) {
-    const LineResult result = DecodeRmcLine(c.sentence, Settings{}, DecodeContext(kYear));
+    const LineResult result = DecodeRmcLine(ParsePlayedLine(c.sentence), Settings{}, DecodeContext(kYear));
     EXPECT_EQ(result.valid, c.valid) << c.name;
     const int shown[5] = {0, 1, 2, 4, 5};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(result.items[shown[i]], c.items[i]) << c.name << ", item " << shown[i];
@@ -116,7 +116,7 @@ TEST(RmcLineTest, ColoursAndSatelliteWindow) {
     DecodeContext context(kYear);
     context.colours.fix.fill(c.before);
     context.colours.channels.fill(shade::kRed);  // left by an IPS-3000 record
-    const LineResult result = DecodeRmcLine(c.sentence, settings, context);
+    const LineResult result = DecodeRmcLine(ParsePlayedLine(c.sentence), settings, context);
     EXPECT_EQ(result.colours.fix, c.after) << c.name;
     for (const forms::Color& colour : result.colours.channels) EXPECT_EQ(colour, shade::kRed) << c.name;
     for (const ChannelTexts& channel : result.satellites) {
@@ -132,7 +132,7 @@ TEST(RmcLineTest, InvalidSentencesLeaveTheClipboardWhateverTheSettings) {
       Settings settings;
       settings.ShowErrorData = show;
       settings.MapClearEachFix = clear;
-      const LineResult result = DecodeRmcLine(invalid, settings, DecodeContext(kYear));
+      const LineResult result = DecodeRmcLine(ParsePlayedLine(invalid), settings, DecodeContext(kYear));
       EXPECT_FALSE(result.clipboard) << show << clear;
       EXPECT_FALSE(result.locator) << show << clear;
     }
@@ -147,7 +147,7 @@ TEST(RmcLineTest, TrackModeAndTimeLabels) {
   settings.SetPcClock = 1;
   DecodeContext context(1999);
   const std::string sentence = "$GPRMC,150000,A,3539.491,N,13944.47,E,000.5,54.7,311299,,*6A";
-  const LineResult first = DecodeRmcLine(sentence, settings, context);
+  const LineResult first = DecodeRmcLine(ParsePlayedLine(sentence), settings, context);
   EXPECT_EQ(first.items[2], " JST: 2000/01/01 (土曜日) 00:00:00");
   EXPECT_EQ(first.clipboard, "ORD=POI/ido=35'39'29'0/kei=139'44'28'0/col=14\r\n");  // no time yet
   EXPECT_EQ(first.LastJstTime, (forms::DateTime{2000, 1, 1, 0, 0, 0}));
@@ -156,7 +156,7 @@ TEST(RmcLineTest, TrackModeAndTimeLabels) {
   // The label uses the time that the line before left.
   context.LastJstTime = first.LastJstTime;
   const LineResult second =
-      DecodeRmcLine("$GPRMC,150001,A,3539.491,N,13944.47,E,000.5,54.7,311299,,*6A", settings, context);
+      DecodeRmcLine(ParsePlayedLine("$GPRMC,150001,A,3539.491,N,13944.47,E,000.5,54.7,311299,,*6A"), settings, context);
   EXPECT_EQ(second.clipboard, "ORD=POI/ido=35'39'29'0/kei=139'44'28'0/tex=00:00/col=14\r\n");
   EXPECT_FALSE(second.clockSetting);
   EXPECT_EQ(second.LastJstTime, (forms::DateTime{2000, 1, 1, 0, 0, 1}));
@@ -164,7 +164,7 @@ TEST(RmcLineTest, TrackModeAndTimeLabels) {
   // An invalid sentence converts nothing and keeps the time.
   context.LastJstTime = second.LastJstTime;
   const LineResult third =
-      DecodeRmcLine("$GPRMC,150002,V,3539.491,N,13944.47,E,000.5,54.7,311299,,*6A", settings, context);
+      DecodeRmcLine(ParsePlayedLine("$GPRMC,150002,V,3539.491,N,13944.47,E,000.5,54.7,311299,,*6A"), settings, context);
   EXPECT_EQ(third.LastJstTime, second.LastJstTime);
 }
 

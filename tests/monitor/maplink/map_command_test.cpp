@@ -61,7 +61,7 @@ TEST(MapCommandTest, PositionPartOfASentence) {
   for (const Case& c : cases) {
     Settings settings;
     settings.ShowErrorData = c.showErrorData;
-    const MapCommand command = RmcMapCommand(c.sentence, settings, std::nullopt);
+    const MapCommand command = RmcMapCommand(nmea::Parse(c.sentence), settings, std::nullopt);
     EXPECT_EQ(command.valid, c.valid) << c.sentence;
     EXPECT_EQ(command.text, c.text) << c.sentence;
   }
@@ -88,7 +88,7 @@ TEST(MapCommandTest, TimeLabelOnWholeMinutesInJapanTime) {
     settings.JstDisplay = c.jst;
     EXPECT_EQ(IpsMapCommand(IpsRecord().Str(), settings, c.last).text, kRecordPlot + c.label)
         << c.plotTimeLabels << c.jst;
-    EXPECT_EQ(RmcMapCommand("$GPRMC,,A,,,,,,,,,", settings, c.last).text,
+    EXPECT_EQ(RmcMapCommand(nmea::Parse("$GPRMC,,A,,,,,,,,,"), settings, c.last).text,
               "ORD=POI/ido=00'00'00'0/kei=000'00'00'0" + c.label)
         << c.plotTimeLabels << c.jst;
   }

@@ -1,5 +1,6 @@
-// Whole lines from blocks cut anywhere: every line once, in order; only the
-// line under way when the stream was joined is dropped.
+// Whole lines from blocks cut anywhere: every line once, in order, from its
+// mark to its line end; what came before a mark without a line end, and the
+// line under way when the stream was joined, are dropped.
 #include "monitor/receiver/line_assembler.h"
 #include "monitor/state/receiver_kind.h"
 
@@ -15,6 +16,9 @@ const std::string kRecordLine = "SONY" + std::string(104, '0') + "\r\n";
 const std::string kRmc = "$GNRMC,123519,A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A\r\n";
 const std::string kGga = "$GPGGA,123519,3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,*00\r\n";
 
+// A line as handed out: its bytes before the line end, then CR LF.
+std::string Handed(const std::string& line) { return line.substr(0, line.find_first_of("\r\n")) + "\r\n"; }
+
 std::vector<std::string> Drain(LineAssembler& a) {
   std::vector<std::string> out;
   while (auto line = a.Take()) out.push_back(*line);
@@ -29,9 +33,18 @@ LineAssembler Joined() {
   return a;
 }
 
+// Feeds `stream` as two blocks cut at `cut` and takes every line.
+std::vector<std::string> CutAt(LineAssembler& a, const std::string& stream, std::size_t cut) {
+  a.Feed(stream.substr(0, cut));
+  std::vector<std::string> got = Drain(a);
+  a.Feed(stream.substr(cut));
+  for (std::string& l : Drain(a)) got.push_back(l);
+  return got;
+}
+
 // The first whole line handed on from a block that follows an earlier line,
-// and the kind the receiver-kind table gives it: a line ends at the byte
-// after its first CR, so a block without that byte holds no line yet.
+// and the kind the receiver-kind table gives it: a line ends at its first CR
+// or LF, at once.
 TEST(LineAssemblerTest, TheFirstWholeLineOfABlockAndItsKind) {
   struct Case {
     const char* name;
@@ -44,19 +57,25 @@ TEST(LineAssemblerTest, TheFirstWholeLineOfABlockAndItsKind) {
   const Case cases[] = {
       {"record", kRecordLine, kRecordLine, LineKind::Ips},
       {"record and 40 of the next", kRecordLine + record.substr(0, 40), kRecordLine, LineKind::Ips},
-      {"record one short", record.substr(1) + "\r\n", record.substr(1) + "\r\n", LineKind::Other},
-      {"record with CR only", record + "\r", "", LineKind::Other},
-      {"record ended by CR CR", record + "\r\r\n", record + "\r\r", LineKind::Ips},
-      {"sentence and the start of another", rmc + "\r\n$GPGGA,1", rmc + "\r\n", LineKind::Rmc},
-      {"sentence without LF", rmc + "\r", "", LineKind::Other},
+      {"record one short", record.substr(0, 107) + "\r\n", record.substr(0, 107) + "\r\n", LineKind::Other},
+      {"record with CR only", record + "\r", kRecordLine, LineKind::Ips},
+      {"record with LF only", record + "\n", kRecordLine, LineKind::Ips},
+      {"record ended by CR CR LF", record + "\r\r\n", kRecordLine, LineKind::Ips},
+      {"sentence and the start of another", rmc + "\r\n$GPGGA,1", kRmc, LineKind::Rmc},
+      {"sentence with CR only", rmc + "\r", kRmc, LineKind::Rmc},
+      {"sentence with LF only", rmc + "\n", kRmc, LineKind::Rmc},
       {"bare $GPRMC", "$GPRMC\r\n", "$GPRMC\r\n", LineKind::Rmc},
-      {"tail of a sentence first", ",W*6A\r\n" + rmc + "\r\n", ",W*6A\r\n", LineKind::Other},
-      {"no CR at all", rmc, "", LineKind::Other},
+      {"tail of a sentence first, with its line end", ",W*6A\r\n" + kRmc, ",W*6A\r\n", LineKind::Other},
+      {"no line end at all", rmc, "", LineKind::Other},
       {"lone CR", "\r", "", LineKind::Other},
-      {"CR first", "\r\nSONY", "\r\n", LineKind::Other},
-      {"NUL before the CR", std::string("$GPRMC\0,\r\n", 10), std::string("$GPRMC\0,\r\n", 10), LineKind::Rmc},
+      {"empty lines are none", "\r\n\n\r\r\nSONY", "", LineKind::Other},
+      {"NUL inside", std::string("$GPRMC\0,\r\n", 10), std::string("$GPRMC\0,\r\n", 10), LineKind::Rmc},
       {"other sentence", "$GPGGA,1\r\n", "$GPGGA,1\r\n", LineKind::Other},
+      {"encapsulated sentence", "!AIVDM,1\r\n", "!AIVDM,1\r\n", LineKind::Other},
       {"lower-case mark", "sony" + kRecordLine.substr(4), "sony" + kRecordLine.substr(4), LineKind::Other},
+      {"a noise byte before a sentence", "\x7f" + kRmc, kRmc, LineKind::Rmc},
+      {"a cut sentence before a record", "$GPGSV,3,1" + kRecordLine, kRecordLine, LineKind::Ips},
+      {"a cut record before a sentence", record.substr(0, 60) + kRmc, kRmc, LineKind::Rmc},
   };
   for (const Case& c : cases) {
     LineAssembler a = Joined();
@@ -69,22 +88,66 @@ TEST(LineAssemblerTest, TheFirstWholeLineOfABlockAndItsKind) {
   }
 }
 
+// Every receiver's line end, mixed in one stream, cut into two blocks at
+// every byte, and byte by byte.
 TEST(LineAssemblerTest, EveryLineOnceInOrderWhereverTheBlocksAreCut) {
-  const std::vector<std::string> lines = {kRmc, kRecordLine, kGga, "\r\n", std::string("$GPTXT,\0,x\r\n", 12)};
+  const std::vector<std::string> sent = {kRmc,        kRecordLine.substr(0, 108) + "\n", kGga.substr(0, 58) + "\r",
+                                         "\r\n",      std::string("$GPTXT,\0,x\n", 11),  kRecordLine,
+                                         kRmc + "\r", kGga};
+  std::vector<std::string> lines;
   std::string stream;
-  for (const std::string& l : lines) stream += l;
+  for (const std::string& l : sent) {
+    stream += l;
+    if (l.find_first_of("\r\n") != 0) lines.push_back(Handed(l));
+  }
   for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
     LineAssembler a = Joined();
-    a.Feed(stream.substr(0, cut));
-    std::vector<std::string> got = Drain(a);
-    a.Feed(stream.substr(cut));
-    for (std::string& l : Drain(a)) got.push_back(l);
-    EXPECT_EQ(got, lines) << "cut at byte " << cut;
+    EXPECT_EQ(CutAt(a, stream, cut), lines) << "cut at byte " << cut;
+    EXPECT_EQ(a.Fragments(), 0u) << "cut at byte " << cut;
   }
-  // Byte by byte, and all in one block.
   LineAssembler bytes = Joined();
   for (char c : stream) bytes.Feed(std::string_view(&c, 1));
   EXPECT_EQ(Drain(bytes), lines);
+}
+
+// A line is handed out at its CR, before the LF has come; the LF after it
+// then ends nothing, in the same block or the next.
+TEST(LineAssemblerTest, ALineEndsAtItsCrWithoutWaitingForTheNextByte) {
+  LineAssembler a = Joined();
+  a.Feed(kRmc.substr(0, kRmc.size() - 1));
+  EXPECT_EQ(Drain(a), std::vector<std::string>{kRmc});
+  a.Feed("\n");
+  EXPECT_EQ(a.Waiting(), 0u) << "the LF of the CR LF";
+  a.Feed("\n" + kGga);
+  EXPECT_EQ(Drain(a), std::vector<std::string>{kGga}) << "a second LF ends an empty line, which is none";
+}
+
+// Noise, or a line cut short, without a line end before a receiver's line:
+// dropped and counted, never joined to it, wherever the blocks are cut.
+TEST(LineAssemblerTest, AFragmentBeforeALineIsDroppedAtEveryOffset) {
+  struct Case {
+    const char* name;
+    std::string fragment;
+  };
+  std::vector<Case> cases = {{"a noise byte", "\xff"}, {"an S", "S"}, {"SON", "SON"}, {"a lone mark", "$"},
+                             {"a whole record's bytes", kRecordLine.substr(0, 108)}};
+  std::vector<std::string> prefixes;  // every cut of a sentence and of a record
+  for (std::size_t n = 1; n + 2 < kRmc.size(); ++n) prefixes.push_back(kRmc.substr(0, n));
+  for (std::size_t n = 1; n <= 108; n += 7) prefixes.push_back(kRecordLine.substr(0, n));
+  for (const std::string& p : prefixes) cases.push_back({"a cut line", p});
+
+  for (const std::string& line : {kRmc, kRecordLine, std::string("!AIVDM,1,1,,A,13aG*5C\n")}) {
+    for (const Case& c : cases) {
+      const std::string stream = c.fragment + line;
+      for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+        LineAssembler a = Joined();
+        const std::vector<std::string> got = CutAt(a, stream, cut);
+        ASSERT_EQ(got, std::vector<std::string>{Handed(line)})
+            << c.name << " '" << c.fragment << "' before " << line.substr(0, 6) << ", cut at byte " << cut;
+        ASSERT_EQ(a.Fragments(), 1u) << c.name << " '" << c.fragment << "', cut at byte " << cut;
+      }
+    }
+  }
 }
 
 TEST(LineAssemblerTest, TenLinesInOneBlockWaitUntilTaken) {
@@ -107,25 +170,30 @@ TEST(LineAssemblerTest, TheLineUnderWayWhenJoinedIsDropped) {
     const char* name;
     std::string first;  // what arrives first after the stream is joined
     std::vector<std::string> lines;
+    unsigned fragments;
   };
   const Case cases[] = {
-      {"tail of a sentence", kRmc.substr(20) + kGga, {kGga}},
-      {"tail of a record", kRecordLine.substr(1) + kRecordLine, {kRecordLine}},
-      {"a line end alone", "\n" + kRmc, {kRmc}},
-      {"joined at a sentence's start", kRmc + kGga, {kRmc, kGga}},
-      {"joined at a record's start", kRecordLine, {kRecordLine}},
-      {"joined at a CR", "\r\n" + kRmc, {kRmc}},
+      {"tail of a sentence", kRmc.substr(20) + kGga, {kGga}, 1},
+      {"tail of a sentence, LF only", kRmc.substr(20, kRmc.size() - 21) + "\n" + kGga, {kGga}, 1},
+      {"tail of a record", kRecordLine.substr(1) + kRecordLine, {kRecordLine}, 1},
+      {"tail of a record without its line end", kRecordLine.substr(1, 100) + kRecordLine, {kRecordLine}, 1},
+      {"a line end alone", "\n" + kRmc, {kRmc}, 0},
+      {"joined at a sentence's start", kRmc + kGga, {kRmc, kGga}, 0},
+      {"joined at a record's start", kRecordLine, {kRecordLine}, 0},
+      {"joined at a CR", "\r\n" + kRmc, {kRmc}, 0},
   };
   for (const Case& c : cases) {
     LineAssembler fresh;  // as the port opens
     fresh.Feed(c.first);
     EXPECT_EQ(Drain(fresh), c.lines) << "at open: " << c.name;
+    EXPECT_EQ(fresh.Fragments(), c.fragments) << "at open: " << c.name;
 
     LineAssembler a = Joined();
     a.Feed(kRmc.substr(0, 30));  // a line error then loses bytes of this one
     a.Rejoin();
     a.Feed(c.first);
     EXPECT_EQ(Drain(a), c.lines) << "after a line error: " << c.name;
+    EXPECT_EQ(a.Fragments(), c.fragments + 1) << "after a line error: " << c.name;
   }
   // Whole lines already waiting stay.
   LineAssembler a = Joined();
@@ -142,11 +210,11 @@ TEST(LineAssemblerTest, ALineWithoutEndIsCutAtItsLongestAndAFloodIsBounded) {
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0], std::string(LineAssembler::kLongestLine, 'x'));
   EXPECT_EQ(got[1], std::string(10, 'x') + "\r\n");
-  // A CR as the last byte that fits ends the line there.
-  a.Feed(std::string(LineAssembler::kLongestLine - 1, 'y') + "\r" + kRmc);
+  // Exactly the longest, then its line end: the line end ends nothing more.
+  a.Feed(std::string(LineAssembler::kLongestLine, 'y') + "\r" + kRmc);
   got = Drain(a);
   ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(got[0].size(), LineAssembler::kLongestLine);
+  EXPECT_EQ(got[0], std::string(LineAssembler::kLongestLine, 'y'));
   EXPECT_EQ(got[1], kRmc);
 
   // Nothing takes the lines: what does not fit is dropped, and the stream

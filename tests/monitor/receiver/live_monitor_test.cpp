@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QDeadlineTimer>
 #include <QPaintEvent>
 #include <QTimer>
@@ -52,7 +53,7 @@ monitor::LineResult Expected(const std::string& line, bool rmc,
                              monitor::LabelColours colours = monitor::kDesignLabelColours) {
   monitor::DecodeContext context(kTestClockYear);
   context.colours = colours;
-  return rmc ? monitor::DecodeRmcLine(line, monitor::RunSettings(), context)
+  return rmc ? monitor::DecodeRmcLine(monitor::ParseReceivedLine(line), monitor::RunSettings(), context)
              : monitor::DecodeIpsLine(line, monitor::RunSettings(), context);
 }
 
@@ -197,7 +198,9 @@ TEST_F(LiveMonitorTest, AnRmcSentenceAfterRecordsUnloadsTheIpsWindowsAndEmptiesT
   EXPECT_TRUE(F1().ips3000disp.Enabled() && F1().satdisp.Enabled());
 }
 
-// Where the blocks are cut does not matter: every whole line is handled once.
+// Where the blocks are cut, and which line end the receiver uses, does not
+// matter: every whole line is handled once, as soon as its end has come;
+// bytes that came before a line without a line end are no line.
 TEST_F(LiveMonitorTest, EveryWholeLineOfEveryBlockIsHandledInOrder) {
   const std::string gga = "$GPGGA,123519,3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,*00\r\n";
   std::string ten;
@@ -206,28 +209,36 @@ TEST_F(LiveMonitorTest, EveryWholeLineOfEveryBlockIsHandledInOrder) {
   struct Case {
     const char* name;
     std::vector<std::string> blocks;
-    std::int64_t lines;
-    std::string shown;  // Text1 afterwards
+    std::vector<std::int64_t> lines;  // counted after each block
+    std::string shown;                // Text1 afterwards
   };
   const Case cases[] = {
-      {"two lines in one block", {kRecordLine + kRmc + "\r\n"}, 2, kRmc + "\r\n"},
-      {"ten lines in one block", {ten}, 10, kRmc + "\r\n"},
-      {"a record split across two blocks", {kRecord.substr(0, 50), kRecord.substr(50) + "\r\n"}, 1, kRecordLine},
-      {"split between CR and LF", {kRmc + "\r", "\n" + kRecordLine}, 2, kRecordLine},
-      {"a line without CR waits for its end", {std::string(120, 'x'), "\r\n"}, 1, kRecordLine},
+      {"two lines in one block", {kRecordLine + kRmc + "\r\n"}, {2}, kRmc + "\r\n"},
+      {"ten lines in one block", {ten}, {10}, kRmc + "\r\n"},
+      {"a record split across two blocks", {kRecord.substr(0, 50), kRecord.substr(50) + "\r\n"}, {0, 1}, kRecordLine},
+      {"a line ends at its CR, before the LF", {kRmc + "\r", "\n" + kRecordLine}, {1, 2}, kRecordLine},
+      {"a line without CR waits for its end", {std::string(120, 'x'), "\r\n"}, {0, 1}, kRecordLine},
+      {"lines ended by LF only", {kRecord + "\n" + kRmc + "\n"}, {2}, kRmc + "\r\n"},
+      {"lines ended by CR only", {kRmc + "\r", kRecord + "\r"}, {1, 2}, kRecordLine},
+      {"a noise byte before a sentence", {"\x01" + kRmc + "\r\n"}, {1}, kRmc + "\r\n"},
+      {"a cut sentence before a record", {"$GPGSV,3,1,1", kRecordLine}, {0, 1}, kRecordLine},
   };
   for (const Case& c : cases) {
     const auto before = Received();
     const auto sent = m_.services.clipboard.History().size();
     for (std::size_t i = 0; i + 1 < c.blocks.size(); ++i) {
       m_.line.Write(c.blocks[i]);
-      m_.RunUntil([] { return false; }, std::chrono::milliseconds(50));
-      EXPECT_EQ(Received(), before) << c.name << ": nothing whole yet";
+      // Nothing whole yet: a while without a line; else the line, without more bytes.
+      m_.RunUntil([&] { return c.lines[i] > 0 && Received() >= before + c.lines[i]; },
+                  std::chrono::milliseconds(c.lines[i] > 0 ? 2000 : 50));
+      EXPECT_EQ(Received(), before + c.lines[i]) << c.name << ": after block " << i;
     }
-    ASSERT_TRUE(m_.Receive(c.blocks.back(), c.lines)) << c.name;
+    const std::int64_t lines = c.lines.back();
+    const std::int64_t earlier = c.blocks.size() > 1 ? c.lines[c.blocks.size() - 2] : 0;
+    ASSERT_TRUE(m_.Receive(c.blocks.back(), lines - earlier)) << c.name;
     m_.RunUntil([] { return false; }, std::chrono::milliseconds(50));
-    EXPECT_EQ(Received(), before + c.lines) << c.name;
-    EXPECT_EQ(F1().Label3.Caption(), " " + std::to_string(before + c.lines)) << c.name;
+    EXPECT_EQ(Received(), before + lines) << c.name;
+    EXPECT_EQ(F1().Label3.Caption(), " " + std::to_string(before + lines)) << c.name;
     EXPECT_EQ(F1().Text1.Text(), c.shown) << c.name;
     std::string all;
     for (const std::string& b : c.blocks) all += b;
@@ -284,6 +295,33 @@ TEST_F(LiveMonitorTest, EveryLineShowsTheCounterRunning) {
   ASSERT_TRUE(m_.Receive("$GPGSV,1,1,00*79\r\n"));
   EXPECT_EQ(F1().Label3.BackColor(), Form(monitor::shade::kYellow));
   EXPECT_EQ(F1().Label6.BackColor(), Form(monitor::shade::kDarkOlive)) << "not recording";
+}
+
+// Past six digits the counter still fits its label without losing digits
+// in front; a screen reader gets the whole figure.
+TEST_F(LiveMonitorTest, ACounterPastSixDigitsShowsAShortFormThatFits) {
+  const struct {
+    std::int64_t before;
+    const char* shown;
+    const char* value;
+  } rows[] = {
+      {0, " 1", " 1"},
+      {999998, " 999999", " 999999"},
+      {999999, " 1000k", "1000000"},
+      {1025059, " 1025k", "1025060"},
+      {99999998, " 99999k", "99999999"},
+      {99999999, " 100M", "100000000"},
+      {9223372036854775806, " 9223P", "9223372036854775807"},
+  };
+  QWidget* label = forms::inspect::WidgetOf(F1(), "Label3");
+  for (const auto& r : rows) {
+    monitor::RunState().LineCounters[monitor::kLinesReceived] = r.before;
+    ASSERT_TRUE(m_.Receive("$GPGSV,1,1,00*79\r\n")) << r.before;
+    EXPECT_EQ(F1().Label3.Caption(), r.shown) << r.before;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Value).toStdString(), r.value) << r.before;
+  }
 }
 
 // Notes what the widgets of one window paint, in the window's coordinates.
@@ -830,6 +868,7 @@ TEST(SecondCopyTest, IsRefusedAfterThePictureWithoutOpeningThePort) {
   EXPECT_EQ(m.services.messageBox.GetShown()[0].text, "このプログラムは既にロードされています。");
   EXPECT_EQ(m.services.messageBox.GetShown()[0].flags, 16);
   EXPECT_TRUE(forms::ProgramEnded());
+  EXPECT_EQ(forms::ProgramExitCode(), 1) << "a script can tell the copy did not run";
   EXPECT_NEAR(m.services.clock.Paused(), 2.0, 1e-6) << "the picture came first";
   EXPECT_EQ(m.log->requests, std::vector<std::string>{}) << "no port opened";
 }

@@ -68,7 +68,9 @@ TEST(PortErrorTest, MessageAndRequestsByErrorCode) {
     int code;
     std::string message;
     std::vector<std::string_view> requests;
+    std::string_view link = {};
   };
+  const std::string gone = "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16384\n\rgpsd: ";
   const Case cases[] = {
       {-2, "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -2", {REQ_ERR_CLEAR, REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}},
       {-4,
@@ -78,11 +80,29 @@ TEST(PortErrorTest, MessageAndRequestsByErrorCode) {
       {8, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 8", {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}},
       {16384, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16384", {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}},
       {0, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 0", {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}},
+      // A device link's messages stay as they are; a gpsd link's name gpsd and the device.
+      {-1, "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -1", {REQ_ERR_CLEAR, REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR},
+       "/dev/ttyUSB0"},
+      {-1,
+       "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -1\n\rgpsd: gpsd:\n\rgpsd が応答しません (起動していないか、ﾎｽﾄ・ﾎﾟｰﾄが違います)",
+       {REQ_ERR_CLEAR, REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}, "gpsd:"},
+      {-11,
+       "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -11\n\rgpsd: gpsd://h:2947/dev/ttyUSB9\n\rgpsd に装置 /dev/ttyUSB9 がありません",
+       {REQ_ERR_CLEAR, REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}, "gpsd://h:2947/dev/ttyUSB9"},
+      {-11, "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -11\n\rgpsd: gpsd://h\n\rgpsd に受信機がありません",
+       {REQ_ERR_CLEAR, REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}, "gpsd://h"},
+      {16384, gone + "gpsd://h/dev/gps0\n\rgpsd との接続か gpsd の装置 /dev/gps0 がなくなりました (戻れば自動で再接続します)",
+       {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}, "gpsd://h/dev/gps0"},
+      {16384 | 1, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16385\n\rgpsd: gpsd:\n\rgpsd との接続か gpsd の受信機がなくなりました (戻れば自動で再接続します)",
+       {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}, "gpsd:"},
+      {8, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 8", {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}, "gpsd:"},
+      // Back after it went away: said, and nothing received since is dropped.
+      {2048, "gpsd と再び接続しました\n\rgpsd: gpsd://h/dev/gps0", {REQ_ERR_CLEAR}, "gpsd://h/dev/gps0"},
   };
   for (const Case& c : cases) {
-    const PortErrorResponse response = RespondToPortError(c.code);
-    EXPECT_EQ(response.message, c.message) << c.code;
-    EXPECT_EQ(response.requests, c.requests) << c.code;
+    const PortErrorResponse response = RespondToPortError(c.code, c.link);
+    EXPECT_EQ(response.message, c.message) << c.code << " " << c.link;
+    EXPECT_EQ(response.requests, c.requests) << c.code << " " << c.link;
   }
   EXPECT_EQ(kPortErrorFlags, 16);
 }

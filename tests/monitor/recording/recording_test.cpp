@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -421,19 +422,61 @@ TEST_F(Recording, ANameThatCannotBeUsedIsTypedAgain) {
   }
 }
 
+class FailingLookUp final : public forms::testing::ForwardingFileTable {
+ public:
+  FailingLookUp(forms::FileTable& inner, int error) : ForwardingFileTable(inner), error_(error) {}
+  forms::FileStatus LookUp(const std::string&, forms::FoundFile&) override {
+    return forms::FileStatusFromErrno(error_);
+  }
+
+ private:
+  int error_;
+};
+
+// A folder on the way that this user may not search (as a normal user, a
+// name inside a root-only folder; root passes, so the answer is given),
+// a link loop or a path through a file: told, and the name typed again,
+// while the recording goes on.
+TEST_F(Recording, ANameThatCannotBeReachedIsRefusedAndTheRecordingGoesOn) {
+  const struct {
+    int error;
+    const char* text;
+    int flags;
+  } rows[] = {
+      {EACCES, "指定されたファイルを開けません\n\r", 16},
+      {ENOTDIR, "指定されたファイル名は使えません\n\r", 48},
+      {ELOOP, "指定されたファイル名は使えません\n\r", 48},
+  };
+  Record("TRIP.IPS");
+  for (forms::MenuItem* item : {&Main().newfile, &Main().loadfile}) {
+    for (const auto& r : rows) {
+      SCOPED_TRACE(std::strerror(r.error));
+      services_.messageBox.Clear();
+      FailingLookUp failing(services_.files, r.error);
+      forms::GetServices().files = &failing;
+      Choose(*item, dir_.Path(), "HIDDEN.IPS");
+      forms::GetServices().files = &services_.files;
+      ASSERT_EQ(Shown().size(), 1u);
+      EXPECT_EQ(Shown()[0].text, r.text + dir_.File("HIDDEN.IPS"));
+      EXPECT_EQ(Shown()[0].flags, r.flags);
+      EXPECT_FALSE(forms::ProgramEnded());
+      EXPECT_TRUE(windows_.form7.Visible());
+      windows_.form7.cmdCancel.Click();
+    }
+    if (item == &Main().newfile) {
+      monitor::StoreReceivedLine("still recorded\r\n");
+      EXPECT_EQ(ReadBytes(dir_.File("TRIP.IPS")), "still recorded\r\n\r\n");
+    }
+  }
+}
+
 // A look-up that fails for another reason than the name (here EIO, as from
 // a failing medium) still ends the program, with every file closed and an
 // exit status that says so.
-class FailingLookUp final : public forms::testing::ForwardingFileTable {
- public:
-  using ForwardingFileTable::ForwardingFileTable;
-  forms::FileStatus LookUp(const std::string&, forms::FoundFile&) override { return forms::FileStatusFromErrno(EIO); }
-};
-
 TEST_F(Recording, AFailingFileSystemEndsTheProgramWithTheFilesClosed) {
   Record("TRIP.IPS");
   monitor::StoreReceivedLine("kept\r\n");
-  FailingLookUp failing(services_.files);
+  FailingLookUp failing(services_.files, EIO);
   forms::GetServices().files = &failing;
   Choose(Main().newfile, dir_.Path(), "OTHER.IPS");
   forms::GetServices().files = &services_.files;

@@ -6,6 +6,7 @@
 
 #include "monitor/recording/file_window_decisions.h"
 #include "monitor/recording/playback_decisions.h"
+#include "monitor/state/parsed_line.h"
 #include "platform/forms/services/test_services.h"
 
 namespace monitor {
@@ -28,21 +29,21 @@ TEST(PlayedLine, Kinds) {
   struct Row {
     const char* name;
     std::string line;
-    PlayedLineKind kind;
+    LineKind kind;
   };
   const Row rows[] = {
-      {"empty", "", PlayedLineKind::Empty},
-      {"IPS-3000 record", record, PlayedLineKind::Ips},
-      {"record one short", record.substr(0, 107), PlayedLineKind::Other},
-      {"record one long", record + "x", PlayedLineKind::Other},
-      {"record with its live CR LF", record + "\r\n", PlayedLineKind::Other},
-      {"108 characters not from SONY", "sony" + std::string(104, 'x'), PlayedLineKind::Other},
-      {"$GPRMC", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", PlayedLineKind::Rmc},
-      {"$GPRMC alone", "$GPRMC", PlayedLineKind::Rmc},
-      {"other sentence", "$GPGGA,123519", PlayedLineKind::Other},
-      {"a blank", " ", PlayedLineKind::Other},
+      {"empty", "", LineKind::Other},
+      {"IPS-3000 record", record, LineKind::Ips},
+      {"record one short", record.substr(0, 107), LineKind::Other},
+      {"record one long", record + "x", LineKind::Other},
+      {"record with its live CR LF", record + "\r\n", LineKind::Other},
+      {"108 characters not from SONY", "sony" + std::string(104, 'x'), LineKind::Other},
+      {"$GPRMC", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", LineKind::Rmc},
+      {"$GPRMC alone", "$GPRMC", LineKind::Rmc},
+      {"other sentence", "$GPVTG,054.7,T", LineKind::Other},
+      {"a blank", " ", LineKind::Other},
   };
-  for (const Row& r : rows) EXPECT_EQ(ClassifyPlayedLine(r.line), r.kind) << r.name;
+  for (const Row& r : rows) EXPECT_EQ(ParsePlayedLine(r.line).kind, r.kind) << r.name;
 }
 
 TEST(FileWindow, ModeAndCaption) {
@@ -125,7 +126,8 @@ TEST(FileWindow, LookUpOutcomes) {
       {FileWindowMode::Recording, FileStatus::Ok, 1, AskAppend},
       {FileWindowMode::Recording, FileStatus::Ok, 0, StartRecording},
       {FileWindowMode::Recording, FileStatus::NotFound, 0, StartRecording},
-      {FileWindowMode::Recording, FileStatus::AccessDenied, 0, UnexpectedError},
+      {FileWindowMode::Recording, FileStatus::AccessDenied, 0, RejectDenied},
+      {FileWindowMode::Playback, FileStatus::AccessDenied, 0, RejectDenied},
       {FileWindowMode::Recording, FileStatus::Failed, 0, UnexpectedError},
       {FileWindowMode::Playback, FileStatus::BadName, 0, RejectName},
       {FileWindowMode::Recording, FileStatus::BadName, 0, RejectName},

@@ -33,6 +33,10 @@ TEST(ReceiverKind, ClassifiesLinesOfEveryTalkerAndLength) {
       {"lower-case talker", "$gpRMC,", LineKind::Other, LineKind::Other},
       {"digit in the talker", "$G1RMC,", LineKind::Other, LineKind::Other},
       {"proprietary", "$PRMC,", LineKind::Other, LineKind::Other},
+      // A maker's own sentence that ends in RMC: "$P", the maker, its name.
+      {"proprietary PGRMC", "$PGRMC,,2,,,,,,,,,,,,*37", LineKind::Other, LineKind::Other},
+      {"proprietary PXRMC", "$PXRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W",
+       LineKind::Other, LineKind::Other},
       {"other sentence", "$GPGGA,123519", LineKind::Other, LineKind::Other},
       {"RMB is not RMC", "$GPRMB,A", LineKind::Other, LineKind::Other},
       {"mark cut short", "$GPRM", LineKind::Other, LineKind::Other},
@@ -45,6 +49,15 @@ TEST(ReceiverKind, ClassifiesLinesOfEveryTalkerAndLength) {
   }
   // A received record counts its line end: the 108 characters alone are not one.
   EXPECT_EQ(ClassifyReceivedLine(kRecord), LineKind::Other);
+}
+
+TEST(ReceiverKind, TheSpeedSettingNamesTheReceiver) {
+  EXPECT_EQ(SelectedReceiver("9600"), ReceiverKind::Ips3000);
+  EXPECT_EQ(SelectedReceiver("4800"), ReceiverKind::Nmea);
+  EXPECT_EQ(SelectedReceiver("38400"), std::nullopt);
+  EXPECT_TRUE(NmeaReceiverSelected("4800"));
+  EXPECT_FALSE(NmeaReceiverSelected("9600"));
+  EXPECT_FALSE(NmeaReceiverSelected(""));
 }
 
 TEST(ReceiverKind, TellsSentencesWithAGoodChecksum) {

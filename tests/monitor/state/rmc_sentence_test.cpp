@@ -28,21 +28,25 @@ TEST(RmcSentenceTest, CompletenessFollowsTheCommasFound) {
       {"", 0, false, false},
   };
   for (const Case& c : cases) {
-    const rmc::Fields fields = rmc::Cut(c.sentence);
-    EXPECT_EQ(fields.count, c.fields) << c.sentence;
-    EXPECT_EQ(fields.Complete(), c.complete) << c.sentence;
-    EXPECT_EQ(fields.Valid(), c.valid) << c.sentence;
+    const nmea::Sentence sentence = nmea::Parse(c.sentence);
+    EXPECT_EQ(rmc::FieldCount(sentence), c.fields) << c.sentence;
+    EXPECT_EQ(rmc::Complete(sentence), c.complete) << c.sentence;
+    EXPECT_EQ(rmc::Valid(sentence), c.valid) << c.sentence;
   }
 }
 
 TEST(RmcSentenceTest, FieldsAreTheTextsBetweenCommas) {
-  const rmc::Fields fields = rmc::Cut("$GPRMC,123519,A,,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n");
-  EXPECT_EQ(fields[1], "$GPRMC");
-  EXPECT_EQ(fields[rmc::kTimeField], "123519");
-  EXPECT_EQ(fields[rmc::kLatitudeField], "");
-  EXPECT_EQ(fields[rmc::kLongitudeField], "01131.000");
-  EXPECT_EQ(fields[rmc::kDateField], "230394");
-  EXPECT_EQ(fields[11], "003.1");  // the text after the last comma is never a field
+  const nmea::Sentence s = nmea::Parse("$GPRMC,123519,A,,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n");
+  EXPECT_EQ(rmc::Field(s, 1), "$GPRMC");
+  EXPECT_EQ(rmc::Field(s, rmc::kTimeField), "123519");
+  EXPECT_EQ(rmc::Field(s, rmc::kLatitudeField), "");
+  EXPECT_EQ(rmc::Field(s, rmc::kLongitudeField), "01131.000");
+  EXPECT_EQ(rmc::Field(s, rmc::kDateField), "230394");
+  EXPECT_EQ(rmc::Field(s, 11), "003.1");
+  EXPECT_EQ(rmc::Field(s, 12), "");  // the text after the last comma is never a field
+  EXPECT_EQ(s[12], "W");             // though the parsed sentence holds it
+  // Ten commas: the eleventh field is the text after the last one, not a field.
+  EXPECT_EQ(rmc::Field(nmea::Parse("$GPRMC,1,A,,,,,,,230394,003.1*6a"), 11), "");
 }
 
 TEST(RmcSentenceTest, PositionSecondsRoundsToTheNearestSecond) {
@@ -68,6 +72,8 @@ TEST(RmcSentenceTest, PositionSecondsRoundsToTheNearestSecond) {
       {"-3539.491", 0},
       {std::string("48\0" "07.038", 9), 48 * 60},    // stops at the NUL: 48 minutes
       {"99999999999999999999999.9", 9999999999999 * 3600 + 99 * 60 + 54},  // kept to 15 digits
+      {"0003539.491", 35 * 3600 + 39 * 60 + 29},     // leading zeros are no digits kept
+      {"000000000000000000003539.491", 35 * 3600 + 39 * 60 + 29},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(rmc::PositionSeconds(c.field), c.seconds) << c.field;

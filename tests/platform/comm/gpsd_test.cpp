@@ -54,9 +54,9 @@ TEST(GpsdLink, ReadsHostPortAndDevice) {
       {"/dev/ttyUSB0", std::nullopt},
   };
   for (const auto& row : rows) EXPECT_EQ(ParseGpsdLink(row.target), row.link) << row.target;
-  EXPECT_EQ(GpsdWatchRequest(GpsdLink{}), "?WATCH={\"enable\":true,\"nmea\":true};\n");
-  EXPECT_EQ(GpsdWatchRequest(GpsdLink{"h", 1, "/dev/ttyUSB0"}),
-            "?WATCH={\"enable\":true,\"nmea\":true,\"device\":\"/dev/ttyUSB0\"};\n");
+  EXPECT_EQ(GpsdWatchRequest(""), "?WATCH={\"enable\":true,\"json\":true,\"nmea\":true};\n");
+  EXPECT_EQ(GpsdWatchRequest("/dev/ttyUSB0"),
+            "?WATCH={\"enable\":true,\"json\":true,\"nmea\":true,\"device\":\"/dev/ttyUSB0\"};\n");
 }
 
 TEST(GpsdLineFilter, PassesTheReceiversLinesAndDropsTheServersReports) {
@@ -70,10 +70,32 @@ TEST(GpsdLineFilter, PassesTheReceiversLinesAndDropsTheServersReports) {
     const auto* in = reinterpret_cast<const std::uint8_t*>(stream.data());
     auto* o = reinterpret_cast<std::uint8_t*>(out.data());
     const std::size_t first = filter.Filter(in, cut, o);
+    std::vector<std::string> reports = filter.TakeReports();
     const std::size_t second = filter.Filter(in + cut, stream.size() - cut, o + first);
+    for (std::string& r : filter.TakeReports()) reports.push_back(std::move(r));
     out.resize(first + second);
     EXPECT_EQ(out, wanted) << "cut at " << cut;
+    EXPECT_EQ(reports, (std::vector<std::string>{"{\"class\":\"VERSION\",\"release\":\"3.22\"}\r", "{\"class\":\"WATCH\"}\r"}))
+        << "the server's reports, whole, cut at " << cut;
   }
+}
+
+TEST(GpsdReportsDeviceGone, ADeactivatedDeviceOrOneLeftOutOfTheList) {
+  const std::string device = "/dev/ttyUSB0";
+  const struct {
+    const char* report;
+    bool gone;
+  } rows[] = {
+      {R"({"class":"DEVICE","path":"/dev/ttyUSB0","activated":0})", true},
+      {R"({"class":"DEVICE","path":"/dev/ttyUSB1","activated":0})", false},
+      {R"({"class":"DEVICE","path":"/dev/ttyUSB0","activated":"2026-12-30T22:00:00.000Z","bps":4800})", false},
+      {R"({"class":"DEVICES","devices":[{"class":"DEVICE","path":"/dev/ttyUSB1"}]})", true},
+      {R"({"class":"DEVICES","devices":[]})", true},
+      {R"({"class":"DEVICES","devices":[{"class":"DEVICE","path":"\/dev\/ttyUSB0"}]})", false},
+      {R"({"class":"TPV","device":"/dev/ttyUSB0","mode":1})", false},
+      {R"({"class":"WATCH","enable":true})", false},
+  };
+  for (const auto& row : rows) EXPECT_EQ(GpsdReportsDeviceGone(row.report, device), row.gone) << row.report;
 }
 
 TEST(GpsdDevicePaths, TakesEachDevicesPath) {
@@ -106,6 +128,9 @@ class GpsdPort : public testing::Test {
   void TearDown() override {
     for (control_abi::Int16 id = 0; id < 9; ++id) CloseComm(id);
   }
+
+  // COM1 on gpsd's device, its errors told to `window`, once gpsd streams.
+  void OpenStreaming(test::TestWindow& window);
 
   test::ConfigHome home_;
   test::PtyLine line_;
@@ -173,6 +198,132 @@ TEST_F(GpsdPort, GpsdGoingAwayIsAVanishedDevice) {
   ASSERT_TRUE(notice);
   EXPECT_EQ(notice->flags, control_abi::kCommNotifyEvent);
   EXPECT_EQ(GetCommError(id, nullptr), kCommErrDeviceGone);
+  EXPECT_EQ(CloseComm(id), 0);
+}
+
+// Reads what the port delivers until `done` holds for it.
+template <class Done>
+std::string ReadUntil(control_abi::Int16 id, Done done, std::size_t chunk = 1024) {
+  std::string got;
+  WaitUntil([&] {
+    char buffer[1024];
+    const control_abi::Int16 r = ReadComm(id, buffer, static_cast<control_abi::Int16>(std::min<std::size_t>(chunk, sizeof buffer)));
+    if (r > 0) got.append(buffer, static_cast<std::size_t>(r));
+    return done(got);
+  }, 20s);
+  return got;
+}
+
+// Writes a sentence now and then until the port delivers one: gpsd passes
+// them on once it has answered the watch request.
+bool Streaming(control_abi::Int16 id, test::PtyLine& line) {
+  int tries = 0;
+  return WaitUntil([&] {
+    if (tries++ % 50 == 0) line.Write(Sentence(0));
+    CommQueueStatus s{};
+    GetCommError(id, &s);
+    return s.ReceiveCount > 0;
+  }, 10s);
+}
+
+void GpsdPort::OpenStreaming(test::TestWindow& window) {
+  home_.Link(1, "gpsd://localhost:" + std::to_string(port_) + line_.SlavePath());
+  const control_abi::Int16 id = OpenComm("COM1", 1024, 256);
+  ASSERT_EQ(id, 0);
+  SetCommEventMask(id, kCommEventError);
+  ASSERT_EQ(EnableCommNotification(id, &window, -1, -1), 1);
+  ASSERT_TRUE(Streaming(id, line_));
+}
+
+// gpsd killed and started again on its port: told once as a vanished
+// device, then once as back, and the receiver's sentences flow again.
+TEST_F(GpsdPort, AServerThatComesBackIsReconnectedAndToldOnce) {
+  const control_abi::Int16 id = 0;
+  test::TestWindow window;
+  ASSERT_NO_FATAL_FAILURE(OpenStreaming(window));
+  gpsd_.Kill();
+  ASSERT_TRUE(window.Wait());
+  EXPECT_EQ(GetCommError(id, nullptr), kCommErrDeviceGone);
+  GetCommEventMask(id, kCommEventError);
+  PrivateGpsd again(line_.SlavePath(), port_);
+  ASSERT_TRUE(again.Ready(line_.SlavePath()));
+  const auto notice = window.Wait(10s);
+  ASSERT_TRUE(notice) << "told when it is back";
+  EXPECT_EQ(notice->flags, control_abi::kCommNotifyEvent);
+  EXPECT_EQ(GetCommError(id, nullptr), kCommErrLinkBack);
+  char drain[1024];
+  while (ReadComm(id, drain, sizeof drain) > 0) {
+  }
+  ASSERT_TRUE(Streaming(id, line_)) << "sentences flow again";
+  line_.Write(Sentence(7));
+  EXPECT_NE(ReadUntil(id, [](const std::string& g) { return g.find(Sentence(7)) != std::string::npos; }).find(Sentence(7)),
+            std::string::npos);
+  EXPECT_EQ(GetCommError(id, nullptr), 0) << "told once";
+  EXPECT_EQ(CloseComm(id), 0);
+}
+
+// The receiver leaves gpsd (taken away through gpsd's control socket, as
+// its hot-plug rules do for a pulled USB receiver): gpsd says so, and the
+// port tells a vanished device.
+TEST_F(GpsdPort, ADeviceThatLeavesGpsdIsAVanishedDevice) {
+  const control_abi::Int16 id = 0;
+  test::TestWindow window;
+  ASSERT_NO_FATAL_FAILURE(OpenStreaming(window));
+  ASSERT_TRUE(gpsd_.Remove(line_.SlavePath()));
+  control_abi::UInt16 errors = 0;
+  EXPECT_TRUE(WaitUntil([&] { return ((errors |= GetCommError(id, nullptr)) & kCommErrDeviceGone) != 0; }, 10s));
+  EXPECT_EQ(CloseComm(id), 0) << "closes at once, also while gpsd is tried again";
+}
+
+// With two receivers behind gpsd and none named, the port takes the first
+// gpsd reports and keeps to it: the other's sentences never come.
+TEST(GpsdTwoReceivers, ALinkWithoutADeviceKeepsToTheFirstOne) {
+  test::ConfigHome home;
+  test::PtyLine first, second;
+  for (test::PtyLine* line : {&first, &second}) {
+    termios raw{};
+    ASSERT_EQ(tcgetattr(line->Master(), &raw), 0);
+    cfmakeraw(&raw);
+    ASSERT_EQ(tcsetattr(line->Master(), TCSANOW, &raw), 0);
+  }
+  const int port = FreePort();
+  PrivateGpsd gpsd(std::vector<std::string>{first.SlavePath(), second.SlavePath()}, port);
+  ASSERT_TRUE(gpsd.Ready(first.SlavePath()) && gpsd.Ready(second.SlavePath()));
+  home.Link(1, "gpsd://localhost:" + std::to_string(port));
+  const control_abi::Int16 id = OpenComm("COM1", 4096, 256);
+  ASSERT_EQ(id, 0);
+  std::string got;
+  // Sentence 1 on one line, 2 on the other, until both had their chance.
+  ASSERT_TRUE(WaitUntil([&] {
+    first.Write(Sentence(1));
+    second.Write(Sentence(2));
+    char buffer[1024];
+    const control_abi::Int16 r = ReadComm(id, buffer, sizeof buffer);
+    if (r > 0) got.append(buffer, static_cast<std::size_t>(r));
+    return got.size() > 10 * Sentence(1).size();
+  }, 10s));
+  const bool fromFirst = got.find(Sentence(1)) != std::string::npos;
+  const bool fromSecond = got.find(Sentence(2)) != std::string::npos;
+  EXPECT_NE(fromFirst, fromSecond) << "one receiver only: " << got;
+  CloseComm(id);
+}
+
+// A reader slower than the receiver: the port stops reading the socket while
+// its queue is full, so nothing is dropped and no overflow is told.
+TEST_F(GpsdPort, AFloodHoldsTheServerBackInsteadOfDroppingBytes) {
+  home_.Link(1, "gpsd://localhost:" + std::to_string(port_) + line_.SlavePath());
+  const control_abi::Int16 id = OpenComm("COM1", 256, 256);
+  ASSERT_EQ(id, 0);
+  ASSERT_TRUE(Streaming(id, line_));
+  char drain[256];
+  while (ReadComm(id, drain, sizeof drain) > 0) {
+  }
+  std::string sent;
+  for (int i = 0; i < 300; ++i) sent += Sentence(i % 60);
+  line_.Write(sent);
+  const std::string got = ReadUntil(id, [&](const std::string& g) { return g.size() >= sent.size(); }, 16);
+  EXPECT_EQ(got.substr(got.size() >= sent.size() ? got.size() - sent.size() : 0), sent);
+  EXPECT_EQ(GetCommError(id, nullptr) & kCommErrRxOverflow, 0) << "nothing dropped";
   EXPECT_EQ(CloseComm(id), 0);
 }
 

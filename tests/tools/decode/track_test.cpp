@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "ips_test_record.h"
+#include "monitor/maplink/fix_position.h"
+#include "monitor/state/parsed_line.h"
 
 namespace decode {
 namespace {
@@ -127,6 +129,37 @@ TEST(TrackTest, PointsCarryTheReceiversValuesInSiUnits) {
   EXPECT_FALSE(rmc->ips);
   EXPECT_FALSE(TrackPointOf(Rmc("120000", "V"), 1995));
   EXPECT_FALSE(TrackPointOf(Ips("950612b030405", "S"), 1995)) << "a southern record is no valid fix";
+}
+
+// The map command, the texts and the track read a sentence's latitude with
+// one reader: where the command plots a place, the track has it too.
+TEST(TrackTest, EveryOutputOfASentenceReadsItsDigitsAlike) {
+  struct Row {
+    std::string latitude;
+    std::string command;                  // the latitude part of the map command
+    std::optional<std::string> point;     // the track point's latitude in degrees
+  };
+  const Row rows[] = {
+      {"3539.4910", "35'39'29'0", "35.658183"},
+      {"0003539.491", "35'39'29'0", "35.65818"},  // leading zeros: no degrees of their own
+      {"3539.491x", "35'39'29'0", "35.65818"},
+      {".5", "00'00'30'0", "0.008"},
+      {"", "00'00'00'0", std::nullopt},           // no digit: no place for the track
+  };
+  for (const Row& r : rows) {
+    const std::string line =
+        "$GPRMC,123519,A," + r.latitude + ",N,13944.4700,E,000.5,54.7,120695,003.1,W";
+    const monitor::LineResult result =
+        monitor::DecodeRmcLine(monitor::ParsePlayedLine(line), monitor::Settings{}, monitor::DecodeContext(1995));
+    ASSERT_TRUE(result.clipboard) << r.latitude;
+    EXPECT_NE(result.clipboard->find("/ido=" + r.command + "/"), std::string::npos) << r.latitude;
+    const std::optional<TrackPoint> point = TrackPointOf(line, 1995);
+    ASSERT_EQ(point.has_value(), r.point.has_value()) << r.latitude;
+    if (!point) continue;
+    std::string latitude;
+    monitor::AppendDegrees(latitude, point->position.latitude, 9);
+    EXPECT_EQ(latitude, *r.point) << r.latitude;
+  }
 }
 
 std::string Output(bool gpx, const std::vector<std::string>& lines, std::size_t spill = 1 << 20) {

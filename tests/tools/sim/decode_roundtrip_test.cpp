@@ -110,7 +110,7 @@ TEST(SimThroughDecoder, RmcSentencesShowTheSimulatedFix) {
       const std::string l = nmea::Rmc(fix);
       SCOPED_TRACE(l);
       const monitor::LineResult r =
-          monitor::DecodeRmcLine(l, monitor::Settings{}, monitor::DecodeContext(fix.time.year));
+          monitor::DecodeRmcLine(monitor::ParseReceivedLine(l), monitor::Settings{}, monitor::DecodeContext(fix.time.year));
       ASSERT_EQ(r.valid, fix.valid ? 1 : 0);
       EXPECT_EQ(r.clipboard.has_value(), fix.valid);
       if (!fix.valid) continue;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace sim::nmea {
@@ -154,6 +155,7 @@ TEST(NmeaSentence, ReceiverProfilesOpenTheirSecondAndKeepTheirBudget) {
       {"65 bytes", {Opener::Gga, Talker::Gn, 65}, "$GNRMC", {"GN"}},
       {"600 bytes", {Opener::Gga, Talker::Gp, 600}, "$GPGGA", {"GP"}},
       {"1500 bytes", {Opener::Zda, Talker::Mixed, 1500}, "$GNZDA", {"GN", "GP", "GL"}},
+      {"multi-GNSS", {Opener::Rmc, Talker::Gnss, 0}, "$GNRMC", {"GN", "GP", "GL", "GA", "GB", "QZ"}},
   };
   for (const Row& r : rows) {
     Receiver rx(ReceiverConfig{35.658, 139.74, 802926245, 3, 0, 0, 'A'});
@@ -186,6 +188,82 @@ TEST(NmeaSentence, ReceiverProfilesOpenTheirSecondAndKeepTheirBudget) {
   }
   EXPECT_EQ(Group(FixAt(35, 139, true, TimeSource::Gps)), Cycle(FixAt(35, 139, true, TimeSource::Gps), {}))
       << "the default second is the one the simulator always sent";
+}
+
+// A multi-GNSS second read back as a monitor would: every system's GSV
+// cycle whole and in range, one GSA per system naming only its own
+// satellites in use, GGA counting them all, a sky that moves and signals
+// that rise with elevation.
+TEST(NmeaSentence, MultiGnssSecondsDescribeEverySystemsSky) {
+  struct System {
+    std::string talker;
+    int id, lo, hi;
+  };
+  const std::vector<System> systems = {
+      {"GP", 1, 1, 32}, {"GL", 2, 65, 88}, {"GA", 3, 1, 36}, {"GB", 4, 1, 63}, {"QZ", 5, 1, 7}};
+  Receiver rx(ReceiverConfig{35.658, 139.74, 802926245, 3, 0, 0, 'A'});
+  std::map<std::string, std::map<int, std::pair<int, int>>> firstSeen;  // talker -> prn -> (elevation, azimuth)
+  int moved = 0;
+  std::vector<std::pair<int, int>> elevationSnr;
+  for (int second = 0; second < 120; ++second) {
+    const std::vector<std::string> ls = Lines(Cycle(rx.Next(), {Opener::Rmc, Talker::Gnss, 0}));
+    std::map<std::string, int> inView, gsvSeen, gsaUsed;
+    std::map<std::string, std::set<int>> usedPrns;
+    int ggaUsed = -1, gsaCount = 0;
+    for (const std::string& s : ls) {
+      ASSERT_TRUE(ChecksumRight(s)) << s;
+      ASSERT_LE(s.size(), kMaxSentence) << s;
+      const std::vector<std::string> f = Fields(s);
+      const std::string talker = f[0].substr(0, 2), kind = f[0].substr(2);
+      if (kind == "GGA") ggaUsed = std::stoi(f[7]);
+      if (kind == "GSA") {
+        ASSERT_EQ(f.size(), 19u) << "system id after the DOPs: " << s;
+        ++gsaCount;
+        const int id = std::stoi(f[18]);
+        const auto sys = std::find_if(systems.begin(), systems.end(), [id](const System& x) { return x.id == id; });
+        ASSERT_NE(sys, systems.end()) << s;
+        for (int i = 3; i < 15; ++i) {
+          if (!f[static_cast<std::size_t>(i)].empty()) usedPrns[sys->talker].insert(std::stoi(f[static_cast<std::size_t>(i)]));
+        }
+      }
+      if (kind == "GSV") {
+        const auto sys = std::find_if(systems.begin(), systems.end(), [&](const System& x) { return x.talker == talker; });
+        ASSERT_NE(sys, systems.end()) << s;
+        ASSERT_EQ(std::stoi(f[2]), ++gsvSeen[talker]) << "in order: " << s;
+        inView[talker] = std::stoi(f[3]);
+        ASSERT_EQ((f.size() - 4) % 4, 0u) << s;
+        for (std::size_t i = 4; i + 3 < f.size(); i += 4) {
+          const int prn = std::stoi(f[i]), el = std::stoi(f[i + 1]), az = std::stoi(f[i + 2]);
+          EXPECT_TRUE(prn >= sys->lo && prn <= sys->hi) << s;
+          EXPECT_TRUE(el >= 0 && el <= 90 && az >= 0 && az < 360) << s;
+          if (!f[i + 3].empty()) elevationSnr.emplace_back(el, std::stoi(f[i + 3]));
+          auto [it, fresh] = firstSeen[talker].try_emplace(prn, el, az);
+          if (!fresh && it->second != std::make_pair(el, az)) ++moved;
+          if (usedPrns[talker].count(prn)) ++gsaUsed[talker];
+        }
+      }
+    }
+    EXPECT_EQ(gsaCount, 5) << "one GSA per system";
+    int used = 0;
+    for (const auto& [talker, prns] : usedPrns) {
+      used += static_cast<int>(prns.size());
+      EXPECT_EQ(gsaUsed[talker], static_cast<int>(prns.size())) << talker << ": in use means in view";
+    }
+    if (second >= 5) {
+      EXPECT_EQ(ggaUsed, used) << "GGA counts every system's satellites in use";
+      for (const System& sys : systems) EXPECT_GT(inView[sys.talker], 0) << sys.talker << " at second " << second;
+    }
+  }
+  EXPECT_GT(moved, 100) << "the sky changes";
+  // Signal follows elevation: the high satellites' mean SNR above the low ones'.
+  double low = 0, high = 0;
+  int nLow = 0, nHigh = 0;
+  for (const auto& [el, snr] : elevationSnr) {
+    if (el < 25) low += snr, ++nLow;
+    if (el > 60) high += snr, ++nHigh;
+  }
+  ASSERT_TRUE(nLow > 0 && nHigh > 0);
+  EXPECT_GT(high / nHigh, low / nLow + 5);
 }
 
 }  // namespace

@@ -57,6 +57,12 @@ TEST(Options, AcceptedValues) {
                 o.cycle.bytes == 1500 && o.usbBursts;
        }},
       {{"--nmea-speed", "38400"}, [](const Options& o) { return o.nmeaSpeed == 38400 && o.kind == OutputKind::Nmea; }},
+      {{"--kind", "auto", "--nmea-speed", "19200", "--talker", "gnss"},
+       [](const Options& o) {
+         return o.nmeaSpeed == 19200 && o.kind == OutputKind::FollowSpeed && o.cycle.talker == nmea::Talker::Gnss;
+       }},
+      {{"--nmea-speed", "19200", "--kind", "ips"},
+       [](const Options& o) { return o.nmeaSpeed == 19200 && o.kind == OutputKind::Ips; }},
   };
   for (const Row& r : rows) {
     const ParsedOptions p = Parse(r.args);

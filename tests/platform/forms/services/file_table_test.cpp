@@ -182,11 +182,22 @@ TEST(FileTable, AnOpenAfterALookUpTakesOnlyTheFileFound) {
       {"still nothing there", false, [](const std::string&, const std::string&) {}, FileStatus::Ok},
       {"a link put where nothing was", false,
        [](const std::string& p, const std::string& o) { (void)!symlink(o.c_str(), p.c_str()); }, FileStatus::Changed},
+      // Nothing is made through it: the link's target stays missing.
+      {"a dangling link put in its place", true,
+       [](const std::string& p, const std::string&) {
+         unlink(p.c_str());
+         (void)!symlink((p + ".target").c_str(), p.c_str());
+       },
+       FileStatus::Changed},
+      {"a dangling link put where nothing was", false,
+       [](const std::string& p, const std::string&) { (void)!symlink((p + ".target").c_str(), p.c_str()); },
+       FileStatus::Changed},
   };
   for (const Row& r : rows) {
     for (const FileMode mode : {FileMode::Append, FileMode::Output}) {
       SCOPED_TRACE(std::string(r.name) + (mode == FileMode::Append ? ", append" : ", output"));
       unlink(path.c_str());
+      unlink((path + ".target").c_str());
       WriteBytes(other, "other\r\n");
       if (r.existed) WriteBytes(path, "old\r\n");
       PosixFileTable files;
@@ -198,6 +209,7 @@ TEST(FileTable, AnOpenAfterALookUpTakesOnlyTheFileFound) {
           r.existed ? std::optional(found.identity) : std::nullopt;
       EXPECT_EQ(files.OpenFound(path, mode, 1, identity), r.opened);
       EXPECT_EQ(ReadBytes(other), "other\r\n") << "the other file is untouched";
+      EXPECT_NE(access((path + ".target").c_str(), F_OK), 0) << "no file made through a link";
       if (r.opened == FileStatus::Ok) {
         EXPECT_EQ(files.PrintLine(1, "new"), FileStatus::Ok);
         files.CloseAll();
