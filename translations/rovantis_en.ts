@@ -707,7 +707,7 @@
     <name>Tables</name>
     <message>
         <source>ﾟ</source>
-        <translation>°</translation>
+        <translation>º</translation>
     </message>
     <message>
         <source>～</source>

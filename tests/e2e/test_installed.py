@@ -23,6 +23,7 @@ HELP_CONTENTS = "ROVANTIS ヘルプ - 目次"
 def expected_files(libdir):
     """What the installation holds, relative to the prefix."""
     return ([f"bin/{p}" for p in PROGRAMS] + [f"{libdir}/rovantis/librs232c.so", "share/rovantis/ROVANTIS.HLP",
+                                               "share/rovantis/ROVANTIS_EN.HLP",
                                                "share/rovantis/translations/rovantis_en.qm",
                                                f"share/applications/{DESKTOP_ID}.desktop",
                                                f"share/metainfo/{DESKTOP_ID}.metainfo.xml"]
