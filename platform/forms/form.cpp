@@ -210,8 +210,8 @@ void Form::SetWindowState(WindowState state) {
   w.setWindowState(flags);
 }
 
-// The catalogue lookup behind forms::Tr: Qt's, through the installed
-// translators (none: the source text).
+// The catalogue lookup behind forms::Tr while a catalogue is loaded: Qt's,
+// through the installed translators.
 std::string QtLookup(std::string_view context, std::string_view source) {
   const std::string c(context), s(source);
   return QCoreApplication::translate(c.c_str(), s.c_str()).toStdString();
@@ -235,7 +235,6 @@ Application::Application(int& argc, char** argv, std::string_view title) : impl_
   QFont standard(QString::fromUtf8(kDefaultFamily));
   standard.setPointSizeF(kDefaultPoints);
   QApplication::setFont(standard);
-  SetTranslator(&QtLookup);
 }
 
 Application::~Application() {
@@ -284,7 +283,9 @@ bool UseLanguage(Language language, const std::string& folder) {
   // One catalogue at a time, owned by the application.
   static QPointer<QTranslator> installed;
   if (language == Language::Japanese) {
+    // The texts are their own source: no lookup at all.
     delete installed;
+    SetTranslator(nullptr);
     SetShownLanguage(language);
     return true;
   }
@@ -294,6 +295,7 @@ bool UseLanguage(Language language, const std::string& folder) {
   installed = catalogue.release();
   installed->setParent(QCoreApplication::instance());
   QCoreApplication::installTranslator(installed);
+  SetTranslator(&QtLookup);
   SetShownLanguage(language);
   return true;
 }

@@ -55,8 +55,14 @@ class EnglishPixels(test_pixels.PictureChecks, harness.SessionTest):
         folder = Path(tempfile.gettempdir()) / "rovantis-english-pictures"
         folder.mkdir(exist_ok=True)
         monitor = self.monitor = harness.Monitor(self.session, self.receiver, env=ENGLISH, cwd=folder)
-        self.check(title_picture(self.session, monitor.program), "en-Form4")  # while it stays, at the start
         main = monitor.wait_started().main
+        # The title picture, from the Help menu: it stays until a key.
+        main.key("alt+h")
+        main.key("a")
+        picture = title_picture(self.session, monitor.program)
+        self.check(picture, "en-Form4")
+        picture.key("q")
+        self.session.wait_window_gone(picture)
         track = lines.ips_track(4)
         for record in track[:3]:
             self.send(record)
@@ -90,10 +96,14 @@ class EnglishWithTheSimulator(harness.SessionTest):
         sim = session.start([session.bin / "rovantis-sim", "--link", session.devices / "com1", "--kind", "ips",
                              "--rate", "2"], "rovantis-sim")
         harness.wait_for(lambda: (session.devices / "com1").is_symlink(), "the simulator's link")
-        monitor = harness.Monitor(session, env=ENGLISH)
-        title_picture(session, monitor.program).screenshot("Form4")
-        monitor.wait_started()
+        monitor = harness.Monitor(session, env=ENGLISH).wait_started()
         main = monitor.main
+        main.key("alt+h")
+        main.key("a")
+        picture = title_picture(session, monitor.program)
+        picture.screenshot("Form4")
+        picture.key("q")
+        session.wait_window_gone(picture)
         command = session.wait_clipboard_change(session.clipboard(), timeout=30)
         self.assertTrue(command.startswith((b"ORD=CLS\r\nORD=POI/ido=", b"ORD=POI/ido=")), command)
 
