@@ -12,9 +12,11 @@ cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$(nproc)" --target rovantis rovantis-sim rovantis-decode rovantis-help rs232c rovantis_catalogues
 bin=$root/build/bin
 
-# A private configuration, so that COM1 points where this run says.
+# A private configuration, so that COM1 points where this run says; it goes
+# at the end, with the settings confirmed meanwhile.
 export XDG_CONFIG_HOME
 XDG_CONFIG_HOME=$(mktemp -d -t rovantis-config.XXXXXX)
+echo "run.sh: settings and port links of this run are kept in $XDG_CONFIG_HOME only, removed at the end"
 devices=$XDG_CONFIG_HOME/rovantis/devices
 mkdir -p "$devices"
 sim_pid=""

@@ -107,6 +107,14 @@
         <source>ROVANTIS β Ver. 0.46</source>
         <translation>ROVANTIS β Ver. 0.46</translation>
     </message>
+    <message>
+        <source>衛星配置(&amp;K)...</source>
+        <translation>S&amp;ky View...</translation>
+    </message>
+    <message>
+        <source>測位分布(&amp;D)...</source>
+        <translation>Fix &amp;Distribution...</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -324,6 +332,76 @@
     </message>
 </context>
 <context>
+    <name>Form8</name>
+    <message>
+        <source>その他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>信号 (dB-Hz)</source>
+        <translation>Signal (dB-Hz)</translation>
+    </message>
+    <message>
+        <source>信号ﾚﾍﾞﾙ</source>
+        <translation>Signal level</translation>
+    </message>
+    <message>
+        <source>衛星が見えていません</source>
+        <translation>No satellites in view</translation>
+    </message>
+    <message>
+        <source>ROVANTIS [衛星配置]</source>
+        <translation>ROVANTIS [Sky view]</translation>
+    </message>
+    <message>
+        <source>衛星配置と信号</source>
+        <translation>Sky view and signals</translation>
+    </message>
+</context>
+<context>
+    <name>Form9</name>
+    <message>
+        <source>有効な測位がありません</source>
+        <translation>No valid fix</translation>
+    </message>
+    <message>
+        <source>平均 %1 %2</source>
+        <translation>Mean %1 %2</translation>
+    </message>
+    <message>
+        <source>測位数 %1  広がり %2</source>
+        <translation>Fixes %1  spread %2</translation>
+    </message>
+    <message>
+        <source>移動中: 軌跡を表示しています</source>
+        <translation>Moving: showing the track</translation>
+    </message>
+    <message>
+        <source>CEP50 %1  CEP95 %2</source>
+        <translation>CEP50 %1  CEP95 %2</translation>
+    </message>
+    <message>
+        <source>ROVANTIS [測位分布]</source>
+        <translation>ROVANTIS [Fix distribution]</translation>
+    </message>
+    <message>
+        <source>測位分布</source>
+        <translation>Fix distribution</translation>
+    </message>
+    <message>
+        <source>点数</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>表示する測位の数</source>
+        <translation>Number of fixes shown</translation>
+    </message>
+    <message>
+        <source>縮尺ﾘｾｯﾄ</source>
+        <translation>Reset scale</translation>
+    </message>
+</context>
+<context>
     <name>Help</name>
     <message>
         <source>%1 行目: %2</source>
@@ -536,10 +614,6 @@
         <translation>The record file cannot be written. Recording ends.</translation>
     </message>
     <message>
-        <source>他のﾌﾟﾛｸﾞﾗﾑ (gpsd など) がﾎﾟｰﾄを使っています</source>
-        <translation>Another program (gpsd, for example) is using the port</translation>
-    </message>
-    <message>
         <source>gpsd なら: ﾎﾟｰﾄのﾘﾝｸを gpsd:// にするか、gpsd を止めてください</source>
         <translation>If it is gpsd: link the port to gpsd://, or stop gpsd</translation>
     </message>
@@ -616,14 +690,6 @@
         <translation>The computer&apos;s clock could not be set.</translation>
     </message>
     <message>
-        <source>このプログラムには時計を合わせる権限 (CAP_SYS_TIME) がありません。</source>
-        <translation>This program has no right to set the clock (CAP_SYS_TIME).</translation>
-    </message>
-    <message>
-        <source>権限を与えるには、次のコマンドを実行してからプログラムを起動し直してください。</source>
-        <translation>To give it the right, run this command and start the program again.</translation>
-    </message>
-    <message>
         <source>エラー: </source>
         <translation>Error: </translation>
     </message>
@@ -654,6 +720,38 @@
     <message>
         <source>gpsd と再び接続しました</source>
         <translation>Connected to gpsd again</translation>
+    </message>
+    <message>
+        <source>他のﾌﾟﾛｸﾞﾗﾑ (gpsd や、このﾓﾆﾀのもう一つのｺﾋﾟｰなど) がﾎﾟｰﾄを使っています</source>
+        <translation>Another program (gpsd, or another copy of this monitor) is using the port</translation>
+    </message>
+    <message>
+        <source>「GPS時間をPCへ設定する」</source>
+        <translation>&quot;Set PC clock to GPS&quot;</translation>
+    </message>
+    <message>
+        <source>パソコンの時計は NTP で合わせられています。</source>
+        <translation>The computer&apos;s clock is kept by NTP.</translation>
+    </message>
+    <message>
+        <source>%1の設定があっても、時計は変えません。</source>
+        <translation>The clock is not changed, whatever %1 says.</translation>
+    </message>
+    <message>
+        <source>GPS で合わせるには、先に NTP を止めてください (timedatectl set-ntp false)。</source>
+        <translation>To set it from GPS, stop NTP first (timedatectl set-ntp false).</translation>
+    </message>
+    <message>
+        <source>時刻サービスが許可しませんでした (管理者の認証が必要です)。</source>
+        <translation>The time service refused (an administrator&apos;s authentication is needed).</translation>
+    </message>
+    <message>
+        <source>%1は、この実行の間は使いません。</source>
+        <translation>%1 is not used for the rest of this run.</translation>
+    </message>
+    <message>
+        <source>時刻サービス (systemd-timedated) に届きません。</source>
+        <translation>The time service (systemd-timedated) cannot be reached.</translation>
     </message>
 </context>
 <context>

@@ -65,14 +65,7 @@ std::string Nmea(const std::string& body) {
 }
 
 // The i-th line of a moving receiver: every one has its own time and place.
-std::string IpsRecord(int i) {
-  char line[160];
-  std::snprintf(line, sizeof line,
-                "SONY01950612b03%02d%02dN35392%02dE1394428%d00123045090950612b03%02d%02dE5BAAAFAAAAFAAAAFAAAAFA"
-                "AAAFAAAAFAAAAFAAAAFAC00A0\r\n",
-                4 + i / 60 % 50, i % 60, 10 + i * 7 % 90, i % 10, 4 + i / 60 % 50, i % 60);
-  return line;
-}
+std::string IpsRecord(int i) { return monitor_test::MovingIpsRecord(i); }
 
 std::string NmeaBlock(int i) {
   char time[16], lat[16];

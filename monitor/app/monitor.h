@@ -6,8 +6,9 @@
 //   monitor::Monitor monitor;
 //   forms::Run(monitor.form1);
 
-#include <optional>
+#include <string>
 
+#include "monitor/pictures/pictures_part.h"
 #include "monitor/receiver/reception_part.h"
 #include "monitor/recording/recording_part.h"
 #include "monitor/settings/settings_part.h"
@@ -20,20 +21,17 @@ namespace monitor {
 // from the defaults (the command line's --defaults).
 enum class StartSettings { Kept, Defaults };
 
-// The command line after the window system took its own options: nothing or
-// "--defaults"; nothing for any other argument.
-std::optional<StartSettings> StartSettingsFromArguments(int argc, const char* const* argv);
-inline constexpr const char* kUsage = "usage: rovantis [--defaults] [--language ja|en]\n";
-
 class Monitor : public Windows {
  public:
-  explicit Monitor(StartSettings start = StartSettings::Kept);
+  // `recordFile`, when not empty, is played back once the start-up is done.
+  explicit Monitor(StartSettings start = StartSettings::Kept, std::string recordFile = {});
   ~Monitor();
 
   ReceptionPart reception;
   RecordingPart recording;
   SettingsPart settings;
   MapOpening map;
+  PicturesPart pictures;
 };
 
 }  // namespace monitor

@@ -17,12 +17,29 @@ namespace {
 std::string DegreeMark() { return ShownMarks("ﾟ"); }
 constexpr char kSecondsMark = '"';
 
+// `fraction`: of the second, which the time field has no room for.
 void AppendTime(std::string& out, std::string_view field, const Settings& settings,
-                const DecodeContext& context, TimeEffects& effects) {
+                const DecodeContext& context, TimeEffects& effects,
+                std::chrono::milliseconds fraction = std::chrono::milliseconds{0}) {
   out += ' ';
   const TimeConversion conversion = AppendTimeField(out, field, settings, context);
   if (conversion.jst) effects.jst = conversion.jst;
-  if (conversion.setClock) effects.clockSetting = InstantOfJapanTime(*conversion.jst);
+  if (auto setting = ClockSettingFor(conversion, fraction, context.lastClockSetting)) effects.clockSetting = setting;
+}
+
+// The fraction of a second after an NMEA time's hhmmss ("hhmmss.sss"), to
+// the millisecond; nothing there, or no digits, is none.
+std::chrono::milliseconds FractionOfSecond(std::string_view time) {
+  int milliseconds = 0;
+  if (time.size() > 6 && time[6] == '.') {
+    int scale = 100;
+    for (const char c : time.substr(7, 3)) {
+      if (c < '0' || c > '9') break;
+      milliseconds += (c - '0') * scale;
+      scale /= 10;
+    }
+  }
+  return std::chrono::milliseconds{milliseconds};
 }
 
 void AppendField(std::string& out, std::string_view record, ips::FieldPos field) {
@@ -122,19 +139,21 @@ int IpsDisplayItems(std::string_view record, const Settings& settings, const Dec
   return valid;
 }
 
-std::string RmcTimeField(const nmea::Sentence& sentence) {
-  const std::string_view date = rmc::Field(sentence, rmc::kDateField);
+std::string TimeFieldOf(std::string_view ddmmyy, std::string_view hhmmss) {
   const auto datePart = [&](std::size_t pos) {
-    return pos < date.size() ? date.substr(pos, 2) : std::string_view{};
+    return pos < ddmmyy.size() ? ddmmyy.substr(pos, 2) : std::string_view{};
   };
   // The time field is read up to its 13th byte, so the rest is not copied:
   // the text stays within the string's own room.
   std::string field;
-  for (const std::string_view piece :
-       {datePart(4), datePart(2), datePart(0), std::string_view{"7"}, rmc::Field(sentence, rmc::kTimeField)}) {
+  for (const std::string_view piece : {datePart(4), datePart(2), datePart(0), std::string_view{"7"}, hhmmss}) {
     field.append(piece.substr(0, kTimeFieldLength - field.size()));
   }
   return field;
+}
+
+std::string RmcTimeField(const nmea::Sentence& sentence) {
+  return TimeFieldOf(rmc::Field(sentence, rmc::kDateField), rmc::Field(sentence, rmc::kTimeField));
 }
 
 int RmcDisplayItems(const nmea::Sentence& sentence, const Settings& settings, const DecodeContext& context,
@@ -154,7 +173,8 @@ int RmcDisplayItems(const nmea::Sentence& sentence, const Settings& settings, co
   items[1] += ' ';
   AppendRmcAngle(items[1], rmc::PositionSeconds(rmc::Field(sentence, rmc::kLongitudeField)), 3);
 
-  AppendTime(items[2], RmcTimeField(sentence), settings, context, effects);
+  AppendTime(items[2], RmcTimeField(sentence), settings, context, effects,
+             FractionOfSecond(rmc::Field(sentence, rmc::kTimeField)));
 
   items[4] += ' ';
   AppendCp932AsUtf8(items[4], rmc::Field(sentence, rmc::kSpeedField));

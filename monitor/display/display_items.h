@@ -22,7 +22,7 @@ using DisplayItems = std::array<std::string, kDisplayItemCount>;
 // times; the later one wins, as setting the clock twice leaves the second.
 struct TimeEffects {
   std::optional<forms::DateTime> jst;            // latest conversion to Japan time, for LastJstTime
-  std::optional<std::chrono::sys_seconds> clockSetting;  // set the computer's clock to this instant
+  std::optional<ClockInstant> clockSetting;  // set the computer's clock to this instant
 };
 
 // "_" gives "UNLOCK", "A".."Z" "+ 200Hz".."+ 5200Hz", "a".."z" "- 200Hz"..,
@@ -42,6 +42,8 @@ int IpsDisplayItems(std::string_view record, const Settings& settings, const Dec
 // The time field a sentence's time is read from: yymmdd from the date field
 // (ddmmyy), "7" (UTC, no weekday), then hhmmss from the time field.
 std::string RmcTimeField(const nmea::Sentence& sentence);
+// The same from a date (ddmmyy) and a time (hhmmss) field of any sentence.
+std::string TimeFieldOf(std::string_view ddmmyy, std::string_view hhmmss);
 
 // Fills all thirteen items from a $GPRMC sentence; returns 1 for a valid fix.
 // Not valid: items 0, 1, 2, 4 and 5 read "??????". Items 3 and 6..12 are empty.

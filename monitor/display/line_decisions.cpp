@@ -76,6 +76,15 @@ void DecodeRmcLine(const ParsedLine& line, const Settings& settings, const Decod
   }
 }
 
+void ShowReceiverTexts(const ReceiverTexts& texts, LineResult& result) {
+  constexpr std::size_t kAltitudeItem = 3;
+  result.items[kAltitudeItem] = texts.altitude;
+  result.colours.fix[kAltitudeItem] = texts.altitudeColour;
+  for (std::size_t i = 0; i < texts.status.size(); ++i) result.items[kFixLabelCount + i] = texts.status[i];
+  result.satellites = texts.satellites;
+  result.colours.channels = texts.channels;
+}
+
 LineResult DecodeIpsLine(std::string_view line, const Settings& settings, const DecodeContext& context) {
   LineResult result;
   DecodeIpsLine(line, settings, context, result);

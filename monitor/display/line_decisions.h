@@ -12,6 +12,7 @@
 #include "monitor/display/colour.h"
 #include "monitor/display/decode_context.h"
 #include "monitor/display/display_items.h"
+#include "monitor/display/receiver_texts.h"
 #include "monitor/display/satellite_table.h"
 #include "platform/forms/services/date_time.h"
 #include "monitor/state/parsed_line.h"
@@ -28,7 +29,7 @@ struct LineResult {
   std::optional<std::string> clipboard;  // the clipboard's new text; none: unchanged
   std::optional<std::string> locator;    // Form6 Label8's new caption; none: unchanged
   std::optional<forms::DateTime> LastJstTime;   // to keep for the next line
-  std::optional<std::chrono::sys_seconds> clockSetting;  // set the computer's clock to this instant
+  std::optional<ClockInstant> clockSetting;  // set the computer's clock to this instant
 };
 
 // An IPS-3000 record, with or without its line end. The clipboard always
@@ -43,5 +44,10 @@ void DecodeIpsLine(std::string_view line, const Settings& settings, const Decode
 LineResult DecodeRmcLine(const ParsedLine& line, const Settings& settings, const DecodeContext& context);
 void DecodeRmcLine(const ParsedLine& line, const Settings& settings, const DecodeContext& context,
                    LineResult& result);
+
+// What the receiver's view shows in a line's result, for an NMEA receiver
+// that fills the windows: the altitude with its colour, items 6..12 and the
+// satellite table. The rest of the result is left as it is.
+void ShowReceiverTexts(const ReceiverTexts& texts, LineResult& result);
 
 }  // namespace monitor

@@ -107,8 +107,18 @@ TimeConversion AppendTimeField(std::string& out, std::string_view field, const S
   AppendFixedDigits(out, jst.minute, 2);
   out += ':';
   AppendFixedDigits(out, jst.second, 2);
-  const bool onTheHour = jst.minute == 0 && jst.second == 0;
-  return {jst, context.PlaybackActive == 0 && settings.SetPcClock == 1 && onTheHour};
+  const bool startOfHour = jst.minute == 0 && jst.second <= 1;
+  return {jst, context.PlaybackActive == 0 && settings.SetPcClock == 1 && startOfHour};
+}
+
+std::optional<ClockInstant> ClockSettingFor(const TimeConversion& conversion, std::chrono::milliseconds fraction,
+                                            const std::optional<ClockInstant>& lastSetting) {
+  using std::chrono::floor;
+  using std::chrono::hours;
+  if (!conversion.setClock || !conversion.jst) return std::nullopt;
+  const ClockInstant instant = InstantOfJapanTime(*conversion.jst) + fraction;
+  if (lastSetting && floor<hours>(*lastSetting) == floor<hours>(instant)) return std::nullopt;
+  return instant;
 }
 
 TimeFieldText FormatTimeField(std::string_view field, const Settings& settings,

@@ -25,8 +25,18 @@ inline constexpr std::size_t kTimeFieldLength = 13;  // yymmddWhhmmss
 
 struct TimeConversion {
   std::optional<forms::DateTime> jst;  // the Japan time made (JstDisplay on), for LastJstTime
-  bool setClock = false;  // set the computer's clock to the instant *jst means: on the hour, live only
+  // The clock may be set to the instant *jst means: asked for, live, and in
+  // the first two seconds of a whole hour (a line of its first second may
+  // be lost or damaged).
+  bool setClock = false;
 };
+
+// The instant the computer's clock is set to, once per whole hour: the first
+// line of those two seconds sets it, to its own instant with its fraction of
+// a second; the lines after it in that hour (a receiver may send several a
+// second) leave the clock alone. `lastSetting` is the last instant set.
+std::optional<ClockInstant> ClockSettingFor(const TimeConversion& conversion, std::chrono::milliseconds fraction,
+                                            const std::optional<ClockInstant>& lastSetting);
 
 struct TimeFieldText {
   std::string text;

@@ -32,6 +32,9 @@ bool WithinLimit(Coordinate c, int limitDegrees) {
   return magnitude <= limitDegrees * kPowers[c.decimals];
 }
 
+// The record's digits in the receiver's display mode: degrees, minutes,
+// seconds and tenths (DMS), or degrees, minutes and thousandths of a minute
+// in the seconds' and tenths' places (DMD, the mode after power-up).
 std::optional<Coordinate> RecordAngle(std::string_view record, ips::FieldPos degrees, ips::FieldPos minutes,
                                       ips::FieldPos seconds, ips::FieldPos tenths) {
   const auto d = Digits(ips::Field(record, degrees));
@@ -39,6 +42,11 @@ std::optional<Coordinate> RecordAngle(std::string_view record, ips::FieldPos deg
   const auto s = Digits(ips::Field(record, seconds));
   const auto t = Digits(ips::Field(record, tenths));
   if (!d || !m || !s || !t) return std::nullopt;
+  if (!IpsSecondsMode(record)) {
+    const std::int64_t thousandths = (std::int64_t{*d} * 60 + *m) * 1000 + *s * 10 + *t;
+    // thousandths / 60000 degrees in units of 10^-5: thousandths * 10 / 6, half up.
+    return Coordinate{(thousandths * 10 + 3) / 6, kIpsDecimals};
+  }
   const std::int64_t tenthsOfSeconds = ((std::int64_t{*d} * 60 + *m) * 60 + *s) * 10 + *t;
   // tenths / 36000 degrees in units of 10^-5: tenths * 100 / 36, half up.
   return Coordinate{(tenthsOfSeconds * 200 + 36) / 72, kIpsDecimals};
@@ -68,6 +76,8 @@ std::optional<GeoPosition> Checked(Coordinate latitude, Coordinate longitude) {
 }
 
 }  // namespace
+
+bool IpsSecondsMode(std::string_view record) { return ips::FieldByte(record, ips::kDisplayMode) > '9'; }
 
 std::optional<GeoPosition> IpsFixPosition(std::string_view record) {
   const auto latitude = RecordAngle(record, ips::kLatitudeDegrees, ips::kLatitudeMinutes, ips::kLatitudeSeconds,

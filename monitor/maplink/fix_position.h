@@ -6,7 +6,8 @@
 //
 // Decimals follow the receiver's resolution: the fewest that keep two
 // neighbouring values it can report apart. An IPS-3000 record gives tenths
-// of a second of arc (1/36000 degree): 5 decimals. A sentence gives minutes
+// of a second of arc (1/36000 degree), or in DMD mode thousandths of a
+// minute (1/60000 degree): 5 decimals. A sentence gives minutes
 // with k decimals (1/60 * 10^-k degree): k + 2 decimals.
 
 #include <optional>
@@ -19,6 +20,12 @@
 namespace monitor {
 
 inline constexpr int kIpsDecimals = 5;
+
+// The record's display mode: degrees, minutes and seconds (a mode byte
+// above "9"), else degrees and decimal minutes. The position is read in
+// it; the main window's texts and the map command keep the digits as they
+// stand.
+bool IpsSecondsMode(std::string_view record);
 
 std::optional<GeoPosition> IpsFixPosition(std::string_view record);
 std::optional<GeoPosition> RmcFixPosition(const nmea::Sentence& sentence);

@@ -7,10 +7,11 @@ namespace monitor {
 namespace {
 
 // The comm driver's "busy": another program holds the line, and on Linux
-// that is mostly gpsd, which the driver asks before it opens a device.
+// that is mostly gpsd, which the driver asks before it opens a device, or
+// another copy of this monitor (its exclusive mode answers before its lock).
 constexpr int kPortBusy = -4;
 std::string BusyAdvice() {
-  return "\n\r" + forms::Tr("Messages", "他のﾌﾟﾛｸﾞﾗﾑ (gpsd など) がﾎﾟｰﾄを使っています") + "\n\r" +
+  return "\n\r" + forms::Tr("Messages", "他のﾌﾟﾛｸﾞﾗﾑ (gpsd や、このﾓﾆﾀのもう一つのｺﾋﾟｰなど) がﾎﾟｰﾄを使っています") + "\n\r" +
          forms::Tr("Messages", "gpsd なら: ﾎﾟｰﾄのﾘﾝｸを gpsd:// にするか、gpsd を止めてください");
 }
 

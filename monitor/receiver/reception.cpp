@@ -43,7 +43,7 @@ void ReceptionPart::FollowPortOpenings() {
   arrivals_.clear();
   arrivalBytes_ = 0;
   gapPending_ = false;
-  hunt_.Restart(Now(), form1().Rs232c1.Property("BaudRate"));
+  hunt_.Restart(PortOpenedAt(), form1().Rs232c1.Property("BaudRate"));
   NoteSpeedInUse(hunt_.Current().bitsPerSecond, false);
 }
 
@@ -126,9 +126,10 @@ void ReceptionPart::HandleWaitingLines() {
 void ReceptionPart::HandleLine(const std::string& line) {
   Form1& main = form1();
   DispatchLine(ParseReceivedLine(line), LineSource::Received);
-  if (hunt_.Hunting() && NmeaSelected() && HasGoodChecksum(line)) {
-    hunt_.GoodSentence();
-    NoteSpeedInUse(hunt_.Current().bitsPerSecond, true);
+  if (NmeaSelected() && HasGoodChecksum(line)) {
+    const bool wasHunting = hunt_.Hunting();
+    hunt_.GoodSentence(Now());
+    if (wasHunting) NoteSpeedInUse(hunt_.Current().bitsPerSecond, true);
   }
   StoreReceivedLine(line);
   MonitorState& state = RunState();
@@ -138,8 +139,21 @@ void ReceptionPart::HandleLine(const std::string& line) {
   forms::DoEvents();
 }
 
+// The hunt's clock: it steps while nothing arrives at the wrong speed.
+void ReceptionPart::tmrSpeedHunt_Timer() {
+  if (!form1().Loaded()) return;
+  if (!NmeaSelected()) {
+    form1().tmrSpeedHunt.SetEnabled(false);
+    return;
+  }
+  if (handling_ || showingError_) return;
+  FollowPortOpenings();
+  HuntSpeed();
+}
+
 // While no good sentence comes the port is reopened at the next speed; the
-// line under way is then not whole.
+// line under way is then not whole. A kept speed that lost its sentences
+// is hunted anew, and the settings window says so.
 void ReceptionPart::HuntSpeed() {
   if (!NmeaSelected() || !ReceptionMayRun() || DeviceGone()) return;
   const std::optional<LineSpeed> next = hunt_.Next(Now());
@@ -158,6 +172,9 @@ void ReceptionPart::HuntSpeed() {
 // a vanished device is always told, and ends the hunt until the port is
 // opened anew.
 void ReceptionPart::Rs232c1_Error(std::int16_t&) {
+  // An error of the port's first reads belongs to the hunt that its opening
+  // (a confirm or cancel of the settings) started, not to the speed kept.
+  FollowPortOpenings();
   forms::CustomControl& port = form1().Rs232c1;
   const int code = port.Property("ErrorCode");
   if (code > 0) NoteLostBytes();

@@ -21,6 +21,9 @@ class ReceptionPart final : public ReceptionEvents {
   // Runs in the start-up right after InitTables, before the port opens (the
   // monitor restores the kept settings here).
   std::function<void()> onTablesInitialised;
+  // Runs at the end of a start-up that goes on, the port opened (the
+  // monitor plays a record file named on the command line here).
+  std::function<void()> onStarted;
 
   void Form_Load() override;
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;
@@ -28,6 +31,7 @@ class ReceptionPart final : public ReceptionEvents {
   void Rs232c1_Error(std::int16_t& ErrorCode) override;
   void Rs232c1_Transmit(std::string& TxString) override;
   void endope_Click() override;
+  void tmrSpeedHunt_Timer() override;
 
  private:
   // Bytes delivered while a line is handled or a box is shown: a nested

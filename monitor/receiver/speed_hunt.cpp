@@ -13,11 +13,26 @@ void SpeedHunt::Restart(double now, int baudRateCode) {
   found_ = false;
 }
 
-std::optional<LineSpeed> SpeedHunt::Next(double now) {
-  if (found_ || SecondsBetween(since_, now) < kPatienceSeconds) return std::nullopt;
+void SpeedHunt::GoodSentence(double now) {
+  found_ = true;
+  since_ = now;
+}
+
+std::optional<LineSpeed> SpeedHunt::Step(double now) {
   index_ = (index_ + 1) % speeds_.size();
   since_ = now;
   return speeds_[index_];
+}
+
+std::optional<LineSpeed> SpeedHunt::Next(double now) {
+  const double waited = SecondsBetween(since_, now);
+  if (found_) {
+    if (waited < kLostSeconds) return std::nullopt;
+    found_ = false;
+    return Step(now);
+  }
+  if (waited < kPatienceSeconds) return std::nullopt;
+  return Step(now);
 }
 
 }  // namespace monitor

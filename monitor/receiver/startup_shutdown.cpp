@@ -53,6 +53,7 @@ void ReceptionPart::Form_Load() {
   forms::DoEvents();
   OpenPort();
   ShowCounterColours(CounterMoment::Counting);
+  if (onStarted) onStarted();
 }
 
 // Only the user's closing of the window ends the program here; unloading

@@ -178,4 +178,33 @@ void RecordingPart::cmdOK_Click() {
 
 void RecordingPart::cmdCancel_Click() { form7().Unload(); }
 
+void RecordingPart::PlayFile(const std::string& path) {
+  MonitorState& state = RunState();
+  forms::FoundFile found;
+  const forms::FileStatus status = forms::GetServices().files->LookUp(path, found);
+  const auto refuse = [&](std::string_view text, int flags, const std::string& shown) {
+    forms::GetServices().messageBox->Show(std::string(text) + "\n\r" + shown, flags);
+  };
+  switch (DecideLookUp(FileWindowMode::Playback, status, found.length)) {
+    case LookUpOutcome::StartPlayback:
+      state.RecordingActive = 0;
+      state.PlaybackActive = 1;
+      state.RecordFilePath = path;
+      OpenRecordFile(found.identity);
+      return;
+    case LookUpOutcome::ReportNotFound:
+      refuse(kNotFoundText, kNotFoundFlags, path);
+      return;
+    case LookUpOutcome::RejectName:
+      refuse(kBadNameText, kBadNameFlags, path);
+      return;
+    case LookUpOutcome::RejectNotAFile:
+      forms::GetServices().messageBox->Show(OpenFailedMessage(path, status), kOpenFailedFlags);
+      return;
+    default:
+      EndOnUnexpectedError();
+      return;
+  }
+}
+
 }  // namespace monitor

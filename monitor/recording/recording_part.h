@@ -3,6 +3,8 @@
 // timer (playback.cpp) and the file selection window Form7
 // (form7_handlers.cpp). The forms' handlers of the same names forward here.
 
+#include <string>
+
 #include "monitor/windows/form_events.h"
 
 namespace monitor {
@@ -24,6 +26,11 @@ class RecordingPart final : public RecordingEvents {
   void txtFileName_LostFocus() override;
   void cmdOK_Click() override;
   void cmdCancel_Click() override;
+
+  // Plays the record file at `path` back as the file window's OK does for
+  // it (a file named on the command line); a file that cannot be played is
+  // told in the file window's words, with its path, and the receiver stays on.
+  void PlayFile(const std::string& path);
 };
 
 }  // namespace monitor

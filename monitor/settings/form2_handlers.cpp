@@ -36,7 +36,10 @@ void ApplyLineSettings(Form1& main, const Settings& s) {
 void SaveKept(const Settings& s) {
   forms::SettingsStore* store = forms::GetServices().settingsStore;
   if (store == nullptr) return;
-  const std::string problem = store->Write(KeptValuesOf(s));
+  // The other keys in the file (the picture windows') stay as they are.
+  forms::KeptValues values = store->Read().values;
+  for (auto& [key, value] : KeptValuesOf(s)) values[key] = std::move(value);
+  const std::string problem = store->Write(values);
   if (!problem.empty()) std::fprintf(stderr, "rovantis: the settings are not kept: %s\n", problem.c_str());
 }
 
@@ -153,6 +156,12 @@ void SettingsPart::Command1_Click() {
 void SettingsPart::Command2_Click() {
   ResumeReception(Leaving::SettingsWindow);
   form2().Unload();
+}
+
+// The close box leaves the window as its cancel button does, so reception
+// does not stay stopped; the buttons' own unloading passes here too.
+void SettingsPart::Form_QueryUnload(int&, int UnloadMode) {
+  if (UnloadMode == forms::kUnloadByUser) ResumeReception(Leaving::SettingsWindow);
 }
 
 void SettingsPart::RestoreKept() {

@@ -29,6 +29,7 @@ class SettingsPart final : public SettingsEvents {
   void HScroll2_Change() override;
   void Command1_Click() override;
   void Command2_Click() override;
+  void Form_QueryUnload(int& Cancel, int UnloadMode) override;
 };
 
 }  // namespace monitor

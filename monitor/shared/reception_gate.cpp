@@ -13,6 +13,7 @@ namespace monitor {
 namespace {
 
 unsigned gOpenings = 0;
+double gOpenedAt = 0;
 int gSpeed = 0;
 bool gFound = false;
 
@@ -45,13 +46,19 @@ void ShowCounterColours(CounterMoment moment) {
 }
 
 void OpenPort() {
-  forms::CustomControl& port = form1().Rs232c1;
+  Form1& main = form1();
+  forms::CustomControl& port = main.Rs232c1;
   port.Method(REQ_OPEN);
   ++gOpenings;
+  gOpenedAt = forms::GetServices().clock->SecondsSinceMidnight();
   port.Method(REQ_RX_QUIET);  // a refused opening leaves no port: the control then does nothing
+  // The speed is hunted from the opening on, also while the line is silent.
+  main.tmrSpeedHunt.SetEnabled(NmeaReceiverSelected(RunSettings().SelectedSpeed));
 }
 
 unsigned PortOpenings() { return gOpenings; }
+
+double PortOpenedAt() { return gOpenedAt; }
 
 void NoteSpeedInUse(int bitsPerSecond, bool found) {
   gSpeed = bitsPerSecond;

@@ -41,5 +41,8 @@ void OpenPort();
 // Grows by one at every OpenPort, so that reception knows the bytes after
 // it begin a new stream.
 unsigned PortOpenings();
+// When the port was last opened, on the run time's seconds-since-midnight
+// clock: a hunt counts its time from there, not from the first event.
+double PortOpenedAt();
 
 }  // namespace monitor

@@ -27,13 +27,11 @@ struct ReceiverKindInfo {
   ReceiverKind kind;
   std::string_view speedSetting;  // SelectedSpeed for this receiver, as the settings keep it
   LineSpeed speed;                // what the settings window's option stands for
-  bool designWindows;             // the receiver status and satellite windows are filled from the start
 };
 
 inline constexpr std::array<ReceiverKindInfo, 2> kReceiverKinds{{
-    {ReceiverKind::Ips3000, "9600", {9600, 3}, true},
-    // An NMEA receiver fills them once it sends GGA, GSA or GSV.
-    {ReceiverKind::Nmea, "4800", {4800, 2}, false},
+    {ReceiverKind::Ips3000, "9600", {9600, 3}},
+    {ReceiverKind::Nmea, "4800", {4800, 2}},
 }};
 
 constexpr const ReceiverKindInfo& InfoOf(ReceiverKind kind) {
@@ -63,6 +61,9 @@ static_assert(kNmeaSpeeds[1] == InfoOf(ReceiverKind::Ips3000).speed);
 enum class LineKind {
   Ips,    // an IPS-3000 record
   Rmc,    // recommended minimum: the fix, time and date
+  Gga,    // fix data: quality, satellites used, HDOP, altitude
+  Gsa,    // DOP and the satellites used, one per system on a multi-GNSS receiver
+  Gsv,    // satellites in view, in cycles of up to four a sentence
   Other,  // only counted (and stored when recording)
 };
 
@@ -77,6 +78,13 @@ enum class ChecksumRule {
   Required,   // used only with a "*hh" that is right
 };
 
+// What a line does to the receiver status and satellite windows (Form5,
+// Form3) and their menu items.
+enum class WindowRule {
+  Fills,       // they apply: loaded and enabled
+  UnlessFull,  // unloaded and disabled, unless the receiver has sent a line that fills them
+};
+
 struct LineKindInfo {
   LineKind kind;
   ReceiverKind receiver;
@@ -84,11 +92,15 @@ struct LineKindInfo {
   TalkerRule talker;
   ChecksumRule checksum;
   std::size_t recordLength;  // characters before the line end; 0: any length
+  WindowRule windows;
 };
 
-inline constexpr std::array<LineKindInfo, 2> kLineKinds{{
-    {LineKind::Ips, ReceiverKind::Ips3000, "SONY", TalkerRule::None, ChecksumRule::NotLooked, 108},
-    {LineKind::Rmc, ReceiverKind::Nmea, "RMC", TalkerRule::AnyGnss, ChecksumRule::NotLooked, 0},
+inline constexpr std::array<LineKindInfo, 5> kLineKinds{{
+    {LineKind::Ips, ReceiverKind::Ips3000, "SONY", TalkerRule::None, ChecksumRule::NotLooked, 108, WindowRule::Fills},
+    {LineKind::Rmc, ReceiverKind::Nmea, "RMC", TalkerRule::AnyGnss, ChecksumRule::NotLooked, 0, WindowRule::UnlessFull},
+    {LineKind::Gga, ReceiverKind::Nmea, "GGA", TalkerRule::AnyGnss, ChecksumRule::Required, 0, WindowRule::Fills},
+    {LineKind::Gsa, ReceiverKind::Nmea, "GSA", TalkerRule::AnyGnss, ChecksumRule::Required, 0, WindowRule::Fills},
+    {LineKind::Gsv, ReceiverKind::Nmea, "GSV", TalkerRule::AnyGnss, ChecksumRule::Required, 0, WindowRule::Fills},
 }};
 
 constexpr const LineKindInfo& InfoOf(LineKind kind) {

@@ -38,7 +38,10 @@ Form1::Form1() : Form(Form1Design()) {
   newfile.OnClick([this] { newfile_Click(); });
   fileclose.OnClick([this] { fileclose_Click(); });
   Timer1.OnTimer([this] { Timer1_Timer(); });
+  tmrSpeedHunt.OnTimer([this] { tmrSpeedHunt_Timer(); });
   setope.OnClick([this] { setope_Click(); });
+  skydisp.OnClick([this] { skydisp_Click(); });
+  scatdisp.OnClick([this] { scatdisp_Click(); });
 }
 
 void Form1::ForwardTo(ReceptionEvents* reception, RecordingEvents* recording, SettingsEvents* settings) {
@@ -64,6 +67,7 @@ void Form1::Rs232c1_Receive(std::string& RxString) { if (reception_) reception_-
 void Form1::Rs232c1_Error(std::int16_t& ErrorCode) { if (reception_) reception_->Rs232c1_Error(ErrorCode); }
 void Form1::Rs232c1_Transmit(std::string& TxString) { if (reception_) reception_->Rs232c1_Transmit(TxString); }
 void Form1::endope_Click() { if (reception_) reception_->endope_Click(); }
+void Form1::tmrSpeedHunt_Timer() { if (reception_) reception_->tmrSpeedHunt_Timer(); }
 
 void Form1::loadfile_Click() { if (recording_) recording_->loadfile_Click(); }
 void Form1::newfile_Click() { if (recording_) recording_->newfile_Click(); }
@@ -71,6 +75,9 @@ void Form1::fileclose_Click() { if (recording_) recording_->fileclose_Click(); }
 void Form1::Timer1_Timer() { if (recording_) recording_->Timer1_Timer(); }
 
 void Form1::setope_Click() { if (settings_) settings_->setope_Click(); }
+
+void Form1::skydisp_Click() { if (pictures_) pictures_->skydisp_Click(); }
+void Form1::scatdisp_Click() { if (pictures_) pictures_->scatdisp_Click(); }
 // clang-format on
 
 void Form1::gldisp_Click() { form6().Show(); }

@@ -32,6 +32,9 @@ class Form1 : public forms::Form {
   forms::ControlArray<forms::Label> Label4{*this, "Label4"};
   forms::ControlArray<forms::Label> Label15{*this, "Label15"};
   forms::Timer Timer1{*this, "Timer1"};
+  // Steps the NMEA speed hunt also while nothing arrives; on while the port
+  // is open for an NMEA receiver.
+  forms::Timer tmrSpeedHunt{*this, "tmrSpeedHunt"};
   forms::CustomControl Rs232c1{*this, "Rs232c1"};
 
   forms::MenuItem fileope{*this, "fileope"};
@@ -46,6 +49,8 @@ class Form1 : public forms::Form {
   forms::MenuItem line{*this, "line"};
   forms::MenuItem ips3000disp{*this, "ips3000disp"};
   forms::MenuItem satdisp{*this, "satdisp"};
+  forms::MenuItem skydisp{*this, "skydisp"};
+  forms::MenuItem scatdisp{*this, "scatdisp"};
   forms::MenuItem sline5{*this, "sline5"};
   forms::MenuItem geodisp{*this, "geodisp"};
   forms::MenuItem help{*this, "help"};
@@ -84,18 +89,25 @@ class Form1 : public forms::Form {
   void newfile_Click();
   void fileclose_Click();
   void Timer1_Timer();
+  void tmrSpeedHunt_Timer();
 
   // monitor/settings (SettingsPart): the settings window.
   void setope_Click();
+
+  // monitor/pictures (PicturesPart): the sky and scatter windows.
+  void skydisp_Click();
+  void scatdisp_Click();
 
   // The parts the handlers above forward to; none given: the event does
   // nothing.
   void ForwardTo(ReceptionEvents* reception, RecordingEvents* recording, SettingsEvents* settings);
   void ForwardMapTo(MapEvents* map) { map_ = map; }
+  void ForwardPicturesTo(PictureEvents* pictures) { pictures_ = pictures; }
 
  private:
   ReceptionEvents* reception_ = nullptr;
   MapEvents* map_ = nullptr;
+  PictureEvents* pictures_ = nullptr;
   RecordingEvents* recording_ = nullptr;
   SettingsEvents* settings_ = nullptr;
 };

@@ -55,6 +55,8 @@ std::vector<forms::ControlDesign> Controls() {
                     .at = kFixFields[i].value, .font = Gothic(18), .back = shade::kDarkGreen});
   }
   rows.push_back({.kind = ControlKind::Timer, .name = "Timer1", .enabled = false, .interval = 50});
+  // The speed hunt's steps (SpeedHunt::kStepMilliseconds).
+  rows.push_back({.kind = ControlKind::Timer, .name = "tmrSpeedHunt", .enabled = false, .interval = 100});
   rows.push_back({.kind = ControlKind::Custom,
                   .name = "Rs232c1",
                   .at = {1920, 120, 420, 420},
@@ -103,6 +105,8 @@ std::vector<forms::MenuDesign> Menu() {
       {.name = "line", .caption = "-", .level = 1},
       {.name = "ips3000disp", .caption = forms::TrNoop("Form1", "IPS-3000(&I)..."), .level = 1, .shortcut = "Ctrl+I"},
       {.name = "satdisp", .caption = forms::TrNoop("Form1", "衛星状態(&S)..."), .level = 1, .shortcut = "Ctrl+S"},
+      {.name = "skydisp", .caption = forms::TrNoop("Form1", "衛星配置(&K)..."), .level = 1, .shortcut = "Ctrl+K"},
+      {.name = "scatdisp", .caption = forms::TrNoop("Form1", "測位分布(&D)..."), .level = 1, .shortcut = "Ctrl+D"},
       {.name = "sline5", .caption = "-", .level = 1},
       // The last valid fix in the desktop's map program: none before the first.
       {.name = "geodisp", .caption = forms::TrNoop("Form1", "地図で表示(&M)..."), .level = 1, .enabled = false},

@@ -15,6 +15,7 @@ Form2::Form2() : Form(Form2Design()) {
   HScroll2.OnChange([this] { HScroll2_Change(); });
   Command1.OnClick([this] { Command1_Click(); });
   Command2.OnClick([this] { Command2_Click(); });
+  OnQueryUnload([this](int& cancel, int unloadMode) { Form_QueryUnload(cancel, unloadMode); });
 }
 
 // One line a handler, as a table.
@@ -31,6 +32,7 @@ void Form2::HScroll1_Change() { if (settings_) settings_->HScroll1_Change(); }
 void Form2::HScroll2_Change() { if (settings_) settings_->HScroll2_Change(); }
 void Form2::Command1_Click() { if (settings_) settings_->Command1_Click(); }
 void Form2::Command2_Click() { if (settings_) settings_->Command2_Click(); }
+void Form2::Form_QueryUnload(int& Cancel, int UnloadMode) { if (settings_) settings_->Form_QueryUnload(Cancel, UnloadMode); }
 // clang-format on
 
 }  // namespace monitor

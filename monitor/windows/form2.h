@@ -57,6 +57,7 @@ class Form2 : public forms::Form {
   void HScroll2_Change();
   void Command1_Click();
   void Command2_Click();
+  void Form_QueryUnload(int& Cancel, int UnloadMode);
 
   // The part the handlers above forward to; none given: they do nothing.
   void ForwardTo(SettingsEvents* settings) { settings_ = settings; }

@@ -20,6 +20,7 @@ class ReceptionEvents {
   virtual void Rs232c1_Error(std::int16_t& ErrorCode) = 0;
   virtual void Rs232c1_Transmit(std::string& TxString) = 0;
   virtual void endope_Click() = 0;
+  virtual void tmrSpeedHunt_Timer() = 0;
 };
 
 // Form1's File menu and playback timer, and the file selection window Form7.
@@ -50,6 +51,22 @@ class MapEvents {
   virtual void geodisp_Click() = 0;
 };
 
+// Form1's two picture items, the sky window Form8 and the scatter window
+// Form9 (monitor/pictures).
+class PictureEvents {
+ public:
+  virtual ~PictureEvents() = default;
+  virtual void skydisp_Click() = 0;
+  virtual void scatdisp_Click() = 0;
+
+  virtual void SkyCommand1_Click() = 0;      // Form8's OFF
+  virtual void SkyUnload() = 0;              // Form8 closed by its close box
+  virtual void ScatterCommand1_Click() = 0;  // Form9's OFF
+  virtual void ScatterCommand2_Click() = 0;  // Form9's scale reset
+  virtual void ScatterCombo1_Click() = 0;    // Form9's choice of how many fixes
+  virtual void ScatterUnload() = 0;
+};
+
 // Form1's settings item and the settings window Form2.
 class SettingsEvents {
  public:
@@ -68,6 +85,7 @@ class SettingsEvents {
   virtual void HScroll2_Change() = 0;
   virtual void Command1_Click() = 0;
   virtual void Command2_Click() = 0;
+  virtual void Form_QueryUnload(int& Cancel, int UnloadMode) = 0;  // Form2's
 };
 
 }  // namespace monitor

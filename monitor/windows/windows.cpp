@@ -28,5 +28,7 @@ Form4& form4() { return GetWindows().form4; }
 Form5& form5() { return GetWindows().form5; }
 Form6& form6() { return GetWindows().form6; }
 Form7& form7() { return GetWindows().form7; }
+Form8& form8() { return GetWindows().form8; }
+Form9& form9() { return GetWindows().form9; }
 
 }  // namespace monitor

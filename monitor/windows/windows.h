@@ -1,5 +1,5 @@
 #pragma once
-// The seven windows of the monitor, made together; handlers reach them
+// The windows of the monitor, made together; handlers reach them
 // through form1() .. form7().
 //
 //   form5().Label15(6).SetCaption(text);   // loads Form5 hidden if needed
@@ -12,6 +12,8 @@
 #include "monitor/windows/form5.h"
 #include "monitor/windows/form6.h"
 #include "monitor/windows/form7.h"
+#include "monitor/windows/form8.h"
+#include "monitor/windows/form9.h"
 
 namespace monitor {
 
@@ -31,6 +33,8 @@ class Windows {
   Form5 form5;
   Form6 form6;
   Form7 form7;
+  Form8 form8;  // the sky
+  Form9 form9;  // the scatter
 };
 
 Form1& form1();
@@ -40,5 +44,7 @@ Form4& form4();
 Form5& form5();
 Form6& form6();
 Form7& form7();
+Form8& form8();
+Form9& form9();
 
 }  // namespace monitor

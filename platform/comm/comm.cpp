@@ -74,7 +74,8 @@ control_abi::Int16 OpenComm(const char* portName, control_abi::UInt16 receiveQue
 
   const std::string home = HomeFolder();
   const comm::PortPath path =
-      comm::ResolvePortPath(*number, comm::DeviceLinkFolder(secure_getenv("XDG_CONFIG_HOME"), home.c_str()));
+      comm::PortPathForRun(*number, secure_getenv(comm::kRunDeviceVariable),
+                           comm::DeviceLinkFolder(secure_getenv("XDG_CONFIG_HOME"), home.c_str()));
   if (path.error != 0) return path.error;
 
   control_abi::UInt16& eventWord = table.eventWords[static_cast<std::size_t>(id)];

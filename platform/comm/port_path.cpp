@@ -92,4 +92,9 @@ PortPath ResolvePortPath(int number, const std::string& linkFolder) {
   return {target};
 }
 
+PortPath PortPathForRun(int number, const char* runDevice, const std::string& linkFolder) {
+  if (number == 1 && runDevice != nullptr && runDevice[0] != '\0') return {runDevice};
+  return ResolvePortPath(number, linkFolder);
+}
+
 }  // namespace comm

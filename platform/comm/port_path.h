@@ -31,4 +31,12 @@ struct PortPath {
 // symbolic link names no device.
 PortPath ResolvePortPath(int number, const std::string& linkFolder);
 
+// The program's --device for this run reaches the driver in this variable of
+// its environment: COM1 is then that device (or gpsd link), whatever the link.
+inline constexpr const char* kRunDeviceVariable = "ROVANTIS_RUN_DEVICE";
+
+// Port n for this run: COM1 is `runDevice` when that is set and not empty,
+// else as ResolvePortPath.
+PortPath PortPathForRun(int number, const char* runDevice, const std::string& linkFolder);
+
 }  // namespace comm

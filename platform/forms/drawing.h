@@ -37,7 +37,7 @@ struct DrawLines {
 struct DrawCircle {
   PointF centre;
   double radius = 0;
-  std::optional<Pen> pen;    // none: no outline
+  std::optional<Pen> pen;     // none: no outline
   std::optional<Color> fill;  // none: not filled
   friend bool operator==(const DrawCircle&, const DrawCircle&) = default;
 };

@@ -56,24 +56,12 @@ void Paint(QPainter& p, const DrawMark& s) {
   SetOutlineAndFill(p, s.pen, s.fill);
   const double r = s.size / 2;
   switch (s.shape) {
-    case MarkShape::Circle:
-      p.drawEllipse(Q(s.centre), r, r);
-      break;
-    case MarkShape::Square:
-      p.drawRect(QRectF(s.centre.x - r * 0.85, s.centre.y - r * 0.85, r * 1.7, r * 1.7));
-      break;
-    case MarkShape::Diamond:
-      p.drawPolygon(Regular(s.centre, r * 1.1, 4, 90));
-      break;
-    case MarkShape::TriangleUp:
-      p.drawPolygon(Regular(s.centre, r * 1.15, 3, 90));
-      break;
-    case MarkShape::TriangleDown:
-      p.drawPolygon(Regular(s.centre, r * 1.15, 3, -90));
-      break;
-    case MarkShape::Hexagon:
-      p.drawPolygon(Regular(s.centre, r, 6, 0));
-      break;
+    case MarkShape::Circle: p.drawEllipse(Q(s.centre), r, r); break;
+    case MarkShape::Square: p.drawRect(QRectF(s.centre.x - r * 0.85, s.centre.y - r * 0.85, r * 1.7, r * 1.7)); break;
+    case MarkShape::Diamond: p.drawPolygon(Regular(s.centre, r * 1.1, 4, 90)); break;
+    case MarkShape::TriangleUp: p.drawPolygon(Regular(s.centre, r * 1.15, 3, 90)); break;
+    case MarkShape::TriangleDown: p.drawPolygon(Regular(s.centre, r * 1.15, 3, -90)); break;
+    case MarkShape::Hexagon: p.drawPolygon(Regular(s.centre, r, 6, 0)); break;
   }
 }
 

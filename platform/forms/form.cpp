@@ -9,8 +9,13 @@
 #include <QThread>
 #include <QTranslator>
 #include <QWindow>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 #include <utility>
 
 #include "platform/forms/form_window.h"
@@ -217,13 +222,51 @@ std::string QtLookup(std::string_view context, std::string_view source) {
   return QCoreApplication::translate(c.c_str(), s.c_str()).toStdString();
 }
 
+std::string MissingDisplayReason(const char* qpaPlatform, const char* waylandDisplay, const char* x11Display) {
+  const auto set = [](const char* value) { return value != nullptr && value[0] != '\0'; };
+  const std::string_view platform = set(qpaPlatform) ? qpaPlatform : "";
+  const bool x11 = platform.empty() || platform.starts_with("xcb");
+  const bool wayland = platform.empty() || platform.starts_with("wayland");
+  if (!x11 && !wayland) return "";  // offscreen, vnc, ...: no display needed
+  if ((x11 && set(x11Display)) || (wayland && set(waylandDisplay))) return "";
+  if (platform.empty()) return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set (start it in a desktop session)";
+  return "no display: QT_QPA_PLATFORM is " + std::string(platform) + " but " + (x11 ? "DISPLAY" : "WAYLAND_DISPLAY") +
+         " is not set";
+}
+
+namespace {
+
+// While the application is made: the window system's messages are held, and
+// a fatal one (no display reachable) ends the process with the first of them.
+std::vector<std::pair<QtMsgType, QString>> heldMessages;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type != QtFatalMsg) {
+    heldMessages.emplace_back(type, text);
+    return;
+  }
+  const QString& first = heldMessages.empty() ? text : heldMessages.front().second;
+  std::fprintf(stderr, "%s: cannot open the display: %s\n", program_invocation_short_name,
+               first.section(QLatin1Char('\n'), 0, 0).toLocal8Bit().constData());
+  std::_Exit(1);
+}
+
+}  // namespace
+
 struct Application::Impl {
-  Impl(int& argc, char** argv) : app(argc, argv) {}
+  Impl(int& argc, char** argv) : held(qInstallMessageHandler(HoldMessage)), app(argc, argv) {
+    qInstallMessageHandler(held);
+    for (const auto& [type, text] : std::exchange(heldMessages, {})) qt_message_output(type, {}, text);
+  }
+  QtMessageHandler held;
   QApplication app;
 };
 
-Application::Application(int& argc, char** argv, std::string_view title) : impl_(new Impl(argc, argv)) {
+Application::Application(int& argc, char** argv, std::string_view title, std::string_view desktopId)
+    : impl_(new Impl(argc, argv)) {
   program = ProgramState{};
+  if (!desktopId.empty())
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopId.data(), static_cast<qsizetype>(desktopId.size())));
   // The application name, not the display name: Qt on X11 appends a display
   // name to every window title, and the captions must stand as designed.
   if (!title.empty()) QCoreApplication::setApplicationName(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));

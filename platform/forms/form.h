@@ -112,12 +112,19 @@ class Form {
   std::map<detail::ControlKey, detail::ControlEvents> events_;
 };
 
+// Why no window could be shown with this environment, or "" when one may:
+// the platform chosen (or, unchosen, X11 or Wayland) has no display named.
+std::string MissingDisplayReason(const char* qpaPlatform, const char* waylandDisplay, const char* x11Display);
+
 // The widget application of the program: style, colours, font substitutions.
 // One per process, created before any form is loaded. `title` names the
-// program where a window has no title of its own (message boxes).
+// program where a window has no title of its own (message boxes);
+// `desktopId` is its desktop file's name, by which docks match the windows
+// to the launcher. A window system that cannot be reached ends the process
+// with one line on standard error and exit status 1, not with an abort.
 class Application {
  public:
-  Application(int& argc, char** argv, std::string_view title = {});
+  Application(int& argc, char** argv, std::string_view title = {}, std::string_view desktopId = {});
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;

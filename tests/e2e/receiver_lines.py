@@ -47,11 +47,17 @@ def gga(time="123519"):
     return nmea(f"GPGGA,{time},3539.491,N,13944.470,E,1,08,0.9,545.4,M,46.9,M,,")
 
 
+def vtg():
+    return nmea("GPVTG,054.7,T,034.4,M,000.5,N,000.9,K,A")
+
+
 def nmea_block(sentence):
-    """A sentence followed by the next one, as a receiver streams them: the
-    port reports received data in blocks of 110 bytes or more."""
-    block = sentence + gga()
-    assert len(block) >= 110
+    """A sentence followed by the next one, as a receiver that sends no GGA,
+    GSA or GSV streams them: the port reports received data in blocks of 110
+    bytes or more."""
+    block = sentence + vtg()
+    while len(block) < 110:
+        block += vtg()
     return block
 
 

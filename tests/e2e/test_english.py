@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The real program in English: started with English as the user's language, every one
-of its seven windows matches its English reference picture after a fixed run
+of its windows matches its English reference picture after a fixed run
 of records (tests/e2e/pixels/en-*.png, written like the Japanese ones with
 ROVANTIS_WRITE_PIXELS=1); and with the simulator on COM1 every window, the
 help viewer and a message box are kept as pictures while what the program
@@ -29,6 +29,8 @@ CAPTIONS = {
     "Form6": "ROVANTIS [Grid locator]",
     "Form7 playback": "ROVANTIS [File to play back]",
     "Form7 recording": "ROVANTIS [File to record to]",
+    "Form8": "ROVANTIS [Sky view]",
+    "Form9": "ROVANTIS [Fix distribution]",
 }
 HELP_CONTENTS = "ROVANTIS Help - Contents"
 
@@ -67,7 +69,8 @@ class EnglishPixels(test_pixels.PictureChecks, harness.SessionTest):
         for record in track[:3]:
             self.send(record)
         windows = {"Form1": main}
-        for key, form in (("ctrl+g", "Form6"), ("ctrl+i", "Form5"), ("ctrl+s", "Form3")):
+        for key, form in (("ctrl+g", "Form6"), ("ctrl+i", "Form5"), ("ctrl+s", "Form3"), ("ctrl+k", "Form8"),
+                          ("ctrl+d", "Form9")):
             main.key(key)
             windows[form] = monitor.window(CAPTIONS[form])
         self.send(track[3])
@@ -115,7 +118,8 @@ class EnglishWithTheSimulator(harness.SessionTest):
             session.wait_clipboard_change(session.clipboard(), timeout=10)
         main.screenshot("Form1")
         shots = {}
-        for key, form in (("ctrl+g", "Form6"), ("ctrl+i", "Form5"), ("ctrl+s", "Form3")):
+        for key, form in (("ctrl+g", "Form6"), ("ctrl+i", "Form5"), ("ctrl+s", "Form3"), ("ctrl+k", "Form8"),
+                          ("ctrl+d", "Form9")):
             main.key(key)
             shots[form] = monitor.window(CAPTIONS[form])
         session.wait_clipboard_change(session.clipboard(), timeout=10)

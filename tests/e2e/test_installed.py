@@ -14,19 +14,22 @@ from pathlib import Path
 import harness
 
 PROGRAMS = ["rovantis", "rovantis-sim", "rovantis-decode", "rovantis-help"]
-MAN_PAGES = [f"share/man/man1/{p}.1" for p in PROGRAMS]
+MAN_PAGES = [f"share/man/man1/{p}.1.gz" for p in PROGRAMS]
 DESKTOP_ID = "org.rovantis.Rovantis"
 ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
 HELP_CONTENTS = "ROVANTIS ヘルプ - 目次"
+RECORD_TYPE = "application/x-rovantis-record"
 
 
 def expected_files(libdir):
     """What the installation holds, relative to the prefix."""
-    return ([f"bin/{p}" for p in PROGRAMS] + [f"{libdir}/rovantis/librs232c.so", "share/rovantis/ROVANTIS.HLP",
+    return ([f"bin/{p}" for p in PROGRAMS] + [f"{libdir}/librs232c.so", "share/rovantis/ROVANTIS.HLP",
                                                "share/rovantis/ROVANTIS_EN.HLP",
                                                "share/rovantis/translations/rovantis_en.qm",
                                                f"share/applications/{DESKTOP_ID}.desktop",
-                                               f"share/metainfo/{DESKTOP_ID}.metainfo.xml"]
+                                               f"share/metainfo/{DESKTOP_ID}.metainfo.xml",
+                                               f"share/mime/packages/{DESKTOP_ID}.xml",
+                                               "share/doc/rovantis/copyright", "share/doc/rovantis/changelog.Debian.gz"]
             + [f"share/icons/hicolor/{n}x{n}/apps/rovantis.png" for n in ICON_SIZES] + MAN_PAGES)
 
 
@@ -50,7 +53,7 @@ class Installed(harness.SessionTest):
         super().setUp()
         self.scratch = Path(tempfile.mkdtemp(prefix="rovantis-install-"))
         self.addCleanup(shutil.rmtree, self.scratch, ignore_errors=True)
-        self.libdir = cache_value(self.session.build, "CMAKE_INSTALL_LIBDIR")
+        self.libdir = cache_value(self.session.build, "ROVANTIS_PRIVATE_LIBDIR")
 
     def window_pid(self, window):
         return int(self.session.x("xdotool", "getwindowpid", window.wid).stdout)
@@ -66,8 +69,11 @@ class Installed(harness.SessionTest):
         self.assertEqual(picture.size(), harness.client_area_pixels("Form4")[2:], "title picture size")
         self.assertGreater(harness.colour_count(picture.screenshot(f"{name}-title")), 4, "the title picture is drawn")
         monitor.wait_started()
+        # Docks match the window to the menu entry by the class its StartupWMClass names.
+        wm_class = self.session.x("xprop", "-id", monitor.main.wid, "WM_CLASS").stdout
+        self.assertIn('"ROVANTIS"', wm_class)
         maps = Path(f"/proc/{monitor.program.pid}/maps").read_text()
-        library = prefix / self.libdir / "rovantis" / "librs232c.so"
+        library = prefix / self.libdir / "librs232c.so"
         self.assertIn(str(library.resolve()), maps, "the control library of this installation")
 
         monitor.main.key("alt+h")
@@ -98,19 +104,49 @@ class Installed(harness.SessionTest):
         desktop = prefix / f"share/applications/{DESKTOP_ID}.desktop"
         run("desktop-file-validate", desktop)
         entry = desktop.read_text()
-        for line in ("Exec=rovantis", "Icon=rovantis", "Categories=Utility;Geography;", "Name=ROVANTIS GPS Monitor",
+        for line in ("Exec=rovantis %f", f"MimeType={RECORD_TYPE};", "StartupWMClass=ROVANTIS", "Icon=rovantis", "Categories=Utility;Geography;", "Name=ROVANTIS GPS Monitor",
                      "Name[ja]=ROVANTIS GPS モニタ"):
             self.assertIn(line + "\n", entry)
-        run("appstreamcli", "validate", "--no-net", prefix / f"share/metainfo/{DESKTOP_ID}.metainfo.xml")
+        metainfo = prefix / f"share/metainfo/{DESKTOP_ID}.metainfo.xml"
+        run("appstreamcli", "validate", "--no-net", metainfo)
+        for tag in ("<developer id=", "<content_rating "):
+            self.assertIn(tag, metainfo.read_text())
         for page in MAN_PAGES:
             with self.subTest(page=page):
                 shown = run("man", "--warnings", "-l", prefix / page,
                             env=dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING="", LANG="C.UTF-8"))
                 self.assertEqual(shown.stderr, "", "no warnings from groff")
-                name = Path(page).stem
+                name = Path(page).name.removesuffix(".1.gz")
                 self.assertIn("NAME", shown.stdout)
                 self.assertIn(name, shown.stdout)
                 self.assertGreater(len(shown.stdout.splitlines()), 15)
+
+    def test_record_files_are_known_by_name_and_content_and_open_in_the_monitor(self):
+        prefix = self.scratch / "prefix"
+        run("cmake", "--install", self.session.build, "--prefix", prefix)
+        run("update-mime-database", prefix / "share/mime")
+        run("update-desktop-database", prefix / "share/applications")
+        env = dict(os.environ, XDG_DATA_DIRS=f"{prefix / 'share'}:/usr/share", XDG_DATA_HOME=str(self.scratch / "none"),
+                   XDG_CONFIG_HOME=str(self.scratch / "config"), XDG_CURRENT_DESKTOP="", DE="")
+        files = self.scratch / "files"
+        files.mkdir()
+        rows = [  # name, content, type
+            ("TRIP.IPS", b"SONY0195061", RECORD_TYPE),
+            ("TRIP.NME", b"$GPGGA,123519", RECORD_TYPE),  # by name, whatever opens it
+            ("trip.nme", b"$GNRMC,123519", RECORD_TYPE),
+            ("drive", b"SONY0195061", RECORD_TYPE),  # by content alone
+            ("sentences", b"$GPRMC,123519", RECORD_TYPE),
+            ("game.ips", b"PATCH\0\0\0EOF", "application/x-ips-patch"),  # another program's .ips
+            ("notes.txt", b"SONY is a name\n", "text/plain"),
+            ("gga", b"$GPGGA,123519,3539.491\n", "text/plain"),
+        ]
+        for name, content, expected in rows:
+            with self.subTest(file=name):
+                (files / name).write_bytes(content + b"\r\n")
+                found = run("xdg-mime", "query", "filetype", files / name, env=env).stdout.strip()
+                self.assertEqual(found, expected)
+        default = run("xdg-mime", "query", "default", RECORD_TYPE, env=env).stdout.strip()
+        self.assertEqual(default, f"{DESKTOP_ID}.desktop")
 
     def test_debian_package_holds_the_files_and_runs_unpacked(self):
         out = self.scratch / "package"
@@ -128,6 +164,13 @@ class Installed(harness.SessionTest):
         depends = fields.get("Depends", "")
         for needed in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libstdc++6", "libc6", "fonts-ipafont-gothic"):
             self.assertIn(needed, depends, "Depends")
+        self.assertEqual(fields.get("Recommends"), "xdg-utils")
+        self.assertTrue(fields.get("Maintainer", "").endswith("@rovantis.org>"), fields.get("Maintainer"))
+        if shutil.which("lintian"):
+            checked = subprocess.run(["lintian", "--fail-on", "error,warning", str(debs[0])], capture_output=True,
+                                     text=True, timeout=240)
+            hints = [line for line in checked.stdout.splitlines() if line[:2] in ("E:", "W:")]
+            self.assertEqual((checked.returncode, hints), (0, []), checked.stdout + checked.stderr)
         listed = {line.split()[-1].removeprefix("./") for line in run("dpkg-deb", "--contents", debs[0]).stdout.splitlines()}
         missing = [f for f in expected_files(self.libdir) if "usr/" + f not in listed]
         self.assertEqual(missing, [], "files in the package")

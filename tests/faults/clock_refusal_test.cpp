@@ -77,7 +77,7 @@ TEST(ClockRefusal, IsToldOnceAndChangesNothingElse) {
     grantedCalls = m.services.clockSetter.Calls();
     EXPECT_TRUE(m.services.messageBox.GetShown().empty());
   }
-  ASSERT_EQ(grantedCalls.size(), 5u) << "15:00, 16:00 twice, the confirm at 16:00, 17:00";
+  ASSERT_EQ(grantedCalls.size(), 4u) << "15:00, 16:00 once (its second record leaves it), the confirm, 17:00";
 
   LiveMonitor m;
   ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
@@ -92,7 +92,7 @@ TEST(ClockRefusal, IsToldOnceAndChangesNothingElse) {
 
   ASSERT_EQ(m.services.messageBox.GetShown().size(), 1u);
   EXPECT_EQ(m.services.messageBox.GetShown()[0].text.rfind("パソコンの時計を合わせられませんでした。", 0), 0u);
-  EXPECT_NE(m.services.messageBox.GetShown()[0].text.find("sudo setcap cap_sys_time+ep "), std::string::npos);
+  EXPECT_NE(m.services.messageBox.GetShown()[0].text.find("EPERM (1)"), std::string::npos);
   EXPECT_EQ(m.services.messageBox.GetShown()[0].flags, forms::kClockRefusalFlags);
   EXPECT_EQ(asked.size(), grantedCalls.size()) << "every setting is still tried, the refusal told once";
   for (std::size_t i = 0; i < asked.size() && i < grantedCalls.size(); ++i) {
@@ -134,9 +134,9 @@ TEST(ClockSetting, EveryTimeZoneSetsTheSameInstant) {
   const auto utc = [](int h, int m, int s) {
     return forms::ToSysSeconds({1995, 6, 12, h, m, s}).time_since_epoch().count();
   };
-  // 15:00, 16:00 twice and 17:00 JST on the hour, and the confirm, which
-  // takes the record's second time (03:04:06 UTC, kept as LastJstTime).
-  const std::vector<time_t> expected = {utc(6, 0, 0), utc(7, 0, 0), utc(7, 0, 0), utc(3, 4, 6), utc(8, 0, 0)};
+  // 15:00, 16:00 and 17:00 JST on the hour, once each, and the confirm,
+  // which takes the record's second time (03:04:06 UTC, kept as LastJstTime).
+  const std::vector<time_t> expected = {utc(6, 0, 0), utc(7, 0, 0), utc(3, 4, 6), utc(8, 0, 0)};
   struct Zone {
     const char* name;
     long offsetInJune;  // seconds east of UTC, to tell that the zone is in force

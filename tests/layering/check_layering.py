@@ -27,7 +27,7 @@ TEST_SUPPORT = {"rovantis_test_services"}
 # needs no Qt.
 QT_FREE = {"rovantis_services", "rovantis_date_time", "rovantis_state", "rovantis_run_state", "rovantis_tables",
            "rovantis_display", "rovantis_maplink", "rovantis_receiver_rules", "rovantis_recording_rules",
-           "rovantis_settings_rules", "rovantis_file_table"}
+           "rovantis_settings_rules", "rovantis_pictures_rules", "rovantis_file_table"}
 
 # Each folder's layer: a file may include headers of its own folder and of
 # lower layers. A folder not named here takes the layer of its nearest named
@@ -42,7 +42,7 @@ LAYERS = {
     "monitor/display": 6,
     "monitor/windows": 7,
     "monitor/shared": 8,
-    "monitor/receiver": 9, "monitor/recording": 9, "monitor/settings": 9,
+    "monitor/receiver": 9, "monitor/recording": 9, "monitor/settings": 9, "monitor/pictures": 9,
     "monitor/app": 10,
     "monitor/program": 11,
     "tools": 12,

@@ -87,6 +87,9 @@ def unmarked(source_dir):
                     elif depth > 0 and code[i] == ")":
                         depth -= 1
                     i += 1
+                # lupdate passes over a call whose context is not a literal.
+                for call in re.finditer(r"\b(?:Tr|TrNoop)\(\s*[A-Za-z_][\w:]*\s*,\s*\"", code):
+                    found.append(f"{rel}:{number}: the context of {call.group(0)}...) must be a literal")
                 for match in LITERAL.finditer(code):
                     text = match.group(0)[1:-1]
                     if not JAPANESE.search(text) or inside[match.start()] or (rel, text) in NOT_SHOWN:

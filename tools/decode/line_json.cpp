@@ -1,8 +1,11 @@
 #include "tools/decode/line_json.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "monitor/state/ips_record.h"
+#include "monitor/display/receiver_sentences.h"
 #include "monitor/state/parsed_line.h"
 
 namespace decode {
@@ -63,6 +66,39 @@ std::size_t ResultBound(const monitor::LineResult& result) {
   return bound + OptionalBound(result.clipboard) + OptionalBound(result.locator);
 }
 
+std::string_view KindName(monitor::LineKind kind) {
+  switch (kind) {
+    case monitor::LineKind::Ips: return "ips";
+    case monitor::LineKind::Rmc: return "rmc";
+    case monitor::LineKind::Gga: return "gga";
+    case monitor::LineKind::Gsa: return "gsa";
+    case monitor::LineKind::Gsv: return "gsv";
+    case monitor::LineKind::Other: break;
+  }
+  return "other";
+}
+
+std::string_view FixModeName(monitor::FixMode mode) {
+  switch (mode) {
+    case monitor::FixMode::None: return "\"none\"";
+    case monitor::FixMode::TwoD: return "\"2D\"";
+    case monitor::FixMode::ThreeD: return "\"3D\"";
+  }
+  return "null";
+}
+
+void AppendNumber(std::string& out, std::optional<double> value) {
+  if (!value || !std::isfinite(*value)) {
+    out += "null";
+    return;
+  }
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, *value);
+  out.append(buffer, result.ptr);
+}
+
+void AppendWhole(std::string& out, std::optional<int> value) { out += value ? std::to_string(*value) : "null"; }
+
 }  // namespace
 
 char* JsonBuffer::Reserve(std::size_t n) {
@@ -107,30 +143,57 @@ void LineDecoder::Handle(std::string_view text, JsonBuffer& out) {
   // The receiver-kind table decides, as playback does.
   const monitor::ParsedLine line = monitor::ParsePlayedLine(text);
   const monitor::LineKind kind = line.kind;
-  if (kind == monitor::LineKind::Other) {
-    char* p = out.Reserve(512);
-    p = Write(p, R"({"kind": "other", "valid": null, "items": null, "satellites": null, )"
+  if (const std::optional<double> seconds = monitor::SentenceTimeOfDay(line)) now_ = *seconds;
+  const monitor::SentenceEffect effect = monitor::ApplySentence(line, now_, memory_, view_);
+  std::string receiver;
+  if (kind == monitor::LineKind::Ips) {
+    memory_ = monitor::SentenceMemory{};
+    view_ = monitor::IpsReceiverView(line.text);
+  }
+  AppendReceiverJson(receiver, view_);
+  const bool status = kind == monitor::LineKind::Gga || kind == monitor::LineKind::Gsa || kind == monitor::LineKind::Gsv;
+  if (kind == monitor::LineKind::Other || (status && !effect.used)) {
+    char* p = out.Reserve(512 + receiver.size());
+    p = Write(p, "{\"kind\": \"");
+    p = Write(p, KindName(kind));
+    p = Write(p, R"(", "valid": null, "items": null, "satellites": null, )"
                  R"("sat_colours": null, "fix_colours": )");
     p = WriteList(p, context_.colours.fix, WriteColour);
-    p = Write(p, ", \"clipboard\": null, \"locator\": null}\n");
+    p = Write(p, ", \"clipboard\": null, \"locator\": null, \"receiver\": ");
+    p = Write(p, receiver);
+    p = Write(p, "}\n");
     out.Commit(p);
     return;
   }
   if (kind == monitor::LineKind::Ips) {
     monitor::DecodeIpsLine(line.text, settings_, context_, result_);
-  } else {
+  } else if (kind == monitor::LineKind::Rmc) {
     // Reception and playback unload the satellite window before the
-    // sentence's handler writes it again: it comes back in its design
-    // colours, and that is what the user sees and what is printed.
-    context_.colours.channels = monitor::kDesignLabelColours.channels;
+    // sentence's handler writes it again (unless the receiver's GGA, GSA or
+    // GSV fill it): it comes back in its design colours, and that is what
+    // the user sees and what is printed.
+    if (!memory_.fillsWindows) context_.colours.channels = monitor::kDesignLabelColours.channels;
     monitor::DecodeRmcLine(line, settings_, context_, result_);
+  } else {
+    // The windows keep the last line's texts, and what the receiver's view changes.
+    result_.clipboard.reset();
+    result_.locator.reset();
+  }
+  if (kind != monitor::LineKind::Ips && memory_.fillsWindows) {
+    monitor::ShowReceiverTexts(monitor::NmeaReceiverTexts(view_, memory_, settings_, context_), result_);
   }
   context_.LastJstTime = result_.LastJstTime;
   context_.colours = result_.colours;
 
-  char* p = out.Reserve(ResultBound(result_));
-  p = Write(p, kind == monitor::LineKind::Ips ? R"({"kind": "ips", "valid": )" : R"({"kind": "rmc", "valid": )");
-  *p++ = result_.valid == 1 ? '1' : '0';
+  char* p = out.Reserve(ResultBound(result_) + receiver.size());
+  p = Write(p, "{\"kind\": \"");
+  p = Write(p, KindName(kind));
+  p = Write(p, R"(", "valid": )");
+  if (status) {
+    p = Write(p, "null");
+  } else {
+    *p++ = result_.valid == 1 ? '1' : '0';
+  }
   p = Write(p, R"(, "items": )");
   p = WriteList(p, result_.items, WriteText);
   p = Write(p, R"(, "satellites": )");
@@ -144,8 +207,51 @@ void LineDecoder::Handle(std::string_view text, JsonBuffer& out) {
   p = WriteOptionalText(p, result_.clipboard);
   p = Write(p, R"(, "locator": )");
   p = WriteOptionalText(p, result_.locator);
+  p = Write(p, R"(, "receiver": )");
+  p = Write(p, receiver);
   p = Write(p, "}\n");
   out.Commit(p);
+}
+
+void AppendReceiverJson(std::string& out, const monitor::ReceiverView& view) {
+  out += "{\"altitude_m\": ";
+  AppendNumber(out, view.altitudeM);
+  out += ", \"satellites_used\": ";
+  AppendWhole(out, view.satellitesUsed);
+  out += ", \"hdop\": ";
+  AppendNumber(out, view.hdop);
+  out += ", \"pdop\": ";
+  AppendNumber(out, view.pdop);
+  out += ", \"vdop\": ";
+  AppendNumber(out, view.vdop);
+  out += ", \"fix_mode\": ";
+  out += view.fixMode ? FixModeName(*view.fixMode) : "null";
+  out += ", \"sky\": ";
+  if (!view.sky) {
+    out += "null}";
+    return;
+  }
+  out += '[';
+  bool first = true;
+  for (const monitor::SkySatellite& s : *view.sky) {
+    if (!first) out += ", ";
+    first = false;
+    out += "{\"talker\": \"";
+    // The talker comes from a sentence: only its letters are written as they are.
+    for (const char c : s.talker) out += (c >= 'A' && c <= 'Z') ? c : '?';
+    out += "\", \"prn\": ";
+    out += std::to_string(s.prn);
+    out += ", \"elevation\": ";
+    AppendWhole(out, s.elevation);
+    out += ", \"azimuth\": ";
+    AppendWhole(out, s.azimuth);
+    out += ", \"snr\": ";
+    AppendWhole(out, s.snr);
+    out += ", \"used\": ";
+    out += s.used ? "true" : "false";
+    out += '}';
+  }
+  out += "]}";
 }
 
 }  // namespace decode

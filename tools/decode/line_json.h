@@ -9,6 +9,8 @@
 #include "monitor/display/line_decisions.h"
 
 #include "monitor/display/decode_context.h"
+#include "monitor/state/receiver_view.h"
+#include "monitor/state/sentence_memory.h"
 #include "monitor/state/settings.h"
 
 namespace decode {
@@ -45,7 +47,13 @@ class LineDecoder {
  private:
   monitor::Settings settings_;
   monitor::DecodeContext context_;
-  monitor::LineResult result_;  // reused, so that its texts keep their room
+  monitor::LineResult result_;  // what the windows show now; reused, so that its texts keep their room
+  monitor::SentenceMemory memory_;
+  monitor::ReceiverView view_;
+  double now_ = 0;  // the receiver's latest time of day: the clock of the talkers' silence
 };
+
+// The "receiver" object: the monitor's view of the receiver.
+void AppendReceiverJson(std::string& out, const monitor::ReceiverView& view);
 
 }  // namespace decode

@@ -10,7 +10,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "monitor/pictures/scatter_stats.h"
 #include "monitor/state/settings.h"
 #include "tools/decode/line_cutter.h"
 #include "tools/decode/line_json.h"
@@ -23,22 +25,33 @@ constexpr std::string_view kUsage =
     "usage: rovantis-decode [--jst] [--show-error-data] [--track] [--time-labels] "
     "[--today YYYY-MM-DD]\n"
     "       rovantis-decode --gpx | --geojson [--today YYYY-MM-DD]\n"
-    "Reads lines on standard input (IPS-3000 records, RMC sentences of any talker) and writes one\n"
-    "JSON object per line: what the monitor shows for it, lines handled in order as in playback.\n"
-    "Lines end at CR, LF or CR LF, as in playback. \"sat_colours\" are the satellite window's\n"
-    "backgrounds as it shows them: an RMC sentence unloads that window, so after one they are\n"
-    "its design grey again until a record colours them.\n"
+    "       rovantis-decode --scatter\n"
+    "Reads lines on standard input (IPS-3000 records; RMC, GGA, GSA and GSV sentences of any\n"
+    "talker) and writes one JSON object per line: what the monitor shows after it, lines handled\n"
+    "in order as in playback; \"receiver\" is the monitor's view of the receiver (altitude,\n"
+    "satellites used, DOPs, fix mode, the satellites in view). GGA, GSA and GSV are used only\n"
+    "with a right checksum. Lines end at CR, LF or CR LF, as in playback. \"sat_colours\" are\n"
+    "the satellite window's backgrounds as it shows them: an RMC sentence of a receiver that\n"
+    "sends no GGA, GSA or GSV unloads that window, so after one they are its design grey again.\n"
     "  --jst              times in Japan time\n"
     "  --show-error-data  also show and plot positions of lines without a valid fix\n"
     "  --track            track map mode (no clear command before each point)\n"
     "  --time-labels      time labels on whole minutes (with --jst)\n"
     "  --today DATE       the date that gives the century of two-digit years (default: today)\n"
-    "  --gpx              instead, the valid fixes as a GPX 1.1 track\n"
+    "  --gpx              instead, the valid fixes as a GPX 1.1 track (with elevation, fix,\n"
+    "                     satellites and DOPs where the receiver gives them)\n"
     "  --geojson          instead, the valid fixes as a GeoJSON FeatureCollection: a Point for\n"
-    "                     each (time, speed in m/s, course; for the IPS-3000 altitude, DOP class,\n"
-    "                     satellites in use) and a LineString for each segment\n"
+    "                     each (time, speed in m/s, course, altitude, satellites in use; the\n"
+    "                     IPS-3000's DOP class, an NMEA receiver's HDOP) and a LineString for\n"
+    "                     each segment (a MultiLineString where it crosses the antimeridian)\n"
+    "  --scatter          instead, one JSON object over all valid fixes: {\"count\", \"mean_lat\",\n"
+    "                     \"mean_lon\", \"cep50_m\", \"cep95_m\", \"spread_m\"}; CEP50 and CEP95 are the\n"
+    "                     ceil(0.5 N)-th and ceil(0.95 N)-th smallest distance from the mean, the\n"
+    "                     spread the largest (as the monitor's scatter window shows them)\n"
     "A track's segment ends at a line without a valid fix or a time step of over a minute;\n"
-    "times are UTC, positions in decimal degrees with the receiver's own resolution.\n"
+    "times are UTC, positions in decimal degrees with the receiver's own resolution (an\n"
+    "IPS-3000 record read in its own display mode). A sentence is a point only with a right\n"
+    "checksum; how many were left out is told on standard error.\n"
     "  QGIS:          rovantis-decode --geojson < TRIP.IPS > trip.geojson && qgis trip.geojson\n"
     "  Google Earth:  rovantis-decode --gpx < TRIP.IPS | gpsbabel -t -i gpx -f - -o kml -F trip.kml && "
     "google-earth-pro trip.kml\n";
@@ -46,7 +59,7 @@ constexpr std::string_view kUsage =
 constexpr std::size_t kReadChunk = 1 << 16;
 constexpr std::size_t kFlushAt = 1 << 18;
 
-enum class Output { LineJson, Gpx, GeoJson };
+enum class Output { LineJson, Gpx, GeoJson, Scatter };
 
 struct Options {
   monitor::Settings settings;
@@ -103,10 +116,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         return std::nullopt;
       }
       options.currentYear = *year;
-    } else if (arg == "--gpx" || arg == "--geojson") {
-      const Output wanted = arg == "--gpx" ? Output::Gpx : Output::GeoJson;
+    } else if (arg == "--gpx" || arg == "--geojson" || arg == "--scatter") {
+      const Output wanted = arg == "--gpx" ? Output::Gpx : arg == "--geojson" ? Output::GeoJson : Output::Scatter;
       if (options.output != Output::LineJson && options.output != wanted) {
-        std::fprintf(stderr, "rovantis-decode: --gpx and --geojson exclude each other\n");
+        std::fprintf(stderr, "rovantis-decode: --gpx, --geojson and --scatter exclude each other\n");
         exitCode = 2;
         return std::nullopt;
       }
@@ -209,12 +222,36 @@ int RunTrack(const Options& options) {
     if (!sink.Failed()) tracker.Handle(line);
   });
   tracker.Finish();
+  if (tracker.LeftOut() > 0) {
+    std::fprintf(stderr, "rovantis-decode: %lld sentences with a missing or wrong checksum left out\n",
+                 static_cast<long long>(tracker.LeftOut()));
+  }
   if (!sink.Flush()) return WriteFailed();
   return read ? 0 : 1;
 }
 
+// The valid fixes are the track's points: the same lines count as for
+// --gpx and --geojson.
+int RunScatter(const Options& options) {
+  std::vector<monitor::pictures::LatLon> fixes;
+  const bool read = ReadLines([&](std::string_view line) {
+    if (const std::optional<TrackPoint> point = TrackPointOf(line, options.currentYear)) {
+      fixes.push_back(monitor::pictures::LatLonOf(point->position));
+    }
+  });
+  const std::string json = monitor::pictures::ScatterJson(monitor::pictures::ScatterOf(fixes)) + "\n";
+  if (!WriteAll(json)) return WriteFailed();
+  return read ? 0 : 1;
+}
+
 int Run(const Options& options) {
-  return options.output == Output::LineJson ? RunLineJson(options) : RunTrack(options);
+  switch (options.output) {
+    case Output::LineJson: return RunLineJson(options);
+    case Output::Scatter: return RunScatter(options);
+    case Output::Gpx:
+    case Output::GeoJson: break;
+  }
+  return RunTrack(options);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "tools/decode/track.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 
 #include "monitor/display/display_items.h"
+#include "monitor/display/receiver_sentences.h"
 #include "monitor/display/time_field.h"
 #include "monitor/maplink/fix_position.h"
 #include "monitor/state/decimal_reader.h"
@@ -107,6 +109,22 @@ void FillRmc(TrackPoint& point, const monitor::nmea::Sentence& sentence, int cur
   point.altitude.clear();
   point.dopClass.clear();
   point.satellites.reset();
+  point.hdop.clear();
+  point.pdop.clear();
+  point.vdop.clear();
+  point.fix.clear();
+}
+
+std::string OptionalNumberText(std::optional<double> value) { return value ? NumberText(*value) : std::string(); }
+
+std::string_view FixText(std::optional<monitor::FixMode> mode) {
+  if (!mode) return {};
+  switch (*mode) {
+    case monitor::FixMode::None: return "none";
+    case monitor::FixMode::TwoD: return "2d";
+    case monitor::FixMode::ThreeD: return "3d";
+  }
+  return {};
 }
 
 // Decides a line of that kind as the line handler would (the validity is
@@ -123,10 +141,13 @@ bool Decide(const monitor::ParsedLine& line, const monitor::Settings& settings,
       break;
     case monitor::LineKind::Rmc:
       monitor::DecodeRmcLine(line, settings, context, result);
-      if (result.valid != 1) return false;
+      if (result.valid != 1 || line.sentence.checksum != monitor::nmea::Checksum::Good) return false;
       fix = monitor::RmcFixPosition(line.sentence);
       if (fix) FillRmc(point, line.sentence, context.currentYear);
       break;
+    case monitor::LineKind::Gga:
+    case monitor::LineKind::Gsa:
+    case monitor::LineKind::Gsv:
     case monitor::LineKind::Other:
       return false;
   }
@@ -188,7 +209,11 @@ void GpxFormat::Point(const TrackPoint& point) {
   // In the order the schema gives.
   if (!point.altitude.empty()) t += "<ele>" + point.altitude + "</ele>";
   if (!point.time.empty()) t += "<time>" + point.time + "</time>";
+  if (!point.fix.empty()) t += "<fix>" + point.fix + "</fix>";
   if (point.satellites) t += "<sat>" + std::to_string(*point.satellites) + "</sat>";
+  if (!point.hdop.empty()) t += "<hdop>" + point.hdop + "</hdop>";
+  if (!point.vdop.empty()) t += "<vdop>" + point.vdop + "</vdop>";
+  if (!point.pdop.empty()) t += "<pdop>" + point.pdop + "</pdop>";
   if (!point.speed.empty() || !point.course.empty()) {
     t += "<extensions><gpxtpx:TrackPointExtension>";
     if (!point.speed.empty()) t += "<gpxtpx:speed>" + point.speed + "</gpxtpx:speed>";
@@ -224,6 +249,8 @@ void GeoJsonFormat::BeginSegment() {
   segmentPoints_ = 0;
   coordinates_.clear();
   spilled_ = false;
+  last_.reset();
+  cut_ = false;
 }
 
 namespace {
@@ -234,6 +261,18 @@ void AppendPosition(std::string& out, const monitor::GeoPosition& position) {
   out += ", ";
   monitor::AppendDegrees(out, position.latitude, kMaxDecimals);
   out += ']';
+}
+
+double Degrees(monitor::Coordinate c) {
+  double scale = 1;
+  for (int d = 0; d < c.decimals; ++d) scale *= 10;
+  return static_cast<double>(c.scaled) / scale;
+}
+
+monitor::Coordinate Scaled(double degrees, int decimals) {
+  double scale = 1;
+  for (int d = 0; d < decimals; ++d) scale *= 10;
+  return monitor::Coordinate{std::llround(degrees * scale), decimals};
 }
 
 void AppendNumberOrNull(std::string& out, const std::string& number) { out += number.empty() ? "null" : number; }
@@ -260,20 +299,42 @@ void GeoJsonFormat::Point(const TrackPoint& point) {
   AppendNumberOrNull(t, point.speed);
   t += ", \"course\": ";
   AppendNumberOrNull(t, point.course);
+  t += ", \"altitude\": ";
+  AppendNumberOrNull(t, point.altitude);
   if (point.ips) {
-    t += ", \"altitude\": ";
-    AppendNumberOrNull(t, point.altitude);
     t += ", \"dop_class\": ";
     AppendTextOrNull(t, point.dopClass);
-    t += ", \"satellites_in_use\": ";
-    t += point.satellites ? std::to_string(*point.satellites) : "null";
+  } else {
+    t += ", \"hdop\": ";
+    AppendNumberOrNull(t, point.hdop);
   }
+  t += ", \"satellites_in_use\": ";
+  t += point.satellites ? std::to_string(*point.satellites) : "null";
   t += "}}";
   Feature();
   sink_.Write(t);
 
+  const double longitude = Degrees(point.position.longitude);
+  const double latitude = Degrees(point.position.latitude);
+  const int decimals = std::max(point.position.latitude.decimals, point.position.longitude.decimals);
+  if (last_ && std::abs(longitude - last_->first) > 180) {
+    // Across the antimeridian: the line ends at 180 degrees on one side and
+    // goes on from the other, at the latitude where the step crosses it.
+    const double east = last_->first > 0 ? 180.0 : -180.0;
+    const double unwrapped = longitude + (east > 0 ? 360.0 : -360.0);
+    const double share = (east - last_->first) / (unwrapped - last_->first);
+    const double crossing = last_->second + share * (latitude - last_->second);
+    const int d = std::max(decimals, lastDecimals_);
+    coordinates_ += ", ";
+    AppendPosition(coordinates_, monitor::GeoPosition{Scaled(crossing, d), Scaled(east, d)});
+    coordinates_ += "], [";
+    AppendPosition(coordinates_, monitor::GeoPosition{Scaled(crossing, d), Scaled(-east, d)});
+    cut_ = true;
+  }
   if (segmentPoints_++ > 0) coordinates_ += ", ";
   AppendPosition(coordinates_, point.position);
+  last_ = {longitude, latitude};
+  lastDecimals_ = decimals;
   if (coordinates_.size() < spillBytes_) return;
   if (spill_ == nullptr) spill_ = std::tmpfile();
   // Without a temporary file the coordinates stay in memory: the output is
@@ -288,7 +349,8 @@ void GeoJsonFormat::EndSegment() {
   // A LineString has two positions or more.
   if (segmentPoints_ >= 2) {
     Feature();
-    sink_.Write("{\"type\": \"Feature\", \"geometry\": {\"type\": \"LineString\", \"coordinates\": [");
+    sink_.Write(cut_ ? "{\"type\": \"Feature\", \"geometry\": {\"type\": \"MultiLineString\", \"coordinates\": [["
+                     : "{\"type\": \"Feature\", \"geometry\": {\"type\": \"LineString\", \"coordinates\": [");
     if (spilled_) {
       std::rewind(spill_);
       char buffer[1 << 16];
@@ -298,7 +360,8 @@ void GeoJsonFormat::EndSegment() {
       spill_ = nullptr;
     }
     sink_.Write(coordinates_);
-    sink_.Write("]}, \"properties\": {\"segment\": " + std::to_string(segment_) + "}}");
+    sink_.Write(cut_ ? "]]" : "]");
+    sink_.Write("}, \"properties\": {\"segment\": " + std::to_string(segment_) + "}}");
   }
   coordinates_.clear();
   segmentPoints_ = 0;
@@ -311,16 +374,59 @@ void GeoJsonFormat::End() { sink_.Write("\n]}\n"); }
 Tracker::Tracker(TrackFormat& format, int currentYear) : format_(format), context_(FileContext(currentYear)) {}
 
 void Tracker::Break() {
+  Emit();
   if (inSegment_) format_.EndSegment();
   inSegment_ = false;
+}
+
+void Tracker::Attach() {
+  point_.altitude = OptionalNumberText(view_.altitudeM);
+  point_.satellites = view_.satellitesUsed;
+  point_.hdop = OptionalNumberText(view_.hdop);
+  point_.pdop = OptionalNumberText(view_.pdop);
+  point_.vdop = OptionalNumberText(view_.vdop);
+  point_.fix = std::string(FixText(view_.fixMode));
+}
+
+void Tracker::Emit() {
+  if (!pending_) return;
+  pending_ = false;
+  format_.Point(point_);
 }
 
 void Tracker::Handle(std::string_view line) {
   if (!begun_) format_.Begin();
   begun_ = true;
   const monitor::ParsedLine parsed = monitor::ParsePlayedLine(line);
-  if (parsed.kind == monitor::LineKind::Other) return;  // neither receiver's: no break
+  if (const std::optional<double> seconds = monitor::SentenceTimeOfDay(parsed)) now_ = *seconds;
+  const monitor::SentenceEffect effect = monitor::ApplySentence(parsed, now_, memory_, view_);
+  switch (parsed.kind) {
+    case monitor::LineKind::Other:
+      return;  // neither receiver's: no break
+    case monitor::LineKind::Gga:
+    case monitor::LineKind::Gsa:
+    case monitor::LineKind::Gsv:
+      // A sentence's point carries the GGA of its own time and the GSA that
+      // follows it, until a GGA of another time opens the next cycle.
+      if (!pending_ || !effect.used || parsed.kind == monitor::LineKind::Gsv) return;
+      if (parsed.kind == monitor::LineKind::Gga && memory_.ggaTime != pendingTime_) pendingOpen_ = false;
+      if (pendingOpen_) Attach();
+      return;
+    case monitor::LineKind::Ips:
+      memory_ = monitor::SentenceMemory{};
+      view_ = monitor::ReceiverView{};
+      break;
+    case monitor::LineKind::Rmc:
+      break;
+  }
+  Emit();
   if (!Decide(parsed, settings_, context_, result_, point_)) {
+    const bool damaged = parsed.kind == monitor::LineKind::Rmc && result_.valid == 1 &&
+                         parsed.sentence.checksum != monitor::nmea::Checksum::Good;
+    if (damaged) {
+      ++leftOut_;  // not a point, and no break in the track either
+      return;
+    }
     Break();
     return;
   }
@@ -331,7 +437,15 @@ void Tracker::Handle(std::string_view line) {
   if (point_.seconds) lastSeconds_ = point_.seconds;
   if (!inSegment_) format_.BeginSegment();
   inSegment_ = true;
-  format_.Point(point_);
+  if (parsed.kind == monitor::LineKind::Ips) {
+    format_.Point(point_);
+    return;
+  }
+  pending_ = true;
+  pendingTime_ = std::string(monitor::rmc::Field(parsed.sentence, monitor::rmc::kTimeField));
+  // A receiver that sends its GGA first has sent this cycle's already.
+  pendingOpen_ = memory_.ggaTime != pendingTime_;
+  if (memory_.ggaTime == pendingTime_) Attach();
 }
 
 void Tracker::Finish() {

@@ -10,10 +10,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "monitor/display/decode_context.h"
 #include "monitor/display/line_decisions.h"
 #include "monitor/state/geo_position.h"
+#include "monitor/state/receiver_view.h"
+#include "monitor/state/sentence_memory.h"
 #include "monitor/state/settings.h"
 
 namespace decode {
@@ -31,14 +34,17 @@ struct TrackPoint {
   std::optional<std::int64_t> seconds;   // the same as seconds since 1970, for the gap rule
   std::string speed;                     // metres a second; empty: not a number
   std::string course;                    // degrees, 0 up to 360; empty: not a number
-  bool ips = false;                      // the three below exist for the IPS-3000 only
-  std::string altitude;                  // metres; empty: not a number
-  std::string dopClass;                 // "1".."100～"; empty: code outside the table
+  bool ips = false;                      // an IPS-3000 record (dop_class), else an NMEA sentence
+  std::string altitude;                  // metres above mean sea level; empty: not known
+  std::string dopClass;                  // IPS-3000: "1".."100～"; empty: code outside the table
   std::optional<int> satellites;         // satellites in use
+  std::string hdop, pdop, vdop;          // NMEA (GGA, GSA of the fix's cycle); empty: not known
+  std::string fix;                       // NMEA: "none", "2d", "3d"; empty: not known
 };
 
 // The point for a line, or none when it is neither receiver's line, holds
-// no valid fix or names no place. current_year gives the century of
+// no valid fix or names no place, or is a sentence whose checksum is not
+// present and right (a damaged sentence is never a place on a track). current_year gives the century of
 // two-digit years, as the monitor's clock does.
 std::optional<TrackPoint> TrackPointOf(std::string_view line, int currentYear);
 
@@ -95,6 +101,11 @@ class GeoJsonFormat final : public TrackFormat {
   std::FILE* spill_ = nullptr;
   bool spilled_ = false;
   std::string text_;
+  // The segment's last position, in degrees: a step across the antimeridian
+  // cuts the segment's line there (a MultiLineString).
+  std::optional<std::pair<double, double>> last_;
+  int lastDecimals_ = 0;
+  bool cut_ = false;
 };
 
 // Feeds lines to a format, deciding points and segments.
@@ -103,9 +114,13 @@ class Tracker {
   Tracker(TrackFormat& format, int currentYear);
   void Handle(std::string_view line);
   void Finish();
+  // Sentences of a valid fix left out because their checksum was missing or wrong.
+  std::int64_t LeftOut() const { return leftOut_; }
 
  private:
   void Break();
+  void Emit();  // the point held for its cycle's GGA and GSA
+  void Attach();
   TrackFormat& format_;
   monitor::Settings settings_;
   monitor::DecodeContext context_;
@@ -114,6 +129,13 @@ class Tracker {
   bool inSegment_ = false;
   std::optional<std::int64_t> lastSeconds_;
   bool begun_ = false;
+  monitor::SentenceMemory memory_;
+  monitor::ReceiverView view_;
+  double now_ = 0;
+  bool pending_ = false;      // point_ is a sentence's point not yet written
+  bool pendingOpen_ = false;  // its cycle's GGA and GSA may still come
+  std::string pendingTime_;   // its time field
+  std::int64_t leftOut_ = 0;
 };
 
 }  // namespace decode

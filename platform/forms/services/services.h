@@ -53,8 +53,8 @@ class ClockSetter {
  public:
   virtual ~ClockSetter() = default;
   // Sets the computer's clock to this instant (UTC, whatever the machine's
-  // time zone); false when the system refuses.
-  virtual bool Set(std::chrono::sys_seconds instant) = 0;
+  // time zone), to the millisecond; false when the system refuses.
+  virtual bool Set(std::chrono::sys_time<std::chrono::milliseconds> instant) = 0;
 };
 
 class SecondCopyQuery {

@@ -1,6 +1,7 @@
 #include "platform/forms/services/settings_store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QSettings>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -86,11 +88,21 @@ std::string IniSettingsStore::Write(const KeptValues& values) {
   namespace fs = std::filesystem;
   if (path_.empty()) return "no folder for the settings (neither XDG_CONFIG_HOME nor HOME is set)";
   std::error_code error;
-  const fs::path folder = fs::path(path_).parent_path();
+  // A link (settings kept with the dotfiles elsewhere) stays a link: its
+  // target is what is replaced, from a temporary file in the target's own
+  // folder, so that the rename stays within one file system.
+  std::string target = path_;
+  struct stat st {};
+  if (::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path_.c_str(), nullptr), &std::free);
+    if (!real) return path_ + " is a link that leads nowhere (" + std::strerror(errno) + "): left as it is, nothing kept";
+    target = real.get();
+  }
+  const fs::path folder = fs::path(target).parent_path();
   fs::create_directories(folder, error);
   if (error) return folder.string() + ": " + Why(error);
 
-  std::string temporary = path_ + ".XXXXXX";
+  std::string temporary = target + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return folder.string() + ": " + std::strerror(errno);
   ::close(fd);
@@ -109,7 +121,7 @@ std::string IniSettingsStore::Write(const KeptValues& values) {
     ::fsync(written);
     ::close(written);
   }
-  if (::rename(temporary.c_str(), path_.c_str()) != 0) return fail(path_ + ": " + std::strerror(errno));
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(target + ": " + std::strerror(errno));
   return {};
 }
 

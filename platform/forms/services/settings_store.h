@@ -24,7 +24,9 @@ class IniSettingsStore final : public SettingsStore {
   KeptRead Read() override;
   // Writes a temporary file beside the file and renames it over the file,
   // so that a crash or a full disk leaves the old file whole. Makes the
-  // folder when it is missing.
+  // folder when it is missing. A file that is a symbolic link is written
+  // through it: the link's final target is replaced the same way, in its
+  // own folder; a link that leads nowhere is left alone and nothing kept.
   std::string Write(const KeptValues& values) override;
 
   static constexpr std::int64_t kMaxBytes = 64 * 1024;

@@ -10,6 +10,7 @@
 #include "platform/forms/services/second_copy.h"
 #include "platform/forms/services/services.h"
 #include "platform/forms/services/settings_store.h"
+#include "platform/forms/services/timedated.h"
 
 namespace forms {
 
@@ -24,7 +25,8 @@ class SystemServices {
 
   QtMessageBoxService messageBox;
   SystemClock clock;
-  SystemClockSetter clockSetter;
+  TimedatedService timeService;
+  SystemClockSetter clockSetter{ClockWayForThisProcess(), ::clock_settime, &timeService};
   LockFileSecondCopyQuery secondCopy;
   SpawnProgramStarter programs;
   QtClipboard clipboard;

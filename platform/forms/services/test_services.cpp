@@ -51,8 +51,9 @@ void TestClock::Pause(double seconds) {
   }
 }
 
-bool RecordingClockSetter::Set(std::chrono::sys_seconds instant) {
-  calls_.push_back(FromSysSeconds(instant));
+bool RecordingClockSetter::Set(std::chrono::sys_time<std::chrono::milliseconds> instant) {
+  calls_.push_back(FromSysSeconds(std::chrono::floor<std::chrono::seconds>(instant)));
+  instants_.push_back(instant);
   return accept;
 }
 

@@ -55,12 +55,14 @@ class TestClock final : public Clock {
 // Keeps every instant it is asked to set, as a UTC date and time.
 class RecordingClockSetter final : public ClockSetter {
  public:
-  bool Set(std::chrono::sys_seconds instant) override;
-  const std::vector<DateTime>& Calls() const { return calls_; }
+  bool Set(std::chrono::sys_time<std::chrono::milliseconds> instant) override;
+  const std::vector<DateTime>& Calls() const { return calls_; }  // to the second
+  const std::vector<std::chrono::sys_time<std::chrono::milliseconds>>& Instants() const { return instants_; }
   bool accept = true;  // the answer every call gets
 
  private:
   std::vector<DateTime> calls_;
+  std::vector<std::chrono::sys_time<std::chrono::milliseconds>> instants_;
 };
 
 class TestSecondCopyQuery final : public SecondCopyQuery {

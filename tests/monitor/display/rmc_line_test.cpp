@@ -153,12 +153,21 @@ TEST(RmcLineTest, TrackModeAndTimeLabels) {
   EXPECT_EQ(first.LastJstTime, (forms::DateTime{2000, 1, 1, 0, 0, 0}));
   EXPECT_EQ(first.clockSetting, forms::ToSysSeconds({1999, 12, 31, 15, 0, 0}));  // the instant, UTC
 
-  // The label uses the time that the line before left.
+  // The label uses the time that the line before left; the clock was set
+  // in this hour already.
   context.LastJstTime = first.LastJstTime;
+  context.lastClockSetting = first.clockSetting;
   const LineResult second =
-      DecodeRmcLine(ParsePlayedLine("$GPRMC,150001,A,3539.491,N,13944.47,E,000.5,54.7,311299,,*6A"), settings, context);
+      DecodeRmcLine(ParsePlayedLine("$GPRMC,150001.25,A,3539.491,N,13944.47,E,000.5,54.7,311299,,*6A"), settings,
+                    context);
   EXPECT_EQ(second.clipboard, "ORD=POI/ido=35'39'29'0/kei=139'44'28'0/tex=00:00/col=14\r\n");
   EXPECT_FALSE(second.clockSetting);
+  context.lastClockSetting.reset();
+  EXPECT_EQ(DecodeRmcLine(ParsePlayedLine("$GPRMC,150001.25,A,3539.491,N,13944.47,E,000.5,54.7,311299,,*6A"),
+                          settings, context)
+                .clockSetting,
+            ClockInstant{forms::ToSysSeconds({1999, 12, 31, 15, 0, 1})} + std::chrono::milliseconds{250})
+      << "not set yet this hour: the second second sets it, with its fraction";
   EXPECT_EQ(second.LastJstTime, (forms::DateTime{2000, 1, 1, 0, 0, 1}));
 
   // An invalid sentence converts nothing and keeps the time.

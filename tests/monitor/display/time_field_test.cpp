@@ -77,7 +77,8 @@ TEST(TimeFieldTest, ClockIsSetOnTheHourFromLiveDataOnly) {
   };
   const Case cases[] = {
       {"9506127150000", 1, 1, 0, true},   // 00:00:00 JST of the next day
-      {"9506127150001", 1, 1, 0, false},
+      {"9506127150001", 1, 1, 0, true},   // the hour's second second: its first line may be lost
+      {"9506127150002", 1, 1, 0, false},
       {"9506127155900", 1, 1, 0, false},
       {"9506127030000", 1, 1, 0, true},   // 12:00:00 JST: every hour
       {"9506127150000", 1, 1, 1, false},  // never in playback
@@ -100,6 +101,35 @@ TEST(TimeFieldTest, ClockIsSetOnTheHourFromLiveDataOnly) {
   settings.SetPcClock = 1;
   const TimeFieldText result = FormatTimeField("9506127150000", settings, DecodeContext(1999));
   EXPECT_EQ(result.conversion.jst, (forms::DateTime{1995, 6, 13, 0, 0, 0}));
+}
+
+// Once per whole hour, to the line's own instant with its fraction.
+TEST(TimeFieldTest, TheClockIsSetOncePerHourToTheInstantWithItsFraction) {
+  using std::chrono::milliseconds;
+  const auto at = [](int hour, int minute, int second, int ms) {
+    return ClockInstant{forms::ToSysSeconds({1995, 6, 12, hour, minute, second})} + milliseconds{ms};
+  };
+  struct Case {
+    const char* name;
+    forms::DateTime jst;
+    int fraction;
+    std::optional<ClockInstant> last;
+    std::optional<ClockInstant> set;  // UTC
+  };
+  const Case cases[] = {
+      {"the first line of the hour", {1995, 6, 12, 12, 0, 0}, 0, std::nullopt, at(3, 0, 0, 0)},
+      {"with its fraction", {1995, 6, 12, 12, 0, 0}, 300, std::nullopt, at(3, 0, 0, 300)},
+      {"in the second second", {1995, 6, 12, 12, 0, 1}, 900, at(2, 0, 0, 0), at(3, 0, 1, 900)},
+      {"set already this hour", {1995, 6, 12, 12, 0, 0}, 100, at(3, 0, 0, 0), std::nullopt},
+      {"set already this hour, later", {1995, 6, 12, 12, 0, 1}, 0, at(3, 0, 0, 900), std::nullopt},
+      {"set in the hour before", {1995, 6, 12, 12, 0, 0}, 0, at(2, 0, 0, 0), at(3, 0, 0, 0)},
+      {"set in a later hour (the clock went back)", {1995, 6, 12, 12, 0, 0}, 0, at(4, 0, 1, 0), at(3, 0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    const TimeConversion conversion{c.jst, true};
+    EXPECT_EQ(ClockSettingFor(conversion, milliseconds{c.fraction}, c.last), c.set) << c.name;
+    EXPECT_EQ(ClockSettingFor({c.jst, false}, milliseconds{c.fraction}, std::nullopt), std::nullopt) << c.name;
+  }
 }
 
 }  // namespace

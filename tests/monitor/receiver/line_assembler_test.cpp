@@ -70,7 +70,7 @@ TEST(LineAssemblerTest, TheFirstWholeLineOfABlockAndItsKind) {
       {"lone CR", "\r", "", LineKind::Other},
       {"empty lines are none", "\r\n\n\r\r\nSONY", "", LineKind::Other},
       {"NUL inside", std::string("$GPRMC\0,\r\n", 10), std::string("$GPRMC\0,\r\n", 10), LineKind::Rmc},
-      {"other sentence", "$GPGGA,1\r\n", "$GPGGA,1\r\n", LineKind::Other},
+      {"other sentence", "$GPGGA,1\r\n", "$GPGGA,1\r\n", LineKind::Gga},
       {"encapsulated sentence", "!AIVDM,1\r\n", "!AIVDM,1\r\n", LineKind::Other},
       {"lower-case mark", "sony" + kRecordLine.substr(4), "sony" + kRecordLine.substr(4), LineKind::Other},
       {"a noise byte before a sentence", "\x7f" + kRmc, kRmc, LineKind::Rmc},

@@ -1,5 +1,7 @@
 #include "tests/monitor/receiver/live_monitor.h"
 
+#include <cstdio>
+
 #include "monitor/shared/run_state.h"
 
 namespace monitor_test {
@@ -58,6 +60,15 @@ LiveMonitor::LiveMonitor() : host(RS232C_LIBRARY) {
 LiveMonitor::~LiveMonitor() {
   windows.reset();
   forms::InstallCustomControls(nullptr);
+}
+
+std::string MovingIpsRecord(int i) {
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "SONY01950612b03%02d%02dN35392%02dE1394428%d00123045090950612b03%02d%02dE5BAAAFAAAAFAAAAFAAAAFA"
+                "AAAFAAAAFAAAAFAAAAFAC00A0\r\n",
+                4 + i / 60 % 50, i % 60, 10 + i * 7 % 90, i % 10, 4 + i / 60 % 50, i % 60);
+  return line;
 }
 
 bool LiveMonitor::Receive(const std::string& bytes, std::int64_t lines) {

@@ -38,6 +38,10 @@ class RequestLog final : public forms::CustomControlProvider {
   forms::CustomControlProvider& inner_;
 };
 
+// The i-th record of an IPS-3000 standing near one place: every one a valid
+// fix with its own time, the last digits of its position moving.
+std::string MovingIpsRecord(int i);
+
 class LiveMonitor {
  public:
   LiveMonitor();

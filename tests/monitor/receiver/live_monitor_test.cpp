@@ -25,6 +25,7 @@
 
 #include "monitor/display/line_decisions.h"
 #include "monitor/shared/line_handlers.h"
+#include "monitor/shared/reception_gate.h"
 #include "monitor/shared/serial_requests.h"
 #include "monitor/shared/run_state.h"
 #include "platform/forms/widget_access.h"
@@ -437,21 +438,46 @@ TEST_F(LiveMonitorTest, AFixOnTheHourSetsTheClockAndTheJapanTimeIsKept) {
 }
 
 // With every line handled, the sentence of the whole hour is never missed:
-// the clock is set once, at hh:00:00, however the blocks cut the stream.
+// the clock is set once an hour, however many sentences a second come and
+// however the blocks cut the stream, to the first one's instant with its
+// fraction; a first second lost leaves the second one to set it.
 TEST_F(LiveMonitorTest, TheClockIsSetOnceOnTheWholeHourFromAStreamOfSentences) {
   monitor::RunSettings().JstDisplay = 1;
   monitor::RunSettings().SetPcClock = 1;
-  std::string stream;
-  for (const char* utc : {"025958", "025959", "030000", "030001", "030002"}) {
-    stream += std::string("$GPGGA,") + utc + ",3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,*00\r\n";
-    stream += std::string("$GPRMC,") + utc + ",A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A\r\n";
-    stream += "$GPGSV,1,1,01,04,45,123,42*70\r\n";
+  struct Case {
+    const char* name;
+    int hour;           // UTC
+    int perSecond;      // sentences a second
+    double from, to;    // seconds from the whole hour
+    int setMs;          // the instant set, in ms after the whole hour
+  };
+  const Case cases[] = {
+      {"one a second", 3, 1, -2, 2, 0},
+      {"ten a second", 4, 10, -1, 1.95, 0},
+      {"five a second, the first lost", 5, 5, 0.2, 1.9, 200},
+      {"one a second, the whole second lost", 6, 1, 1, 3, 1000},
+  };
+  for (const Case& c : cases) {
+    std::string stream;
+    std::int64_t lines = 0;
+    for (int tick = static_cast<int>(c.from * c.perSecond); tick <= static_cast<int>(c.to * c.perSecond); ++tick) {
+      const int tenths = (tick * 10 / c.perSecond + 36000) % 36000;  // from hh-1:00:00
+      const int hour = tick < 0 ? c.hour - 1 : c.hour;
+      char utc[16];
+      std::snprintf(utc, sizeof utc, "%02d%02d%02d.%d", hour, tenths / 600 % 60, tenths / 10 % 60, tenths % 10);
+      stream += std::string("$GPGGA,") + utc + ",3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,*00\r\n";
+      stream += std::string("$GPRMC,") + utc + ",A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A\r\n";
+      lines += 2;
+    }
+    const std::size_t setBefore = m_.services.clockSetter.Instants().size();
+    const auto receivedBefore = Received();
+    for (std::size_t at = 0, n = 7; at < stream.size(); at += n, n = n * 3 % 97 + 5) m_.line.Write(stream.substr(at, n));
+    ASSERT_TRUE(m_.RunUntil([&] { return Received() == receivedBefore + lines; })) << c.name << " " << Received();
+    const auto& set = m_.services.clockSetter.Instants();
+    ASSERT_EQ(set.size(), setBefore + 1) << c.name;
+    const auto wholeHour = std::chrono::sys_seconds{forms::ToSysSeconds({1995, 6, 12, c.hour, 0, 0})};
+    EXPECT_EQ(set.back() - wholeHour, std::chrono::milliseconds{c.setMs}) << c.name;
   }
-  for (std::size_t at = 0, n = 7; at < stream.size(); at += n, n = n * 3 % 97 + 5) m_.line.Write(stream.substr(at, n));
-  ASSERT_TRUE(m_.RunUntil([&] { return Received() == 15; })) << Received();
-  // 12:00:00 Japan time, given to the clock as the instant it is: 03:00:00 UTC.
-  EXPECT_EQ(m_.services.clockSetter.Calls(), (std::vector<forms::DateTime>{{1995, 6, 12, 3, 0, 0}}));
-  EXPECT_EQ(m_.services.clipboard.History().size(), 5u) << "every fix";
 }
 
 TEST_F(LiveMonitorTest, TransmitSendsTheInitialisationOnce) {
@@ -464,6 +490,71 @@ TEST_F(LiveMonitorTest, TransmitSendsTheInitialisationOnce) {
   Control().Method(monitor::REQ_TX_EVENT);
   EXPECT_EQ(monitor::RunSettings().InitPending, 0);
   EXPECT_TRUE(m_.line.Read(1, std::chrono::milliseconds(300)).empty()) << "nothing more, and nothing without a command";
+}
+
+// The NMEA speed hunt on its own timer, its time the test clock's: it steps
+// while the line is silent, keeps a speed while good sentences come, hunts
+// again when the kept speed brings none for a while, and a confirm or a
+// cancel of the settings starts it anew before the port's first read, so
+// the line errors of that read are no box.
+TEST_F(LiveMonitorTest, TheSpeedHuntStepsOnItsTimer) {
+  const std::string good = kRmc.substr(0, kRmc.size() - 2) + "69\r\n";
+  monitor::Form1& f = F1();
+  monitor::Form2& settings = m_.windows->form2;
+  const auto speed = [&] { return Control().Property("BaudRate"); };
+  const auto tick = [&](double seconds) {
+    m_.services.clock.Advance(seconds);
+    f.tmrSpeedHunt_Timer();
+  };
+  EXPECT_FALSE(f.tmrSpeedHunt.Enabled()) << "the IPS-3000 is not hunted";
+  f.setope.Click();
+  settings.Option8.SetValue(true);
+  settings.Command1.Click();
+  EXPECT_TRUE(f.tmrSpeedHunt.Enabled());
+  ASSERT_EQ(speed(), 2);
+
+  tick(1.0);
+  EXPECT_EQ(speed(), 2) << "not yet";
+  tick(0.6);
+  EXPECT_EQ(speed(), 3) << "nothing came: the timer steps";
+  tick(1.6);
+  EXPECT_EQ(speed(), 4);
+  EXPECT_EQ(monitor::SpeedInUseCaption(), "速度探索中 19200bps");
+  for (int second = 0; second < 8; ++second) {
+    ASSERT_TRUE(m_.Receive(good)) << second;
+    tick(1.0);
+    ASSERT_EQ(speed(), 4) << "kept while good sentences come, second " << second;
+  }
+  EXPECT_EQ(monitor::SpeedInUseCaption(), "受信中 19200bps");
+
+  // The receiver was set to another speed: nothing good for a while.
+  tick(3.9);
+  EXPECT_EQ(speed(), 4);
+  tick(0.2);
+  EXPECT_EQ(speed(), 5) << "hunted again from the next speed";
+  EXPECT_EQ(monitor::SpeedInUseCaption(), "速度探索中 38400bps");
+  ASSERT_TRUE(m_.Receive(good));
+  EXPECT_EQ(monitor::SpeedInUseCaption(), "受信中 38400bps");
+
+  for (const bool confirm : {true, false}) {
+    SCOPED_TRACE(confirm ? "confirmed" : "cancelled");
+    ASSERT_TRUE(m_.Receive(good));
+    f.setope.Click();
+    (confirm ? settings.Command1 : settings.Command2).Click();
+    // The first read at the speed the port opened with, before any block.
+    Control().SetProperty("ErrorCode", 8);
+    Control().Method(monitor::REQ_ERR_EVENT);
+    EXPECT_TRUE(m_.services.messageBox.GetShown().empty()) << "a framing error of the new hunt";
+    EXPECT_TRUE(f.tmrSpeedHunt.Enabled());
+  }
+  // The IPS-3000 chosen: the timer stops at its next tick, the speed stays.
+  f.setope.Click();
+  settings.Option9.SetValue(true);
+  settings.Command1.Click();
+  const int ipsSpeed = speed();
+  tick(10);
+  EXPECT_FALSE(f.tmrSpeedHunt.Enabled());
+  EXPECT_EQ(speed(), ipsSpeed);
 }
 
 TEST_F(LiveMonitorTest, ALineErrorIsShownAndTheBuffersCleared) {
@@ -925,6 +1016,30 @@ TEST(SimulatorTest, FeedsTheMonitorLive) {
   EXPECT_FALSE(m.windows->form5.Label15(12).Caption().empty());
   EXPECT_FALSE(m.windows->form3.Label9(0).Caption().empty());
   EXPECT_TRUE(m.services.messageBox.GetShown().empty());
+}
+
+// The hunt's steps on its timer: the last speed of six, at 115200 bit/s, is
+// found within README's figure (five steps of the patience, then the first
+// whole sentence); the figure printed is the one README gives.
+TEST(SimulatorTest, TheSpeedHuntFindsAReceiverAt115200InTime) {
+  LiveMonitor m;
+  ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
+  forms::SystemClock clock;  // the hunt's patience is real time, as the simulator's seconds are
+  forms::GetServices().clock = &clock;
+  Simulator sim(m, {"--nmea-speed", "115200", "--talker", "gp", "--invalid-start", "0"});
+  ASSERT_TRUE(sim.Linked());
+  m.Start();
+  m.Form1().setope.Click();
+  m.windows->form2.Option8.SetValue(true);
+  m.windows->form2.Command1.Click();
+  const auto started = std::chrono::steady_clock::now();
+  const auto& sent = m.services.clipboard.History();
+  EXPECT_TRUE(m.RunUntil([&] { return !sent.empty(); }, std::chrono::seconds(30)));
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf("115200 bit/s found, first fix after %.1f s\n", took);
+  EXPECT_EQ(m.Form1().Rs232c1.Property("BaudRate"), 7);
+  EXPECT_LE(took, 10.0) << "README: within 10 s";
+  EXPECT_TRUE(m.services.messageBox.GetShown().empty()) << "no line error is told while hunting";
 }
 
 // An NMEA receiver at 38400 bit/s: the monitor starts at 4800, sees only

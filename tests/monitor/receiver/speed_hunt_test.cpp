@@ -28,9 +28,12 @@ TEST(SpeedHuntTest, TriesEverySpeedInTurnUntilAGoodSentence) {
   EXPECT_EQ(hunt.Current().baudRateCode, 3);
   EXPECT_LE(5 * kP + 1.2, 10) << "the last speed and a whole sentence there within 10 s";
 
-  hunt.GoodSentence();
+  hunt.GoodSentence(now);
   EXPECT_FALSE(hunt.Hunting());
-  EXPECT_FALSE(hunt.Next(now + 3600)) << "kept";
+  for (double t = now; t < now + 3600; t += 1) {
+    ASSERT_FALSE(hunt.Next(t + 0.5)) << "kept while good sentences come: " << t;
+    hunt.GoodSentence(t + 1);
+  }
   EXPECT_EQ(hunt.Current().bitsPerSecond, 9600);
 
   hunt.Restart(200, 1);
@@ -41,6 +44,29 @@ TEST(SpeedHuntTest, TriesEverySpeedInTurnUntilAGoodSentence) {
   EXPECT_EQ(hunt.Current().bitsPerSecond, 38400) << "from the speed the port was opened with";
   ASSERT_TRUE(hunt.Next(300 + kP));
   EXPECT_EQ(hunt.Current().bitsPerSecond, 57600);
+}
+
+// A receiver set to another speed while the monitor runs: the kept speed
+// brings no good sentence, and after a while the hunt starts again, from the
+// next speed, and finds the new one.
+TEST(SpeedHuntTest, AKeptSpeedWithoutGoodSentencesIsHuntedAgain) {
+  constexpr double kL = SpeedHunt::kLostSeconds;
+  SpeedHunt hunt(kNmeaSpeeds);
+  hunt.Restart(1000, 5);  // 38400
+  hunt.GoodSentence(1000.5);
+  EXPECT_FALSE(hunt.Next(1000.5 + kL - 0.01)) << "not yet";
+  EXPECT_FALSE(hunt.Hunting());
+  const std::optional<LineSpeed> next = hunt.Next(1000.5 + kL);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->bitsPerSecond, 57600);
+  EXPECT_TRUE(hunt.Hunting()) << "the settings window shows the hunt";
+  EXPECT_FALSE(hunt.Next(1000.5 + kL + kP / 2)) << "the new speed gets its full time";
+  ASSERT_TRUE(hunt.Next(1000.5 + kL + kP));
+  EXPECT_EQ(hunt.Current().bitsPerSecond, 115200);
+  hunt.GoodSentence(1010);
+  EXPECT_FALSE(hunt.Hunting());
+  EXPECT_FALSE(hunt.Next(1010 + kL - 0.01));
+  EXPECT_GE(kL, 3 * kP) << "a kept speed outlasts a hunting step by far: a slow receiver keeps it";
 }
 
 TEST(SpeedHuntTest, CountsTimeAcrossMidnightAndOverAShortList) {

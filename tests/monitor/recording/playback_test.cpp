@@ -9,6 +9,7 @@
 #include "monitor/shared/line_handlers.h"
 #include "tests/monitor/recording/monitor_fixture.h"
 #include "tests/monitor/state/ips_test_record.h"
+#include "tests/monitor/state/nmea_test_sentence.h"
 
 namespace monitor_test {
 namespace {
@@ -127,6 +128,29 @@ TEST_F(Playback, ARecordEnablesTheIpsItemsAndAGprmcLineUnloadsTheirWindows) {
   EXPECT_FALSE(windows_.form5.Visible());
   EXPECT_FALSE(windows_.form3.Visible());
   EXPECT_GT(services_.clipboard.History().size(), commands) << "the sentence's fix went to the map";
+}
+
+using monitor::testing::NmeaSentence;
+
+// As live: a receiver's GGA, GSA and GSV fill the windows, its RMC keeps them.
+TEST_F(Playback, AFullNmeaReceiverFillsTheWindowsAsLive) {
+  Play(std::string(kRmc) + "\r\n" + NmeaSentence("GPGGA,123519,3539.491,N,13944.47,E,1,01,2.6,-3.0,M,,,,") + "\r\n" +
+       NmeaSentence("GPGSA,A,3,09,,,,,,,,,,,,3.0,2.6,1.5") + "\r\n" + NmeaSentence("GPGSV,1,1,01,09,88,089,31") + "\r\n" +
+       kRmc + "\r\n");
+  Tick();
+  EXPECT_FALSE(Main().satdisp.Enabled()) << "an RMC alone";
+  Tick();
+  EXPECT_TRUE(Main().ips3000disp.Enabled() && Main().satdisp.Enabled());
+  EXPECT_EQ(Main().Label15(3).Caption(), " -0003m");
+  Tick();
+  Tick();
+  windows_.form3.Show();
+  EXPECT_EQ(Tick(), kRmc);
+  EXPECT_TRUE(windows_.form3.Visible()) << "the RMC keeps the window";
+  EXPECT_EQ(windows_.form3.Label6(0).Caption(), "SV  9");
+  EXPECT_EQ(windows_.form3.Label9(0).BackColor(), monitor::shade::kGreen);
+  EXPECT_EQ(windows_.form5.Label15(7).Caption(), "3 ");
+  EXPECT_EQ(Main().Label15(3).BackColor(), monitor::shade::kGreen);
 }
 
 TEST_F(Playback, SpeedChangesActOnARunningPlayback) {

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "monitor/program/command_line.h"
 #include "monitor/settings/kept_settings.h"
 #include "monitor/shared/run_state.h"
 #include "platform/forms/services/settings_store.h"
@@ -100,9 +101,9 @@ TEST(KeptSettingsLive, WithDefaultsTheKeptSettingsAreNotRead) {
   const char* none[] = {"rovantis"};
   const char* defaults[] = {"rovantis", "--defaults"};
   const char* other[] = {"rovantis", "--reset"};
-  EXPECT_EQ(monitor::StartSettingsFromArguments(1, none), monitor::StartSettings::Kept);
-  EXPECT_EQ(monitor::StartSettingsFromArguments(2, defaults), monitor::StartSettings::Defaults);
-  EXPECT_EQ(monitor::StartSettingsFromArguments(2, other), std::nullopt);
+  EXPECT_EQ(monitor::ReadCommandLine(1, none).start, monitor::StartSettings::Kept);
+  EXPECT_EQ(monitor::ReadCommandLine(2, defaults).start, monitor::StartSettings::Defaults);
+  EXPECT_EQ(monitor::ReadCommandLine(2, other).action, monitor::CommandLine::Action::Wrong);
 }
 
 constexpr char kDamaged[] = "\x00\xff[receiver\nspeed=\x01\x02\n";

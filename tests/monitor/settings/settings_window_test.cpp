@@ -191,21 +191,29 @@ TEST_F(SettingsWindow, ConfirmDuringPlaybackStoresTheSettingsAndLeavesThePortClo
   EXPECT_EQ(SerialProperty("BaudRate"), 2);
 }
 
-// Cancel reopens the port, unless a file plays: no line may be received
-// behind a playback.
+// Cancel, and the close box as cancel, reopen the port, unless a file
+// plays: no line may be received behind a playback.
 TEST_F(SettingsWindow, CancelReopensThePortUnlessAFilePlays) {
-  for (int state : {0, 1, 2}) {
-    SCOPED_TRACE(state == 0 ? "outside playback" : state == 1 ? "playback chosen, not started" : "a file plays");
-    RunState().PlaybackActive = state > 0 ? 1 : 0;
-    Main().Timer1.SetEnabled(state == 2);
-    GetRequests().clear();
-    Form2& f = Open();
-    f.Option8.SetValue(true);
-    f.Command2.Click();
-    EXPECT_EQ(GetRequests(), state == 2 ? Requests{"REQ_CLOSE"} : (Requests{"REQ_CLOSE", "REQ_OPEN", "REQ_RX_QUIET"}));
-    EXPECT_EQ(RunSettings().SelectedSpeed, "9600") << "no setting changes";
-    EXPECT_EQ(Main().Label3.BackColor(), state == 2 ? monitor::shade::kDarkOlive : monitor::shade::kYellow);
-    EXPECT_FALSE(windows_.form2.Loaded());
+  for (const bool closeBox : {false, true}) {
+    for (int state : {0, 1, 2}) {
+      SCOPED_TRACE(std::string(closeBox ? "close box, " : "cancel, ") +
+                   (state == 0 ? "outside playback" : state == 1 ? "playback chosen, not started" : "a file plays"));
+      RunState().PlaybackActive = state > 0 ? 1 : 0;
+      Main().Timer1.SetEnabled(state == 2);
+      Main().Label3.SetBackColor(monitor::shade::kDarkOlive);
+      GetRequests().clear();
+      Form2& f = Open();
+      f.Option8.SetValue(true);
+      if (closeBox) {
+        f.CloseRequested();
+      } else {
+        f.Command2.Click();
+      }
+      EXPECT_EQ(GetRequests(), state == 2 ? Requests{"REQ_CLOSE"} : (Requests{"REQ_CLOSE", "REQ_OPEN", "REQ_RX_QUIET"}));
+      EXPECT_EQ(RunSettings().SelectedSpeed, "9600") << "no setting changes";
+      EXPECT_EQ(Main().Label3.BackColor(), state == 2 ? monitor::shade::kDarkOlive : monitor::shade::kYellow);
+      EXPECT_FALSE(windows_.form2.Loaded());
+    }
   }
   Main().Timer1.SetEnabled(false);
 }
@@ -222,17 +230,6 @@ TEST_F(SettingsWindow, ScrollBarsStayChangedAfterCancelButTheTimerWaitsForAConfi
   EXPECT_EQ(RunState().LineCounters[monitor::kLinesSkipped], 0);
   EXPECT_EQ(Main().Label6.BackColor(), monitor::shade::kYellow);
   EXPECT_EQ(Open().Label2.Caption(), " 7");
-}
-
-TEST_F(SettingsWindow, ClosingFromTheSystemMenuRunsNoStep) {
-  Form2& f = Open();
-  f.Option8.SetValue(true);
-  f.CloseRequested();
-  EXPECT_FALSE(f.Loaded());
-  EXPECT_EQ(GetRequests(), Requests{"REQ_CLOSE"}) << "the port stays closed";
-  EXPECT_EQ(Main().Label3.BackColor(), monitor::shade::kDarkOlive);
-  EXPECT_EQ(Main().Label6.BackColor(), monitor::shade::kDarkOlive);
-  EXPECT_EQ(RunSettings().SelectedSpeed, "9600");
 }
 
 TEST_F(SettingsWindow, TheClockIsSetFromTheLatestJapanTimeWithItsCentury) {

@@ -125,8 +125,8 @@ std::string ClipOf(const forms::Form& form, const forms::ControlDesign& row, QWi
 }
 
 TEST_P(CaptionDrawing, EveryFixedCaptionFitsItsControlAtItsFont) {
-  forms::Form* forms[] = {&windows_.form1, &windows_.form2, &windows_.form3, &windows_.form4,
-                          &windows_.form5, &windows_.form6, &windows_.form7};
+  forms::Form* forms[] = {&windows_.form1, &windows_.form2, &windows_.form3, &windows_.form4, &windows_.form5,
+                          &windows_.form6, &windows_.form7, &windows_.form8, &windows_.form9};
   int checked = 0;
   for (forms::Form* form : forms) {
     for (const forms::ControlDesign& row : form->Design().controls) {

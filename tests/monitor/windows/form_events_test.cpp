@@ -23,6 +23,7 @@ struct Reception final : monitor::ReceptionEvents {
   void Rs232c1_Error(std::int16_t&) override { calls.push_back("reception Rs232c1_Error"); }
   void Rs232c1_Transmit(std::string&) override { calls.push_back("reception Rs232c1_Transmit"); }
   void endope_Click() override { calls.push_back("reception endope_Click"); }
+  void tmrSpeedHunt_Timer() override { calls.push_back("reception tmrSpeedHunt_Timer"); }
 };
 
 struct Recording final : monitor::RecordingEvents {
@@ -60,6 +61,7 @@ struct Settings final : monitor::SettingsEvents {
   void HScroll2_Change() override { calls.push_back("settings HScroll2_Change"); }
   void Command1_Click() override { calls.push_back("settings Command1_Click"); }
   void Command2_Click() override { calls.push_back("settings Command2_Click"); }
+  void Form_QueryUnload(int&, int) override { calls.push_back("settings Form_QueryUnload"); }
 };
 
 class FormEvents : public ::testing::Test {
@@ -99,6 +101,7 @@ TEST_F(FormEvents, EachHandlerReachesItsPartUnderItsOwnName) {
       {[&] { f1.Rs232c1_Error(code); }, "reception Rs232c1_Error"},
       {[&] { f1.Rs232c1_Transmit(block); }, "reception Rs232c1_Transmit"},
       {[&] { f1.endope.Click(); }, "reception endope_Click"},
+      {[&] { f1.tmrSpeedHunt_Timer(); }, "reception tmrSpeedHunt_Timer"},
       {[&] { f1.loadfile.Click(); }, "recording loadfile_Click"},
       {[&] { f1.newfile.Click(); }, "recording newfile_Click"},
       {[&] { f1.fileclose.Click(); }, "recording fileclose_Click"},
@@ -126,6 +129,7 @@ TEST_F(FormEvents, EachHandlerReachesItsPartUnderItsOwnName) {
       {[&] { f2.HScroll2_Change(); }, "settings HScroll2_Change"},
       {[&] { f2.Command1_Click(); }, "settings Command1_Click"},
       {[&] { f2.Command2_Click(); }, "settings Command2_Click"},
+      {[&] { f2.Form_QueryUnload(cancel, 0); }, "settings Form_QueryUnload"},
   };
   for (const Row& row : rows) {
     calls_.clear();

@@ -158,8 +158,8 @@ std::vector<std::pair<std::string, QString>> TextsOfAllWindows(Language language
   monitor_test::InstalledFakeSerialControls controls;
   forms::TestServices services;
   monitor::Windows windows;
-  forms::Form* all[] = {&windows.form1, &windows.form2, &windows.form3, &windows.form4,
-                        &windows.form5, &windows.form6, &windows.form7};
+  forms::Form* all[] = {&windows.form1, &windows.form2, &windows.form3, &windows.form4, &windows.form5,
+                        &windows.form6, &windows.form7, &windows.form8, &windows.form9};
   std::vector<std::pair<std::string, QString>> texts;
   for (forms::Form* form : all) {
     form->Show();

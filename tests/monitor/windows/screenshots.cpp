@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
     monitor_test::InstalledFakeSerialControls controls;
     forms::TestServices services;
     monitor::Windows windows;
-    forms::Form* all[] = {&windows.form1, &windows.form2, &windows.form3, &windows.form4,
-                          &windows.form5, &windows.form6, &windows.form7};
+    forms::Form* all[] = {&windows.form1, &windows.form2, &windows.form3, &windows.form4, &windows.form5,
+                          &windows.form6, &windows.form7, &windows.form8, &windows.form9};
     for (forms::Form* form : all) ok = Shoot(*form, out / (std::string(form->Name()) + ".png")) && ok;
 
     FillMainWindow(windows.form1);

@@ -76,6 +76,32 @@ TEST(ResolvePortPath, UsesTheLinkElseTheSerialPort) {
   std::free(real);
 }
 
+// --device for this run stands in for COM1's link only, and also for a link
+// that would be refused.
+TEST(PortPathForRun, TheRunsDeviceIsCom1Only) {
+  ConfigHome home;
+  home.Link(1, "/dev/ttyUSB0");
+  home.Link(2, "/dev/ttyUSB1");
+  struct Row {
+    int port;
+    const char* runDevice;
+    const char* expected;
+  } const rows[] = {
+      {1, "/dev/ttyACM0", "/dev/ttyACM0"}, {1, "gpsd://host:2947", "gpsd://host:2947"},
+      {1, "", "/dev/ttyUSB0"},            {1, nullptr, "/dev/ttyUSB0"},
+      {2, "/dev/ttyACM0", "/dev/ttyUSB1"}, {3, "/dev/ttyACM0", "/dev/ttyS2"},
+  };
+  for (const Row& row : rows) {
+    const PortPath path = PortPathForRun(row.port, row.runDevice, home.Devices());
+    EXPECT_EQ(path.path, row.expected) << "COM" << row.port << " with " << (row.runDevice ? row.runDevice : "(unset)");
+    EXPECT_EQ(path.error, 0);
+  }
+  ASSERT_EQ(chmod(home.Devices().c_str(), 0770), 0);
+  EXPECT_EQ(PortPathForRun(1, "/dev/ttyACM0", home.Devices()).path, "/dev/ttyACM0");
+  EXPECT_EQ(PortPathForRun(1, nullptr, home.Devices()).error, kCommErrUnsafeLink);
+  ASSERT_EQ(chmod(home.Devices().c_str(), 0700), 0);
+}
+
 TEST(ResolvePortPath, RefusesALinkAnotherUserCouldHavePlaced) {
   ConfigHome home;
   home.Link(1, "/dev/ttyUSB0");

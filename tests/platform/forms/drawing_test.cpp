@@ -34,7 +34,8 @@ void LetPaintsRun() {
 
 forms::DisplayList Cross(forms::Color colour) {
   return {Rgb(255, 255, 255),
-          {forms::DrawLines{{{0, 50.5}, {100, 50.5}}, {colour, 1}}, forms::DrawLines{{{50.5, 0}, {50.5, 100}}, {colour, 1}}}};
+          {forms::DrawLines{{{0, 50.5}, {100, 50.5}}, {colour, 1}},
+           forms::DrawLines{{{50.5, 0}, {50.5, 100}}, {colour, 1}}}};
 }
 
 TEST(Drawing, PaintsOncePerChangedPictureAndNeverForAnEqualOne) {
@@ -90,8 +91,8 @@ TEST(Drawing, EveryShapeKindPaintsInsideItsPlace) {
   const forms::Color ink = Rgb(0, 0, 255);
   std::vector<forms::Shape> shapes = {forms::DrawCircle{{20, 20}, 8, std::nullopt, ink},
                                       forms::DrawRect{60, 10, 20, 20, std::nullopt, ink}};
-  const forms::MarkShape marks[] = {forms::MarkShape::Circle,     forms::MarkShape::Square,
-                                    forms::MarkShape::Diamond,    forms::MarkShape::TriangleUp,
+  const forms::MarkShape marks[] = {forms::MarkShape::Circle,       forms::MarkShape::Square,
+                                    forms::MarkShape::Diamond,      forms::MarkShape::TriangleUp,
                                     forms::MarkShape::TriangleDown, forms::MarkShape::Hexagon};
   for (int i = 0; i < 6; ++i) shapes.emplace_back(forms::DrawMark{{10.0 + 15 * i, 60}, marks[i], 10, ink, {ink, 1}});
   forms::DrawText text;

@@ -39,24 +39,35 @@ def ips(second, lat_tenths, lon_tenths, hemisphere="N", east_west="E"):
     return record, exact
 
 
+def sentence(body):
+    """The body between "$" and "*" with its checksum."""
+    checksum = 0
+    for c in body.encode("latin-1"):
+        checksum ^= c
+    return f"${body}*{checksum:02X}"
+
+
 def rmc(talker, time, lat_minutes, lon_minutes, decimals, ns="N", ew="E", status="A"):
     """A sentence with the position in minutes, written with `decimals` decimals."""
     def field(minutes, degree_digits):
         d, m = divmod(minutes, 60)
         return f"{int(d):0{degree_digits}d}{m:0{3 + decimals}.{decimals}f}"
     lat, lon = field(lat_minutes, 2), field(lon_minutes, 3)
-    sentence = f"${talker}RMC,{time},{status},{lat},{ns},{lon},{ew},012.3,123.4,120695,003.1,W*00"
+    line = sentence(f"{talker}RMC,{time},{status},{lat},{ns},{lon},{ew},012.3,123.4,120695,003.1,W")
 
     def value(text, degree_digits):
         return int(text[:degree_digits]) + float(text[degree_digits:]) / 60
     # Minutes with k decimals are written with k + 2 decimals of a degree.
     exact = (value(lat, 2) * (-1 if ns == "S" else 1), value(lon, 3) * (-1 if ew == "W" else 1), decimals + 2)
-    return sentence, exact
+    return line, exact
 
 
 def make_input():
     """Lines with their line ends, the exact position of each fix, segments."""
     out, fixes, segments = [], [], []
+    # A damaged sentence (one bit flipped, the checksum kept): shown, never a point.
+    damaged = rmc("GP", "115959", 35 * 60 + 39.491, 139 * 60 + 44.47, 3)[0]
+    out.append(damaged[:18] + chr(ord(damaged[18]) ^ 4) + damaged[19:] + "\r\n")
     # A: IPS-3000 records as the monitor records them (CR LF, then CR LF).
     segment = []
     for i in range(30):
@@ -80,7 +91,9 @@ def make_input():
         line, exact = rmc("GP", f"1202{20 + i:02d}.50", 35 * 60 + 0.123456 * i, 0.5 + 0.00001 * i, 5)
         out.append(line + "\n")
         segment.append(exact)
-        out.append("$GPGGA,120220,3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,*00\r\nSONY01\r\n")
+        # The cycle's own GGA and GSA after the RMC: the point carries them.
+        out.append(sentence(f"GPGGA,1202{20 + i:02d}.50,3539.491,N,13944.47,E,1,05,1.5,12.0,M,,,,") + "\r\n")
+        out.append(sentence("GPGSA,A,3,01,02,03,04,05,,,,,,,,2.5,1.5,2.0") + "\r\nSONY01\r\n")
     segments.append(segment)
     out.append(rmc("GP", "120300", 0, 0, 3, status="V")[0] + "\r\n")
     # D: one point alone, west of Greenwich.
@@ -90,9 +103,9 @@ def make_input():
     return "".join(out), segments
 
 
-def run(args, data):
+def run(args, data, stderr=False):
     result = subprocess.run([TOOL, *args, *TODAY], input=data.encode("latin-1"), capture_output=True, check=True)
-    return result.stdout
+    return (result.stdout, result.stderr) if stderr else result.stdout
 
 
 def dms_of(item):
@@ -125,10 +138,12 @@ def main():
     # What the monitor shows for the same lines.
     shown = [json.loads(line) for line in run([], data).decode("utf-8").splitlines()]
     valid = [line for line in shown if line["kind"] in ("ips", "rmc") and line["valid"] == 1]
-    check(len(valid) == len(expected), f"{len(valid)} valid lines shown, {len(expected)} made")
+    check(len(valid) == len(expected) + 1, f"{len(valid)} valid lines shown, {len(expected)} made and 1 damaged")
+    valid = valid[1:]  # the damaged sentence is shown as the window shows it, but never tracked
 
     # GPX through GPSBabel: every point, its place and its UTC time.
-    gpx = run(["--gpx"], data)
+    gpx, told = run(["--gpx"], data, stderr=True)
+    check(b"1 sentences with a missing or wrong checksum left out" in told, f"not told on stderr: {told!r}")
     check(run(["--gpx", "--jst"], data) == gpx, "Japan time changes the GPX: its times are UTC whatever is shown")
     with open("track_read_back.gpx", "wb") as f:
         f.write(gpx)
@@ -175,7 +190,9 @@ def main():
               and float(time[6:]) == float(point["Time"][6:]),
               f"GeoJSON point {n}: {props['time']} against GPX {point['Date']} {point['Time']}")
         is_ips = n < len(segments[0]) or n == len(expected) - 1
-        check(("altitude" in props) == is_ips, f"GeoJSON point {n}: altitude only for the IPS-3000: {props}")
+        with_gga = len(segments[0]) + len(segments[1]) <= n < len(expected) - 1
+        check(("dop_class" in props) == is_ips and ("hdop" in props) != is_ips,
+              f"GeoJSON point {n}: DOP class for the IPS-3000, HDOP for NMEA: {props}")
         if is_ips:
             check(props["altitude"] == 123 and props["satellites_in_use"] == 5 and props["dop_class"] == "5",
                   f"GeoJSON point {n}: {props}")
@@ -183,6 +200,17 @@ def main():
         else:
             check(props["speed"] == round(12.3 * 1852 / 3600, 3) and props["course"] == 123.4,
                   f"GeoJSON point {n}: {props}")
+            values = (props["altitude"], props["satellites_in_use"], props["hdop"])
+            check(values == ((12, 5, 1.5) if with_gga else (None, None, None)),
+                  f"GeoJSON point {n}: the cycle's GGA {values}")
+    # GPX carries the same, with the GSA's fix and DOPs.
+    ns = "{http://www.topografix.com/GPX/1/1}"
+    gpx_points = ET.fromstring(gpx).findall(f".//{ns}trkpt")
+    first_gga = len(segments[0]) + len(segments[1])
+    extras = [(e.tag.removeprefix(ns), e.text) for e in gpx_points[first_gga]
+              if e.tag.startswith(ns) and e.tag != f"{ns}extensions"]
+    check(extras == [("ele", "12"), ("time", "1995-06-12T12:02:20.50Z"), ("fix", "3d"), ("sat", "5"),
+                     ("hdop", "1.5"), ("vdop", "2"), ("pdop", "2.5")], f"GPX point {first_gga}: {extras}")
     lines = [f for f in features if f["geometry"]["type"] == "LineString"]
     check([len(f["geometry"]["coordinates"]) for f in lines] == [len(s) for s in segments if len(s) > 1],
           f"LineStrings of {[len(f['geometry']['coordinates']) for f in lines]} positions")

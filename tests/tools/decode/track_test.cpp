@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ips_test_record.h"
+#include "nmea_test_sentence.h"
 #include "monitor/maplink/fix_position.h"
 #include "monitor/state/parsed_line.h"
 
@@ -31,9 +32,11 @@ class StringSink final : public ByteSink {
   std::string text;
 };
 
+using monitor::testing::NmeaSentence;
+
 std::string Rmc(std::string_view time, std::string_view status = "A", std::string_view date = "120695") {
-  return "$GNRMC," + std::string(time) + "," + std::string(status) + ",3539.4910,N,13944.4700,E,000.5,54.7," +
-         std::string(date) + ",003.1,W*6A";
+  return NmeaSentence("GNRMC," + std::string(time) + "," + std::string(status) + ",3539.4910,N,13944.4700,E,000.5,54.7," +
+                  std::string(date) + ",003.1,W");
 }
 
 std::string Ips(std::string_view fixTime, std::string_view hemisphere = "N") {
@@ -75,8 +78,11 @@ TEST(TrackTest, SegmentsEndAtAnInvalidFixOrAGapOfOverAMinute) {
        {Ips("950612b030405"), Ips("950612b030406", "n"), Ips("950612b030407")},
        {"begin", "[", "1995-06-12T03:04:05Z", "]", "[", "1995-06-12T03:04:07Z", "]", "end"}},
       {"a valid fix without a place breaks too",
-       {Rmc("120000"), "$GPRMC,120001,A,,,,,,,120695,,", Rmc("120002")},
+       {Rmc("120000"), NmeaSentence("GPRMC,120001,A,,,,,,,120695,,"), Rmc("120002")},
        {"begin", "[", "1995-06-12T12:00:00Z", "]", "[", "1995-06-12T12:00:02Z", "]", "end"}},
+      {"nor a sentence whose checksum is wrong or missing: it is left out",
+       {Rmc("120000"), Rmc("120001").substr(0, 66) + "*00", Rmc("120001").substr(0, 66), Rmc("120002")},
+       {"begin", "[", "1995-06-12T12:00:00Z", "1995-06-12T12:00:02Z", "]", "end"}},
       {"other lines and empty ones do not",
        {Rmc("120000"), "", "$GPGGA,120001,3539.491,N", "SONY01 too short", Rmc("120002")},
        {"begin", "[", "1995-06-12T12:00:00Z", "1995-06-12T12:00:02Z", "]", "end"}},
@@ -147,8 +153,7 @@ TEST(TrackTest, EveryOutputOfASentenceReadsItsDigitsAlike) {
       {"", "00'00'00'0", std::nullopt},           // no digit: no place for the track
   };
   for (const Row& r : rows) {
-    const std::string line =
-        "$GPRMC,123519,A," + r.latitude + ",N,13944.4700,E,000.5,54.7,120695,003.1,W";
+    const std::string line = NmeaSentence("GPRMC,123519,A," + r.latitude + ",N,13944.4700,E,000.5,54.7,120695,003.1,W");
     const monitor::LineResult result =
         monitor::DecodeRmcLine(monitor::ParsePlayedLine(line), monitor::Settings{}, monitor::DecodeContext(1995));
     ASSERT_TRUE(result.clipboard) << r.latitude;
@@ -180,7 +185,7 @@ TEST(TrackTest, GpxWritesTheSchemasElementsInItsOrder) {
             std::string::npos)
       << gpx;
   // GPX longitudes stop short of 180: the same meridian is -180.
-  const std::string east = Output(true, {"$GPRMC,120000,A,0000.000,N,18000.000,E,,,120695,,"});
+  const std::string east = Output(true, {NmeaSentence("GPRMC,120000,A,0000.000,N,18000.000,E,,,120695,,")});
   EXPECT_NE(east.find("<trkpt lat=\"0.00000\" lon=\"-180.00000\"><time>"), std::string::npos) << east;
   EXPECT_EQ(Output(true, {}).find("<trk>"), std::string::npos) << "no fix, no track";
 }
@@ -198,6 +203,34 @@ TEST(TrackTest, GeoJsonLineStringsAreTheSameWhenSpilled) {
   for (std::size_t at = 0; (at = kept.find("\"LineString\"", at)) != std::string::npos; ++at) ++lineStrings;
   EXPECT_EQ(lineStrings, 1u);
   EXPECT_NE(kept.find("\"segment\": 2, \"time\": \"1995-06-12T12:00:01Z\""), std::string::npos);
+}
+
+// A track across 180 degrees is cut there into a MultiLineString, both
+// parts meeting the meridian at the latitude where the step crosses it;
+// one that stays on its side keeps its LineString.
+TEST(TrackTest, GeoJsonLinesAreCutAtTheAntimeridian) {
+  const auto at = [](std::string_view time, std::string_view lat, std::string_view lon, std::string_view ew) {
+    return NmeaSentence("GPRMC," + std::string(time) + ",A," + std::string(lat) + ",N," + std::string(lon) + "," +
+                    std::string(ew) + ",000.5,54.7,120695,003.1,W");
+  };
+  const std::vector<std::string> westward = {at("120000", "1000.0000", "17959.9400", "E"),
+                                             at("120001", "1000.0600", "17959.9700", "W"),
+                                             at("120002", "1000.0600", "17959.9000", "W")};
+  const std::string cut = Output(false, westward);
+  EXPECT_NE(cut.find(R"({"type": "MultiLineString", "coordinates": [[[179.999000, 10.000000], [180.000000, 10.000667]], )"
+                     R"([[-180.000000, 10.000667], [-179.999500, 10.001000], [-179.998333, 10.001000]]]})"),
+            std::string::npos)
+      << cut;
+  EXPECT_EQ(Output(false, westward, 16), cut) << "the same when spilled";
+  const std::string eastward = Output(false, {westward[2], westward[1], westward[0]});
+  EXPECT_NE(eastward.find(R"([[[-179.998333, 10.001000], [-179.999500, 10.001000], [-180.000000, 10.000667]], )"
+                          R"([[180.000000, 10.000667], [179.999000, 10.000000]]])"),
+            std::string::npos)
+      << eastward;
+  const std::string near = Output(false, {at("120000", "1000.0000", "17959.9000", "E"), westward[0]});
+  EXPECT_NE(near.find(R"({"type": "LineString", "coordinates": [[179.998333, 10.000000], [179.999000, 10.000000]]})"),
+            std::string::npos)
+      << near;
 }
 
 }  // namespace

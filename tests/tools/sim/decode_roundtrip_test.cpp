@@ -10,6 +10,9 @@
 
 #include "monitor/display/line_decisions.h"
 #include "monitor/display/satellite_table.h"
+#include "monitor/maplink/fix_position.h"
+#include "monitor/maplink/geo_uri.h"
+#include "tools/decode/track.h"
 #include "tools/sim/ips_record_builder.h"
 #include "tools/sim/nmea_sentence.h"
 
@@ -52,6 +55,41 @@ struct Start {
   double lon;
   ips::DisplayMode mode;
 };
+
+// Where a record's position leaves the program as a number (geo:, GPX and
+// GeoJSON through the track), it is read in the record's own display mode:
+// each within one receiver unit of the true place, in either mode.
+TEST(SimThroughDecoder, BothDisplayModesGiveTheSamePlace) {
+  struct Place {
+    double lat, lon;
+  };
+  const Place places[] = {{35.658194, 139.741194}, {51.477928, -0.001545}, {0.004, 179.9999}, {89.99, -179.99}};
+  Receiver rx(ReceiverConfig{35.0, 139.0, 802926245, 11, 0, 0, 'A'});
+  Fix fix = rx.Next();
+  fix.valid = true;
+  for (const Place& p : places) {
+    fix.latDeg = p.lat;
+    fix.lonDeg = p.lon;
+    for (const ips::DisplayMode mode : {ips::DisplayMode::DegreesMinutesSeconds, ips::DisplayMode::DegreesDecimalMinutes}) {
+      const std::string record = ips::Record(fix, mode);
+      SCOPED_TRACE(record);
+      const double unit = mode == ips::DisplayMode::DegreesMinutesSeconds ? 1.0 / 36000 : 1.0 / 60000;
+      const auto degrees = [](const monitor::Coordinate& c) {
+        return static_cast<double>(c.scaled) / std::pow(10.0, c.decimals);
+      };
+      const std::optional<monitor::GeoPosition> fixPosition = monitor::IpsFixPosition(record);
+      const std::optional<decode::TrackPoint> point = decode::TrackPointOf(record, 1995);
+      ASSERT_TRUE(fixPosition && point);
+      for (const monitor::GeoPosition& at : {*fixPosition, point->position}) {
+        EXPECT_NEAR(degrees(at.latitude), p.lat, unit);
+        EXPECT_NEAR(degrees(at.longitude), p.lon, unit);
+      }
+      const std::string uri = monitor::GeoUri(*fixPosition);
+      EXPECT_NEAR(std::stod(uri.substr(4)), p.lat, unit) << uri;
+      EXPECT_NEAR(std::stod(uri.substr(uri.find(',') + 1)), p.lon, unit) << uri;
+    }
+  }
+}
 
 TEST(SimThroughDecoder, IpsRecordsShowTheSimulatedFix) {
   const Start starts[] = {{35.658, 139.741, ips::DisplayMode::DegreesMinutesSeconds},

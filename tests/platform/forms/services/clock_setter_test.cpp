@@ -45,6 +45,11 @@ TEST(SystemClockSetter, PassesTheInstantToTheSystemAsItIs) {
     gmtime_r(&sys.when.tv_sec, &back);
     EXPECT_EQ((DateTime{back.tm_year + 1900, back.tm_mon + 1, back.tm_mday, back.tm_hour, back.tm_min, back.tm_sec}), t);
   }
+  // The fraction of a second goes with it.
+  const auto whole = forms::ToSysSeconds({1995, 6, 13, 0, 0, 1});
+  ASSERT_TRUE(setter.Set(whole + std::chrono::milliseconds{750}));
+  EXPECT_EQ(sys.when.tv_sec, whole.time_since_epoch().count());
+  EXPECT_EQ(sys.when.tv_nsec, 750'000'000);
   EXPECT_TRUE(fakes.messageBox.GetShown().empty());
 }
 
@@ -53,7 +58,7 @@ TEST(SystemClockSetter, RefusalIsToldOnceAndAnsweredFalseEachTime) {
     int error;
     const char* mustContain;
   };
-  for (const Row& r : {Row{EPERM, "sudo setcap cap_sys_time+ep "}, Row{EINVAL, "EINVAL"}}) {
+  for (const Row& r : {Row{EPERM, "EPERM (1)"}, Row{EINVAL, "EINVAL"}}) {
     SCOPED_TRACE(r.mustContain);
     forms::TestServices fakes;
     FakeSetTime sys;
@@ -70,9 +75,17 @@ TEST(SystemClockSetter, RefusalIsToldOnceAndAnsweredFalseEachTime) {
   }
 }
 
-TEST(SystemClockSetter, TheGrantCommandNamesThisProgram) {
-  const std::string text = forms::ClockRefusalText(EPERM, "/opt/rovantis/bin/rovantis");
-  EXPECT_NE(text.find("sudo setcap cap_sys_time+ep /opt/rovantis/bin/rovantis\n\r"), std::string::npos) << text;
+// No notice tells the user to give the program file a capability any more:
+// without the right the time service is asked instead.
+TEST(SystemClockSetter, NoNoticeAdvisesAFileCapability) {
+  using Outcome = forms::TimeService::Outcome;
+  for (const std::string& text :
+       {forms::ClockRefusalText(EPERM), forms::ClockServiceText(Outcome::NtpSynchronized, ""),
+        forms::ClockServiceText(Outcome::Refused, "org.freedesktop.DBus.Error.AccessDenied: Permission denied"),
+        forms::ClockServiceText(Outcome::Unreachable, "")}) {
+    EXPECT_EQ(text.find("setcap"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("このお知らせは一度だけ表示します。")) << text;
+  }
 }
 
 TEST(SystemClockSetter, WithoutAMessageBoxTheRefusalGoesToStandardError) {
@@ -86,7 +99,7 @@ TEST(SystemClockSetter, WithoutAMessageBoxTheRefusalGoesToStandardError) {
   EXPECT_FALSE(setter.Set(forms::ToSysSeconds({2024, 1, 15, 10, 0, 0})));
   const std::string err = testing::internal::GetCapturedStderr();
   forms::InstallServices(previous);
-  EXPECT_NE(err.find("CAP_SYS_TIME"), std::string::npos) << err;
+  EXPECT_NE(err.find("EPERM"), std::string::npos) << err;
 }
 
 }  // namespace

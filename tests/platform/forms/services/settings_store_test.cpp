@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -108,6 +109,52 @@ TEST_F(SettingsStore, ARenameThatFailsLeavesTheOldFileAndNoTemporary) {
   EXPECT_NE(store.Write({{"receiver/port", "COM3:"}}), "");
   std::vector<std::string> names = FilesInFolder();
   EXPECT_EQ(names, std::vector<std::string>{"rovantis.conf"}) << "the temporary file is removed";
+}
+
+// Settings kept with the dotfiles: rovantis.conf is a link. The write goes
+// to the link's final target, atomically in the target's folder; the link
+// stays as it is. A link to nothing is left alone and nothing is kept.
+TEST_F(SettingsStore, ALinkIsWrittenThroughToItsTargetAndADanglingOneIsLeft) {
+  struct Row {
+    const char* what;
+    const char* linkText;  // relative to the settings folder, or absolute
+    const char* written;   // the file that gets the values, below folder_; "" for none
+  } const rows[] = {
+      {"absolute link", "@/dotfiles/rovantis.conf", "dotfiles/rovantis.conf"},
+      {"relative link", "../dotfiles/rovantis.conf", "dotfiles/rovantis.conf"},
+      {"link to a link", "../dotfiles/current.conf", "dotfiles/rovantis.conf"},
+      {"dangling link", "../dotfiles/missing.conf", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "dotfiles");
+    fs::create_directories(fs::path(path_).parent_path());
+    std::ofstream(folder_ / "dotfiles/rovantis.conf") << "[receiver]\nport=COM1:\n";
+    fs::create_symlink("rovantis.conf", folder_ / "dotfiles/current.conf");
+    std::string linkText = row.linkText;
+    if (linkText[0] == '@') linkText = folder_.string() + linkText.substr(1);
+    fs::create_symlink(linkText, path_);
+
+    forms::IniSettingsStore store(path_);
+    const std::string problem = store.Write({{"receiver/port", "COM3:"}});
+    ASSERT_TRUE(fs::is_symlink(path_)) << "the link stays a link";
+    EXPECT_EQ(fs::read_symlink(path_).string(), linkText);
+    std::vector<std::string> dotfiles;
+    for (const auto& e : fs::directory_iterator(folder_ / "dotfiles")) dotfiles.push_back(e.path().filename());
+    std::sort(dotfiles.begin(), dotfiles.end());
+    EXPECT_EQ(dotfiles, (std::vector<std::string>{"current.conf", "rovantis.conf"})) << "no temporary left, nothing made";
+    EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"rovantis.conf"});
+    if (*row.written == '\0') {
+      EXPECT_NE(problem, "");
+      EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
+      EXPECT_NE(problem.find(path_), std::string::npos) << problem;
+      continue;
+    }
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(store.Read().values, (forms::KeptValues{{"receiver/port", "COM3:"}}));
+    EXPECT_FALSE(fs::is_symlink(folder_ / row.written)) << "the target is replaced by a file";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,167 @@
+#include "monitor/pictures/scatter_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "monitor/pictures/picture_text.h"
+#include "monitor/state/shades.h"
+#include "platform/forms/services/translation.h"
+
+namespace monitor::pictures {
+namespace {
+
+using forms::DrawCircle;
+using forms::DrawLines;
+using forms::DrawRect;
+using forms::DrawText;
+using forms::Pen;
+using forms::PointF;
+
+const forms::Color kGround = shade::kDarkGrey;
+const forms::Color kPlot = forms::Rgb(0, 0, 0);
+const forms::Color kAxis = shade::kGrey;
+const forms::Color kInk = shade::kWhite;
+const forms::Color kDot = shade::kCyan;
+const forms::Color kNewest = shade::kYellow;
+const forms::Color kCep50 = shade::kGreen;
+const forms::Color kCep95 = shade::kYellow;
+
+DrawText Text(PointF at, std::string text, double points, forms::Alignment align = forms::Alignment::Left,
+              forms::Color colour = kInk) {
+  return TextAt(at, std::move(text), points, colour, align);
+}
+
+// "0.5 m", "12.3 m", "1.2 km".
+std::string Metres(double m) {
+  char text[32];
+  if (m >= 1000) {
+    std::snprintf(text, sizeof text, "%.1f km", m / 1000);
+  } else if (m >= 100) {
+    std::snprintf(text, sizeof text, "%.0f m", m);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f m", m);
+  }
+  return text;
+}
+
+std::string Degrees(double deg, char positive, char negative) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6f°%c", std::abs(deg), deg < 0 ? negative : positive);
+  return text;
+}
+
+// 1-2-5 steps: the smallest at least `m`, or the largest at most `m`.
+double StepAtLeast(double m) {
+  double decade = std::pow(10.0, std::floor(std::log10(m)));
+  for (;;) {
+    for (const double f : {1.0, 2.0, 5.0}) {
+      if (f * decade >= m * (1 - 1e-12)) return f * decade;
+    }
+    decade *= 10;
+  }
+}
+
+double StepAtMost(double m) {
+  double decade = std::pow(10.0, std::floor(std::log10(m)));
+  for (;;) {
+    for (const double f : {5.0, 2.0, 1.0}) {
+      if (f * decade <= m * (1 + 1e-12)) return f * decade;
+    }
+    decade /= 10;
+  }
+}
+
+}  // namespace
+
+void FixHistory::Add(LatLon fix) {
+  fixes_.push_back(fix);
+  if (fixes_.size() > kMaxFixes) fixes_.pop_front();
+}
+
+std::vector<LatLon> FixHistory::Newest(std::size_t count) const {
+  const std::size_t n = std::min(count, fixes_.size());
+  return {fixes_.end() - static_cast<std::ptrdiff_t>(n), fixes_.end()};
+}
+
+double FittingHalfWidth(double spreadM) { return StepAtLeast(std::max(1.0, spreadM * 1.1)); }
+
+double NextHalfWidth(std::optional<double> currentM, double spreadM) {
+  const double fitting = FittingHalfWidth(spreadM);
+  return currentM ? std::max(*currentM, fitting) : fitting;
+}
+
+double ScaleBarMetres(double halfWidthM) { return StepAtMost(halfWidthM / 4); }
+
+forms::DisplayList ScatterPicture(const std::optional<Scatter>& scatter, double halfWidthM,
+                                  const ScatterLayout& layout) {
+  forms::DisplayList list{kGround, {}};
+  std::vector<forms::Shape>& out = list.shapes;
+  out.reserve(32 + (scatter ? scatter->offsets.size() + 2 : 0));
+  const PointF c = layout.centre;
+  const double r = layout.radius;
+  out.emplace_back(DrawRect{c.x - r, c.y - r, 2 * r, 2 * r, Pen{kAxis, 1}, kPlot});
+  out.emplace_back(DrawLines{{{c.x - r, c.y}, {c.x + r, c.y}}, Pen{kAxis, 1, true}});
+  out.emplace_back(DrawLines{{{c.x, c.y - r}, {c.x, c.y + r}}, Pen{kAxis, 1, true}});
+  out.emplace_back(Text({c.x, c.y - r - 9}, "N", 10, forms::Alignment::Center));
+  const double textTop = c.y + r + 14;
+  if (!scatter) {
+    out.emplace_back(Text(c, forms::Tr("Form9", "有効な測位がありません"), 10, forms::Alignment::Center));
+    return list;
+  }
+  const double pixelsPerM = r / halfWidthM;
+  const auto place = [&](const PlaneOffset& o) {
+    return PointF{c.x + o.eastM * pixelsPerM, c.y - o.northM * pixelsPerM};
+  };
+  const bool moving = scatter->spreadM > kTrackSpreadM;
+  if (moving) {
+    DrawLines track{{}, Pen{kDot, 1}};
+    track.points.reserve(scatter->offsets.size());
+    for (const PlaneOffset& o : scatter->offsets) track.points.push_back(place(o));
+    out.emplace_back(std::move(track));
+  }
+  for (const PlaneOffset& o : scatter->offsets) out.emplace_back(DrawCircle{place(o), 1.6, std::nullopt, kDot});
+  out.emplace_back(DrawCircle{place(scatter->offsets.back()), 4, Pen{kPlot, 1}, kNewest});
+  if (!moving) {
+    struct Ring {
+      double radiusM;
+      forms::Color colour;
+      const char* name;
+    };
+    for (const Ring& ring0 : {Ring{scatter->cep50M, kCep50, "CEP50"}, Ring{scatter->cep95M, kCep95, "CEP95"}}) {
+      const auto& [radiusM, colour, name] = ring0;
+      const double ring = std::min(radiusM * pixelsPerM, r * 1.5);
+      out.emplace_back(DrawCircle{c, ring, Pen{colour, 1.5}, std::nullopt});
+      const double along = ring / std::sqrt(2.0);
+      out.emplace_back(Text({c.x + along + 3, c.y - along - 7}, std::string(name) + " " + Metres(radiusM), 8,
+                            forms::Alignment::Left, colour));
+    }
+  }
+  // The scale bar in the plot's lower left corner.
+  const double barM = ScaleBarMetres(halfWidthM);
+  const double barLeft = c.x - r + 10, barY = c.y + r - 12, barRight = barLeft + barM * pixelsPerM;
+  out.emplace_back(
+      DrawLines{{{barLeft, barY - 4}, {barLeft, barY}, {barRight, barY}, {barRight, barY - 4}}, Pen{kInk, 1.5}});
+  out.emplace_back(Text({(barLeft + barRight) / 2, barY - 9}, Metres(barM), 8, forms::Alignment::Center));
+
+  out.emplace_back(Text({c.x - r, textTop},
+                        forms::Fill(forms::Tr("Form9", "平均 %1 %2"),
+                                    {Degrees(scatter->mean.latDeg, 'N', 'S'), Degrees(scatter->mean.lonDeg, 'E', 'W')}),
+                        9));
+  out.emplace_back(Text({c.x - r, textTop + 16},
+                        forms::Fill(forms::Tr("Form9", "測位数 %1  広がり %2"),
+                                    {std::to_string(scatter->count), Metres(scatter->spreadM)}),
+                        9));
+  if (moving) {
+    out.emplace_back(Text({c.x - r, textTop + 32}, forms::Tr("Form9", "移動中: 軌跡を表示しています"), 9,
+                          forms::Alignment::Left, kNewest));
+  } else {
+    out.emplace_back(Text(
+        {c.x - r, textTop + 32},
+        forms::Fill(forms::Tr("Form9", "CEP50 %1  CEP95 %2"), {Metres(scatter->cep50M), Metres(scatter->cep95M)}), 9));
+  }
+  return list;
+}
+
+}  // namespace monitor::pictures

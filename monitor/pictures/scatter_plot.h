@@ -1,0 +1,57 @@
+#pragma once
+// The scatter window's picture: the last valid fixes as dots in metres
+// east and north of their mean, the newest highlighted, rings at CEP50 and
+// CEP95, a scale bar, the mean and the count. A moving receiver (spread
+// beyond kTrackSpreadM) is shown as its track: the same dots, joined.
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "monitor/pictures/scatter_stats.h"
+#include "platform/forms/drawing.h"
+
+namespace monitor::pictures {
+
+// The fixes the window may show: the newest kMaxFixes, oldest first.
+class FixHistory {
+ public:
+  static constexpr std::size_t kMaxFixes = 3600;
+  void Add(LatLon fix);
+  void Clear() { fixes_.clear(); }
+  std::size_t Size() const { return fixes_.size(); }
+  // The newest `count` (all when fewer), oldest first.
+  std::vector<LatLon> Newest(std::size_t count) const;
+
+ private:
+  std::deque<LatLon> fixes_;
+};
+
+// The window's choice of how many fixes it shows.
+inline constexpr int kFixCounts[] = {60, 600, 3600};
+
+// Beyond this spread the receiver moves: the track is shown.
+inline constexpr double kTrackSpreadM = 300;
+
+// The plot's half width in metres: a 1-2-5 step that holds the spread with
+// a margin. Zooming out follows the spread at once; zooming in waits for a
+// reset, so a steady picture does not jump with every fix.
+double FittingHalfWidth(double spreadM);
+double NextHalfWidth(std::optional<double> currentM, double spreadM);
+
+// The longest 1-2-5 length that is at most a quarter of the half width.
+double ScaleBarMetres(double halfWidthM);
+
+struct ScatterLayout {
+  double width = 360, height = 420;
+  forms::PointF centre{180, 170};
+  double radius = 150;  // pixels from the centre to the plot's edge (the half width)
+};
+
+// `halfWidthM` from NextHalfWidth; none of the scatter: no fix yet.
+forms::DisplayList ScatterPicture(const std::optional<Scatter>& scatter, double halfWidthM,
+                                  const ScatterLayout& layout = {});
+
+}  // namespace monitor::pictures

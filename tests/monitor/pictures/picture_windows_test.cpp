@@ -1,0 +1,209 @@
+// The sky and scatter windows in the monitor as the program runs it: opened
+// and closed from the menu, kept, drawn once per receiver cycle while shown
+// and never while hidden.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <cstdio>
+#include <string>
+
+#include "monitor/pictures/pictures_kept.h"
+#include "monitor/shared/receiver_cycle.h"
+#include "monitor/shared/run_state.h"
+#include "platform/forms/widget_access.h"
+#include "tests/monitor/receiver/live_monitor.h"
+
+namespace {
+
+using monitor_test::LiveMonitor;
+namespace key = monitor::pictures::kept_key;
+
+using monitor_test::MovingIpsRecord;
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+std::vector<monitor::SkySatellite> Sky(int cycle) {
+  std::vector<monitor::SkySatellite> sky;
+  for (int k = 0; k < 6; ++k) {
+    monitor::SkySatellite s;
+    s.prn = 3 + k;
+    s.elevation = (10 * k + cycle) % 90;
+    s.azimuth = (60 * k + 7 * cycle) % 360;
+    s.snr = 30 + k;
+    s.status = k < 4 ? monitor::SatelliteStatus::Used : monitor::SatelliteStatus::Measurable;
+    sky.push_back(s);
+  }
+  return sky;
+}
+
+bool Shows(forms::Drawing& d, std::string_view text) {
+  for (const forms::Shape& s : d.Picture().shapes) {
+    if (const auto* t = std::get_if<forms::DrawText>(&s); t && t->text.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::size_t Marks(forms::Drawing& d) {
+  std::size_t n = 0;
+  for (const forms::Shape& s : d.Picture().shapes) n += std::holds_alternative<forms::DrawMark>(s) ? 1 : 0;
+  return n;
+}
+
+TEST(PictureWindows, OpenedFromTheMenuDrawnPerCycleClosedByOffAndKept) {
+  LiveMonitor m;
+  ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
+  m.Start();
+  monitor::Form8& sky = m.windows->form8;
+  EXPECT_FALSE(sky.Loaded());
+  m.Form1().skydisp.Click();
+  ASSERT_TRUE(sky.Visible());
+  EXPECT_TRUE(Shows(sky.Picture1, "衛星が見えていません")) << "no satellite told yet";
+  EXPECT_EQ(m.services.settingsStore.kept.at(std::string(key::kSkyOpen)), "1");
+
+  monitor::RunState().receiver.sky = Sky(1);
+  monitor::NotifyReceiverCycle();
+  EXPECT_EQ(Marks(sky.Picture1), 6u + 6u) << "the legend and six satellites";
+  monitor::RunState().receiver.sky = std::vector<monitor::SkySatellite>{};
+  monitor::NotifyReceiverCycle();
+  EXPECT_EQ(Marks(sky.Picture1), 6u) << "no stale markers";
+  EXPECT_TRUE(Shows(sky.Picture1, "衛星が見えていません"));
+
+  sky.Command1.Click();
+  EXPECT_FALSE(sky.Visible());
+  EXPECT_EQ(m.services.settingsStore.kept.at(std::string(key::kSkyOpen)), "0");
+  EXPECT_TRUE(m.services.settingsStore.kept.count(std::string(key::kSkyPlace))) << "where it stood";
+}
+
+TEST(PictureWindows, AtMostOnePaintPerWindowPerCycleAndNoneWhileHidden) {
+  LiveMonitor m;
+  ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
+  m.Start();
+  m.Form1().skydisp.Click();
+  m.Form1().scatdisp.Click();
+  monitor::Form8& sky = m.windows->form8;
+  monitor::Form9& scatter = m.windows->form9;
+  Settle();
+  // Ten lines a cycle, as a receiver at ten sentences a second sends them:
+  // the windows paint at the cycle's end, once, never for the lines.
+  for (int cycle = 1; cycle <= 20; ++cycle) {
+    const std::uint64_t skyBefore = sky.Picture1.PaintCount(), scatterBefore = scatter.Picture1.PaintCount();
+    for (int line = 0; line < 10; ++line) {
+      ASSERT_TRUE(m.Receive(MovingIpsRecord(cycle * 10 + line)));
+      Settle();
+    }
+    EXPECT_EQ(sky.Picture1.PaintCount(), skyBefore) << "lines alone paint nothing, cycle " << cycle;
+    monitor::RunState().receiver.sky = Sky(cycle);
+    monitor::NotifyReceiverCycle();
+    monitor::NotifyReceiverCycle();  // two cycles' ends before the window system paints
+    Settle();
+    EXPECT_EQ(sky.Picture1.PaintCount(), skyBefore + 1) << "cycle " << cycle;
+    EXPECT_LE(scatter.Picture1.PaintCount(), scatterBefore + 1) << "cycle " << cycle;
+  }
+  EXPECT_GT(scatter.Picture1.PaintCount(), 10u);
+
+  sky.Command1.Click();
+  scatter.Command1.Click();
+  const std::uint64_t skyHidden = sky.Picture1.PaintCount(), scatterHidden = scatter.Picture1.PaintCount();
+  const forms::DisplayList shown = sky.Picture1.Picture();
+  for (int cycle = 21; cycle <= 25; ++cycle) {
+    monitor::RunState().receiver.sky = Sky(cycle);
+    monitor::NotifyReceiverCycle();
+    Settle();
+  }
+  EXPECT_EQ(sky.Picture1.PaintCount(), skyHidden);
+  EXPECT_EQ(scatter.Picture1.PaintCount(), scatterHidden);
+  EXPECT_EQ(sky.Picture1.Picture(), shown) << "a hidden window is not even given a picture";
+}
+
+TEST(PictureWindows, TheScatterGathersValidFixesWhileHiddenAndShowsTheChosenNumber) {
+  LiveMonitor m;
+  ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
+  m.Start();
+  for (int i = 0; i < 80; ++i) {
+    ASSERT_TRUE(m.Receive(MovingIpsRecord(i)));
+    monitor::NotifyReceiverCycle();
+  }
+  monitor::NotifyReceiverCycle();  // a cycle without a new fix adds none
+  ASSERT_EQ(monitor::RunState().validFixes, 80u);
+  EXPECT_FALSE(m.windows->form9.Loaded()) << "hidden: not even loaded";
+  m.Form1().scatdisp.Click();
+  monitor::Form9& scatter = m.windows->form9;
+  EXPECT_EQ(scatter.Combo1.Text(), "600");
+  EXPECT_TRUE(Shows(scatter.Picture1, "測位数 80")) << "all 80 within the newest 600";
+  scatter.Combo1.SetListIndex(0);
+  EXPECT_TRUE(Shows(scatter.Picture1, "測位数 60"));
+  EXPECT_EQ(m.services.settingsStore.kept.at(std::string(key::kScatterCount)), "60");
+  EXPECT_TRUE(Shows(scatter.Picture1, "CEP50"));
+}
+
+TEST(PictureWindows, KeptWindowsOpenWhereTheyStoodAndTheSettingsKeepThem) {
+  LiveMonitor m;
+  ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
+  m.services.settingsStore.kept = {{std::string(key::kSkyOpen), "1"},
+                                   {std::string(key::kSkyPlace), "1500,1200"},
+                                   {std::string(key::kScatterOpen), "0"},
+                                   {std::string(key::kScatterCount), "3600"}};
+  m.Start();
+  monitor::Form8& sky = m.windows->form8;
+  ASSERT_TRUE(sky.Visible());
+  EXPECT_EQ(sky.Geometry().left, 1500);
+  EXPECT_EQ(sky.Geometry().top, 1200);
+  EXPECT_FALSE(m.windows->form9.Visible());
+
+  // Confirming the settings window rewrites the file: the windows' keys stay.
+  m.Form1().setope.Click();
+  m.windows->form2.Command1.Click();
+  EXPECT_EQ(m.services.settingsStore.kept.at(std::string(key::kSkyOpen)), "1");
+  EXPECT_EQ(m.services.settingsStore.kept.at(std::string(key::kScatterCount)), "3600");
+  EXPECT_EQ(m.services.settingsStore.kept.at("receiver/port"), "COM1:");
+}
+
+// Both windows with a multi-GNSS sky and a standing receiver's fixes, kept
+// as pictures at ratio 1 and 2 (build/pictures/) for a look.
+TEST(PictureWindows, KeepsPicturesOfBothWindows) {
+  LiveMonitor m;
+  ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
+  m.Start();
+  for (int i = 0; i < 120; ++i) {
+    ASSERT_TRUE(m.Receive(MovingIpsRecord(i)));
+    monitor::NotifyReceiverCycle();
+  }
+  std::vector<monitor::SkySatellite> sky;
+  const monitor::Constellation systems[] = {monitor::Constellation::Gps, monitor::Constellation::Glonass,
+                                            monitor::Constellation::Galileo, monitor::Constellation::BeiDou,
+                                            monitor::Constellation::Qzss};
+  for (int k = 0; k < 20; ++k) {
+    monitor::SkySatellite s;
+    s.constellation = systems[k % 5];
+    s.prn = s.constellation == monitor::Constellation::Glonass ? 65 + k : 1 + k;
+    s.elevation = 5 + (k * 37) % 85;
+    s.azimuth = (k * 73) % 360;
+    s.snr = 20 + s.elevation.value() * 25 / 90;
+    s.status = static_cast<monitor::SatelliteStatus>((k * 5 + 5) % 6);
+    sky.push_back(s);
+  }
+  monitor::RunState().receiver.sky = sky;
+  m.Form1().skydisp.Click();
+  m.Form1().scatdisp.Click();
+  monitor::NotifyReceiverCycle();
+  Settle();
+  const QString folder = QString::fromUtf8(ROVANTIS_PICTURES_DIR);
+  QDir().mkpath(folder);
+  for (const auto& [form, name] : {std::pair<forms::Form*, const char*>{&m.windows->form8, "sky"},
+                                   std::pair<forms::Form*, const char*>{&m.windows->form9, "scatter"}}) {
+    QWidget* window = forms::inspect::ClientOf(*form);
+    for (const int ratio : {1, 2}) {
+      QImage image(window->size() * ratio, QImage::Format_RGB32);
+      image.setDevicePixelRatio(ratio);
+      window->render(&image);
+      const QString path = folder + "/" + name + (ratio == 2 ? "@2x" : "") + ".png";
+      EXPECT_TRUE(image.save(path)) << path.toStdString();
+    }
+  }
+}
+
+}  // namespace
