@@ -169,5 +169,21 @@ class EnglishWithTheSimulator(harness.SessionTest):
         self.assertEqual(monitor.quit(), 0)
 
 
+class LanguageOption(harness.SessionTest):
+    def test_only_ja_and_en_are_languages(self):
+        for value in ("de", ""):
+            with self.subTest(value=value):
+                run = subprocess.run([self.session.bin / "rovantis", f"--language={value}"], capture_output=True,
+                                     env=self.session.env, timeout=harness.DEADLINE)
+                self.assertEqual(run.returncode, 2)
+                self.assertIn(f"--language={value}: the language is ja or en", run.stderr.decode())
+                self.assertIn("usage: rovantis", run.stderr.decode())
+        # Taken before the other options: --help still answers, in English.
+        run = subprocess.run([self.session.bin / "rovantis", "--language", "ja", "--help"], capture_output=True,
+                             env=self.session.env, timeout=harness.DEADLINE)
+        self.assertEqual(run.returncode, 0)
+        self.assertIn("--language ja|en", run.stdout.decode())
+
+
 if __name__ == "__main__":
     harness.main()
