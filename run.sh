@@ -28,7 +28,7 @@ trap cleanup EXIT
 
 if [ $# -ge 1 ]; then
   ln -s "$(realpath "$1")" "$devices/com1"
-elif [ -x "$bin/rovantis-sim" ]; then
+else
   # IPS-3000 records when the settings choose it (9600 bit/s); with the NMEA
   # choice a multi-GNSS receiver at 19200 bit/s, which the monitor's speed
   # hunt finds, sending every system's satellites each second.
@@ -42,8 +42,4 @@ fi
 workdir=$root/build/run
 mkdir -p "$workdir"
 cd "$workdir"
-if [ -x "$bin/rovantis" ]; then
-  "$bin/rovantis"
-else
-  echo "The monitor is not built yet; built programs:" && ls "$bin"
-fi
+"$bin/rovantis"

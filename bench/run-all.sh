@@ -2,7 +2,7 @@
 # Runs every benchmark of the built programs and prints one table of figures,
 # each beside its reference measured in the same run. Not part of ./test.sh.
 #
-#   bench/run-all.sh [--quick] [--only latency,cpu,memory,startup,decode,playback]
+#   bench/run-all.sh [--quick] [--only latency,cpu,nmea,paints,memory,startup,decode,playback]
 #
 # --quick: 200 instead of 1000 records for the latency, 10 s CPU windows, a
 # 1-minute memory run instead of 10 minutes, a smaller decode file.

@@ -7,7 +7,7 @@
 //     that the content straddles the reader's 64 KiB chunk boundary; bits
 //     2..7 shift it (static file only)
 //   second byte, bit 0: grow the file while reading (append in slices);
-//     bits 1..7: where endOfFile calls come between the reads
+//     bits 1..7: where EndOfFile calls come between the reads
 //   third byte: the longest line kept, in units of 32 bytes (0: the default)
 //
 // Static file: the lines must equal the reference split, each cut to the
@@ -71,7 +71,7 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
-// Reads until end of file, calling endOfFile where `pattern` says and
+// Reads until end of file, calling EndOfFile where `pattern` says and
 // checking that it agrees with the read that follows.
 std::vector<std::string> ReadLines(forms::PosixFileTable& files, int number, unsigned pattern,
                                    std::size_t& calls) {

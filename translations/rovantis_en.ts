@@ -472,10 +472,6 @@
         <translation>is not a file.</translation>
     </message>
     <message>
-        <source>は大きすぎます。ヘルプファイルではありません。</source>
-        <translation>is too large to be a help file.</translation>
-    </message>
-    <message>
         <source>を開けません: %1</source>
         <translation>cannot be opened: %1</translation>
     </message>
@@ -566,6 +562,30 @@
     <message>
         <source>使い方: rovantis-help ヘルプファイル</source>
         <translation>Usage: rovantis-help HELPFILE</translation>
+    </message>
+    <message>
+        <source>は大きすぎます (%1 KiB まで)。ヘルプファイルではありません。</source>
+        <translation>is too large to be a help file (at most %1 KiB).</translation>
+    </message>
+    <message>
+        <source>（このトピックは長すぎるため、%1 行目から先は表示しません）</source>
+        <translation>(This topic is too long: from line %1 on it is not shown)</translation>
+    </message>
+    <message>
+        <source>（%1 行目からの表は %2 行、%3 個の欄があり、大きすぎるため表示しません）</source>
+        <translation>(The table from line %1 has %2 rows and %3 columns: too large to be shown)</translation>
+    </message>
+    <message>
+        <source>（ほかに %1 個の項目があります。目次から開けます）</source>
+        <translation>(%1 more topics: open them from the contents)</translation>
+    </message>
+    <message>
+        <source> ― </source>
+        <translation> - </translation>
+    </message>
+    <message>
+        <source>検索(&amp;N)</source>
+        <translation>Fi&amp;nd</translation>
     </message>
 </context>
 <context>

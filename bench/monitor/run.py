@@ -9,6 +9,7 @@ stderr as soon as it is measured.
 
 import argparse
 import contextlib
+import os
 import re
 import shutil
 import signal
@@ -303,6 +304,28 @@ def decode_throughput(quick):
     return dict(ours=int(rates["rovantis-decode"]), theirs=int(rates["gpsdecode -j"]))
 
 
+def paint_counts(build, count):
+    """Paint events per IPS-3000 record and per $GPRMC + $GPGGA block (build/bin/paint_count)."""
+    result = subprocess.run([str(build / "bin" / "paint_count"), str(count)], capture_output=True, text=True,
+                            timeout=600, env={**os.environ, "QT_QPA_PLATFORM": "offscreen"})
+    found = dict(re.findall(r"^(IPS-3000 record|\$GPRMC \+ \$GPGGA): ([0-9.]+) paint events", result.stdout, re.M))
+    if len(found) != 2:
+        raise RuntimeError(f"paint_count said: {result.stdout}{result.stderr}")
+    return dict(ips=float(found["IPS-3000 record"]), nmea=float(found["$GPRMC + $GPGGA"]))
+
+
+def nmea_beside_readers(build, seconds):
+    """bench/receiver/nmea-beside-ips.sh: the NMEA receiver's monitor beside the least and the floor reader."""
+    script = ROOT / "bench" / "receiver" / "nmea-beside-ips.sh"
+    result = subprocess.run(["xvfb-run", "-a", "bash", str(script), str(seconds)], capture_output=True, text=True,
+                            timeout=seconds + 300, env={**os.environ, "ROVANTIS_BUILD": str(build)})
+    shares = dict(re.findall(r"^(IPS-3000|NMEA at 9600|least reader|floor reader)[^:]*:\s+([0-9.]+)%",
+                             result.stdout, re.M))
+    if len(shares) != 4:
+        raise RuntimeError(f"nmea-beside-ips.sh said: {result.stdout}{result.stderr}")
+    return {k: float(v) / 100 for k, v in shares.items()}
+
+
 # --- table --------------------------------------------------------------------
 def main():
     # Leave through the normal path on either signal, so that every session
@@ -312,7 +335,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build")
     parser.add_argument("--quick", action="store_true", help="fewer records and a 1-minute memory run")
-    parser.add_argument("--only", default="", help="comma-separated: latency,cpu,memory,startup,decode,playback")
+    parser.add_argument("--only", default="",
+                        help="comma-separated: latency,cpu,nmea,paints,memory,startup,decode,playback")
     args = parser.parse_args()
     build = Path(args.build).resolve()
     only = set(filter(None, args.only.split(",")))
@@ -349,6 +373,20 @@ def main():
             row(f"CPU per fix against xgps, {names[kind]}, {rate}/s (median of {runs} side-by-side runs)",
                 f"{r['ratio']:.2f} x (this machine: {100 * r['ours']:.3f} %, {r['ours_ms']:.2f} ms a fix)",
                 f"xgps {100 * r['theirs']:.3f} %, {r['theirs_ms']:.2f} ms a fix", "<= 0.5 x")
+    if wanted("nmea"):
+        seconds = 20 if quick else 60
+        n = nmea_beside_readers(build, seconds)
+        row(f"CPU, NMEA receiver at 9600 bit/s, ten sentences (600 bytes) a second, every line handled ({seconds} s)",
+            f"{n['NMEA at 9600'] / n['floor reader']:.2f} x the floor reader, "
+            f"{n['NMEA at 9600'] / n['least reader']:.2f} x the least reader "
+            f"(this machine: {100 * n['NMEA at 9600']:.3f} %)",
+            f"floor reader {100 * n['floor reader']:.3f} %; least reader {100 * n['least reader']:.3f} %; "
+            f"IPS-3000 at one record a second {100 * n['IPS-3000']:.3f} %", "<= 1.2 x the floor reader")
+    if wanted("paints"):
+        pc = paint_counts(build, 200 if quick else 1000)
+        row("paint events (paint_count, four windows open)",
+            f"IPS-3000 record {pc['ips']:.1f}, $GPRMC + $GPGGA block {pc['nmea']:.1f}", "",
+            "<= 8 a record, <= 5 a block")
     if wanted("memory") or wanted("startup"):
         bare = bare_window(build, 5)
     if wanted("memory"):
@@ -361,7 +399,10 @@ def main():
     if wanted("startup"):
         st = monitor_startup(build, 5)
         row(f"start-up, exec to main window less the {st['wait']:g} s title wait",
-            f"{1000 * st['startup']:.0f} ms", f"bare Qt window {1000 * bare['startup']:.0f} ms", "")
+            f"{st['startup'] / bare['startup']:.2f} x the bare window "
+            f"({(st['startup'] + st['wait']) / (bare['startup'] + st['wait']):.3f} x with the wait on both; "
+            f"this machine: {1000 * st['startup']:.0f} ms)",
+            f"bare Qt window {1000 * bare['startup']:.0f} ms", "<= 1.1 x the bare window plus the wait")
     if wanted("decode"):
         d = decode_throughput(quick)
         if d is None:

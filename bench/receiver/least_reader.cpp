@@ -20,29 +20,24 @@
 #include <cstdio>
 #include <thread>
 
+#include "bench/receiver/reader_window.h"
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc != 2) {
     std::fprintf(stderr, "usage: bench-least-reader DEVICE\n");
     return 2;
   }
-  const int fd = open(argv[1], O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    std::perror(argv[1]);
-    return 1;
-  }
+  const int fd = bench::OpenLine(argv[1], O_NONBLOCK);
+  if (fd < 0) return 1;
   termios line{};
   tcgetattr(fd, &line);
   cfmakeraw(&line);
   tcsetattr(fd, TCSANOW, &line);
 
-  QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
   QWidget window;
   window.resize(505, 273);
-  auto* counter = new QLabel(QStringLiteral("0"), &window);
-  counter->setGeometry(8, 8, 129, 25);
-  counter->setAutoFillBackground(true);
-  counter->setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 13));
+  QLabel* counter = bench::FilledLabel(window, QRect(8, 8, 129, 25), QStringLiteral("0"));
   window.show();
 
   long lines = 0;

@@ -14,7 +14,7 @@ namespace monitor {
 using ClockInstant = std::chrono::sys_time<std::chrono::milliseconds>;
 
 struct DecodeContext {
-  // current_year comes from the run time's clock: it gives the century of
+  // currentYear comes from the run time's clock: it gives the century of
   // the receiver's two-digit years.
   explicit DecodeContext(int year) : currentYear(year) {}
 

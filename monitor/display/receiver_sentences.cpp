@@ -80,11 +80,12 @@ void RebuildSky(const SentenceMemory& memory, ReceiverView& view) {
   view.sky = std::move(sky);
 }
 
-void DropSilentTalkers(double now, SentenceMemory& memory, ReceiverView& view) {
+bool DropSilentTalkers(double now, SentenceMemory& memory, ReceiverView& view) {
   const auto silent = [&](const TalkerSky& t) { return Elapsed(t.heardAt, now) > kTalkerSilenceSeconds; };
-  if (std::none_of(memory.skies.begin(), memory.skies.end(), silent)) return;
+  if (std::none_of(memory.skies.begin(), memory.skies.end(), silent)) return false;
   std::erase_if(memory.skies, silent);
   RebuildSky(memory, view);
+  return true;
 }
 
 std::optional<FixMode> FixModeOf(std::string_view field) {
@@ -138,7 +139,8 @@ std::optional<int> Angle(std::string_view field, int low, int high) {
   return value;
 }
 
-void ApplyGsv(const nmea::Sentence& s, double now, SentenceMemory& memory, ReceiverView& view) {
+// True when a whole cycle replaced its talker's list.
+bool ApplyGsv(const nmea::Sentence& s, double now, SentenceMemory& memory, ReceiverView& view) {
   const std::array<char, 2> talker = TalkerOf(s.talker);
   const int groups = (s.count - kGsvFirstSatellite + 1) / kGsvGroup;
   const bool hasSignal = s.count >= kGsvFirstSatellite - 1 && (s.count - kGsvFirstSatellite + 1) % kGsvGroup == 1;
@@ -151,7 +153,7 @@ void ApplyGsv(const nmea::Sentence& s, double now, SentenceMemory& memory, Recei
   const bool fits = total && number && Between(*total, 1, kMostGsvMessages) && Between(*number, 1, *total);
   if (!fits) {
     if (cycle != memory.cycles.end()) memory.cycles.erase(cycle);
-    return;
+    return false;
   }
   if (*number == 1) {
     if (cycle == memory.cycles.end()) {
@@ -166,7 +168,7 @@ void ApplyGsv(const nmea::Sentence& s, double now, SentenceMemory& memory, Recei
   } else if (cycle == memory.cycles.end() || cycle->total != *total || cycle->received + 1 != *number) {
     // Out of order, a message lost: the cycle is not shown half.
     if (cycle != memory.cycles.end()) memory.cycles.erase(cycle);
-    return;
+    return false;
   }
   for (int g = 0; g < groups; ++g) {
     const int at = kGsvFirstSatellite + g * kGsvGroup;
@@ -182,7 +184,7 @@ void ApplyGsv(const nmea::Sentence& s, double now, SentenceMemory& memory, Recei
     cycle->satellites.push_back(sat);
   }
   cycle->received = *number;
-  if (*number < *total) return;
+  if (*number < *total) return false;
 
   auto sky = std::find_if(memory.skies.begin(), memory.skies.end(),
                           [&](const TalkerSky& t) { return t.talker == talker && t.signal == signal; });
@@ -196,6 +198,7 @@ void ApplyGsv(const nmea::Sentence& s, double now, SentenceMemory& memory, Recei
   sky->heardAt = now;
   memory.cycles.erase(cycle);
   RebuildSky(memory, view);
+  return true;
 }
 
 constexpr int ConstellationRank(Constellation c) { return static_cast<int>(c); }
@@ -254,7 +257,7 @@ SentenceEffect ApplySentence(const ParsedLine& line, double now, SentenceMemory&
   // The first sentence after another receiver's records: its view is that receiver's.
   if (!memory.heard) view = ReceiverView{};
   memory.heard = true;
-  DropSilentTalkers(now, memory, view);
+  effect.viewChanged = DropSilentTalkers(now, memory, view);
   effect.used = true;
   switch (line.kind) {
     case LineKind::Rmc:
@@ -265,17 +268,20 @@ SentenceEffect ApplySentence(const ParsedLine& line, double now, SentenceMemory&
     case LineKind::Gga:
       ApplyGga(line.sentence, memory, view);
       effect.cycleEnd = !memory.rmcHeard;
+      effect.viewChanged = true;
       break;
     case LineKind::Gsa:
       ApplyGsa(line.sentence, memory, view);
+      effect.viewChanged = true;
       break;
     case LineKind::Gsv:
-      ApplyGsv(line.sentence, now, memory, view);
+      if (ApplyGsv(line.sentence, now, memory, view)) effect.viewChanged = true;
       break;
     case LineKind::Ips:
     case LineKind::Other:
       break;
   }
+  if (!memory.fillsWindows) effect.viewChanged = true;  // the windows fill from now on
   memory.fillsWindows = true;
   return effect;
 }

@@ -44,7 +44,7 @@ struct TimeFieldText {
 };
 
 // The field's date and time as the monitor reads them (the century from
-// current_year); none when they are no real date and time. W is not read.
+// currentYear); none when they are no real date and time. W is not read.
 std::optional<forms::DateTime> ReceivedDateTime(std::string_view field, int currentYear);
 
 TimeFieldText FormatTimeField(std::string_view field, const Settings& settings,

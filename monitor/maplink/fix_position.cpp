@@ -61,7 +61,7 @@ std::optional<Coordinate> SentenceAngle(std::string_view field) {
   const int k = n.fractionDigits < kMaxMinuteDecimals ? n.fractionDigits : kMaxMinuteDecimals;
   const int decimals = k + 2;
   const std::int64_t minutesScaled = (n.whole % 100) * kPowers[k] + n.FractionIn(k);  // minutes * 10^k
-  // minutes_scaled / (60 * 10^k) degrees in units of 10^-(k+2): * 100 / 60, half up.
+  // minutesScaled / (60 * 10^k) degrees in units of 10^-(k+2): * 100 / 60, half up.
   return Coordinate{(n.whole / 100) * kPowers[decimals] + (minutesScaled * 200 + 60) / 120, decimals};
 }
 

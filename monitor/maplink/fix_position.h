@@ -30,7 +30,7 @@ bool IpsSecondsMode(std::string_view record);
 std::optional<GeoPosition> IpsFixPosition(std::string_view record);
 std::optional<GeoPosition> RmcFixPosition(const nmea::Sentence& sentence);
 
-// value rounded half away from zero to at most max_decimals, written with
+// value rounded half away from zero to at most maxDecimals, written with
 // its decimals and a "-" only when the written value is below zero:
 // "35.65819", "-0.50", "0.00000".
 void AppendDegrees(std::string& out, Coordinate value, int maxDecimals);

@@ -35,7 +35,7 @@ struct MapCommand {
 };
 
 // The position part is built for a valid fix, or for any fix when
-// ShowErrorData is on; otherwise it is empty. last_jst_time is the Japan
+// ShowErrorData is on; otherwise it is empty. LastJstTime is the Japan
 // time left by the line before, which gives the time label.
 MapCommand IpsMapCommand(std::string_view record, const Settings& settings,
                          const std::optional<forms::DateTime>& lastJstTime);

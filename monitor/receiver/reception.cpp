@@ -19,6 +19,8 @@ namespace {
 
 bool NmeaSelected() { return NmeaReceiverSelected(RunSettings().SelectedSpeed); }
 
+constexpr int kPortClosed = 1;  // the control's Status
+
 double Now() { return forms::GetServices().clock->SecondsSinceMidnight(); }
 
 }  // namespace
@@ -43,7 +45,10 @@ void ReceptionPart::FollowPortOpenings() {
   arrivals_.clear();
   arrivalBytes_ = 0;
   gapPending_ = false;
-  hunt_.Restart(PortOpenedAt(), form1().Rs232c1.Property("BaudRate"));
+  forms::CustomControl& port = form1().Rs232c1;
+  hunt_.Restart(PortOpenedAt(), port.Property("BaudRate"));
+  // gpsd has the line: its speed is not ours to find.
+  huntable_ = !PortLinkTarget(port.Property("PortName")).starts_with("gpsd:");
   NoteSpeedInUse(hunt_.Current().bitsPerSecond, false);
 }
 
@@ -146,7 +151,8 @@ void ReceptionPart::tmrSpeedHunt_Timer() {
     form1().tmrSpeedHunt.SetEnabled(false);
     return;
   }
-  if (handling_ || showingError_) return;
+  // A refused opening leaves the port closed: it is told, not hunted.
+  if (handling_ || showingError_ || form1().Rs232c1.Property("Status") == kPortClosed) return;
   FollowPortOpenings();
   HuntSpeed();
 }
@@ -155,7 +161,7 @@ void ReceptionPart::tmrSpeedHunt_Timer() {
 // line under way is then not whole. A kept speed that lost its sentences
 // is hunted anew, and the settings window says so.
 void ReceptionPart::HuntSpeed() {
-  if (!NmeaSelected() || !ReceptionMayRun() || DeviceGone()) return;
+  if (!NmeaSelected() || !huntable_ || !ReceptionMayRun() || DeviceGone()) return;
   const std::optional<LineSpeed> next = hunt_.Next(Now());
   if (!next) return;
   forms::CustomControl& port = form1().Rs232c1;

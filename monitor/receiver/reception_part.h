@@ -62,6 +62,7 @@ class ReceptionPart final : public ReceptionEvents {
   unsigned openingsSeen_ = 0;
   bool handling_ = false;                  // a line is being handled: later ones wait their turn
   bool showingError_ = false;              // a port error's message box is shown
+  bool huntable_ = true;                   // the port's speed is the receiver's, not a gpsd link's
   bool held_ = false;                      // the port holds its bytes until the lines waiting are handled
   std::optional<unsigned> goneAtOpening_;  // PortOpenings() when the device was told vanished
 };

@@ -93,16 +93,20 @@ SentenceEffect ApplyToView(const ParsedLine& line) {
   return ApplySentence(line, Now(), state.sentences, state.receiver);
 }
 
+// The texts need the date and the Japan time only, not the labels' colours.
 ReceiverTexts CurrentReceiverTexts() {
   const MonitorState& state = RunState();
-  return NmeaReceiverTexts(state.receiver, state.sentences, RunSettings(), CurrentContext());
+  DecodeContext context(forms::GetServices().clock->Now().year);
+  context.LastJstTime = state.LastJstTime;
+  return NmeaReceiverTexts(state.receiver, state.sentences, RunSettings(), context);
 }
 
 // GGA, GSA and GSV: the receiver's view, and its texts in the windows.
 int ReceiverStatusLineHandler(const ParsedLine& line) {
   const SentenceEffect effect = ApplyToView(line);
   if (!effect.used) return 0;
-  ApplyReceiverTexts(CurrentReceiverTexts());
+  // A GSV mid-cycle changes nothing shown: the windows are not touched.
+  if (effect.viewChanged) ApplyReceiverTexts(CurrentReceiverTexts());
   if (effect.cycleEnd) NotifyReceiverCycle();
   return 1;
 }

@@ -21,6 +21,8 @@ struct Settings {
   int SetPcClock = 0;       // set the computer's clock from the receiver's time
   int SkipInterval = 0;     // 0..499: lines skipped between two stored lines
   int PlaybackSpeed = 1;    // 1..10: playback ticks per second
+
+  bool operator==(const Settings&) const = default;
 };
 
 }  // namespace monitor

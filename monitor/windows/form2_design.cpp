@@ -40,10 +40,10 @@ std::vector<forms::ControlDesign> Controls() {
       {.kind = ControlKind::OptionButton, .name = "Option10", .in = {"Frame5"}, .at = {120, 360, 735, 270}, .caption = "UTC", .value = 1},
       {.kind = ControlKind::OptionButton, .name = "Option11", .in = {"Frame5"}, .at = {960, 360, 1335, 270}, .caption = forms::TrNoop("Form2", "JST換算")},
       {.kind = ControlKind::Label, .name = "Label1", .at = {120, 4800, 1935, 375}, .caption = forms::TrNoop("Form2", "ﾃﾞｰﾀｽｷｯﾌﾟ間隔"), .transparent = true},
-      {.kind = ControlKind::Label, .name = "Label2", .at = {2160, 4800, 855, 375}, .caption = "0", .font = Gothic(18), .align = Alignment::Right, .border = true, .transparent = true},
+      {.kind = ControlKind::Label, .name = "Label2", .at = {2160, 4800, 855, 375}, .caption = "0", .font = Gothic(18), .align = Alignment::Right, .border = true, .transparent = true, .labelledBy = {"Label1"}},
       {.kind = ControlKind::HScrollBar, .name = "HScroll1", .at = {3120, 4800, 3375, 375}, .value = 0, .min = 0, .max = 499, .smallChange = 1, .largeChange = 10, .accessibleName = forms::TrNoop("Form2", "ﾃﾞｰﾀｽｷｯﾌﾟ間隔")},
       {.kind = ControlKind::Label, .name = "Label3", .at = {120, 5280, 1935, 375}, .caption = forms::TrNoop("Form2", "記録再生ｽﾋﾟｰﾄﾞ"), .transparent = true},
-      {.kind = ControlKind::Label, .name = "Label4", .at = {2160, 5280, 855, 375}, .caption = "1", .font = Gothic(18), .align = Alignment::Right, .border = true, .transparent = true},
+      {.kind = ControlKind::Label, .name = "Label4", .at = {2160, 5280, 855, 375}, .caption = "1", .font = Gothic(18), .align = Alignment::Right, .border = true, .transparent = true, .labelledBy = {"Label3"}},
       {.kind = ControlKind::HScrollBar, .name = "HScroll2", .at = {3120, 5280, 3375, 375}, .value = 1, .min = 1, .max = 10, .smallChange = 1, .largeChange = 2, .accessibleName = forms::TrNoop("Form2", "記録再生ｽﾋﾟｰﾄﾞ")},
   };
 }

@@ -41,7 +41,8 @@ std::vector<forms::ControlDesign> Controls() {
   for (int row = 0; row < 5; ++row) {
     for (int k = 0; k < 8; ++k) {
       rows.push_back({.kind = ControlKind::Label, .name = kRowLabels[row], .index = k, .in = {"Frame1", k},
-                      .at = {120, 360 + 240 * row, 1695, 255}, .font = Gothic(12, true), .align = Alignment::Center});
+                      .at = {120, 360 + 240 * row, 1695, 255}, .font = Gothic(12, true), .align = Alignment::Center,
+                      .labelledBy = {k < 4 ? kUpperCaptionLabels[row] : kLowerCaptionLabels[row]}});
     }
   }
   for (int row = 0; row < 5; ++row) {

@@ -42,7 +42,7 @@ std::vector<forms::ControlDesign> Controls() {
                     .at = item.caption, .caption = item.text, .font = Gothic(13.5), .back = shade::kLightGrey});
     rows.push_back({.kind = ControlKind::Label, .name = "Label15", .index = item.index, .in = {"Frame2"},
                     .at = item.value, .font = Gothic(18), .back = shade::kGreen, .align = item.align,
-                    .border = item.border});
+                    .border = item.border, .labelledBy = {"Label4", item.index}});
   }
   rows.push_back({.kind = ControlKind::CommandButton, .name = "Command1", .in = {"Frame2"},
                   .at = {7320, 1800, 855, 390}, .caption = "OFF", .font = Gothic(12), .isCancel = true});

@@ -181,6 +181,11 @@ control_abi::Int16 GetCommError(control_abi::Int16 id, CommQueueStatus* status) 
   return static_cast<control_abi::Int16>(port->TakeErrors(status));
 }
 
+int CommGoneCause(control_abi::Int16 id) {
+  const auto port = Find(id);
+  return port ? port->GoneCause() : 0;
+}
+
 control_abi::Int16 ReadComm(control_abi::Int16 id, void* buffer, control_abi::Int16 size) {
   const auto port = Find(id);
   if (!port || !buffer || size <= 0) return 0;

@@ -233,6 +233,10 @@ control_abi::Int16 FlushComm(control_abi::Int16 id, control_abi::Int16 queue);
 // Returns the line error word (CommErrorBits) and clears it; fills `status`
 // when it is not nullptr.
 control_abi::Int16 GetCommError(control_abi::Int16 id, CommQueueStatus* status);
+// Once kCommErrDeviceGone was told: the errno of the call that found the
+// device gone (EIO for a pulled adapter, ECONNRESET for a reset connection),
+// or 0 where the line just ended (hang-up, end of file) or it is not gone.
+int CommGoneCause(control_abi::Int16 id);
 // Copies up to `size` bytes out of the receive queue and returns the count
 // (0 when none, or for an id not open). Line errors never make it negative:
 // they are reported by GetCommError alone, so no received byte is dropped.

@@ -264,7 +264,7 @@ void Port::Run() {
     std::array<pollfd, 2> fds{{{fd_, asked, 0}, {wake_, POLLIN, 0}}};
     if (poll(fds.data(), fds.size(), timeout) < 0) {
       if (errno == EINTR) continue;
-      if (Lost()) continue;
+      if (Lost(errno)) continue;
       return;
     }
     if (fds[1].revents & POLLIN) {
@@ -273,14 +273,17 @@ void Port::Run() {
     }
     const short events = fds[0].revents;
     const bool hungUp = events & (POLLHUP | POLLERR | POLLNVAL);
+    // errno is cleared first so that a line that ended without an error
+    // (end of file, hang-up) is told as 0, not as an older call's error.
+    errno = 0;
     const bool lost = (((events & POLLIN) || (hungUp && wantRead)) && !Receive(decoder, hungUp)) ||
                       (hungUp && !wantRead) || ((events & POLLOUT) && !Send());
-    if (lost && !Lost()) return;
+    if (lost && !Lost(errno)) return;
   }
 }
 
-bool Port::Lost() {
-  MarkGone();
+bool Port::Lost(int cause) {
+  MarkGone(cause);
   if (!gpsd_) return false;
   retrying_ = true;
   return true;
@@ -479,17 +482,24 @@ bool Port::Send() {
 
 // The device vanished (hang-up, adapter pulled, other side of a pty closed):
 // said once, then the thread ends, so nothing spins on a dead descriptor.
-void Port::MarkGone() {
+// `cause` is the failed call's errno, 0 where the line just ended.
+void Port::MarkGone(int cause) {
   bool notify = false;
   {
     std::lock_guard l(mu_);
     if (gone_) return;
     gone_ = true;
+    goneCause_ = cause;
     errors_ |= kCommErrDeviceGone;
     events_ |= eventMask_ & kCommEventError;
     notify = window_ != nullptr;
   }
   if (notify) Notify(control_abi::kCommNotifyEvent);
+}
+
+int Port::GoneCause() {
+  std::lock_guard l(mu_);
+  return goneCause_;
 }
 
 // A held received-character event rides on the next notice, and goes out

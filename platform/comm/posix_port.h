@@ -64,6 +64,7 @@ class Port {
   control_abi::UInt16 TakeErrors(CommQueueStatus* status);
   control_abi::Int16 Read(void* buffer, std::size_t size);
   control_abi::Int16 Write(const void* data, std::size_t size);
+  int GoneCause();  // see CommGoneCause
 
  private:
   static constexpr std::size_t kChunk = 4096;
@@ -75,13 +76,13 @@ class Port {
   control_abi::UInt16 QuietNotice(int& timeout);
   control_abi::UInt16 WithHeldEvent(control_abi::UInt16 flags);  // under mu_  // under mu_: a notice now, or shortens the poll's timeout
   bool Receive(MarkDecoder& decoder, bool hungUp);
-  bool Lost();         // the device vanished: whether the thread goes on (a gpsd server is tried again)
+  bool Lost(int cause);  // the device vanished (errno of the call that found it): whether the thread goes on (a gpsd server is tried again)
   bool TryGpsdAgain();  // waits for the next try; false once the port closes
   bool Send();
   void LookAtLine();  // the system's output count and CTS, for WatchOutput
   OutputStall::Verdict WatchOutput(int& timeout);  // under mu_
   void DropOutput(bool tell);
-  void MarkGone();
+  void MarkGone(int cause);
   control_abi::UInt16 NoteEvents(control_abi::UInt16 occurred);  // under mu_; returns the notification due
   void Notify(control_abi::UInt16 flags);
   void PostHeld(control_abi::UInt16 flags);  // notifyMu_ held
@@ -131,6 +132,7 @@ class Port {
   bool breakOn_ = false;
   bool resetDecoder_ = false;
   bool gone_ = false;
+  int goneCause_ = 0;  // errno of the call that found the device gone
   bool closing_ = false;
   std::chrono::steady_clock::time_point drainDeadline_;
 };

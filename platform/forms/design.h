@@ -100,6 +100,10 @@ struct ControlDesign {
   std::string_view className{};          // custom controls
   std::vector<SavedProperty> saved{};    // custom controls
   std::string_view accessibleName{};     // for a screen reader, where no caption names the control
+  // For a screen reader: the caption label that names this value (a label
+  // or text box); it reads the caption as name and this one's text as value.
+  ContainerRef labelledBy{};
+  bool readOnly = false;                 // text boxes: shown, never typed into
   bool elideLeft = false;                // labels: one line cut at the left (a path), tooltip the whole
 };
 

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTranslator>
 #include <QWindow>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <vector>
 #include <utility>
 
+#include "platform/forms/face_choice.h"
 #include "platform/forms/form_window.h"
 #include "platform/forms/services/translation.h"
 #include "platform/forms/twips.h"
@@ -41,10 +43,10 @@ void StopEventLoop() {
 }
 
 // The substitutions that make the designs' font names available, and the
-// window system's default font.
+// window system's default font; both are the installed Japanese face nearest
+// to the designs' metrics.
 constexpr const char* kGothicName = "ＭＳ ゴシック";
 constexpr const char* kDefaultFamily = "System";
-constexpr const char* kJapaneseFamily = "IPAGothic";
 constexpr double kDefaultPoints = 10.5;
 
 QPalette LightGreyPalette() {
@@ -273,8 +275,9 @@ Application::Application(int& argc, char** argv, std::string_view title, std::st
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setPalette(LightGreyPalette());
   QApplication::setQuitOnLastWindowClosed(false);
-  QFont::insertSubstitution(QString::fromUtf8(kGothicName), QString::fromUtf8(kJapaneseFamily));
-  QFont::insertSubstitution(QString::fromUtf8(kDefaultFamily), QString::fromUtf8(kJapaneseFamily));
+  const QString japanese = ChooseJapaneseFace();
+  QFont::insertSubstitution(QString::fromUtf8(kGothicName), japanese);
+  QFont::insertSubstitution(QString::fromUtf8(kDefaultFamily), japanese);
   QFont standard(QString::fromUtf8(kDefaultFamily));
   standard.setPointSizeF(kDefaultPoints);
   QApplication::setFont(standard);
@@ -301,7 +304,47 @@ int Run(Form& startup) {
   return code;
 }
 
-void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+namespace {
+
+// Holds back the windows' repaint requests while a handler lets messages
+// through, and posts them again for the event loop. A nested loop (a modal
+// box opened meanwhile) paints as always.
+class RepaintsHeldBack final : public QObject {
+ public:
+  RepaintsHeldBack() : loopLevel_(QThread::currentThread()->loopLevel()) { qApp->installEventFilter(this); }
+  ~RepaintsHeldBack() override { qApp->removeEventFilter(this); }
+  RepaintsHeldBack(const RepaintsHeldBack&) = delete;
+  RepaintsHeldBack& operator=(const RepaintsHeldBack&) = delete;
+
+  void PostAgain() {
+    qApp->removeEventFilter(this);
+    for (const QPointer<QObject>& window : held_) {
+      if (window) QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    }
+    held_.clear();
+  }
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::UpdateRequest || !watched->isWidgetType() ||
+        QThread::currentThread()->loopLevel() != loopLevel_) {
+      return false;
+    }
+    if (std::find(held_.begin(), held_.end(), watched) == held_.end()) held_.push_back(watched);
+    return true;
+  }
+
+ private:
+  int loopLevel_;
+  std::vector<QPointer<QObject>> held_;
+};
+
+}  // namespace
+
+void DoEvents() {
+  RepaintsHeldBack held;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  held.PostAgain();
+}
 
 void EndProgram(int exitCode) {
   program.exitCode = exitCode;

@@ -140,6 +140,8 @@ class Application {
 int Run(Form& startup);
 
 // Lets pending window messages run (events, timers, posted work), then returns.
+// Repaints wait for the event loop's next pass: a handler that lets messages
+// through after each line of a burst paints what the burst changed once.
 void DoEvents();
 // Ends the program: the event loop stops once the current handler returns,
 // and Run() returns `exitCode` (not 0 when the program ends on an error).

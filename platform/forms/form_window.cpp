@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/forms/accessibility.h"
 #include "platform/forms/drawing_widget.h"
 #include "platform/forms/services/translation.h"
 #include "platform/forms/twips.h"
@@ -122,6 +123,10 @@ QWidget* MakeTextBox(std::string_view form, const ControlDesign& row, QWidget* p
     w = new QLineEdit(DesignText(form, row.caption), parent);
   }
   SetColours(w, QPalette::Base, row.back, QPalette::Text, row.fore.value_or(Rgb(0, 0, 0)));
+  if (row.readOnly) {
+    if (auto* box = dynamic_cast<QPlainTextEdit*>(w)) box->setReadOnly(true);
+    if (auto* line = dynamic_cast<QLineEdit*>(w)) line->setReadOnly(true);
+  }
   return w;
 }
 
@@ -198,6 +203,16 @@ FormWindow::FormWindow(Form& form)
   SetTabChain();
   for (const ControlDesign& row : design_.controls) {
     if (auto it = widgets_.find({row.name, row.index}); it != widgets_.end()) ConnectEvents(row, it->second);
+  }
+  for (const ControlDesign& row : design_.controls) {
+    if (row.labelledBy.name.empty()) continue;
+    auto value = widgets_.find({row.name, row.index});
+    auto caption = widgets_.find({row.labelledBy.name, row.labelledBy.index});
+    if (value == widgets_.end() || caption == widgets_.end()) {
+      throw std::logic_error(std::string(design_.name) + ": " + KeyText({row.name, row.index}) + " labelled by " +
+                             KeyText({row.labelledBy.name, row.labelledBy.index}) + ", which is missing");
+    }
+    LinkCaption(value->second, caption->second);
   }
 }
 
@@ -292,7 +307,7 @@ void FormWindow::BuildControl(const ControlDesign& row) {
 }
 
 // The controls with a widget of their own rectangle, with their design
-// values; buildControl places them.
+// values; BuildControl places them.
 QWidget* FormWindow::MakeWidget(const ControlDesign& row, const ControlKey& key, QWidget* parent) {
   const std::string here = std::filesystem::current_path().string();
   switch (row.kind) {
@@ -426,10 +441,32 @@ void FormWindow::StackGraphicalControlsBelow() {
     widgets_.at({row->name, row->index})->lower();
   }
   for (const ControlDesign& row : design_.controls) {
-    if (row.kind == ControlKind::Label && row.border) {
-      static_cast<LabelWidget*>(widgets_.at({row.name, row.index}))->KeepBorderAboveLines();
-    }
+    if (row.kind != ControlKind::Label) continue;
+    auto* label = static_cast<LabelWidget*>(widgets_.at({row.name, row.index}));
+    label->SetCoveredMargins(MarginsCoveredByLines(label));
+    if (row.border) label->KeepBorderAboveLines();
   }
+}
+
+// The strips along a label's edges that lines stacked above it cover, as
+// bevels do.
+QMargins FormWindow::MarginsCoveredByLines(const QWidget* label) {
+  QMargins covered;
+  const QRect own = label->geometry();
+  bool above = false;
+  for (QObject* child : label->parentWidget()->children()) {
+    if (child == label) above = true;
+    auto* line = dynamic_cast<LineWidget*>(child);
+    if (!above || !line) continue;
+    QRect strip = (line->geometry() & own).translated(-own.topLeft());
+    if (strip.isEmpty()) continue;
+    const int w = own.width(), h = own.height();
+    if (strip.width() == w && strip.top() == 0) covered.setTop(std::max(covered.top(), strip.bottom() + 1));
+    if (strip.width() == w && strip.bottom() == h - 1) covered.setBottom(std::max(covered.bottom(), h - strip.top()));
+    if (strip.height() == h && strip.left() == 0) covered.setLeft(std::max(covered.left(), strip.right() + 1));
+    if (strip.height() == h && strip.right() == w - 1) covered.setRight(std::max(covered.right(), w - strip.left()));
+  }
+  return covered;
 }
 
 void FormWindow::SetTabChain() {

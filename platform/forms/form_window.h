@@ -83,6 +83,7 @@ class FormWindow : public QMainWindow {
   // What Detach() and DetachAndDelete() share: no more events reach the form.
   void Release();
   void StackGraphicalControlsBelow();
+  static QMargins MarginsCoveredByLines(const QWidget* label);
   void SetTabChain();
   void ConnectEvents(const ControlDesign& row, QWidget* w);
   void Fire(const ControlKey& key, std::function<void()> ControlEvents::*event);

@@ -29,17 +29,20 @@ const QColor kEtchShadow(128, 128, 128);
 
 LabelWidget::LabelWidget(QWidget* parent) : QWidget(parent) { InstallAccessibleInterfaces(); }
 
-// The single-line border of a label, alone: stacked above the lines that
-// would otherwise cover it.
+// One edge of a label's single-line border, alone: stacked above the lines
+// that would otherwise cover it. An edge apiece, so that a repaint inside
+// the border paints none of them.
 class BorderWidget : public QWidget {
  public:
-  explicit BorderWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+  explicit BorderWidget(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setPen(Qt::black);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.fillRect(rect(), Qt::black);
   }
 };
 
@@ -51,7 +54,11 @@ void LabelWidget::SetCaption(const QString& caption, const QString& value) {
   if (shownChanged) FollowAccessKey();
   if (elideLeft_) setToolTip(caption_);
   AnnounceCaptionChange(this, AccessibleValue());
-  if (shownChanged) update();
+  if (!shownChanged) return;
+  placement_.reset();
+  // Outside the clear area lie the fill and the lines over it, which hide
+  // whatever the caption draws there: a new caption leaves them as they are.
+  update(ClearArea());
 }
 
 QString LabelWidget::AccessibleValue() const {
@@ -70,38 +77,90 @@ void LabelWidget::SetElideLeft(bool elide) {
   elideLeft_ = elide;
   FollowAccessKey();
   setToolTip(elide ? caption_ : QString());
+  placement_.reset();
   update();
 }
 
 void LabelWidget::KeepBorderAboveLines() {
-  if (!border_ || borderAbove_ || !parentWidget()) return;
-  borderAbove_ = new BorderWidget(parentWidget());
-  borderAbove_->setGeometry(geometry());
-  borderAbove_->setVisible(!isHidden());
+  if (!border_ || !borderAbove_.empty() || !parentWidget()) return;
+  for (int edge = 0; edge < 4; ++edge) borderAbove_.push_back(new BorderWidget(parentWidget()));
+  PlaceBorderAbove();
   // Above every label and line of the container, below its other controls.
+  QWidget* firstOther = nullptr;
   for (QObject* child : parentWidget()->children()) {
     auto* sibling = qobject_cast<QWidget*>(child);
     bool drawn = dynamic_cast<LabelWidget*>(sibling) || dynamic_cast<LineWidget*>(sibling) ||
                  dynamic_cast<BorderWidget*>(sibling);
     if (sibling && !drawn) {
-      borderAbove_->stackUnder(sibling);
-      return;
+      firstOther = sibling;
+      break;
     }
   }
-  borderAbove_->raise();
+  for (QWidget* edge : borderAbove_) {
+    edge->setVisible(!isHidden());
+    if (firstOther) {
+      edge->stackUnder(firstOther);
+    } else {
+      edge->raise();
+    }
+  }
+}
+
+void LabelWidget::PlaceBorderAbove() {
+  if (borderAbove_.empty()) return;
+  QRect g = geometry();
+  borderAbove_[0]->setGeometry(g.left(), g.top(), g.width(), 1);
+  borderAbove_[1]->setGeometry(g.left(), g.bottom(), g.width(), 1);
+  borderAbove_[2]->setGeometry(g.left(), g.top(), 1, g.height());
+  borderAbove_[3]->setGeometry(g.right(), g.top(), 1, g.height());
+}
+
+void LabelWidget::SetCoveredMargins(const QMargins& margins) {
+  if (margins == covered_) return;
+  covered_ = margins;
+  placement_.reset();
+  update();
+}
+
+QRect LabelWidget::TextArea() const { return border_ ? rect().adjusted(1, 1, -1, -1) : rect(); }
+
+QRect LabelWidget::ClearArea() const { return TextArea() & rect().marginsRemoved(covered_); }
+
+// The lines on the sides would cut a glyph off; those along the top and
+// bottom only hide what reaches into them, as designed (the ends of a
+// parenthesis), and leave the text its height.
+QRect LabelWidget::TextRoom() const {
+  return TextArea() & rect().marginsRemoved(QMargins(covered_.left(), 0, covered_.right(), 0));
+}
+
+int LabelWidget::TextFlags() const {
+  if (elideLeft_) return static_cast<int>(alignment_ | Qt::AlignTop) | Qt::TextSingleLine;
+  return static_cast<int>(alignment_ | Qt::AlignTop) | Qt::TextWordWrap | Qt::TextShowMnemonic;
+}
+
+const CaptionPlacement& LabelWidget::Placement() const {
+  if (!placement_) {
+    placement_ = elideLeft_ ? CaptionPlacement{.font = font(), .offset = {}}
+                            : PlaceCaption(font(), caption_, TextFlags(), TextArea(), TextRoom());
+  }
+  return *placement_;
 }
 
 void LabelWidget::setVisible(bool visible) {
   QWidget::setVisible(visible);
-  if (borderAbove_) borderAbove_->setVisible(visible);
+  for (QWidget* edge : borderAbove_) edge->setVisible(visible);
 }
 
-void LabelWidget::moveEvent(QMoveEvent*) {
-  if (borderAbove_) borderAbove_->setGeometry(geometry());
-}
+void LabelWidget::moveEvent(QMoveEvent*) { PlaceBorderAbove(); }
 
 void LabelWidget::resizeEvent(QResizeEvent*) {
-  if (borderAbove_) borderAbove_->setGeometry(geometry());
+  PlaceBorderAbove();
+  placement_.reset();
+}
+
+void LabelWidget::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::FontChange) placement_.reset();
+  QWidget::changeEvent(e);
 }
 
 // Writes that change nothing paint nothing: the handlers set the same colours
@@ -123,31 +182,37 @@ void LabelWidget::SetTextColor(const QColor& color) {
 void LabelWidget::SetTextAlignment(Qt::Alignment alignment) {
   if (alignment == alignment_) return;
   alignment_ = alignment;
+  placement_.reset();
   update();
 }
 
 void LabelWidget::SetBorder(bool border) {
   if (border == border_) return;
   border_ = border;
+  placement_.reset();
   update();
 }
 
 void LabelWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (fill_.isValid()) p.fillRect(rect(), fill_);
-  QRect textArea = rect();
+  QRect textArea = TextArea();
   if (border_) {
     p.setPen(Qt::black);
-    p.drawRect(textArea.adjusted(0, 0, -1, -1));
-    textArea.adjust(1, 1, -1, -1);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
   }
+  if (caption_.isEmpty()) return;
   p.setPen(isEnabled() ? textColor_ : kEtchShadow);
+  p.setClipRect(TextRoom());
+  const CaptionPlacement& placement = Placement();
+  p.setFont(placement.font);
   if (elideLeft_) {
     QString shown = fontMetrics().elidedText(caption_, Qt::ElideLeft, textArea.width());
-    p.drawText(textArea, static_cast<int>(alignment_ | Qt::AlignTop) | Qt::TextSingleLine, shown);
+    p.drawText(textArea, TextFlags(), shown);
     return;
   }
-  p.drawText(textArea, static_cast<int>(alignment_ | Qt::AlignTop) | Qt::TextWordWrap | Qt::TextShowMnemonic, caption_);
+  // Clipped to the text's room above, not to the moved rectangle.
+  p.drawText(textArea.translated(placement.offset), TextFlags() | Qt::TextDontClip, caption_);
 }
 
 bool LabelWidget::event(QEvent* e) {
@@ -238,6 +303,14 @@ LineWidget::LineWidget(QWidget* parent, QPoint from, QPoint to, int width, const
   from_ = from - bounds.topLeft();
   to_ = to - bounds.topLeft();
   solid_ = SolidRectOf(from_, to_, width_, bounds.size());
+  if (solid_) {
+    // The widget no larger than the pixels it paints: a repaint of what
+    // lies beside the line does not reach it.
+    setGeometry(solid_->translated(bounds.topLeft()));
+    from_ -= solid_->topLeft();
+    to_ -= solid_->topLeft();
+    solid_ = QRect(QPoint(0, 0), solid_->size());
+  }
 }
 
 void LineWidget::SetColor(const QColor& color) {

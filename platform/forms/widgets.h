@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/caption_placement.h"
 #include "platform/forms/controls.h"
 
 class QPainter;
@@ -43,17 +44,29 @@ class LabelWidget : public QWidget {
   // which lie on the label's edge as bevels; call once the container's
   // controls are stacked.
   void KeepBorderAboveLines();
+  // The edges that lines of the container cover: no glyph is drawn there.
+  void SetCoveredMargins(const QMargins& margins);
+  // Inside the border and clear of the covering lines: all that a new
+  // caption repaints.
+  QRect ClearArea() const;
+  // The caption's face and place as painted.
+  const CaptionPlacement& Placement() const;
   void setVisible(bool visible) override;
   std::function<void()> onAccessKey;
 
  protected:
   void paintEvent(QPaintEvent*) override;
   bool event(QEvent* e) override;
+  void changeEvent(QEvent* e) override;
   void moveEvent(QMoveEvent*) override;
   void resizeEvent(QResizeEvent*) override;
 
  private:
   void FollowAccessKey();
+  void PlaceBorderAbove();
+  QRect TextArea() const;
+  QRect TextRoom() const;
+  int TextFlags() const;
 
   QString caption_;
   QString value_;
@@ -63,7 +76,9 @@ class LabelWidget : public QWidget {
   bool border_ = false;
   bool elideLeft_ = false;
   int shortcutId_ = 0;
-  QWidget* borderAbove_ = nullptr;  // a sibling that draws only the border
+  QMargins covered_;
+  std::vector<QWidget*> borderAbove_;  // siblings that draw only the border, one an edge
+  mutable std::optional<CaptionPlacement> placement_;  // made again after each change
 };
 
 // A multi-line text box. Its vertical scroll bar shows only when the lines

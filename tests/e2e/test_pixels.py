@@ -122,6 +122,15 @@ class Pixels(PictureChecks, harness.SessionTest):
         for form, window in windows.items():
             with self.subTest(form):
                 self.check(window, f"ips-again-{form}")
+
+        # The widest texts at the bevels: a two-digit counter (16 lines) and
+        # the longest datum name, each to its last glyph clear of the line.
+        self.session.x("xdotool", "windowraise", main.wid)  # its repaints show that a line was handled
+        for second in range(7):
+            self.send(lines.ips_record(datum="O", fix_time=f"950612b0304{20 + second}"))
+        for form in ("Form1", "Form5"):
+            with self.subTest(form):
+                self.check(windows[form], f"ips-widest-{form}")
         if WRITING:
             print("wrote", ", ".join(self.written), "to", REFERENCES)
 

@@ -194,10 +194,14 @@ TEST(VanishedDevice, IsToldOnceInEveryStateEveryWay) {
         ASSERT_EQ(m.Form1().Rs232c1.Property("Status"), 1);
       }
       const std::size_t requestsBefore = m.log->requests.size();
-      if (viaGpsd)
+      if (viaGpsd) {
         gpsd.Vanish(way == Way::GpsdResets);
-      else
+      } else {
         m.line.CloseMaster();
+        // Its name goes with it, as a pulled adapter's does; a terminal's
+        // number would soon be another test's.
+        m.config.Link(1, "/dev/rovantis-unplugged");
+      }
       if (state == State::Playing) {
         m.RunUntil([] { return false; }, 100ms);
         EXPECT_TRUE(m.services.messageBox.GetShown().empty()) << "the port is closed: nothing to tell yet";
@@ -213,11 +217,8 @@ TEST(VanishedDevice, IsToldOnceInEveryStateEveryWay) {
       for (const auto& b : m.services.messageBox.GetShown())
         if (b.text.find("ｴﾗｰｺｰﾄﾞ") != std::string::npos) boxes.push_back(b.text);
       ASSERT_EQ(boxes.size(), 1u) << boxes.back();
-      // A vanished terminal's number may already be another's (tests run side
-      // by side), so the refused reopening of a line has its code either way.
-      const std::string told = state != State::Playing ? "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16384"
-                               : viaGpsd             ? "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -1"
-                                                     : "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -";
+      const std::string told =
+          state != State::Playing ? "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16384" : "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -1";
       EXPECT_TRUE(boxes[0].starts_with(told)) << boxes[0];
       EXPECT_EQ(boxes[0].find("gpsd: " + gpsd.Link()) != std::string::npos, viaGpsd) << boxes[0];
       if (state != State::Playing) {

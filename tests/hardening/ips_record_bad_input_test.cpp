@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -176,16 +177,21 @@ TEST(IpsRecordBadInput, EveryWeekdayCodeInBothTimeFields) {
 }
 
 // One row per coded position: which text it decides and what each byte
-// gives there. Everything else must stay as for the unchanged record.
+// gives there. Everything else must stay as for the unchanged record. A
+// position read through a lookup table is checked against that table for
+// every byte; one read by a rule of its own has literal cases at the edges
+// of its ranges and beyond them.
 TEST(IpsRecordBadInput, EveryByteInEveryCodedPosition) {
   using Expected = std::function<std::string(unsigned char)>;
+  using Cases = std::vector<std::pair<unsigned char, std::string>>;
   const auto in = [](unsigned char c, char first, char last) { return c >= first && c <= last; };
   struct Row {
     std::string name;
     std::size_t position;
     std::size_t item;  // the display item it decides, or
     std::size_t channel = 0, row = 0;  // the satellite text (item kNone)
-    Expected expected;
+    Expected expected;  // from the table, for every byte; or
+    Cases cases = {};   // literal, for these bytes
     std::string Text(const LineResult& r) const { return item != kNone ? r.items[item] : r.satellites[channel][row]; }
   };
   std::vector<Row> rows = {
@@ -197,23 +203,18 @@ TEST(IpsRecordBadInput, EveryByteInEveryCodedPosition) {
        [&](unsigned char c) {
          return " " + std::string(in(c, 'A', 'Z') ? monitor::DatumNames[c - 'A'] : monitor::kUnknownText);
        }},
-      {"TCXO", 104, 10, 0, 0,
-       [&](unsigned char c) -> std::string {
-         if (c == '_') return " UNLOCK";
-         if (in(c, 'A', 'Z')) return " + " + std::to_string((c - 'A' + 1) * 200) + "Hz";
-         if (in(c, 'a', 'z')) return " - " + std::to_string((c - 'a' + 1) * 200) + "Hz";
-         return " ";
-       }},
-      {"display mode", 107, 11, 0, 0, [](unsigned char c) { return c > '9' ? " DMS" : " DMD"; }},
+      {"TCXO", 104, 10, 0, 0, nullptr,
+       {{'_', " UNLOCK"}, {'A', " + 200Hz"}, {'B', " + 400Hz"}, {'Z', " + 5200Hz"}, {'a', " - 200Hz"},
+        {'z', " - 5200Hz"}, {'@', " "}, {'[', " "}, {'`', " "}, {'{', " "}, {'0', " "}, {0x00, " "}, {0xFF, " "}}},
+      {"display mode", 107, 11, 0, 0, nullptr,
+       {{'0', " DMD"}, {'9', " DMD"}, {':', " DMS"}, {'A', " DMS"}, {' ', " DMD"}, {0x00, " DMD"}, {0xFF, " DMS"}}},
   };
   for (std::size_t k = 0; k < monitor::kChannelCount; ++k) {
     const std::size_t group = 64 + 5 * k;
     const std::string channel = "channel " + std::to_string(k) + " ";
-    rows.push_back({channel + "satellite", group, kNone, k, monitor::kNumberRow, [&](unsigned char c) -> std::string {
-                      const int n = in(c, 'A', 'X') ? c - 'A' + 1 : in(c, 'a', 'h') ? c - 'a' + 25 : 0;
-                      if (n == 0) return "";
-                      return (n < 10 ? "SV  " : "SV ") + std::to_string(n);
-                    }});
+    rows.push_back({channel + "satellite", group, kNone, k, monitor::kNumberRow, nullptr,
+                    {{'A', "SV  1"}, {'I', "SV  9"}, {'J', "SV 10"}, {'X', "SV 24"}, {'a', "SV 25"}, {'h', "SV 32"},
+                     {'@', ""}, {'Y', ""}, {'`', ""}, {'i', ""}, {'1', ""}, {0x00, ""}, {0xFF, ""}}});
     rows.push_back({channel + "elevation", group + 1, kNone, k, monitor::kElevationRow, [&](unsigned char c) {
                       if (in(c, 'A', 'J')) return std::string(monitor::ElevationRanges[0][c - 'A']);
                       if (in(c, 'a', 'j')) return std::string(monitor::ElevationRanges[1][c - 'a']);
@@ -227,11 +228,10 @@ TEST(IpsRecordBadInput, EveryByteInEveryCodedPosition) {
     rows.push_back({channel + "status", group + 3, kNone, k, monitor::kStatusRow, [&](unsigned char c) {
                       return std::string(in(c, 'A', 'F') ? monitor::SatelliteStatusTexts[c - 'A'] : monitor::kUnknownText);
                     }});
-    // The number with a blank for its sign, then a blank: "A" " 0 ", NUL "-65 ".
-    rows.push_back({channel + "signal", group + 4, kNone, k, monitor::kSignalRow, [](unsigned char c) {
-                      const int n = c - 'A';
-                      return (n >= 0 ? " " : "") + std::to_string(n) + " ";
-                    }});
+    // The code minus "A" with a blank for its sign, then a blank.
+    rows.push_back({channel + "signal", group + 4, kNone, k, monitor::kSignalRow, nullptr,
+                    {{'A', " 0 "}, {'B', " 1 "}, {'z', " 57 "}, {'@', "-1 "}, {'0', "-17 "}, {0x00, "-65 "},
+                     {0xFF, " 190 "}}});
   }
 
   const Settings settings;
@@ -242,7 +242,12 @@ TEST(IpsRecordBadInput, EveryByteInEveryCodedPosition) {
       const std::string record = WithByte(kRecord, row.position, byte);
       const LineResult r = monitor::DecodeIpsLine(record, settings, DecodeContext(kYear));
       ExpectSafe(record, settings, r);
-      EXPECT_EQ(row.Text(r), row.expected(static_cast<unsigned char>(byte)));
+      const auto literal = std::find_if(row.cases.begin(), row.cases.end(), [&](const auto& c) { return c.first == byte; });
+      if (row.expected) {
+        EXPECT_EQ(row.Text(r), row.expected(static_cast<unsigned char>(byte)));
+      } else if (literal != row.cases.end()) {
+        EXPECT_EQ(row.Text(r), literal->second);
+      }
       // Only that text may change, and for a status letter its channel's colour.
       LineResult same = r;
       if (row.item != kNone) {

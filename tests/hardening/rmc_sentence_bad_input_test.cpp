@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "monitor/display/line_decisions.h"
@@ -48,49 +47,39 @@ void ExpectSafe(const Settings& settings, const LineResult& r) {
   if (r.valid == 0) {
     for (int i : {0, 1, 2, 4, 5}) EXPECT_EQ(r.items[static_cast<std::size_t>(i)], kUnknown) << "item " << i;
   }
-  for (const auto& channel : r.satellites) {
-    for (const std::string& text : channel) EXPECT_EQ(text, "");
-  }
-}
-
-// " <hemisphere> 0DDﾟMM'SS"" or " <hemisphere> DDDﾟMM'SS"": whatever the
-// fields held, the angle is digits.
-bool IsAngleText(std::string_view item, std::size_t degreeDigits) {
-  const std::string_view tail = "ﾟ00'00\"";
-  const std::size_t size = degreeDigits + tail.size();
-  if (item.size() < size + 2 || item[0] != ' ' || item[item.size() - size - 1] != ' ') return false;
-  const std::string_view angle = item.substr(item.size() - size);
-  for (std::size_t i = 0; i < angle.size(); ++i) {
-    const bool digit = angle[i] >= '0' && angle[i] <= '9';
-    const std::size_t t = i < degreeDigits ? std::string_view::npos : i - degreeDigits;
-    if (t == std::string_view::npos ? !digit : (tail[t] == '0' ? !digit : angle[i] != tail[t])) return false;
-  }
-  return true;
+  EXPECT_EQ(r.satellites, monitor::SatelliteTexts{});
 }
 
 TEST(RmcSentenceBadInput, EveryFieldEmptyOverlongNotANumberOrWithNul) {
   struct Damage {
     std::string name;
     std::string text;
-    std::string latitude;  // item 0 with this latitude field; empty: not told here
+    std::string angle;    // the latitude's or longitude's angle with this text in its field
+    std::string shown;    // the text as a hemisphere or speed shows it
+    std::string heading;  // the text as a heading shows it: its first three characters
   };
-  // A latitude is the value of its leading digits: none count as 0.
+  // An angle is the value of its leading digits: none count as 0. Texts are
+  // shown as they came, read as code page 932.
+  const std::string digits(10000, '9');
+  const std::string letters(10000, 'A');
+  const std::string nul(1, '\0');
+  const std::string nulInside("35\0" "39.4", 7);
   const std::vector<Damage> damages = {
-      {"empty", "", " N 000ﾟ00'00\""},
-      {"10,000 digits", std::string(10000, '9'), ""},
-      {"10,000 letters", std::string(10000, 'A'), " N 000ﾟ00'00\""},
-      {"not a number", "abc", " N 000ﾟ00'00\""},
-      {"signed", "-12.5", " N 000ﾟ00'00\""},
-      {"exponent", "1e9", " N 000ﾟ01'00\""},
-      {"blank first", " 35", " N 000ﾟ00'00\""},
-      {"NUL alone", std::string(1, '\0'), " N 000ﾟ00'00\""},
-      {"NUL inside", std::string("35\0" "39.4", 7), " N 000ﾟ35'00\""},
-      {"high bytes", "\x81\xDF\xFF", " N 000ﾟ00'00\""},
+      {"empty", "", "000ﾟ00'00\"", "", ""},
+      {"10,000 digits", digits, "000ﾟ39'00\"", digits, "999"},
+      {"10,000 letters", letters, "000ﾟ00'00\"", letters, "AAA"},
+      {"not a number", "abc", "000ﾟ00'00\"", "abc", "abc"},
+      {"signed", "-12.5", "000ﾟ00'00\"", "-12.5", "-12"},
+      {"exponent", "1e9", "000ﾟ01'00\"", "1e9", "1e9"},
+      {"blank first", " 35", "000ﾟ00'00\"", " 35", " 35"},
+      {"NUL alone", nul, "000ﾟ00'00\"", nul, nul},
+      {"NUL inside", nulInside, "000ﾟ35'00\"", nulInside, std::string("35\0", 3)},
+      {"high bytes", "\x81\xDF\xFF", "000ﾟ00'00\"", "≡\uFFFD", "≡\uFFFD"},
   };
   Settings japan;
   japan.JstDisplay = 1;
   for (std::size_t field = 1; field < kFields.size(); ++field) {
-    for (const auto& [name, text, latitude] : damages) {
+    for (const auto& [name, text, angle, shown, heading] : damages) {
       for (const Settings& settings : {Settings{}, japan}) {
         SCOPED_TRACE("field " + std::to_string(field + 1) + " " + name + (settings.JstDisplay ? ", JST" : ", UTC"));
         std::vector<std::string> fields = kFields;
@@ -100,21 +89,24 @@ TEST(RmcSentenceBadInput, EveryFieldEmptyOverlongNotANumberOrWithNul) {
         // Only the status decides: no damage adds or removes a comma.
         EXPECT_EQ(r.valid, fields[2] == "A" ? 1 : 0);
         if (r.valid == 0) continue;
-        EXPECT_TRUE(IsAngleText(r.items[0], 3)) << r.items[0];
-        EXPECT_TRUE(IsAngleText(r.items[1], 3)) << r.items[1];
-        if (field == 3 && !latitude.empty()) {
-          EXPECT_EQ(r.items[0], latitude);
-        }
+        // The undamaged sentence's items, but for the one its damaged field makes.
+        std::string latitude = " N 035ﾟ39'29\"";
+        std::string longitude = " E 139ﾟ44'28\"";
+        std::string speed = " 000.5N";
+        std::string course = " 54.ﾟ";
+        if (field == 3) latitude = " N " + angle;
+        if (field == 4) latitude = " " + shown + " 035ﾟ39'29\"";
+        if (field == 5) longitude = " E " + angle;
+        if (field == 6) longitude = " " + shown + " 139ﾟ44'28\"";
+        if (field == 7) speed = " " + shown + "N";
+        if (field == 8) course = " " + heading + "ﾟ";
+        EXPECT_EQ(r.items[0], latitude);
+        EXPECT_EQ(r.items[1], longitude);
+        EXPECT_EQ(r.items[4], speed);
+        EXPECT_EQ(r.items[5], course);
         // No damaged time or date is a real one to convert.
         if (settings.JstDisplay == 1 && (field == 1 || field == 9)) {
           EXPECT_EQ(r.items[2], " JST: " + kUnknown);
-        }
-        const bool ascii = name != "high bytes";
-        if (field == 7 && ascii) {
-          EXPECT_EQ(r.items[4], " " + text + "N");
-        }
-        if (field == 8 && ascii) {
-          EXPECT_EQ(r.items[5], " " + text.substr(0, 3) + "ﾟ");
         }
       }
     }

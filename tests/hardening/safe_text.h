@@ -45,7 +45,7 @@ inline bool IsUtf8(std::string_view text) {
 }
 
 // Empty when `clipboard` is a well-formed map command: the clear line when
-// `clear_line`, then one command that ends with the colour of the fix and CR
+// `clearLine`, then one command that ends with the colour of the fix and CR
 // LF, with no other line break and no NUL (the map program reads lines, and
 // a NUL would end the text early). Otherwise what is wrong with it.
 inline std::string MapCommandFault(std::string_view clipboard, bool clearLine, int valid) {

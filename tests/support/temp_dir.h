@@ -1,5 +1,6 @@
 #pragma once
-// A private directory under /tmp, removed with everything in it at the end.
+// A private directory under /tmp, removed with everything in it at the end:
+// the one temporary folder of the tests.
 
 #include <stdlib.h>
 
@@ -14,7 +15,7 @@ namespace forms::testing {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rovantis-services-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "rovantis-test-XXXXXX").string();
     path_ = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
   }
   ~TempDir() {

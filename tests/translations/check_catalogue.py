@@ -25,6 +25,9 @@ NOT_SHOWN = {
     ("monitor/tables/lookup_tables.cpp", "～"),
     ("monitor/display/display_items.cpp", "ﾟ"),
 }
+# Sources whose Japanese literals are measured or matched, never shown: the
+# font choice's sample texts and family names.
+NOT_SHOWN_FILES = {"platform/forms/face_choice.cpp"}
 # The interface's sources: what the windows, message boxes and help viewer show.
 SOURCE_FOLDERS = ["monitor", "platform", "tools/help"]
 
@@ -61,6 +64,8 @@ def unmarked(source_dir):
             if path.suffix not in (".cpp", ".h"):
                 continue
             rel = path.relative_to(root).as_posix()
+            if rel in NOT_SHOWN_FILES:
+                continue
             depth = 0  # open parentheses of a marker's call carried from the lines above
             for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
                 code = "" if line.lstrip().startswith("//") else line

@@ -1,7 +1,7 @@
 #pragma once
 // Lines as playback reads them from a record file: a line ends at CR, at LF
 // or at CR LF, none of which is part of it; a last line without an end is a
-// line. A line keeps its first max_line_bytes, the rest up to its end is
+// line. A line keeps its first maxLineBytes, the rest up to its end is
 // dropped, so input without line ends takes no memory of its own size.
 
 #include <cstddef>

@@ -176,7 +176,7 @@ class StdoutSink final : public ByteSink {
   bool failed_ = false;
 };
 
-// Reads standard input to its end, handing each line to on_line; false
+// Reads standard input to its end, handing each line to onLine; false
 // when reading failed (the message is written).
 template <typename OnLine>
 bool ReadLines(OnLine&& onLine) {

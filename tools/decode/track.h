@@ -44,7 +44,8 @@ struct TrackPoint {
 
 // The point for a line, or none when it is neither receiver's line, holds
 // no valid fix or names no place, or is a sentence whose checksum is not
-// present and right (a damaged sentence is never a place on a track). current_year gives the century of
+// present and right (a damaged sentence is never a place on a track).
+// currentYear gives the century of
 // two-digit years, as the monitor's clock does.
 std::optional<TrackPoint> TrackPointOf(std::string_view line, int currentYear);
 
@@ -77,7 +78,7 @@ class GpxFormat final : public TrackFormat {
 
 // A FeatureCollection: a Point for every fix, then a LineString for each
 // segment of two or more. A segment's coordinates are kept until its end,
-// in memory up to spill_bytes and beyond that in a temporary file.
+// in memory up to spillBytes and beyond that in a temporary file.
 class GeoJsonFormat final : public TrackFormat {
  public:
   explicit GeoJsonFormat(ByteSink& sink, std::size_t spillBytes = 1 << 20) : sink_(sink), spillBytes_(spillBytes) {}

@@ -5,9 +5,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QStringTokenizer>
 #include <QUrl>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace help {
 
@@ -20,12 +22,12 @@ const QRegularExpression& TopicIdPattern() {
 
 QString LineError(int line, const QString& what) { return QCoreApplication::translate("Help", "%1 行目: %2").arg(line).arg(what); }
 
-bool StartsWithPair(const QString& text, qsizetype i, QChar c) {
+bool StartsWithPair(QStringView text, qsizetype i, QChar c) {
   return i + 1 < text.size() && text[i] == c && text[i + 1] == c;
 }
 
 // Cells of a table row; a bar inside a link ([[id|text]]) does not split.
-QStringList SplitCells(const QString& row) {
+QStringList SplitCells(QStringView row) {
   QStringList cells;
   QString cell;
   bool inLink = false;
@@ -45,14 +47,15 @@ QStringList SplitCells(const QString& row) {
 
 class Parser {
  public:
+  // Lines are looked at in place; only what a topic keeps is copied.
   ParseResult Run(const QString& text) {
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-      QString line = lines[i];
-      if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    int number = 0;
+    for (QStringView line : QStringTokenizer(text, u'\n')) {
+      ++number;
+      if (line.endsWith(u'\r')) line.chop(1);
       if (line.size() > kMaxLineLength)
-        return {std::nullopt, LineError(i + 1, QCoreApplication::translate("Help", "行が長すぎます（%1 文字まで）").arg(kMaxLineLength))};
-      if (!Take(line, i + 1)) return {std::nullopt, error_};
+        return {std::nullopt, LineError(number, QCoreApplication::translate("Help", "行が長すぎます（%1 文字まで）").arg(kMaxLineLength))};
+      if (!Take(line, number)) return {std::nullopt, error_};
     }
     if (book_.topics.empty()) return {std::nullopt, QCoreApplication::translate("Help", "トピックがありません")};
     if (!CheckParents()) return {std::nullopt, error_};
@@ -68,10 +71,10 @@ class Parser {
 
   Topic* Current() { return book_.topics.empty() ? nullptr : &book_.topics.back(); }
 
-  bool Take(const QString& line, int number) {
+  bool Take(QStringView line, int number) {
     if (line.startsWith(QLatin1Char(';'))) return true;
     if (line.startsWith(QLatin1Char('@'))) return Directive(line, number);
-    const QString trimmed = line.trimmed();
+    const QStringView trimmed = line.trimmed();
     if (trimmed.isEmpty()) return true;
     Topic* topic = Current();
     if (!topic) return Fail(number, QCoreApplication::translate("Help", "最初の @topic より前に本文があります"));
@@ -80,35 +83,33 @@ class Parser {
     } else if (trimmed.startsWith(QLatin1String("* "))) {
       AddBlock(Block::Kind::ListItem, trimmed.mid(2).trimmed(), number);
     } else if (trimmed.startsWith(QLatin1Char('|'))) {
-      QString row = trimmed.mid(1);
+      QStringView row = trimmed.mid(1);
       if (row.endsWith(QLatin1Char('|'))) row.chop(1);
-      Block block{Block::Kind::TableRow, QString(), {}, number};
-      block.cells = SplitCells(row);
-      topic->blocks.push_back(block);
+      topic->blocks.push_back(Block{Block::Kind::TableRow, QString(), SplitCells(row), number});
     } else {
       AddBlock(Block::Kind::Paragraph, trimmed, number);
     }
     return true;
   }
 
-  void AddBlock(Block::Kind kind, const QString& text, int number) {
-    Current()->blocks.push_back(Block{kind, text, {}, number});
+  void AddBlock(Block::Kind kind, QStringView text, int number) {
+    Current()->blocks.push_back(Block{kind, text.toString(), {}, number});
   }
 
-  bool Directive(const QString& line, int number) {
-    const qsizetype space = line.indexOf(QLatin1Char(' '));
-    const QString name = space < 0 ? line : line.left(space);
-    const QString rest = space < 0 ? QString() : line.mid(space + 1).trimmed();
+  bool Directive(QStringView line, int number) {
+    const qsizetype space = line.indexOf(u' ');
+    const QStringView name = space < 0 ? line : line.left(space);
+    const QStringView rest = space < 0 ? QStringView() : line.mid(space + 1).trimmed();
     if (name == QLatin1String("@title")) {
       if (Current()) return Fail(number, QCoreApplication::translate("Help", "@title は最初の @topic より前に書きます"));
       if (rest.isEmpty()) return Fail(number, QCoreApplication::translate("Help", "@title に書名がありません"));
-      book_.title = rest;
+      book_.title = rest.toString();
       return true;
     }
     if (name == QLatin1String("@topic")) {
-      const qsizetype gap = rest.indexOf(QLatin1Char(' '));
-      const QString id = gap < 0 ? rest : rest.left(gap);
-      const QString title = gap < 0 ? QString() : rest.mid(gap + 1).trimmed();
+      const qsizetype gap = rest.indexOf(u' ');
+      const QString id = (gap < 0 ? rest : rest.left(gap)).toString();
+      const QString title = gap < 0 ? QString() : rest.mid(gap + 1).trimmed().toString();
       if (!TopicIdPattern().match(id).hasMatch())
         return Fail(number, QCoreApplication::translate("Help", "トピック名「%1」に使えない文字があります").arg(id));
       if (title.isEmpty()) return Fail(number, QCoreApplication::translate("Help", "トピック「%1」に題名がありません").arg(id));
@@ -122,13 +123,13 @@ class Parser {
     if (name == QLatin1String("@parent")) {
       if (!TopicIdPattern().match(rest).hasMatch())
         return Fail(number, QCoreApplication::translate("Help", "@parent にトピック名がありません"));
-      topic->parent = rest;
+      topic->parent = rest.toString();
       return true;
     }
     if (name == QLatin1String("@keywords")) {
       static const QRegularExpression kSeparators(QStringLiteral("[,、]"));
-      for (const QString& word : rest.split(kSeparators, Qt::SkipEmptyParts))
-        if (!word.trimmed().isEmpty()) topic->keywords << word.trimmed();
+      for (const QStringView word : rest.split(kSeparators, Qt::SkipEmptyParts))
+        if (!word.trimmed().isEmpty()) topic->keywords << word.trimmed().toString();
       return true;
     }
     return Fail(number, QCoreApplication::translate("Help", "知らない指示 %1 です").arg(name));
@@ -196,6 +197,48 @@ QString TextOfBlock(const Block& block) {
   return block.kind == Block::Kind::TableRow ? block.cells.join(QLatin1Char(' ')) : block.text;
 }
 
+// Writes list items as runs of at most kListRun. Where one run goes on
+// from another, neither has a margin on that side, so the runs read as one
+// list: a run's opening tag is rewritten when the next run starts.
+class ListWriter {
+ public:
+  explicit ListWriter(QString& html) : html_(html) {}
+  void Item(const QString& itemHtml) {
+    if (inRun_ == kListRun) {
+      html_ += QStringLiteral("</ul>\n");
+      html_.replace(runStart_, openedWith_.size(), Opening(goesOn_, true));
+      inRun_ = 0;
+      goesOn_ = true;
+    }
+    if (inRun_ == 0) {
+      runStart_ = html_.size();
+      openedWith_ = Opening(goesOn_, false);
+      html_ += openedWith_;
+    }
+    html_ += QStringLiteral("<li>%1</li>\n").arg(itemHtml);
+    ++inRun_;
+  }
+  void End() {
+    if (inRun_ > 0) html_ += QStringLiteral("</ul>\n");
+    inRun_ = 0;
+    goesOn_ = false;
+  }
+
+ private:
+  static QString Opening(bool afterRun, bool beforeRun) {
+    if (!afterRun && !beforeRun) return QStringLiteral("<ul>\n");
+    return QStringLiteral("<ul style=\"%1%2\">\n")
+        .arg(afterRun ? QStringLiteral("margin-top:0px;") : QString(),
+             beforeRun ? QStringLiteral("margin-bottom:0px;") : QString());
+  }
+
+  QString& html_;
+  qsizetype runStart_ = 0;
+  QString openedWith_;
+  int inRun_ = 0;
+  bool goesOn_ = false;
+};
+
 }  // namespace
 
 const Topic* HelpBook::Find(const QString& id) const {
@@ -212,6 +255,48 @@ std::vector<const Topic*> HelpBook::Children(const QString& id) const {
   for (const Topic& topic : topics)
     if (topic.parent == id) out.push_back(&topic);
   return out;
+}
+
+std::vector<std::ptrdiff_t> ContentsParents(const HelpBook& book) {
+  constexpr std::ptrdiff_t kTop = -1;
+  const std::size_t count = book.topics.size();
+  // An index of its own: a book made by hand may come without positions.
+  std::unordered_map<QString, std::size_t> places;
+  places.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) places.emplace(book.topics[i].id, i);
+  std::vector<std::ptrdiff_t> parents(count, kTop);
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto parent = places.find(book.topics[i].parent);
+    if (parent != places.end()) parents[i] = static_cast<std::ptrdiff_t>(parent->second);
+  }
+  // Each topic's chain is walked up to a topic already placed (or the top),
+  // then placed from the top down: every topic is walked over once.
+  constexpr int kUnplaced = -1;
+  constexpr int kOnWalk = -2;
+  std::vector<int> depths(count, kUnplaced);
+  std::vector<std::ptrdiff_t> shown(count, kTop);
+  std::vector<std::size_t> walk;
+  for (std::size_t start = 0; start < count; ++start) {
+    walk.clear();
+    for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(start); at != kTop && depths[at] == kUnplaced;
+         at = parents[at]) {
+      depths[at] = kOnWalk;
+      walk.push_back(static_cast<std::size_t>(at));
+    }
+    for (auto it = walk.rbegin(); it != walk.rend(); ++it) {
+      const std::ptrdiff_t parent = parents[*it];
+      if (parent == kTop || depths[parent] < 0) {
+        depths[*it] = 0;  // the top, or where a circle closes
+      } else if (depths[parent] < kMaxContentsDepth) {
+        depths[*it] = depths[parent] + 1;
+        shown[*it] = parent;
+      } else {
+        depths[*it] = depths[parent];
+        shown[*it] = shown[parent];
+      }
+    }
+  }
+  return shown;
 }
 
 ParseResult ParseHelp(const QString& text) { return Parser().Run(text); }
@@ -236,12 +321,14 @@ ParseResult LoadHelpFile(const QString& path) {
   const QFileInfo info(path);
   if (!info.exists()) return failure(QCoreApplication::translate("Help", "が見つかりません。"));
   if (!info.isFile()) return failure(QCoreApplication::translate("Help", "はファイルではありません。"));
-  if (info.size() > kMaxFileSize) return failure(QCoreApplication::translate("Help", "は大きすぎます。ヘルプファイルではありません。"));
+  const QString tooLarge = QCoreApplication::translate("Help", "は大きすぎます (%1 KiB まで)。ヘルプファイルではありません。").arg(kMaxFileSize / 1024);
+  if (info.size() > kMaxFileSize) return failure(tooLarge);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return failure(QCoreApplication::translate("Help", "を開けません: %1").arg(file.errorString()));
   const QByteArray bytes = file.read(kMaxFileSize + 1);
   if (file.error() != QFileDevice::NoError)
     return failure(QCoreApplication::translate("Help", "を読めません: %1").arg(file.errorString()));
+  if (bytes.size() > kMaxFileSize) return failure(tooLarge);  // grew after it was looked at
   QStringDecoder decoder(QStringDecoder::Utf8);
   const QString text = decoder.decode(bytes);
   if (decoder.hasError()) return failure(QCoreApplication::translate("Help", "の文字コードが UTF-8 ではありません。"));
@@ -320,9 +407,20 @@ QString PlainText(const Topic& topic) {
 
 QString RenderTopic(const HelpBook& book, const Topic& topic) {
   QString html = QStringLiteral("<h1>%1</h1>\n").arg(topic.title.toHtmlEscaped());
+  ListWriter list(html);
+  qsizetype blocksLeft = kMaxPageBlocks;
+  qsizetype cellsLeft = kMaxTableCells;
+  const auto note = [&html](const QString& text) { html += QStringLiteral("<p><i>%1</i></p>\n").arg(text); };
   const auto& blocks = topic.blocks;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     const Block& block = blocks[i];
+    if (block.kind != Block::Kind::ListItem) list.End();
+    if (blocksLeft == 0) {
+      list.End();
+      note(QCoreApplication::translate("Help", "（このトピックは長すぎるため、%1 行目から先は表示しません）").arg(block.line));
+      break;
+    }
+    --blocksLeft;
     switch (block.kind) {
       case Block::Kind::Paragraph:
         html += QStringLiteral("<p>%1</p>\n").arg(RenderInline(book, block.text));
@@ -331,35 +429,46 @@ QString RenderTopic(const HelpBook& book, const Topic& topic) {
         html += QStringLiteral("<h2>%1</h2>\n").arg(RenderInline(book, block.text));
         break;
       case Block::Kind::ListItem:
-        html += QStringLiteral("<ul>\n");
-        for (; i < blocks.size() && blocks[i].kind == Block::Kind::ListItem; ++i)
-          html += QStringLiteral("<li>%1</li>\n").arg(RenderInline(book, blocks[i].text));
-        --i;
-        html += QStringLiteral("</ul>\n");
+        list.Item(RenderInline(book, block.text));
         break;
       case Block::Kind::TableRow: {
-        html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n");
-        bool head = true;
-        for (; i < blocks.size() && blocks[i].kind == Block::Kind::TableRow; ++i) {
-          html += QStringLiteral("<tr>");
-          for (const QString& cell : blocks[i].cells)
-            html += (head ? QStringLiteral("<th>%1</th>") : QStringLiteral("<td>%1</td>")).arg(RenderInline(book, cell));
-          html += QStringLiteral("</tr>\n");
-          head = false;
+        std::size_t end = i;
+        qsizetype cells = 0;
+        for (; end < blocks.size() && blocks[end].kind == Block::Kind::TableRow; ++end) cells += blocks[end].cells.size();
+        const auto rows = static_cast<qsizetype>(end - i);
+        if (cells > cellsLeft || rows - 1 > blocksLeft) {
+          note(QCoreApplication::translate("Help", "（%1 行目からの表は %2 行、%3 個の欄があり、大きすぎるため表示しません）")
+                   .arg(block.line)
+                   .arg(rows)
+                   .arg(cells));
+        } else {
+          cellsLeft -= cells;
+          blocksLeft -= rows - 1;
+          html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n");
+          for (std::size_t row = i; row < end; ++row) {
+            html += QStringLiteral("<tr>");
+            const QString cell = row == i ? QStringLiteral("<th>%1</th>") : QStringLiteral("<td>%1</td>");
+            for (const QString& text : blocks[row].cells) html += cell.arg(RenderInline(book, text));
+            html += QStringLiteral("</tr>\n");
+          }
+          html += QStringLiteral("</table>\n");
         }
-        --i;
-        html += QStringLiteral("</table>\n");
+        i = end - 1;
         break;
       }
     }
   }
+  list.End();
   const auto subtopics = book.Children(topic.id);
   if (!subtopics.empty()) {
-    html += QStringLiteral("<h2>") + QCoreApplication::translate("Help", "項目") + QStringLiteral("</h2>\n<ul>\n");
-    for (const Topic* sub : subtopics)
-      html += QStringLiteral("<li><a href=\"%1:%2\">%3</a></li>\n")
-                  .arg(QLatin1String(kTopicScheme), sub->id, sub->title.toHtmlEscaped());
-    html += QStringLiteral("</ul>\n");
+    html += QStringLiteral("<h2>") + QCoreApplication::translate("Help", "項目") + QStringLiteral("</h2>\n");
+    const auto shown = std::min(static_cast<qsizetype>(subtopics.size()), std::max<qsizetype>(blocksLeft, 1));
+    for (qsizetype i = 0; i < shown; ++i)
+      list.Item(QStringLiteral("<a href=\"%1:%2\">%3</a>")
+                    .arg(QLatin1String(kTopicScheme), subtopics[i]->id, subtopics[i]->title.toHtmlEscaped()));
+    list.End();
+    if (shown < static_cast<qsizetype>(subtopics.size()))
+      note(QCoreApplication::translate("Help", "（ほかに %1 個の項目があります。目次から開けます）").arg(subtopics.size() - shown));
   }
   return html;
 }
@@ -383,15 +492,41 @@ std::vector<const Topic*> Search(const HelpBook& book, const QString& query) {
 }
 
 std::vector<IndexEntry> IndexEntries(const HelpBook& book) {
+  // Sorted by the keyword folded to one case, made once for each entry (and
+  // kept in the label until the labels are made), so that keywords alike but
+  // for case sort together; within one keyword the topics keep file order.
   std::vector<IndexEntry> entries;
   for (const Topic& topic : book.topics) {
-    entries.push_back({topic.title, &topic});
-    for (const QString& keyword : topic.keywords) entries.push_back({keyword, &topic});
+    entries.push_back({topic.title, &topic, topic.title.toCaseFolded()});
+    for (const QString& keyword : topic.keywords) entries.push_back({keyword, &topic, keyword.toCaseFolded()});
   }
   std::stable_sort(entries.begin(), entries.end(), [](const IndexEntry& a, const IndexEntry& b) {
-    return QString::compare(a.keyword, b.keyword, Qt::CaseInsensitive) < 0;
+    return a.label != b.label ? a.label < b.label : a.keyword < b.keyword;
   });
-  return entries;
+  std::vector<IndexEntry> merged;
+  merged.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size();) {
+    std::size_t end = i;
+    while (end < entries.size() && entries[end].keyword == entries[i].keyword) ++end;
+    // One keyword: a topic met again is dropped; where several topics remain
+    // each is named by its title, and by its id too where titles repeat.
+    std::vector<const Topic*> topics;
+    std::unordered_set<const Topic*> seen;
+    std::unordered_map<QString, int> titles;
+    for (std::size_t k = i; k < end; ++k)
+      if (seen.insert(entries[k].topic).second) {
+        topics.push_back(entries[k].topic);
+        ++titles[entries[k].topic->title];
+      }
+    for (const Topic* topic : topics) {
+      QString label = entries[i].keyword;
+      if (topics.size() > 1) label += QCoreApplication::translate("Help", " ― ") + topic->title;
+      if (titles[topic->title] > 1) label += QStringLiteral(" (%1)").arg(topic->id);
+      merged.push_back({entries[i].keyword, topic, label});
+    }
+    i = end;
+  }
+  return merged;
 }
 
 void History::Visit(const QString& id) {

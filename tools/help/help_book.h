@@ -50,13 +50,23 @@ struct Topic {
 struct HelpBook {
   QString title;
   std::vector<Topic> topics;  // in file order; topics.front() is the contents page
-  // Where each id stands in `topics`; parseHelp fills it (a book whose
+  // Where each id stands in `topics`; ParseHelp fills it (a book whose
   // index does not match its topics is searched through instead).
   std::unordered_map<QString, std::size_t> positions;
 
   const Topic* Find(const QString& id) const;
   std::vector<const Topic*> Children(const QString& id) const;
 };
+
+// The contents tree: for each topic (by its place in book.topics) the place
+// of its parent in the tree, or -1 at the top. A chain of @parent deeper than
+// kMaxContentsDepth levels goes on flat at that depth, in file order: the tree
+// view lays out, expands and deletes nested items level by level on the call
+// stack, so its depth is what must stay bounded. Worked out without
+// recursion, in time linear in the topics; a circle (which ParseHelp
+// refuses) is cut where it closes.
+inline constexpr int kMaxContentsDepth = 8;
+std::vector<std::ptrdiff_t> ContentsParents(const HelpBook& book);
 
 struct ParseResult {
   std::optional<HelpBook> book;
@@ -93,7 +103,17 @@ QString PlainText(const Topic& topic);
 // The scheme of links between topics in rendered pages: help:ID.
 inline constexpr const char* kTopicScheme = "help";
 // A topic as rich text: title, blocks, and links to its sub-topics. Links
-// to topics that do not exist are shown as plain text.
+// to topics that do not exist are shown as plain text. The page view lays
+// out a page in one go, in time that grows a little faster than its size,
+// so a page is kept to a size it shows at once: at most kMaxPageBlocks
+// blocks (paragraphs, headings, list items, table rows, sub-topic links) and
+// kMaxTableCells table cells; where a page ends early, or a table would go
+// beyond what is left, one line says so. A list goes out in runs of at most
+// kListRun items, as each item costs the page view work for every other
+// item of its list.
+inline constexpr int kMaxPageBlocks = 4000;
+inline constexpr int kMaxTableCells = 2000;
+inline constexpr int kListRun = 32;
 QString RenderTopic(const HelpBook& book, const Topic& topic);
 // The topic a clicked link leads to, or empty for any other link: nothing
 // outside the help file is ever opened.
@@ -103,10 +123,15 @@ QString TopicOfLink(const QUrl& link);
 // (case-insensitive), titles matches first.
 std::vector<const Topic*> Search(const HelpBook& book, const QString& query);
 
-// Index entries: keyword and the topic it leads to, sorted by keyword.
+// Index entries: keyword and the topic it leads to, sorted by keyword. A
+// keyword that leads to one topic is shown as it is; one that leads to
+// several is shown once for each, with the topic's title after it, so no
+// two entries look alike. A keyword given twice for one topic (or one that
+// is the topic's own title) is one entry.
 struct IndexEntry {
   QString keyword;
   const Topic* topic;
+  QString label;  // what the index list shows
 };
 std::vector<IndexEntry> IndexEntries(const HelpBook& book);
 

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -15,7 +16,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <map>
+#include <algorithm>
 
 namespace help {
 
@@ -23,9 +24,28 @@ namespace {
 
 constexpr int kTopicRole = Qt::UserRole;
 
+// An item made whole before it joins its list: a change to an item in a list
+// makes the list look for it among all its items.
+QListWidgetItem* ListItem(const QString& text, const QString& topicId) {
+  auto* item = new QListWidgetItem(text);
+  item->setData(kTopicRole, topicId);
+  return item;
+}
+
 }  // namespace
 
 QVariant PageView::loadResource(int, const QUrl&) { return QVariant(); }
+
+QRect WindowPlace(const QRect& available) {
+  constexpr int kWidth = 900;
+  constexpr int kHeight = 640;
+  // A tenth of the screen is left for the frame and title the window
+  // manager adds around the client area.
+  const QSize size(std::min(kWidth, available.width() * 9 / 10), std::min(kHeight, available.height() * 9 / 10));
+  QRect placed(QPoint(), size);
+  placed.moveCenter(available.center());
+  return placed;
+}
 
 HelpWindow::HelpWindow(HelpBook book, QWidget* parent)
     : QMainWindow(parent),
@@ -44,8 +64,8 @@ HelpWindow::HelpWindow(HelpBook book, QWidget* parent)
   MakeActions(tabs, searchPane);
 
   FillContents();
+  index_ = IndexEntries(book_);
   FillIndex(QString());
-  resize(900, 640);
   ShowTopic(book_.topics.front().id);
 }
 
@@ -66,6 +86,8 @@ void HelpWindow::ConnectPage() {
 
 void HelpWindow::ConnectContents() {
   contents_->setHeaderHidden(true);
+  // One line per topic: the view then finds a row without measuring all above it.
+  contents_->setUniformRowHeights(true);
   connect(contents_, &QTreeWidget::itemActivated, this,
           [this](QTreeWidgetItem* item) { ShowTopic(item->data(0, kTopicRole).toString()); });
   connect(contents_, &QTreeWidget::itemClicked, this,
@@ -79,6 +101,7 @@ QWidget* HelpWindow::MakeIndexPane() {
   indexFilter_->setPlaceholderText(QCoreApplication::translate("Help", "キーワードを入力"));
   indexLayout->addWidget(indexFilter_);
   indexLayout->addWidget(indexList_);
+  indexList_->setUniformItemSizes(true);
   connect(indexFilter_, &QLineEdit::textChanged, this, &HelpWindow::FillIndex);
   const auto openListed = [this](QListWidgetItem* item) { ShowTopic(item->data(kTopicRole).toString()); };
   connect(indexList_, &QListWidget::itemActivated, this, openListed);
@@ -98,6 +121,7 @@ QWidget* HelpWindow::MakeSearchPane() {
   searchRow->addWidget(searchButton);
   searchLayout->addLayout(searchRow);
   searchLayout->addWidget(searchList_);
+  searchList_->setUniformItemSizes(true);
   connect(searchEdit_, &QLineEdit::returnPressed, this, [this] { RunSearch(searchEdit_->text()); });
   connect(searchButton, &QPushButton::clicked, this, [this] { RunSearch(searchEdit_->text()); });
   const auto openFound = [this](QListWidgetItem* item) {
@@ -115,13 +139,15 @@ QTabWidget* HelpWindow::LayOut(QWidget* indexPane, QWidget* searchPane) {
   auto* tabs = new QTabWidget;
   tabs->addTab(contents_, QCoreApplication::translate("Help", "目次(&C)"));
   tabs->addTab(indexPane, QCoreApplication::translate("Help", "索引(&I)"));
-  tabs->addTab(searchPane, QCoreApplication::translate("Help", "検索(&F)"));
+  tabs->addTab(searchPane, QCoreApplication::translate("Help", "検索(&N)"));
 
   auto* splitter = new QSplitter;
   splitter->addWidget(tabs);
   splitter->addWidget(page_);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({290, 610});
+  const QRect placed = WindowPlace(screen()->availableGeometry());
+  setGeometry(placed);
+  splitter->setSizes({placed.width() * 29 / 90, placed.width() * 61 / 90});
   setCentralWidget(splitter);
   return tabs;
 }
@@ -187,8 +213,7 @@ void HelpWindow::RunSearch(const QString& query) {
   searchList_->clear();
   const auto found = Search(book_, query);
   for (const Topic* topic : found) {
-    auto* item = new QListWidgetItem(topic->title, searchList_);
-    item->setData(kTopicRole, topic->id);
+    searchList_->addItem(ListItem(topic->title, topic->id));
   }
   statusBar()->showMessage(found.empty() ? QCoreApplication::translate("Help", "見つかりませんでした")
                                          : QCoreApplication::translate("Help", "%1 件のトピックが見つかりました").arg(found.size()));
@@ -199,12 +224,8 @@ void HelpWindow::Display(const QString& id) {
   if (!topic) return;
   page_->setHtml(RenderTopic(book_, *topic));
   setWindowTitle(QStringLiteral("%1 - %2").arg(book_.title, topic->title));
-  const auto items = contents_->findItems(QStringLiteral("*"), Qt::MatchWildcard | Qt::MatchRecursive);
-  for (QTreeWidgetItem* item : items)
-    if (item->data(0, kTopicRole).toString() == id) {
-      contents_->setCurrentItem(item);
-      break;
-    }
+  const auto item = contentsItems_.find(id);
+  if (item != contentsItems_.end()) contents_->setCurrentItem(item->second);
   UpdateActions();
 }
 
@@ -218,34 +239,41 @@ void HelpWindow::FollowLink(const QUrl& link) {
   ShowTopic(id);
 }
 
+// The tree is built off the view and handed to it at once, its depth bounded
+// by ContentsParents; only the top two levels open, so the view lays out no
+// more than the contents page and its chapters until the user opens more.
 void HelpWindow::FillContents() {
   contents_->clear();
-  // Items first, then each under its parent, so that siblings keep the
-  // file's order wherever their parent is written.
-  std::map<QString, QTreeWidgetItem*> items;
+  contentsItems_.clear();
+  const std::vector<std::ptrdiff_t> parents = ContentsParents(book_);
+  std::vector<QTreeWidgetItem*> items;
+  items.reserve(book_.topics.size());
   for (const Topic& topic : book_.topics) {
     auto* item = new QTreeWidgetItem;
     item->setText(0, topic.title);
     item->setData(0, kTopicRole, topic.id);
-    items[topic.id] = item;
+    items.push_back(item);
+    contentsItems_.emplace(topic.id, item);
   }
-  for (const Topic& topic : book_.topics) {
-    QTreeWidgetItem* item = items[topic.id];
-    const auto parent = items.find(topic.parent);
-    if (parent != items.end())
-      parent->second->addChild(item);
+  QList<QTreeWidgetItem*> top;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (parents[i] < 0)
+      top << items[i];
     else
-      contents_->addTopLevelItem(item);
+      items[parents[i]]->addChild(items[i]);
+  contents_->addTopLevelItems(top);
+  for (QTreeWidgetItem* item : top) {
+    item->setExpanded(true);
+    for (int child = 0; child < item->childCount(); ++child)
+      if (item->child(child)->childCount() > 0) item->child(child)->setExpanded(true);
   }
-  contents_->expandAll();
 }
 
 void HelpWindow::FillIndex(const QString& filter) {
   indexList_->clear();
-  for (const IndexEntry& entry : IndexEntries(book_)) {
-    if (!filter.isEmpty() && !entry.keyword.contains(filter, Qt::CaseInsensitive)) continue;
-    auto* item = new QListWidgetItem(entry.keyword, indexList_);
-    item->setData(kTopicRole, entry.topic->id);
+  for (const IndexEntry& entry : index_) {
+    if (!filter.isEmpty() && !entry.label.contains(filter, Qt::CaseInsensitive)) continue;
+    indexList_->addItem(ListItem(entry.label, entry.topic->id));
   }
 }
 

@@ -5,6 +5,9 @@
 #include <QMainWindow>
 #include <QTextBrowser>
 
+#include <unordered_map>
+#include <vector>
+
 #include "tools/help/help_book.h"
 
 class QAction;
@@ -24,6 +27,10 @@ class PageView : public QTextBrowser {
   QVariant loadResource(int type, const QUrl& name) override;
 };
 
+// Where the window opens on a screen whose free area is `available`: its
+// usual size where that fits, smaller where it does not, in the middle.
+QRect WindowPlace(const QRect& available);
+
 class HelpWindow : public QMainWindow {
  public:
   explicit HelpWindow(HelpBook book, QWidget* parent = nullptr);
@@ -37,6 +44,7 @@ class HelpWindow : public QMainWindow {
   QString CurrentTopic() const { return history_.Current(); }
   PageView* Page() const { return page_; }
   QListWidget* SearchResults() const { return searchList_; }
+  QListWidget* IndexList() const { return indexList_; }
 
  private:
   void ConnectPage();
@@ -52,6 +60,8 @@ class HelpWindow : public QMainWindow {
   void UpdateActions();
 
   HelpBook book_;
+  std::vector<IndexEntry> index_;
+  std::unordered_map<QString, QTreeWidgetItem*> contentsItems_;
   History history_;
   PageView* page_;
   QTreeWidget* contents_;

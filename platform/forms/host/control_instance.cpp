@@ -23,7 +23,7 @@ ControlInstance::~ControlInstance() {
 void ControlInstance::Release(std::unique_ptr<ControlInstance> instance) {
   if (!instance || instance->calls_ == 0) return;  // destroyed here
   instance->released_ = true;
-  instance.release();  // sendMessage deletes it
+  instance.release();  // SendMessage deletes it
 }
 
 control_abi::LResult ControlInstance::SendMessage(control_abi::UInt16 message, control_abi::WParam wParam, control_abi::LParam lParam) {

@@ -9,7 +9,7 @@
 namespace forms {
 
 // Needs a QGuiApplication. X11 lets a program that is not in front set the
-// clipboard; a native Wayland session does not (see preferX11UnderWayland).
+// clipboard; a native Wayland session does not (see PreferX11UnderWayland).
 class QtClipboard final : public Clipboard {
  public:
   void SetText(std::string_view utf8) override;

@@ -2,7 +2,7 @@
 // The project's one date-and-time value and its calendar, on <chrono>: the
 // receiver's times, Japan time, the simulator's fixes and the local time of
 // the computer's clock. A value carries no time zone; the instant it stands
-// for is the caller's business (toSysSeconds reads it as UTC).
+// for is the caller's business (ToSysSeconds reads it as UTC).
 
 #include <chrono>
 #include <string>

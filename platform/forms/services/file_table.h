@@ -9,7 +9,7 @@
 // line rather than the file, and a growing file is read as it comes.
 // A line keeps at most maxLineBytes: the rest of a longer one, up to its end,
 // is skipped, so a file without line ends (a picture picked for playback)
-// does not take its own size in memory; lineInputWithin skips it in slices.
+// does not take its own size in memory; LineInputWithin skips it in slices.
 #include <array>
 #include <cstddef>
 #include <cstdint>

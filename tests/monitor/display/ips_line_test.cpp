@@ -39,7 +39,7 @@ TEST(IpsLineTest, AValidRecordEndToEnd) {
       " DMS",
       " 01",
   };
-  for (int i = 0; i < kDisplayItemCount; ++i) EXPECT_EQ(result.items[i], expected[i]) << "item " << i;
+  EXPECT_EQ(result.items, expected);
   EXPECT_EQ(result.clipboard, "ORD=CLS\r\n" + kPlot + "/col=14\r\n");
   EXPECT_EQ(result.locator, " PM95UP");
   EXPECT_EQ(result.lineText, IpsRecord().Str());

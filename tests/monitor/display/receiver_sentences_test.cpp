@@ -146,6 +146,13 @@ TEST(ReceiverSentencesTest, AGsvCycleIsShownWhenWholeAndPerTalker) {
     }
     EXPECT_EQ(rx.Sky(), r.sky) << r.name;
   }
+  // Mid-cycle nothing shown changes: the windows are left alone.
+  Receiver cycle;
+  EXPECT_TRUE(cycle.SendBody("GPGGA,123519,,,,,0,00,,,,,,,").viewChanged);
+  EXPECT_FALSE(cycle.SendBody("GPGSV,2,1,05,01,45,123,42").viewChanged);
+  EXPECT_TRUE(cycle.SendBody("GPGSV,2,2,05,02,45,123,42").viewChanged);
+  EXPECT_TRUE(Receiver().SendBody("GPGSV,2,1,05,01,45,123,42").viewChanged) << "the first: the windows fill";
+
   // Empty fields are unknown, not zero.
   Receiver rx;
   rx.SendBody("GPGSV,1,1,02,09,,,31,12,12,300,");

@@ -86,9 +86,9 @@ TEST(RmcLineTest, SentencesOfTheShapesReceiversSend) {
   for (const RmcCase& c : cases) {
     const LineResult result = DecodeRmcLine(ParsePlayedLine(c.sentence), Settings{}, DecodeContext(kYear));
     EXPECT_EQ(result.valid, c.valid) << c.name;
-    const int shown[5] = {0, 1, 2, 4, 5};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(result.items[shown[i]], c.items[i]) << c.name << ", item " << shown[i];
-    for (int i : {3, 6, 7, 8, 9, 10, 11, 12}) EXPECT_EQ(result.items[i], "") << c.name << ", item " << i;
+    // Items 0, 1, 2, 4 and 5 are the sentence's; the altitude and the status window's stay empty.
+    const DisplayItems expected{c.items[0], c.items[1], c.items[2], "", c.items[3], c.items[4]};
+    EXPECT_EQ(result.items, expected) << c.name;
     EXPECT_EQ(result.clipboard, c.clipboard) << c.name;
     EXPECT_EQ(result.locator, c.locator) << c.name;
   }
@@ -119,9 +119,7 @@ TEST(RmcLineTest, ColoursAndSatelliteWindow) {
     const LineResult result = DecodeRmcLine(ParsePlayedLine(c.sentence), settings, context);
     EXPECT_EQ(result.colours.fix, c.after) << c.name;
     for (const forms::Color& colour : result.colours.channels) EXPECT_EQ(colour, shade::kRed) << c.name;
-    for (const ChannelTexts& channel : result.satellites) {
-      for (const std::string& text : channel) EXPECT_EQ(text, "") << c.name;
-    }
+    EXPECT_EQ(result.satellites, SatelliteTexts{}) << c.name;
   }
 }
 

@@ -14,6 +14,8 @@
 #include "monitor/shared/run_state.h"
 #include "platform/forms/widget_access.h"
 #include "tests/monitor/receiver/live_monitor.h"
+#include "tools/sim/nmea_sentence.h"
+#include "tools/sim/receiver.h"
 
 namespace {
 
@@ -78,32 +80,56 @@ TEST(PictureWindows, OpenedFromTheMenuDrawnPerCycleClosedByOffAndKept) {
   EXPECT_TRUE(m.services.settingsStore.kept.count(std::string(key::kSkyPlace))) << "where it stood";
 }
 
+// The lines of a receiver's second, one a string.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  for (std::size_t p = 0; p < text.size();) {
+    const std::size_t e = text.find("\r\n", p);
+    out.push_back(text.substr(p, e + 2 - p));
+    p = e + 2;
+  }
+  return out;
+}
+
 TEST(PictureWindows, AtMostOnePaintPerWindowPerCycleAndNoneWhileHidden) {
   LiveMonitor m;
   ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
+  m.services.settingsStore.kept = {{"receiver/speed", "4800"}};  // an NMEA receiver
   m.Start();
   m.Form1().skydisp.Click();
   m.Form1().scatdisp.Click();
   monitor::Form8& sky = m.windows->form8;
   monitor::Form9& scatter = m.windows->form9;
   Settle();
-  // Ten lines a cycle, as a receiver at ten sentences a second sends them:
-  // the windows paint at the cycle's end, once, never for the lines.
-  for (int cycle = 1; cycle <= 20; ++cycle) {
+  // A multi-GNSS receiver at ten sentences a second (RMC first, GSV of two
+  // systems), each line handled and let paint before the next: each window
+  // paints at most once a second, never for a line.
+  sim::Receiver receiver(sim::ReceiverConfig{35.658, 139.741, 802926245, 7, 0, 0, 'A'});
+  std::uint64_t skyPaints = 0;
+  for (int second = 0; second < 20; ++second) {
+    const std::vector<std::string> lines =
+        Lines(sim::nmea::Cycle(receiver.Next(), {sim::nmea::Opener::Rmc, sim::nmea::Talker::Mixed, 600}));
+    ASSERT_GE(lines.size(), 8u);
     const std::uint64_t skyBefore = sky.Picture1.PaintCount(), scatterBefore = scatter.Picture1.PaintCount();
-    for (int line = 0; line < 10; ++line) {
-      ASSERT_TRUE(m.Receive(MovingIpsRecord(cycle * 10 + line)));
+    for (const std::string& line : lines) {
+      ASSERT_TRUE(m.Receive(line)) << line;
       Settle();
     }
-    EXPECT_EQ(sky.Picture1.PaintCount(), skyBefore) << "lines alone paint nothing, cycle " << cycle;
-    monitor::RunState().receiver.sky = Sky(cycle);
-    monitor::NotifyReceiverCycle();
-    monitor::NotifyReceiverCycle();  // two cycles' ends before the window system paints
-    Settle();
-    EXPECT_EQ(sky.Picture1.PaintCount(), skyBefore + 1) << "cycle " << cycle;
-    EXPECT_LE(scatter.Picture1.PaintCount(), scatterBefore + 1) << "cycle " << cycle;
+    EXPECT_LE(sky.Picture1.PaintCount(), skyBefore + 1) << "second " << second;
+    EXPECT_LE(scatter.Picture1.PaintCount(), scatterBefore + 1) << "second " << second;
+    skyPaints += sky.Picture1.PaintCount() - skyBefore;
   }
-  EXPECT_GT(scatter.Picture1.PaintCount(), 10u);
+  EXPECT_GE(skyPaints, 15u) << "a moving sky is painted about once a second";
+  EXPECT_GE(scatter.Picture1.PaintCount(), 15u);
+
+  // Two cycles' ends before the window system paints: one paint.
+  const std::uint64_t before = sky.Picture1.PaintCount();
+  monitor::RunState().receiver.sky = Sky(1);
+  monitor::NotifyReceiverCycle();
+  monitor::RunState().receiver.sky = Sky(2);
+  monitor::NotifyReceiverCycle();
+  Settle();
+  EXPECT_EQ(sky.Picture1.PaintCount(), before + 1);
 
   sky.Command1.Click();
   scatter.Command1.Click();
@@ -123,11 +149,8 @@ TEST(PictureWindows, TheScatterGathersValidFixesWhileHiddenAndShowsTheChosenNumb
   LiveMonitor m;
   ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
   m.Start();
-  for (int i = 0; i < 80; ++i) {
-    ASSERT_TRUE(m.Receive(MovingIpsRecord(i)));
-    monitor::NotifyReceiverCycle();
-  }
-  monitor::NotifyReceiverCycle();  // a cycle without a new fix adds none
+  for (int i = 0; i < 80; ++i) ASSERT_TRUE(m.Receive(MovingIpsRecord(i)));  // a record is a cycle
+  monitor::NotifyReceiverCycle();                                           // a cycle without a new fix adds none
   ASSERT_EQ(monitor::RunState().validFixes, 80u);
   EXPECT_FALSE(m.windows->form9.Loaded()) << "hidden: not even loaded";
   m.Form1().scatdisp.Click();
@@ -168,10 +191,7 @@ TEST(PictureWindows, KeepsPicturesOfBothWindows) {
   LiveMonitor m;
   ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
   m.Start();
-  for (int i = 0; i < 120; ++i) {
-    ASSERT_TRUE(m.Receive(MovingIpsRecord(i)));
-    monitor::NotifyReceiverCycle();
-  }
+  for (int i = 0; i < 120; ++i) ASSERT_TRUE(m.Receive(MovingIpsRecord(i)));
   std::vector<monitor::SkySatellite> sky;
   const monitor::Constellation systems[] = {monitor::Constellation::Gps, monitor::Constellation::Glonass,
                                             monitor::Constellation::Galileo, monitor::Constellation::BeiDou,

@@ -915,6 +915,20 @@ TEST(HeldPortTest, ARefusedOpenIsToldWithItsCodeAndTheFourRequests) {
   EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_OPEN", "REQ_ERR_CLEAR", "REQ_RX_CLEAR", "REQ_TX_CLEAR",
                                                        "REQ_ERR_CLEAR", "REQ_RX_QUIET"}));
   EXPECT_EQ(m.Form1().Rs232c1.Property("Status"), 1);
+
+  // Nor does the hunt's timer reopen it at every step, telling it again.
+  m.Form1().setope.Click();
+  m.windows->form2.Option8.SetValue(true);
+  m.windows->form2.Command1.Click();
+  const auto opens = [&] { return std::count(m.log->requests.begin(), m.log->requests.end(), "REQ_OPEN"); };
+  ASSERT_EQ(opens(), 2);
+  ASSERT_EQ(m.services.messageBox.GetShown().size(), 2u);
+  for (int step = 0; step < 8; ++step) {
+    m.services.clock.Advance(1.6);
+    m.Form1().tmrSpeedHunt_Timer();
+  }
+  EXPECT_EQ(opens(), 2);
+  EXPECT_EQ(m.services.messageBox.GetShown().size(), 2u);
   close(holder);
 }
 

@@ -16,6 +16,8 @@
 #include "monitor/shared/run_state.h"
 #include "platform/forms/services/settings_store.h"
 #include "tests/monitor/receiver/live_monitor.h"
+#include "tests/support/settings_printer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -49,14 +51,7 @@ TEST(KeptSettingsLive, AStartTakesTheKeptSettingsToTheControlAndTheMainWindow) {
   ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
   m.services.settingsStore.kept = kNmeaInJapanTime;
   EXPECT_EQ(StartCapturingErrors(m), "");
-  const monitor::Settings& s = monitor::RunSettings();
-  EXPECT_EQ(s.SelectedSpeed, "4800");
-  EXPECT_EQ(s.JstDisplay, 1);
-  EXPECT_EQ(s.MapClearEachFix, 0);
-  EXPECT_EQ(s.PlotTimeLabels, 1);
-  EXPECT_EQ(s.SkipInterval, 7);
-  EXPECT_EQ(s.PlaybackSpeed, 4);
-  EXPECT_EQ(s.SetPcClock, 0);
+  EXPECT_EQ(monitor::RunSettings(), (monitor::Settings{"COM1:", "4800", 0, 0, 0, 0, 1, 1, 0, 7, 4}));
   EXPECT_EQ(m.Form1().Rs232c1.Property("BaudRate"), 2) << "4800 bit/s before the port opened";
   EXPECT_EQ(m.Form1().Rs232c1.Property("Status"), 0) << "and the port is open";
   EXPECT_FALSE(m.Form1().ips3000disp.Enabled()) << "the NMEA receiver's menu";
@@ -112,7 +107,8 @@ constexpr char kDamaged[] = "\x00\xff[receiver\nspeed=\x01\x02\n";
 // standard error, and a monitor that runs with its port open.
 TEST(KeptSettingsLive, AFileThatIsMissingUnreadableDamagedOrHostileGivesTheDefaults) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / ("rovantis-kept-" + std::to_string(getpid()));
+  const forms::testing::TempDir dir;
+  const fs::path folder = dir.Path();
   const fs::path file = folder / "rovantis.conf";
   struct Row {
     const char* what;
@@ -149,14 +145,11 @@ TEST(KeptSettingsLive, AFileThatIsMissingUnreadableDamagedOrHostileGivesTheDefau
     } else {
       EXPECT_EQ(told, "");
     }
-    EXPECT_EQ(monitor::RunSettings().SelectedPort, "COM1:");
-    EXPECT_EQ(monitor::RunSettings().SelectedSpeed, "9600");
-    EXPECT_EQ(monitor::RunSettings().SkipInterval, 0);
+    EXPECT_EQ(monitor::RunSettings(), (monitor::Settings{"COM1:", "9600", 0, 0, 0, 1, 0, 0, 0, 0, 1}));
     EXPECT_EQ(m.Form1().Rs232c1.Property("Status"), 0) << "the port is open: the program runs";
     set.settingsStore = &m.services.settingsStore;
     forms::InstallServices(set);
   }
-  fs::remove_all(folder);
 }
 
 TEST(KeptSettingsLive, AStoreThatCannotBeWrittenLosesOnlyTheSaving) {

@@ -1,5 +1,6 @@
 // The settings as the window shows them, and what a confirm makes of them.
 #include "monitor/settings/settings_panel.h"
+#include "tests/support/settings_printer.h"
 
 #include <gtest/gtest.h>
 
@@ -36,16 +37,8 @@ TEST(SettingsPanel, EverySettingComesBackFromItsControl) {
   EXPECT_EQ(p.nmea, true);
   EXPECT_FALSE(p.currentPositionMode);
   EXPECT_FALSE(p.utc);
-  const Settings back = ConfirmedSettings(p, Settings{});
-  EXPECT_EQ(back.SelectedPort, "COM3:");
-  EXPECT_EQ(back.SelectedSpeed, "4800");
-  EXPECT_EQ(back.InitPending + back.IconizeOnRun + back.ShowErrorData + back.JstDisplay + back.PlotTimeLabels +
-                back.SetPcClock,
-            6);
-  EXPECT_EQ(back.MapClearEachFix, 0);
-  // The scroll bars' settings are not the panel's.
-  EXPECT_EQ(back.SkipInterval, 0);
-  EXPECT_EQ(back.PlaybackSpeed, 1);
+  // The scroll bars' settings (the last two) are not the panel's.
+  EXPECT_EQ(ConfirmedSettings(p, Settings{}), (Settings{"COM3:", "4800", 1, 1, 1, 0, 1, 1, 1, 0, 1}));
   EXPECT_EQ(ConfirmedSettings(PanelFromSettings(Settings{}), s).SelectedPort, "COM1:");
 }
 

@@ -16,10 +16,12 @@
 #include <QWidget>
 #include <string>
 
+#include "monitor/tables/lookup_tables.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/test_services.h"
 #include "platform/forms/services/translation.h"
 #include "platform/forms/widget_access.h"
+#include "platform/forms/widgets.h"
 #include "tests/monitor/windows/fake_serial_control.h"
 #include "tests/support/shown_language.h"
 
@@ -83,8 +85,15 @@ std::string ClipOf(const forms::Form& form, const forms::ControlDesign& row, QWi
   QRect ink;
   switch (row.kind) {
     case ControlKind::Label: {
+      // In the face and at the place the label draws it, which may differ
+      // from the design's where the design's face is not installed.
+      auto* label = static_cast<forms::detail::LabelWidget*>(w);
       if (row.border) shown.adjust(1, 1, -1, -1);
-      ink = InkOf(w->font(), shown, Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
+      const int align = row.align == forms::Alignment::Right    ? Qt::AlignRight
+                        : row.align == forms::Alignment::Center ? Qt::AlignHCenter
+                                                                : Qt::AlignLeft;
+      ink = InkOf(label->Placement().font, shown.translated(label->Placement().offset),
+                  align | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic, caption);
       break;
     }
     case ControlKind::Frame: {
@@ -274,6 +283,133 @@ TEST_F(WindowDrawing, BorderedStatusFieldShowsItsBorderOverItsBevel) {
   // Just outside the border the bevel still shows: grey above, white below.
   EXPECT_EQ(drawn.pixel(edge.center().x(), edge.top() - 1), qRgb(128, 128, 128));
   EXPECT_EQ(drawn.pixel(edge.center().x(), edge.bottom() + 1), qRgb(255, 255, 255));
+}
+
+// The pixels of a label's caption as the window shows them: how many, and
+// which of them lie under a control stacked above the label.
+struct ShownCaption {
+  int pixels = 0;
+  int covered = 0;
+};
+
+QColor GroundOf(forms::detail::LabelWidget* label) {
+  return label->Fill().isValid() ? label->Fill() : QColor(255, 0, 255);
+}
+
+ShownCaption ShownPixels(forms::detail::LabelWidget* label) {
+  QImage drawn(label->size(), QImage::Format_RGB32);
+  const QColor ground = GroundOf(label);
+  drawn.fill(ground);
+  label->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+  QRegion above;
+  bool seen = false;
+  for (QObject* child : label->parentWidget()->children()) {
+    auto* sibling = qobject_cast<QWidget*>(child);
+    if (sibling == label) seen = true;
+    auto* other = dynamic_cast<forms::detail::LabelWidget*>(sibling);
+    const bool covers = !other || other->Fill().isValid();  // a transparent label hides nothing
+    if (!seen || !sibling || sibling == label || sibling->isHidden() || !covers) continue;
+    const QRect over = sibling->geometry().intersected(label->geometry()).translated(-label->pos());
+    // The bevel lines along the top and bottom hide the ends of the tallest
+    // glyphs (parentheses), as designed; those at the sides must hide none.
+    const bool line = dynamic_cast<forms::detail::LineWidget*>(sibling) != nullptr;
+    if (!line || over.height() == label->height()) above += over;
+  }
+  const QRect inside = label->rect().adjusted(1, 1, -1, -1);  // a border is no glyph
+  const bool border = label->property("testBorder").toBool();
+  ShownCaption shown;
+  for (int y = 0; y < drawn.height(); ++y) {
+    for (int x = 0; x < drawn.width(); ++x) {
+      if (drawn.pixel(x, y) == ground.rgb() || (border && !inside.contains(x, y))) continue;
+      ++shown.pixels;
+      shown.covered += above.contains(QPoint(x, y));
+    }
+  }
+  return shown;
+}
+
+// The caption drawn alone in the label's face, with room all round.
+int WholeCaptionPixels(forms::detail::LabelWidget* label, int flags) {
+  constexpr int kMargin = 64;
+  const QColor ground = GroundOf(label);
+  QImage image(label->width() + 2 * kMargin, 4 * label->height() + 2 * kMargin, QImage::Format_RGB32);
+  image.fill(ground);
+  {
+    QPainter p(&image);
+    p.setFont(label->Placement().font);
+    p.setPen(label->TextColor());
+    QRect room = label->property("testBorder").toBool() ? label->rect().adjusted(1, 1, -1, -1) : label->rect();
+    p.drawText(room.translated(label->Placement().offset + QPoint(kMargin, kMargin)), flags | Qt::TextDontClip,
+               label->Caption());
+  }
+  int pixels = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) pixels += image.pixel(x, y) != ground.rgb();
+  }
+  return pixels;
+}
+
+// Whatever face stands in for the design's, every value and caption shows
+// whole: no glyph is cut off or lies under a bevel line at its sides (the
+// last digit of a right-aligned counter, the end of the longest datum name).
+TEST_F(WindowDrawing, NoCaptionIsCutOrDrawnUnderALine) {
+  struct Row {
+    forms::Form& form;
+    const char* name;
+    int index;
+    std::string text;
+  };
+  std::vector<Row> rows = {
+      {windows_.form1, "Label3", -1, "0"},
+      {windows_.form1, "Label3", -1, "16"},
+      {windows_.form1, "Label3", -1, "999999"},
+      {windows_.form1, "Label6", -1, "0"},
+      {windows_.form1, "Label6", -1, "999999"},
+      {windows_.form1, "Label15", 0, " N 035ﾟ39'23.8\""},
+      {windows_.form1, "Label15", 1, " E 139ﾟ44'28.4\""},
+      {windows_.form1, "Label15", 2, " JST: 2095/06/12 (WED) 23:59:59"},
+      {windows_.form1, "Label15", 3, " 00035m"},
+      {windows_.form1, "Label15", 4, " 045km/h"},
+      {windows_.form1, "Label15", 5, " 359ﾟ"},
+      {windows_.form5, "Label15", 6, " GPS: 2095/06/12 (MON) 03:04:09"},
+      {windows_.form5, "Label15", 7, "5 "},
+      {windows_.form5, "Label15", 8, " 12 SATELLITES"},
+      {windows_.form5, "Label15", 10, " -5200Hz"},
+      {windows_.form5, "Label15", 11, " DMS"},
+      {windows_.form5, "Label15", 12, " 01"},
+      {windows_.form6, "Label8", -1, "PM95VQ"},
+  };
+  for (std::string_view datum : monitor::DatumNames) rows.push_back({windows_.form5, "Label15", 9, " " + std::string(datum)});
+  // Design captions too, Form2's counters and labels included.
+  forms::Form* forms[] = {&windows_.form1, &windows_.form2, &windows_.form3, &windows_.form5, &windows_.form6,
+                          &windows_.form7};
+  for (forms::Form* form : forms) {
+    for (const forms::ControlDesign& row : form->Design().controls) {
+      if (row.kind == ControlKind::Label && !row.caption.empty() && !row.elideLeft) {
+        rows.push_back({*form, row.name.data(), row.index, std::string(row.caption)});
+      }
+    }
+  }
+  for (const Row& row : rows) {
+    auto* label = dynamic_cast<forms::detail::LabelWidget*>(forms::inspect::WidgetOf(row.form, row.name, row.index));
+    ASSERT_NE(label, nullptr) << row.name;
+    int flags = Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
+    for (const forms::ControlDesign& design : row.form.Design().controls) {
+      if (design.name != row.name || design.index != row.index) continue;
+      label->setProperty("testBorder", design.border);
+      if (design.align == forms::Alignment::Right) flags |= Qt::AlignRight;
+      if (design.align == forms::Alignment::Center) flags |= Qt::AlignHCenter;
+    }
+    label->SetCaption(QString::fromStdString(row.text));
+    const std::string where = std::string(row.form.Name()) + "." + row.name +
+                              (row.index >= 0 ? "(" + std::to_string(row.index) + ")" : "") + " \"" + row.text +
+                              "\" in " + QFontInfo(label->Placement().font).family().toStdString() + " " +
+                              std::to_string(QFontInfo(label->Placement().font).pixelSize()) + " px";
+    const ShownCaption shown = ShownPixels(label);
+    EXPECT_GT(shown.pixels, 0) << where;
+    EXPECT_EQ(shown.covered, 0) << where << ": pixels under a line";
+    EXPECT_EQ(shown.pixels, WholeCaptionPixels(label, flags)) << where << ": pixels shown against the whole caption's";
+  }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "monitor/state/shades.h"
 #include "monitor/windows/windows.h"
@@ -19,6 +21,7 @@
 #include "platform/forms/widgets.h"
 #include "platform/forms/services/test_services.h"
 #include "tests/monitor/windows/fake_serial_control.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -65,33 +68,114 @@ TEST_F(MonitorWindows, MainWindowStartsWithItsDesignValues) {
   EXPECT_EQ(f.satdisp.Caption(), "衛星状態(&S)...");
 }
 
-// Every label of every window tells a screen reader the text it shows, also
-// after the handlers change it, and the settings' scroll bars say what they set.
-TEST_F(MonitorWindows, ScreenReadersReadEveryLabelAndTheSettingsScrollBars) {
+// Every node a screen reader reaches in a window, from the window down.
+void Walk(QAccessibleInterface* a, std::vector<QAccessibleInterface*>& out, int depth = 0) {
+  if (a == nullptr || depth > 12) return;
+  out.push_back(a);
+  for (int i = 0; i < a->childCount(); ++i) Walk(a->child(i), out, depth + 1);
+}
+
+bool Related(QAccessibleInterface* a, QAccessible::Relation relation, QWidget* other) {
+  for (const auto& [peer, kind] : a->relations(relation)) {
+    if (kind == relation && peer != nullptr && peer->object() == other) return true;
+  }
+  return false;
+}
+
+// What a screen reader hears in each of the seven windows: a value label is
+// named by its caption and reads its text as value, the two related both
+// ways; the degree sign is "°" and half-width kana read as kana; lines and
+// label borders are not in the tree; no text is read without a name.
+TEST_F(MonitorWindows, ScreenReadersHearEachValueWithItsCaptionInEveryWindow) {
   windows_.form1.Label15(0).SetCaption(" N 035ﾟ39'29.5\"");
+  windows_.form1.Label3.SetCaption("12");
+  windows_.form3.Label7(0).SetCaption("45ﾟ");
+  windows_.form3.Label8(6).SetCaption("ﾎﾟｰﾄ 090ﾟ");
   windows_.form5.Label15(10).SetCaption(" + 600Hz");
-  int labels = 0;
+  windows_.form6.Label8.SetCaption("PM95vq");
+  struct Row {
+    forms::Form* form;
+    const char* name;
+    int index;
+    const char* caption;  // the caption label linked; nullptr: none
+    int captionIndex;
+    const char* heardName;
+    const char* heardValue;  // nullptr: not compared
+  } const rows[] = {
+      {&windows_.form1, "Label15", 0, "Label4", 0, "緯度", " N 035°39'29.5\""},
+      {&windows_.form1, "Label15", 5, "Label4", 5, "方位", ""},
+      {&windows_.form1, "Label3", -1, "Label2", -1, "受信カウント", "12"},
+      {&windows_.form1, "Label6", -1, "Label5", -1, "ストアカウント", "0"},
+      {&windows_.form1, "Label4", 0, nullptr, -1, "緯度", "緯度"},
+      {&windows_.form2, "Label2", -1, "Label1", -1, "データスキップ間隔", "0"},
+      {&windows_.form2, "Label4", -1, "Label3", -1, "記録再生スピード", "1"},
+      {&windows_.form3, "Label7", 0, "Label12", -1, "仰角", "45°"},
+      {&windows_.form3, "Label8", 6, "Label3", -1, "方位", "ポート 090°"},
+      {&windows_.form5, "Label15", 10, "Label4", 10, "TCXO", " + 600Hz"},
+      {&windows_.form6, "Label8", -1, "Label7", -1, "GL", "PM95vq"},
+      {&windows_.form7, "lblDirName", -1, "Label2", -1, "ディレクトリ(D):", nullptr},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.form->Name()) + "." + r.name + "(" + std::to_string(r.index) + ")");
+    QWidget* w = forms::inspect::WidgetOf(*r.form, r.name, r.index);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::StaticText);
+    EXPECT_EQ(a->text(QAccessible::Name).toStdString(), r.heardName);
+    if (r.heardValue != nullptr) {
+      EXPECT_EQ(a->text(QAccessible::Value).toStdString(), r.heardValue);
+      // AT-SPI readers take a label's content from its text.
+      ASSERT_NE(a->textInterface(), nullptr);
+      EXPECT_EQ(a->textInterface()->text(0, -1).toStdString(), r.heardValue);
+      EXPECT_EQ(a->textInterface()->characterCount(), QString::fromUtf8(r.heardValue).size());
+    }
+    if (r.caption == nullptr) continue;
+    QWidget* caption = forms::inspect::WidgetOf(*r.form, r.caption, r.captionIndex);
+    // A pair names what the other one is to this one (as Qt's buddies do).
+    EXPECT_TRUE(Related(a, QAccessible::Label, caption)) << "its caption is its label";
+    EXPECT_TRUE(Related(QAccessible::queryAccessibleInterface(caption), QAccessible::Labelled, w))
+        << "the caption's value is labelled by it";
+  }
+
+  // Text1 is the received line: named by its caption, read only.
+  QAccessibleInterface* text = QAccessible::queryAccessibleInterface(forms::inspect::WidgetOf(windows_.form1, "Text1"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(QAccessible::Name).toStdString(), "受信データ");
+  EXPECT_TRUE(text->state().readOnly);
+  EXPECT_TRUE(Related(QAccessible::queryAccessibleInterface(forms::inspect::WidgetOf(windows_.form1, "Label1")),
+                      QAccessible::Labelled, forms::inspect::WidgetOf(windows_.form1, "Text1")));
+
   for (forms::Form* form : {static_cast<forms::Form*>(&windows_.form1), static_cast<forms::Form*>(&windows_.form2),
-                            static_cast<forms::Form*>(&windows_.form3), static_cast<forms::Form*>(&windows_.form5),
-                            static_cast<forms::Form*>(&windows_.form6), static_cast<forms::Form*>(&windows_.form7)}) {
-    for (QWidget* w : forms::inspect::WindowOf(*form)->findChildren<QWidget*>()) {
-      const auto* label = dynamic_cast<const forms::detail::LabelWidget*>(w);
-      if (label == nullptr) continue;
+                            static_cast<forms::Form*>(&windows_.form3), static_cast<forms::Form*>(&windows_.form4),
+                            static_cast<forms::Form*>(&windows_.form5), static_cast<forms::Form*>(&windows_.form6),
+                            static_cast<forms::Form*>(&windows_.form7)}) {
+    SCOPED_TRACE(form->Name());
+    QWidget* window = forms::inspect::WindowOf(*form);
+    std::vector<QAccessibleInterface*> nodes;
+    Walk(QAccessible::queryAccessibleInterface(window), nodes);
+    int labels = 0;
+    for (QAccessibleInterface* a : nodes) {
+      QWidget* w = qobject_cast<QWidget*>(a->object());
+      ASSERT_EQ(dynamic_cast<forms::detail::LineWidget*>(w), nullptr) << "a line in the tree";
+      if (w != nullptr && w != window) {
+        EXPECT_FALSE(w->testAttribute(Qt::WA_TransparentForMouseEvents) &&
+                     dynamic_cast<forms::detail::LabelWidget*>(w) == nullptr)
+            << "decoration in the tree: " << w->metaObject()->className();
+      }
+      if (a->role() != QAccessible::StaticText) continue;
       ++labels;
-      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-      ASSERT_NE(a, nullptr) << form->Name();
-      QString shown = label->Caption();
-      shown.remove(QRegularExpression("&(?=.)"));
-      EXPECT_EQ(a->role(), QAccessible::StaticText) << form->Name() << " " << shown.toStdString();
-      EXPECT_EQ(a->text(QAccessible::Name), shown) << form->Name();
-      EXPECT_EQ(a->text(QAccessible::Value), shown) << form->Name();
+      EXPECT_FALSE(a->text(QAccessible::Name).isEmpty() && !a->text(QAccessible::Value).isEmpty())
+          << "a text without a name: " << a->text(QAccessible::Value).toStdString();
+      EXPECT_EQ(a->text(QAccessible::Value).indexOf(QChar(0xFF9F)), -1) << a->text(QAccessible::Value).toStdString();
+    }
+    const auto lines = window->findChildren<forms::detail::LineWidget*>();
+    if (form == &windows_.form1) {
+      EXPECT_GE(lines.size(), 40) << "the bevel lines are there, out of the tree";
+    }
+    if (form != &windows_.form4) {
+      EXPECT_GT(labels, 0) << "the labels are in the tree";
     }
   }
-  EXPECT_GT(labels, 60) << "the labels of six windows";
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(forms::inspect::WidgetOf(windows_.form1, "Label15", 0))
-                ->text(QAccessible::Value),
-            QString::fromUtf8(" N 035ﾟ39'29.5\""));
-
   const struct {
     const char* bar;
     const char* name;
@@ -222,15 +306,14 @@ TEST_F(MonitorWindows, VersionBoxIsAnInformationBoxWithTheVersionText) {
 
 TEST_F(MonitorWindows, HelpStartsTheViewerNextToTheProgramOnTheHelpFileHereElseTheInstalledOne) {
   const std::filesystem::path before = std::filesystem::current_path();
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("rovantis-help-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
+  const forms::testing::TempDir dir;
+  const std::filesystem::path folder = dir.Path();
   std::filesystem::current_path(folder);
   const std::string viewer = forms::ProgramDirectory() + "/rovantis-help";
   windows_.form1.dsphelp.Click();  // no help file here
   { std::ofstream(folder / "ROVANTIS.HLP") << "@topic a A\n"; }
   windows_.form1.dsphelp.Click();
   std::filesystem::current_path(before);
-  std::filesystem::remove_all(folder);
 
   const std::string installed = forms::ProgramDirectory() + "/../share/rovantis/ROVANTIS.HLP";
   EXPECT_EQ(services_.programs.Starts(),

@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/comm/comm.h"
@@ -325,6 +328,60 @@ TEST_F(GpsdPort, AFloodHoldsTheServerBackInsteadOfDroppingBytes) {
   EXPECT_EQ(got.substr(got.size() >= sent.size() ? got.size() - sent.size() : 0), sent);
   EXPECT_EQ(GetCommError(id, nullptr) & kCommErrRxOverflow, 0) << "nothing dropped";
   EXPECT_EQ(CloseComm(id), 0);
+}
+
+// A connection reset is told as a vanished device that keeps its errno; a
+// close without error keeps none.
+TEST(GpsdServerGone, TheVanishedDeviceKeepsWhyItWent) {
+  for (const bool reset : {true, false}) {
+    SCOPED_TRACE(reset ? "reset" : "closed");
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int port = FreePort();
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    // The server answers the device question, takes the watch request (unread
+    // bytes would make any close a reset) and then goes.
+    std::thread server([&] {
+      const int peer = accept(listener, nullptr, nullptr);
+      if (peer < 0) return;
+      char asked[256];
+      if (recv(peer, asked, sizeof asked, 0) > 0) {
+        const std::string devices = R"({"class":"DEVICES","devices":[{"class":"DEVICE","path":"/dev/ttyGONE"}]})" "\n";
+        send(peer, devices.data(), devices.size(), MSG_NOSIGNAL);
+        std::string watch;
+        while (watch.find("?WATCH") == std::string::npos || watch.back() != '\n') {
+          const ssize_t n = recv(peer, asked, sizeof asked, 0);
+          if (n <= 0) break;
+          watch.append(asked, static_cast<std::size_t>(n));
+        }
+      }
+      if (reset) {
+        const linger abort{1, 0};  // close with a reset, not an orderly end
+        setsockopt(peer, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+      }
+      close(peer);
+    });
+    test::ConfigHome home;
+    home.Link(1, "gpsd://localhost:" + std::to_string(port));
+    const control_abi::Int16 id = OpenComm("COM1", 1024, 256);
+    test::TestWindow window;
+    if (id == 0) {
+      SetCommEventMask(id, kCommEventError);
+      EnableCommNotification(id, &window, -1, -1);
+    }
+    server.join();
+    close(listener);
+    ASSERT_EQ(id, 0);
+    ASSERT_TRUE(window.Wait());
+    EXPECT_EQ(GetCommError(id, nullptr), kCommErrDeviceGone);
+    EXPECT_EQ(CommGoneCause(id), reset ? ECONNRESET : 0);
+    EXPECT_EQ(CloseComm(id), 0);
+  }
 }
 
 TEST_F(GpsdPort, ItsDeviceIsSeenAsHeldUnderAnyName) {

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QWidget>
 
+#include "platform/forms/accessibility.h"
 #include "platform/forms/widget_access.h"
 #include "platform/forms/widgets.h"
 #include "tests/platform/forms/sample_form.h"
@@ -52,17 +53,43 @@ TEST(Accessibility, NameAndValueFollowEveryCaptionChange) {
   form.Show();
   QWidget* value = forms::inspect::WidgetOf(form, "Value", 1);
   QAccessibleInterface* kept = QAccessible::queryAccessibleInterface(value);
-  for (const char* caption : {" 35ﾟ39'29\"", "", " 12:00:00", "&&1"}) {
-    SCOPED_TRACE(caption);
-    form.value(1).SetCaption(caption);
-    const QString shown = QString::fromUtf8(caption).replace("&&", "&");
-    EXPECT_EQ(Text(value, QAccessible::Name), shown);
-    EXPECT_EQ(Text(value, QAccessible::Value), shown);
-    EXPECT_EQ(kept->text(QAccessible::Value), shown) << "an interface the bridge keeps";
+  const struct {
+    const char* caption;
+    const char* heard;  // with the degree sign read as degrees
+  } captions[] = {{" 35ﾟ39'29\"", " 35°39'29\""}, {"", ""}, {" 12:00:00", " 12:00:00"}, {"&&1", "&1"}};
+  for (const auto& c : captions) {
+    SCOPED_TRACE(c.caption);
+    form.value(1).SetCaption(c.caption);
+    const QString heard = QString::fromUtf8(c.heard);
+    EXPECT_EQ(Text(value, QAccessible::Name), heard);
+    EXPECT_EQ(Text(value, QAccessible::Value), heard);
+    EXPECT_EQ(kept->text(QAccessible::Value), heard) << "an interface the bridge keeps";
   }
   QWidget* frame = forms::inspect::WidgetOf(form, "Frame1");
   static_cast<forms::detail::FrameWidget*>(frame)->SetCaption(QStringLiteral("新しい(&B)"));
   EXPECT_EQ(Text(frame, QAccessible::Name), QStringLiteral("新しい(B)"));
+}
+
+// Read out as a screen reader's dictionary has it: "ﾟ" after a number is the
+// degree sign, elsewhere it belongs to its kana; half-width kana and
+// full-width Latin become the usual letters.
+TEST(Accessibility, SpokenTextReadsTheDegreeSignAndHalfWidthKana) {
+  const struct {
+    const char* shown;
+    const char* heard;
+  } rows[] = {
+      {" N 035ﾟ39'29.5\"", " N 035°39'29.5\""},
+      {"090ﾟ", "090°"},
+      {"ﾎﾟｰﾄ", "ポート"},
+      {"受信ﾃﾞｰﾀ", "受信データ"},
+      {"ＧＬ", "GL"},
+      {"ﾟ", "\u309A"},  // alone it is the mark, not a degree
+      {"緯度", "緯度"},
+      {"", ""},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(forms::detail::SpokenText(QString::fromUtf8(r.shown)).toStdString(), r.heard) << r.shown;
+  }
 }
 
 TEST(Accessibility, ScrollBarsTakeTheirNameFromTheDesign) {

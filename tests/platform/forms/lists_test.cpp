@@ -13,6 +13,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/folder_listing.h"
 #include "platform/forms/widget_access.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -44,9 +45,8 @@ class ListsForm : public forms::Form {
 class Lists : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "rovantis-lists-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = fs::canonical(pattern).string();
+    ASSERT_FALSE(dir_.Path().empty());
+    root_ = fs::canonical(dir_.Path()).string();
     for (const char* name : {"TRIP.IPS", "b.nme", "c.LGX", "notes.txt", ".hidden.ips"}) std::ofstream(fs::path(root_) / name) << "x";
     fs::create_directories(fs::path(root_) / "GPS" / "deep");
     fs::create_directories(fs::path(root_) / "alpha");
@@ -56,13 +56,13 @@ class Lists : public ::testing::Test {
   }
   void TearDown() override {
     fs::current_path(previous_);
-    fs::remove_all(root_);
   }
   std::vector<std::string> Shown(forms::FileList& list) {
     std::vector<std::string> names;
     for (int i = 0; i < list.ListCount(); ++i) names.push_back(list.List(i));
     return names;
   }
+  forms::testing::TempDir dir_;
   std::string root_;
   fs::path previous_;
 };

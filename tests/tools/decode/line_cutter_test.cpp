@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/forms/services/file_table.h"
+#include "tests/support/temp_dir.h"
 
 namespace decode {
 namespace {
@@ -24,9 +25,8 @@ std::vector<std::string> Cut(std::string_view bytes, std::size_t max, std::size_
 
 // What playback reads from the same bytes.
 std::vector<std::string> Played(const std::string& bytes, std::size_t max) {
-  char dir[] = "/tmp/line_cut_testXXXXXX";
-  EXPECT_NE(mkdtemp(dir), nullptr);
-  const std::string path = std::string(dir) + "/record";
+  const forms::testing::TempDir dir;
+  const std::string path = dir.File("record");
   std::ofstream(path, std::ios::binary) << bytes;
   forms::PosixFileTable files(max);
   EXPECT_EQ(files.Open(path, forms::FileMode::Input, 1), forms::FileStatus::Ok);
@@ -34,8 +34,6 @@ std::vector<std::string> Played(const std::string& bytes, std::size_t max) {
   std::string line;
   while (files.LineInput(1, line) == forms::FileStatus::Ok) lines.push_back(line);
   files.CloseAll();
-  unlink(path.c_str());
-  rmdir(dir);
   return lines;
 }
 

@@ -1,17 +1,18 @@
-// A benchmark-style check of the help viewer's cost on hostile files: the
-// chained topics, the unclosed marks and the marks that close at once grow
-// eight-fold, and the cost (the process's CPU time, the best of a few runs,
-// so that a loaded machine counts little) must grow by less than 32 times:
-// linear work grows by 8, square work by 64, cubic by 512. Each input also
-// has a generous ceiling of CPU seconds, far above what linear work takes
-// here even under the sanitizers, so that a cost that explodes fails
-// instead of running into the test's timeout.
+// A benchmark-style check of the help viewer's cost on hostile files: chained
+// and sibling topics, list items, paragraphs, tables, the unclosed marks and
+// the marks that close at once grow eight-fold, and the cost (the process's
+// CPU time, the best of a few runs, so that a loaded machine counts little)
+// must grow by at most 10 times: linear work grows by 8, n log n work by a
+// little more, square work by 64. The growth checks compare only ratios
+// measured in one run; the longest lines, which have no smaller size to
+// compare with, keep a ceiling of CPU seconds far above what they take.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 
@@ -20,29 +21,38 @@
 
 namespace {
 
-constexpr double kMostGrowth = 32;
-constexpr double kCeilingSeconds = 30;
+constexpr double kMostGrowth = 10;
+constexpr double kCeilingSeconds = 30;  // the longest lines only, see below
 constexpr double kFloorSeconds = 0.002;  // below this, timer steps and noise decide the ratio
 
 double CpuSeconds(const std::function<void()>& work) {
-  double best = 1e9;
-  for (int run = 0; run < 3; ++run) {
-    const std::clock_t start = std::clock();
-    work();
-    best = std::min(best, static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
-  }
-  return best;
+  const std::clock_t start = std::clock();
+  work();
+  return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
-// `make(n)` builds an input of size n; `use` does the work on it.
+// `make(n)` builds an input of size n; `use` does the work on it. The two
+// sizes take turns, and each keeps its best of a few runs, so that a busy
+// spell of the machine weighs on both or on neither; a ratio over the limit
+// is measured again (at most three rounds in all), as a shared machine can
+// stay busy for a whole round, while work that really grows faster than the
+// input never passes.
 void ExpectLinear(const char* what, const std::function<QString(int)>& make, int n,
                   const std::function<void(const QString&)>& use) {
   const QString small = make(n);
   const QString large = make(8 * n);
-  const double smallSeconds = CpuSeconds([&] { use(small); });
-  const double largeSeconds = CpuSeconds([&] { use(large); });
-  EXPECT_LT(largeSeconds, kCeilingSeconds) << what;
-  EXPECT_LT(largeSeconds, kMostGrowth * std::max(smallSeconds, kFloorSeconds))
+  const auto cpuSeconds = [&](const QString& input) { return CpuSeconds([&] { use(input); }); };
+  double smallSeconds = 1e9;
+  double largeSeconds = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    for (int run = 0; run < 3; ++run) {
+      smallSeconds = std::min(smallSeconds, cpuSeconds(small));
+      largeSeconds = std::min(largeSeconds, cpuSeconds(large));
+    }
+    if (largeSeconds <= kMostGrowth * std::max(smallSeconds, kFloorSeconds)) break;
+  }
+  std::printf("%s: %.1f times\n", what, largeSeconds / std::max(smallSeconds, kFloorSeconds));
+  EXPECT_LE(largeSeconds, kMostGrowth * std::max(smallSeconds, kFloorSeconds))
       << what << ": " << smallSeconds << " s for " << n << ", " << largeSeconds << " s for " << 8 * n;
 }
 
@@ -65,12 +75,66 @@ help::HelpBook Parsed(const QString& text) {
   return result.book ? std::move(*result.book) : help::HelpBook{};
 }
 
+// The window opened on a file and the page of its longest topic laid out:
+// what a user waits for.
+void OpenAndShow(const QString& text, const QString& topic) {
+  help::HelpWindow window(Parsed(text));
+  window.ShowTopic(topic);
+  window.Page()->document()->size();
+}
+
+QString SiblingTopics(int count) {
+  QString text = QStringLiteral("@topic t0 Top\ntext\n");
+  for (int i = 1; i < count; ++i) text += QStringLiteral("@topic t%1 Topic %1\n@parent t0\n").arg(i);
+  return text;
+}
+
+// `count` lines of `line` in one topic.
+QString TopicOfLines(const char* line, int count) {
+  return QStringLiteral("@topic t0 Top\n") + QString::fromUtf8(line).repeated(count);
+}
+
 TEST(HelpScaling, ChainedTopicsParseAndFillTheWindowInLinearTime) {
-  ExpectLinear("3000 chained topics", ChainedTopics, 3000, [](const QString& text) { Parsed(text); });
-  ExpectLinear("the window of chained topics", ChainedTopics, 1000, [](const QString& text) {
-    help::HelpWindow window(Parsed(text));
-    window.ShowTopic(QStringLiteral("t0"));
+  ExpectLinear("chained topics", ChainedTopics, 1000, [](const QString& text) { Parsed(text); });
+  // 16,000 chained topics are where a recursive walk of the tree ran out of stack.
+  ExpectLinear("the window of chained topics", ChainedTopics, 2000, [](const QString& text) {
+    help::HelpBook book = Parsed(text);
+    const QString deepest = book.topics.back().id;
+    help::HelpWindow window(std::move(book));
+    window.ShowTopic(deepest);
   });
+}
+
+// One topic with many sub-topics: the contents tree, the index and the
+// topic's page with a link to each.
+TEST(HelpScaling, SiblingTopicsFillTheWindowInLinearTime) {
+  ExpectLinear("sibling topics", SiblingTopics, 1000,
+               [](const QString& text) { OpenAndShow(text, QStringLiteral("t0")); });
+}
+
+// Up to what a page shows (help::kMaxPageBlocks blocks, help::kMaxTableCells
+// cells) and beyond it, where the rest is parsed but not laid out.
+TEST(HelpScaling, ListItemsParagraphsAndTablesAreLaidOutInLinearTime) {
+  const int pageEighth = help::kMaxPageBlocks / 8;
+  const struct {
+    const char* what;
+    const char* line;
+    int count;  // lines in the smaller page
+  } cases[] = {
+      {"list items", "* a\n", pageEighth},
+      {"one-letter paragraphs", "a\n", pageEighth},
+      {"list items between paragraphs", "* a\nb\n", pageEighth / 2},
+      {"rows of one table", "|a|b|\n", help::kMaxTableCells / 16},
+      {"small tables", "|a|b|\n|c|d|\nx\n", help::kMaxTableCells / 32},
+      {"paragraphs beyond what a page shows", "a\n", help::kMaxPageBlocks},
+      {"list items beyond what a page shows", "* a\n", help::kMaxPageBlocks},
+      {"rows of a table beyond what a page shows", "|a|b|\n", help::kMaxTableCells / 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectLinear(c.what, [&](int n) { return TopicOfLines(c.line, n); }, c.count,
+                 [](const QString& text) { OpenAndShow(text, QStringLiteral("t0")); });
+  }
 }
 
 // What a page is made from: its inline marks read for rendering, search and

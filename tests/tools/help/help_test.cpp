@@ -1,15 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScreen>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTreeWidget>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
+#include "tools/help/help_arguments.h"
 #include "tools/help/help_book.h"
 #include "tools/help/help_window.h"
 
@@ -279,6 +288,7 @@ TEST(HelpFormat, LoadingReportsEveryFailureAsAMessage) {
       {WriteFile(dir, "latin1.HLP", "@topic a \xE9t\xE9\n"), "UTF-8 ではありません"},
       {WriteFile(dir, "broken.HLP", "no topic\n"), "書式が正しくありません（1 行目"},
       {WriteFile(dir, "empty.HLP", ""), "トピックがありません"},
+      {WriteFile(dir, "large.HLP", "@topic a A\n" + QByteArray(help::kMaxFileSize, 'x')), "は大きすぎます (1024 KiB まで)"},
   };
   for (const auto& c : cases) {
     const auto result = help::LoadHelpFile(c.path);
@@ -291,6 +301,45 @@ TEST(HelpFormat, LoadingReportsEveryFailureAsAMessage) {
   // The monitor's command line names the file with a backslash.
   EXPECT_EQ(help::HelpFilePath(dir.path() + "\\ROVANTIS.HLP"), good);
   EXPECT_EQ(help::HelpFilePath(good), good);
+}
+
+TEST(HelpFormat, TheCommandLineNamesOneFileOrAsksForTheUsage) {
+  const struct {
+    std::vector<std::string_view> args;
+    bool usage;
+    const char* file;
+    const char* error;
+  } cases[] = {
+      {{"ROVANTIS.HLP"}, false, "ROVANTIS.HLP", ""},
+      {{"--help"}, true, "", ""},
+      {{"-h"}, true, "", ""},
+      {{"ROVANTIS.HLP", "--help"}, true, "", ""},
+      {{"-x", "--help"}, true, "", ""},
+      {{"--", "--help"}, false, "--help", ""},
+      {{"--", "-"}, false, "-", ""},
+      {{"-"}, false, "-", ""},
+      {{}, false, "", "no help file named"},
+      {{"a.HLP", "b.HLP"}, false, "", "more than one help file named"},
+      {{"--version", "a.HLP"}, false, "", "unknown option \"--version\""},
+  };
+  for (const auto& c : cases) {
+    const help::HelpArguments parsed = help::ParseHelpArguments(c.args);
+    const std::string row = c.args.empty() ? std::string("(none)") : std::string(c.args.front());
+    EXPECT_EQ(parsed.usage, c.usage) << row;
+    EXPECT_EQ(parsed.file, c.file) << row;
+    EXPECT_EQ(parsed.error, c.error) << row;
+  }
+  // The program prints it and ends, without a display to show a window on.
+  QProcess viewer;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":nowhere"));
+  viewer.setProcessEnvironment(environment);
+  viewer.start(QStringLiteral(ROVANTIS_BINARY_DIR "/bin/rovantis-help"), {QStringLiteral("--help")});
+  ASSERT_TRUE(viewer.waitForFinished(20000));
+  EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(viewer.exitCode(), 0);
+  EXPECT_EQ(viewer.readAllStandardOutput().toStdString(), std::string(help::kHelpUsage));
 }
 
 TEST(HelpFormat, RenderingEscapesTheFileAndLinksOnlyToTopics) {
@@ -311,6 +360,96 @@ TEST(HelpFormat, RenderingEscapesTheFileAndLinksOnlyToTopics) {
   EXPECT_TRUE(html.contains(QStringLiteral("gone")));
   EXPECT_FALSE(html.contains(QStringLiteral("nowhere")));
   EXPECT_EQ(html.count(QStringLiteral("<a href")), 3);  // two in the text, one to the sub-topic
+}
+
+// What a page shows is bounded; each cut is told once, where it is.
+TEST(HelpFormat, LongPagesAndLargeTablesAreCutWithOneLineThatSaysSo) {
+  const QString tableCut = QStringLiteral("大きすぎるため表示しません");
+  const QString pageCut = QStringLiteral("長すぎるため");
+  const QString linksCut = QStringLiteral("個の項目があります");
+  const auto lines = [](const char* line, int count) { return QString::fromUtf8(line).repeated(count); };
+  const int cells = help::kMaxTableCells;
+  const struct {
+    const char* what;
+    QString body;
+    int subtopics;
+    const char* cut;  // "" for a page shown whole
+    int rowsShown;
+  } cases[] = {
+      {"a table of the most cells a page shows", lines("|a|b|\n", cells / 2), 0, "", cells / 2},
+      {"one cell more", lines("|a|b|\n", cells / 2) + "|c|\n", 0, "table", 0},
+      {"a second table over what is left", lines("|a|b|\n", cells / 2 - 1) + "x\n|a|b|\n|a|b|\n", 0, "table", cells / 2 - 1},
+      {"a row of more cells than a page shows", "|" + lines("a|", cells + 1) + "\n", 0, "table", 0},
+      {"the most blocks a page shows", lines("x\n", help::kMaxPageBlocks), 0, "", 0},
+      {"one paragraph more", lines("x\n", help::kMaxPageBlocks) + "last\n", 0, "page", 0},
+      {"list items over the blocks", lines("* i\n", help::kMaxPageBlocks + 3), 0, "page", 0},
+      {"the blocks and sub-topics", lines("x\n", help::kMaxPageBlocks - 1), 5, "links", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QString text = "@topic t Top\n" + c.body;
+    for (int i = 0; i < c.subtopics; ++i) text += QStringLiteral("@topic s%1 Sub%1\n@parent t\n").arg(i);
+    const auto result = help::ParseHelp(text);
+    ASSERT_TRUE(result.book.has_value()) << Str(result.error);
+    const QString html = help::RenderTopic(*result.book, result.book->topics.front());
+    const QString cut = QString::fromUtf8(c.cut);
+    EXPECT_EQ(html.count(tableCut), cut == "table" ? 1 : 0);
+    EXPECT_EQ(html.count(pageCut), cut == "page" ? 1 : 0);
+    EXPECT_EQ(html.count(linksCut), cut == "links" ? 1 : 0);
+    EXPECT_EQ(html.count(QStringLiteral("<tr>")), c.rowsShown);
+    EXPECT_FALSE(html.contains(QStringLiteral("last")));
+    if (cut == "page") {
+      EXPECT_TRUE(html.contains(QStringLiteral("%1 行目から先").arg(help::kMaxPageBlocks + 2)));
+      EXPECT_EQ(html.count(QStringLiteral("<p>x</p>")) + html.count(QStringLiteral("<li>i</li>")), help::kMaxPageBlocks);
+    }
+    if (cut == "links") {
+      EXPECT_EQ(html.count(QStringLiteral("href=\"help:s")), 1);  // the one block left
+      EXPECT_TRUE(html.contains(QStringLiteral("ほかに 4 個")));
+    }
+  }
+}
+
+// A long list goes out in runs that join without a gap; every item stays.
+TEST(HelpFormat, LongListsAreWrittenInRunsThatJoin) {
+  for (const int items : {1, help::kListRun, help::kListRun + 1, 2 * help::kListRun + 5}) {
+    SCOPED_TRACE(items);
+    const auto result = help::ParseHelp("@topic t Top\n" + QStringLiteral("* i\n").repeated(items) + "after\n* j\n");
+    ASSERT_TRUE(result.book.has_value());
+    const QString html = help::RenderTopic(*result.book, result.book->topics.front());
+    const int runs = (items + help::kListRun - 1) / help::kListRun;
+    EXPECT_EQ(html.count(QStringLiteral("<li>i</li>")), items);
+    EXPECT_EQ(html.count(QStringLiteral("<ul")), runs + 1);  // and the list after the paragraph
+    EXPECT_EQ(html.count(QStringLiteral("margin-top:0px")), runs - 1);
+    EXPECT_EQ(html.count(QStringLiteral("margin-bottom:0px")), runs - 1);
+    EXPECT_TRUE(html.contains(QStringLiteral("<ul>\n<li>j</li>")));  // a new list starts afresh
+  }
+}
+
+// The contents tree keeps each topic under its parent up to a bounded depth;
+// deeper topics go on flat at that depth, in file order.
+TEST(HelpFormat, TheContentsTreeIsBoundedInDepth) {
+  constexpr int kDeep = help::kMaxContentsDepth;
+  const auto chain = [](int count) {
+    HelpBook book;
+    for (int i = 0; i < count; ++i)
+      book.topics.push_back({QStringLiteral("t%1").arg(i), QStringLiteral("T"), i ? QStringLiteral("t%1").arg(i - 1) : QString(), {}, {}, 0});
+    return book;
+  };
+  const auto expectedChain = [&](int count) {
+    std::vector<std::ptrdiff_t> parents;
+    for (int i = 0; i < count; ++i) parents.push_back(i <= kDeep ? i - 1 : kDeep - 1);
+    return parents;
+  };
+  EXPECT_EQ(help::ContentsParents(chain(3)), expectedChain(3));
+  EXPECT_EQ(help::ContentsParents(chain(kDeep + 1)), expectedChain(kDeep + 1));
+  EXPECT_EQ(help::ContentsParents(chain(16000)), expectedChain(16000));
+
+  // Parents written after their children, and a circle (which parsing refuses) cut where it closes.
+  HelpBook mixed;
+  for (const auto& [id, parent] : std::vector<std::pair<const char*, const char*>>{
+           {"c", "b"}, {"b", "a"}, {"a", ""}, {"x", "z"}, {"y", "x"}, {"z", "y"}, {"lost", "nowhere"}})
+    mixed.topics.push_back({QString::fromUtf8(id), QStringLiteral("T"), QString::fromUtf8(parent), {}, {}, 0});
+  EXPECT_EQ(help::ContentsParents(mixed), (std::vector<std::ptrdiff_t>{1, 2, -1, 5, -1, 4, -1}));
 }
 
 TEST(HelpFormat, OnlyTopicLinksAreFollowed) {
@@ -343,6 +482,32 @@ TEST(HelpSearch, FindsTitlesFirstAndNeedsEveryWord) {
   const auto index = help::IndexEntries(book);
   EXPECT_TRUE(std::any_of(index.begin(), index.end(),
                           [](const help::IndexEntry& e) { return e.keyword == QStringLiteral("Ctrl+G"); }));
+}
+
+// A keyword that leads to several topics names each; one that leads to a
+// topic twice is one entry.
+TEST(HelpSearch, IndexEntriesThatLookAlikeLeadToOneTopic) {
+  const auto result = help::ParseHelp(QStringLiteral(
+      "@topic a Alpha\n@keywords shared, Shared, twice, twice, Alpha\n"
+      "@topic b Beta\n@keywords shared, only\n"
+      "@topic c Beta\n@keywords shared\n"));
+  ASSERT_TRUE(result.book.has_value());
+  QStringList labels;
+  QStringList topics;
+  for (const help::IndexEntry& entry : help::IndexEntries(*result.book)) {
+    labels << entry.label;
+    topics << entry.topic->id;
+  }
+  EXPECT_EQ(labels, (QStringList{"Alpha", "Beta ― Beta (b)", "Beta ― Beta (c)", "only", "Shared",
+                                 "shared ― Alpha", "shared ― Beta (b)", "shared ― Beta (c)", "twice"}));
+  EXPECT_EQ(topics, (QStringList{"a", "b", "c", "b", "a", "a", "b", "c", "a"}));
+
+  std::set<QString> seen;
+  for (const help::IndexEntry& entry : help::IndexEntries(ShippedBook()))
+    EXPECT_TRUE(seen.insert(entry.label).second) << Str(entry.label);
+  help::HelpWindow window(ShippedBook());
+  ASSERT_GT(window.IndexList()->count(), 0);
+  EXPECT_EQ(window.IndexList()->item(0)->text(), help::IndexEntries(ShippedBook()).front().label);
 }
 
 TEST(HelpHistory, GoesBackAndForwardLikeABrowser) {
@@ -384,6 +549,75 @@ TEST(HelpWindow, NavigatesByLinksContentsAndHistoryButOpensNothingElse) {
   EXPECT_GT(window.SearchResults()->count(), 0);
   // Pages never load resources, not even local files.
   EXPECT_FALSE(window.Page()->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(kShippedFile)).isValid());
+}
+
+}  // namespace
+
+namespace {
+
+// The crash case: a chain of @parent as deep as the file size allows. The
+// window opens, shows the deepest topic and marks it in the contents.
+TEST(HelpWindow, OpensOnAChainOfSixteenThousandTopics) {
+  QString text = QStringLiteral("@topic t0 Top\n");
+  for (int i = 1; i < 16000; ++i) text += QStringLiteral("@topic t%1 T%1\n@parent t%2\n").arg(i).arg(i - 1);
+  ASSERT_LT(text.toUtf8().size(), help::kMaxFileSize);
+  auto result = help::ParseHelp(text);
+  ASSERT_TRUE(result.book.has_value());
+  help::HelpWindow window(std::move(*result.book));
+  window.show();
+  ASSERT_TRUE(window.ShowTopic(QStringLiteral("t15999")));
+  const auto* contents = window.findChild<QTreeWidget*>();
+  ASSERT_NE(contents, nullptr);
+  const QTreeWidgetItem* current = contents->currentItem();
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->text(0), QStringLiteral("T15999"));
+  int depth = 0;
+  for (const QTreeWidgetItem* up = current->parent(); up; up = up->parent()) ++depth;
+  EXPECT_EQ(depth, help::kMaxContentsDepth);
+  EXPECT_TRUE(window.Page()->toPlainText().contains(QStringLiteral("T15999")));
+}
+
+// The window fits the screen's free area, at its usual size where there is room.
+TEST(HelpWindow, OpensInsideTheScreen) {
+  const struct {
+    QRect available;
+    QRect expected;
+  } cases[] = {
+      {QRect(0, 0, 1920, 1040), QRect(510, 200, 900, 640)},
+      {QRect(0, 0, 800, 600), QRect(40, 30, 720, 540)},
+      {QRect(1920, 24, 640, 456), QRect(1952, 47, 576, 410)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(help::WindowPlace(c.available), c.expected) << c.available.width();
+  help::HelpWindow window(ShippedBook());
+  window.show();
+  const QRect available = window.screen()->availableGeometry();
+  EXPECT_TRUE(available.contains(window.frameGeometry())) << available.width() << "x" << available.height();
+}
+
+// Alt and a letter opens one thing only: the menus, the tabs and the
+// buttons of the window each have their own letter.
+TEST(HelpWindow, EveryAccessKeyOpensOneThing) {
+  help::HelpWindow window(ShippedBook());
+  QStringList captions;
+  for (const QAction* menu : window.menuBar()->actions()) captions << menu->text();
+  for (const QTabWidget* tabs : window.findChildren<QTabWidget*>())
+    for (int i = 0; i < tabs->count(); ++i) captions << tabs->tabText(i);
+  for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) captions << button->text();
+  std::map<QString, QString> byKey;
+  for (const QString& caption : captions) {
+    const QKeySequence key = QKeySequence::mnemonic(caption);
+    if (key.isEmpty()) continue;
+    const auto [at, added] = byKey.emplace(key.toString(), caption);
+    EXPECT_TRUE(added) << Str(key.toString()) << ": " << Str(at->second) << " and " << Str(caption);
+  }
+  EXPECT_GE(byKey.size(), 6u);  // two menus, three tabs, the search button
+  for (const QAction* menu : window.menuBar()->actions()) {
+    std::set<QString> keys;
+    for (const QAction* item : menu->menu()->actions()) {
+      if (item->isSeparator()) continue;
+      EXPECT_TRUE(keys.insert(QKeySequence::mnemonic(item->text()).toString()).second) << Str(item->text());
+    }
+  }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/forms/host/control_host.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -248,10 +249,9 @@ TEST_F(Host, AnInstanceLetGoOfInItsOwnEventLastsUntilTheControlReturns) {
 class PseudoTerminalCom1 {
  public:
   PseudoTerminalCom1() {
-    char folder[] = "/tmp/rovantis-host-test-XXXXXX";
-    if (mkdtemp(folder) == nullptr) return;
-    folder_ = folder;
-    setenv("XDG_CONFIG_HOME", folder, 1);
+    if (dir_.Path().empty()) return;
+    folder_ = dir_.Path();
+    setenv("XDG_CONFIG_HOME", dir_.Path().c_str(), 1);
     std::filesystem::create_directories(folder_ / "rovantis/devices");
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
@@ -260,7 +260,6 @@ class PseudoTerminalCom1 {
   }
   ~PseudoTerminalCom1() {
     if (master_ >= 0) close(master_);
-    if (!folder_.empty()) std::filesystem::remove_all(folder_);
   }
   bool Ready() const { return ready_; }
   bool Write(const std::string& bytes) const {
@@ -274,6 +273,7 @@ class PseudoTerminalCom1 {
   }
 
  private:
+  forms::testing::TempDir dir_;
   std::filesystem::path folder_;
   int master_ = -1;
   bool ready_ = false;

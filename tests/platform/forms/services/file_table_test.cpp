@@ -28,8 +28,8 @@ using forms::testing::TempDir;
 using forms::testing::WriteBytes;
 using Lines = std::vector<std::string>;
 
-// Reads every line twice over: once as a loop on endOfFile, once until
-// lineInput reports the end; both must agree.
+// Reads every line twice over: once as a loop on EndOfFile, once until
+// LineInput reports the end; both must agree.
 Lines ReadLines(const std::string& path) {
   PosixFileTable files;
   Lines byEof, byStatus;

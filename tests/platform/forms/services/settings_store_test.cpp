@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -16,11 +18,9 @@ namespace fs = std::filesystem;
 class SettingsStore : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("rovantis-store-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
+    folder_ = dir_.Path();
     path_ = (folder_ / "rovantis" / "rovantis.conf").string();
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   void Put(const std::string& bytes) {
     fs::create_directories(fs::path(path_).parent_path());
@@ -32,6 +32,7 @@ class SettingsStore : public ::testing::Test {
     return names;
   }
 
+  forms::testing::TempDir dir_;
   fs::path folder_;
   std::string path_;
 };

@@ -1,0 +1,39 @@
+#pragma once
+// What the bench's bare readers share: the receiver's line opened, and a
+// window of the main window's size with the counter label in the Japanese
+// font.
+
+#include <fcntl.h>
+
+#include <QFont>
+#include <QLabel>
+#include <QWidget>
+#include <cstdio>
+
+namespace bench {
+
+inline const QFont& Gothic() {
+  static const QFont kGothic = [] {
+    QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+    return QFont(QStringLiteral("ＭＳ ゴシック"), 13);
+  }();
+  return kGothic;
+}
+
+// The device, or -1 after saying why not.
+inline int OpenLine(const char* path, int flags) {
+  const int fd = open(path, O_RDWR | O_NOCTTY | O_CLOEXEC | flags);
+  if (fd < 0) std::perror(path);
+  return fd;
+}
+
+// A filled label in the Japanese font at `geometry` of `window`.
+inline QLabel* FilledLabel(QWidget& window, const QRect& geometry, const QString& text = {}) {
+  auto* label = new QLabel(text, &window);
+  label->setGeometry(geometry);
+  label->setAutoFillBackground(true);
+  label->setFont(Gothic());
+  return label;
+}
+
+}  // namespace bench

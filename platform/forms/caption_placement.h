@@ -1,0 +1,28 @@
+#pragma once
+// Where a label draws its caption, and in which face, so that no glyph lies
+// under the lines that cover the label's edges and no text is cut off.
+
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+namespace forms::detail {
+
+struct CaptionPlacement {
+  QFont font;        // the label's face, or the same face smaller
+  QPoint offset;     // from where the caption's alignment puts it
+  bool fits = true;  // false: not even the smallest face fits
+};
+
+// The smallest face tried, in pixels.
+inline constexpr int kSmallestFacePixels = 6;
+
+// `area` is where the label lays out its caption (top-aligned, wrapped at
+// its width, with `flags`); `clear` the part of it that nothing covers. The
+// caption keeps its place unless its glyphs would reach outside `clear`, is
+// moved the least that clears them, and is set in a smaller face, a pixel at
+// a time, while it does not fit.
+CaptionPlacement PlaceCaption(const QFont& font, const QString& caption, int flags, QRect area, QRect clear);
+
+}  // namespace forms::detail
