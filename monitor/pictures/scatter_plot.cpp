@@ -96,15 +96,16 @@ double ScaleBarMetres(double halfWidthM) { return StepAtMost(halfWidthM / 4); }
 
 forms::DisplayList ScatterPicture(const std::optional<Scatter>& scatter, double halfWidthM,
                                   const ScatterLayout& layout) {
-  forms::DisplayList list{kGround, {}};
-  std::vector<forms::Shape>& out = list.shapes;
-  out.reserve(32 + (scatter ? scatter->offsets.size() + 2 : 0));
+  forms::DisplayList list{kGround, {}, {}};
   const PointF c = layout.centre;
   const double r = layout.radius;
-  out.emplace_back(DrawRect{c.x - r, c.y - r, 2 * r, 2 * r, Pen{kAxis, 1}, kPlot});
-  out.emplace_back(DrawLines{{{c.x - r, c.y}, {c.x + r, c.y}}, Pen{kAxis, 1, true}});
-  out.emplace_back(DrawLines{{{c.x, c.y - r}, {c.x, c.y + r}}, Pen{kAxis, 1, true}});
-  out.emplace_back(Text({c.x, c.y - r - 9}, "N", 10, forms::Alignment::Center));
+  // The plot's frame and axes stay from fix to fix: the ground.
+  list.ground = {DrawRect{c.x - r, c.y - r, 2 * r, 2 * r, Pen{kAxis, 1}, kPlot},
+                 DrawLines{{{c.x - r, c.y}, {c.x + r, c.y}}, Pen{kAxis, 1, true}},
+                 DrawLines{{{c.x, c.y - r}, {c.x, c.y + r}}, Pen{kAxis, 1, true}},
+                 Text({c.x, c.y - r - 9}, "N", 10, forms::Alignment::Center)};
+  std::vector<forms::Shape>& out = list.shapes;
+  out.reserve(32 + (scatter ? scatter->offsets.size() + 2 : 0));
   const double textTop = c.y + r + 14;
   if (!scatter) {
     out.emplace_back(Text(c, forms::Tr("Form9", "有効な測位がありません"), 10, forms::Alignment::Center));

@@ -79,8 +79,7 @@ void AddLegend(std::vector<forms::Shape>& out, const SkyLayout& layout) {
   }
 }
 
-void AddBars(std::vector<forms::Shape>& out, const std::vector<SkySatellite>& sky, SignalUnit unit,
-             const SkyLayout& layout) {
+void AddBarScale(std::vector<forms::Shape>& out, SignalUnit unit, const SkyLayout& layout) {
   const double top = layout.barsTop, bottom = layout.barsBottom;
   const double left = layout.barsLeft, right = layout.barsRight;
   out.emplace_back(DrawLines{{{left, top}, {left, bottom}, {right, bottom}}, Pen{kRing, 1}});
@@ -92,6 +91,11 @@ void AddBars(std::vector<forms::Shape>& out, const std::vector<SkySatellite>& sk
   out.emplace_back(Text({left, top - 10},
                         unit == SignalUnit::DbHz ? forms::Tr("Form8", "信号 (dB-Hz)") : forms::Tr("Form8", "信号ﾚﾍﾞﾙ"),
                         8));
+}
+
+void AddBars(std::vector<forms::Shape>& out, const std::vector<SkySatellite>& sky, const SkyLayout& layout) {
+  const double bottom = layout.barsBottom, top = layout.barsTop;
+  const double left = layout.barsLeft, right = layout.barsRight;
   if (sky.empty()) return;
   const double slot = std::min(18.0, (right - left - 4) / static_cast<double>(sky.size()));
   const double width = std::max(2.0, slot - 3);
@@ -127,11 +131,14 @@ forms::MarkShape MarkOf(Constellation c) {
 
 forms::DisplayList SkyPicture(const std::optional<std::vector<SkySatellite>>& sky, SignalUnit unit,
                               const SkyLayout& layout) {
-  forms::DisplayList list{kGround, {}};
+  forms::DisplayList list{kGround, {}, {}};
+  // What stays from cycle to cycle is the ground, painted once.
+  list.ground.reserve(64);
+  AddPlotFrame(list.ground, layout.plot);
+  AddLegend(list.ground, layout);
+  AddBarScale(list.ground, unit, layout);
   std::vector<forms::Shape>& out = list.shapes;
-  out.reserve(64 + (sky ? 3 * sky->size() : 0));
-  AddPlotFrame(out, layout.plot);
-  AddLegend(out, layout);
+  out.reserve(4 + (sky ? 3 * sky->size() : 0));
   static const std::vector<SkySatellite> kNone;
   const std::vector<SkySatellite>& shown = sky ? *sky : kNone;
   if (shown.empty()) {
@@ -144,7 +151,7 @@ forms::DisplayList SkyPicture(const std::optional<std::vector<SkySatellite>>& sk
     out.emplace_back(DrawMark{at, MarkOf(s.constellation), 11, StatusColour(s.status), Pen{kSky, 1}});
     out.emplace_back(Text({at.x + 8, at.y - 7}, Number(s), 8));
   }
-  AddBars(out, shown, unit, layout);
+  AddBars(out, shown, layout);
   return list;
 }
 

@@ -59,7 +59,7 @@ class ReceiveTrigger {
 
 // Receive as a UART's receive timeout does it: bytes that stay below the
 // threshold are announced once the line has been quiet for `interval` after
-// the last of them came, and at once when a line feed came with them, so
+// the last of them came, and at once when a line end came with them, so
 // that a receiver's sentence is handled as soon as it is whole.
 // Pending from an arrival (or from bytes a read left) until a receive
 // notice goes out.
@@ -87,6 +87,16 @@ class QuietDelivery {
   bool pending_ = false;
   bool lineEnd_ = false;
 };
+
+// Bytes that end a line for the quiet receive: a LF, or a CR, which some
+// receivers end their lines with alone. (A CR LF split over two reads
+// announces twice; the second notice finds only the LF.)
+inline bool EndsALine(const unsigned char* bytes, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    if (bytes[i] == '\n' || bytes[i] == '\r') return true;
+  }
+  return false;
+}
 
 // The quiet time for a line: four characters (of ten bits) at its speed, as
 // a UART's receive timeout waits, but not under 20 ms. Line ends are

@@ -317,6 +317,7 @@ bool Port::TryGpsdAgain() {
   {
     std::lock_guard l(mu_);
     gone_ = false;
+    goneCause_ = 0;
     errors_ |= kCommErrLinkBack;
     flags = NoteEvents(kCommEventError);
   }
@@ -440,7 +441,7 @@ bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
       flags = static_cast<control_abi::UInt16>(flags & ~control_abi::kCommNotifyEvent);
     }
     if (marks.length > 0)
-      quiet_.OnArrival(Clock::now(), std::memchr(bytes.data(), '\n', marks.length) != nullptr);
+      quiet_.OnArrival(Clock::now(), EndsALine(bytes.data(), marks.length));
     if (window_ && receiveTrigger_.OnCount(rx_.size())) {
       flags |= control_abi::kCommNotifyReceive;
       quiet_.Delivered();

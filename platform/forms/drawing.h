@@ -75,9 +75,13 @@ struct DrawText {
 
 using Shape = std::variant<DrawLines, DrawCircle, DrawRect, DrawMark, DrawText>;
 
+// `ground` is what stays from one picture to the next (frames, scales,
+// legends): the control paints it once into a picture of its own and
+// only `shapes` over it each time.
 struct DisplayList {
   Color back{};
   std::vector<Shape> shapes;  // painted in order, later ones on top
+  std::vector<Shape> ground;  // painted first, kept while it is unchanged
   friend bool operator==(const DisplayList&, const DisplayList&) = default;
 };
 

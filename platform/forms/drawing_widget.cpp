@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 #include "platform/forms/form_window.h"
 
@@ -65,42 +66,78 @@ void Paint(QPainter& p, const DrawMark& s) {
   }
 }
 
-void Paint(QPainter& p, const DrawText& s) {
-  const QFont font = ToQFont(s.font);
-  p.setFont(font);
-  p.setPen(ToQColor(s.color));
-  const QString text = QString::fromStdString(s.text);
-  const QFontMetricsF metrics(font, p.device());
-  const double width = metrics.horizontalAdvance(text);
-  double x = s.at.x;
-  if (s.align == Alignment::Center) x -= width / 2;
-  if (s.align == Alignment::Right) x -= width;
-  const double top = s.middle ? s.at.y - metrics.height() / 2 : s.at.y;
-  p.drawText(QPointF(x, top + metrics.ascent()), text);
-}
-
 }  // namespace
 
 DrawingWidget::DrawingWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
+QStaticText& DrawingWidget::TextFor(const DrawText& s) {
+  if (texts_.size() > kKeptTexts) texts_.clear();
+  auto [it, fresh] = texts_.try_emplace({s.text + '\x1f' + std::string(s.font.family), s.font.points});
+  QStaticText& text = it->second;
+  if (fresh) {
+    text.setText(QString::fromStdString(s.text));
+    text.setTextFormat(Qt::PlainText);
+    text.prepare(QTransform(), ToQFont(s.font));
+  }
+  return text;
+}
+
+QRectF DrawingWidget::TextRect(const DrawText& s) {
+  const QSizeF size = TextFor(s).size();
+  double x = s.at.x;
+  if (s.align == Alignment::Center) x -= size.width() / 2;
+  if (s.align == Alignment::Right) x -= size.width();
+  const double top = s.middle ? s.at.y - size.height() / 2 : s.at.y;
+  return {QPointF(x, top), size};
+}
+
 bool DrawingWidget::SetPicture(DisplayList picture) {
   if (picture == picture_) return false;
+  if (picture.ground != picture_.ground || picture.back != picture_.back) ground_ = QPixmap();
   picture_ = std::move(picture);
   update();
   return true;
 }
 
+void DrawingWidget::PaintText(QPainter& p, const DrawText& s) {
+  const QRectF at = TextRect(s);
+  p.setFont(ToQFont(s.font));
+  p.setPen(ToQColor(s.color));
+  p.drawStaticText(at.topLeft(), TextFor(s));
+}
+
+void DrawingWidget::PaintShape(QPainter& p, const Shape& shape) {
+  if (const auto* text = std::get_if<DrawText>(&shape)) {
+    PaintText(p, *text);
+    return;
+  }
+  std::visit(
+      [&p](const auto& s) {
+        if constexpr (!std::is_same_v<std::decay_t<decltype(s)>, DrawText>) Paint(p, s);
+      },
+      shape);
+}
+
 // The painter works in logical pixels on a backing store of device pixels,
-// so every shape is drawn at the screen's full resolution.
+// so every shape is drawn at the screen's full resolution; the ground is
+// kept at the same resolution.
 void DrawingWidget::paintEvent(QPaintEvent*) {
   ++paints_;
+  const qreal ratio = devicePixelRatioF();
+  if (ground_.isNull() || ground_.devicePixelRatio() != ratio || ground_.deviceIndependentSize() != QSizeF(size())) {
+    ground_ = QPixmap(size() * ratio);
+    ground_.setDevicePixelRatio(ratio);
+    ground_.fill(ToQColor(picture_.back));
+    QPainter g(&ground_);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setRenderHint(QPainter::TextAntialiasing);
+    for (const Shape& shape : picture_.ground) PaintShape(g, shape);
+  }
   QPainter p(this);
-  p.fillRect(rect(), ToQColor(picture_.back));
+  p.drawPixmap(0, 0, ground_);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
-  for (const Shape& shape : picture_.shapes) {
-    std::visit([&p](const auto& s) { Paint(p, s); }, shape);
-  }
+  for (const Shape& shape : picture_.shapes) PaintShape(p, shape);
 }
 
 }  // namespace forms::detail

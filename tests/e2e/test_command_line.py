@@ -68,14 +68,14 @@ class WithoutDisplay(unittest.TestCase):
                         self.assertEqual(result.stderr.count("\n"), 1, "one line: " + result.stderr)
 
     def test_man_pages_list_the_options_that_help_names(self):
-        for program in ("rovantis", "rovantis-sim", "rovantis-decode"):
+        for program in ("rovantis", "rovantis-sim", "rovantis-decode", "rovantis-help"):
             with self.subTest(program=program):
                 shown = run(program, "--help")
                 self.assertEqual(shown.returncode, 0, shown.stderr)
                 helped = set(OPTION.findall(shown.stdout))
                 page = (SOURCE / "packaging/man" / f"{program}.1").read_text()
                 paged = {option.replace("\\", "") for option in MAN_OPTION.findall(page)}
-                self.assertGreater(len(helped), 1, shown.stdout)
+                self.assertGreater(len(helped), 0, shown.stdout)
                 self.assertEqual(sorted(helped - paged), [], f"in --help, not in {program}(1)")
                 self.assertEqual(sorted(paged - helped), [], f"in {program}(1), not in --help")
 

@@ -49,6 +49,16 @@ def label_rect(channel, row):
     return [harness.pixels(v) for v in (left + 120, top + 360 + 240 * row, 1695, 255)]
 
 
+def open_window(monitor, key, form):
+    """Presses the window's key until it opens: its menu item is enabled once
+    the receiver's GGA, GSA or GSV has come after the RMC the test waited for."""
+    def opened():
+        monitor.main.key(key)
+        return monitor.visible(harness.CAPTIONS[form])
+    harness.wait_for(opened, f"{key} to open {form}", interval=0.5)
+    return monitor.window(harness.CAPTIONS[form])
+
+
 class NmeaWindows(harness.SessionTest):
     def test_a_multi_gnss_receiver_fills_the_satellite_and_status_windows(self):
         session = self.session
@@ -58,11 +68,8 @@ class NmeaWindows(harness.SessionTest):
         shown = decoder.decode(SECOND)[-1]
         monitor.send_expecting(b"".join(SECOND), decoder.clipboard(SECOND[0]))
 
-        main = monitor.main
-        main.key("ctrl+s")
-        satellites = monitor.window(harness.CAPTIONS["Form3"])
-        main.key("ctrl+i")
-        status = monitor.window(harness.CAPTIONS["Form5"])
+        satellites = open_window(monitor, "ctrl+s", "Form3")
+        status = open_window(monitor, "ctrl+i", "Form5")
         self.assertTrue(satellites.viewable() and status.viewable(), "both windows open for an NMEA receiver")
 
         want = shown["sat_colours"]
@@ -93,6 +100,36 @@ class NmeaWindows(harness.SessionTest):
         status_picture = status.screenshot("nmea-Form5")
         self.assertGreater(harness.colour_count(status_picture), 4, "the status window is drawn")
         self.assertEqual((shown["items"][3], shown["fix_colours"][3]), (" 00040m", "#00ff00"), "altitude, 3D")
+
+    def test_the_simulators_multi_gnss_receiver_fills_the_satellite_window(self):
+        session = self.session
+        session.start([session.bin / "rovantis-sim", "--link", session.devices / "com1", "--kind", "nmea",
+                       "--talker", "gnss", "--invalid-start", "0"], "rovantis-sim")
+        harness.wait_for(lambda: (session.devices / "com1").is_symlink(), "the simulator's link")
+        monitor = harness.Monitor(session).wait_started()
+        session.wait_clipboard_change(session.clipboard(), timeout=45)
+        satellites = open_window(monitor, "ctrl+s", "Form3")
+        status = open_window(monitor, "ctrl+i", "Form5")
+        green, cyan, white, grey = "#00ff00", "#00ffff", "#ffffff", "#c0c0c0"
+        state = {}
+
+        def filled():
+            picture = satellites.screenshot("gnss-Form3")
+            colours = []
+            for k in range(8):
+                x, y, w, h = label_rect(k, 3)
+                colours.append(pixel(picture, x + 3, y + h // 2))
+            state.update(picture=picture, colours=colours)
+            return colours.count(green) >= 4
+        harness.wait_for(filled, "eight channels, used satellites green", timeout=45)
+        colours = state["colours"]
+        self.assertTrue(set(colours) <= {green, cyan, white, grey}, colours)
+        self.assertEqual(colours, sorted(colours, key=[green, cyan, white, grey].index), "used ones first")
+        for k in range(8):
+            x, y, w, h = label_rect(k, 0)
+            self.assertEqual(colours_in(state["picture"], x, y, w, h) > 1, colours[k] != grey,
+                             f"channel {k}: a number where a satellite is")
+        self.assertGreater(harness.colour_count(status.screenshot("gnss-Form5")), 4)
 
 
 if __name__ == "__main__":

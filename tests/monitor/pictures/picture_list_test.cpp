@@ -15,11 +15,14 @@
 namespace monitor::pictures {
 namespace {
 
+// Every shape of a kind, the ground's first.
 template <typename T>
 std::vector<T> All(const forms::DisplayList& list) {
   std::vector<T> out;
-  for (const forms::Shape& s : list.shapes) {
-    if (const T* t = std::get_if<T>(&s)) out.push_back(*t);
+  for (const auto* layer : {&list.ground, &list.shapes}) {
+    for (const forms::Shape& s : *layer) {
+      if (const T* t = std::get_if<T>(&s)) out.push_back(*t);
+    }
   }
   return out;
 }
@@ -116,6 +119,8 @@ TEST(SkyPicture, NoSatellitesSaysSoAndASatelliteGoneIsGone) {
   const forms::DisplayList list = SkyPicture(after, SignalUnit::DbHz);
   EXPECT_EQ(All<forms::DrawMark>(list).size(), 7u);
   EXPECT_FALSE(HasText(list, "9")) << "satellite 9 left with the last cycle";
+  EXPECT_EQ(list.ground, SkyPicture(before, SignalUnit::DbHz).ground) << "the ground stays from cycle to cycle";
+  EXPECT_NE(list.ground, SkyPicture(before, SignalUnit::Level).ground) << "the scale's title follows the unit";
 }
 
 std::vector<LatLon> Ring(LatLon centre, double metres, int n) {

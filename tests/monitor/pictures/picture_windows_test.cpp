@@ -51,7 +51,9 @@ bool Shows(forms::Drawing& d, std::string_view text) {
 
 std::size_t Marks(forms::Drawing& d) {
   std::size_t n = 0;
-  for (const forms::Shape& s : d.Picture().shapes) n += std::holds_alternative<forms::DrawMark>(s) ? 1 : 0;
+  for (const auto* layer : {&d.Picture().ground, &d.Picture().shapes}) {
+    for (const forms::Shape& s : *layer) n += std::holds_alternative<forms::DrawMark>(s) ? 1 : 0;
+  }
   return n;
 }
 

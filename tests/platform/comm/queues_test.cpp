@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -145,6 +146,15 @@ TEST(QuietDelivery, WaitsFourCharactersOfTheLineAndHoldsBackOnlyBelowTheThreshol
   EXPECT_FALSE(quiet.Due());
   quiet.Rearm();
   EXPECT_EQ(quiet.Due(), t0 + microseconds(6000) + QuietInterval(9600));
+
+  // Receivers end lines with CR LF, LF alone or CR alone: each ends one.
+  const struct {
+    const char* bytes;
+    bool ends;
+  } ends[] = {{"$GPRMC,1*00\r\n", true}, {"$GPRMC,1*00\n", true}, {"$GPRMC,1*00\r", true}, {"$GPRMC,1*00", false}};
+  for (const auto& e : ends) {
+    EXPECT_EQ(EndsALine(reinterpret_cast<const unsigned char*>(e.bytes), std::strlen(e.bytes)), e.ends) << e.bytes;
+  }
 
   ReceiveTrigger trigger;
   trigger.Reset(110, 2048);

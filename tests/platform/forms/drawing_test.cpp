@@ -35,7 +35,8 @@ void LetPaintsRun() {
 forms::DisplayList Cross(forms::Color colour) {
   return {Rgb(255, 255, 255),
           {forms::DrawLines{{{0, 50.5}, {100, 50.5}}, {colour, 1}},
-           forms::DrawLines{{{50.5, 0}, {50.5, 100}}, {colour, 1}}}};
+           forms::DrawLines{{{50.5, 0}, {50.5, 100}}, {colour, 1}}},
+          {}};
 }
 
 TEST(Drawing, PaintsOncePerChangedPictureAndNeverForAnEqualOne) {
@@ -102,7 +103,7 @@ TEST(Drawing, EveryShapeKindPaintsInsideItsPlace) {
   text.color = ink;
   text.align = forms::Alignment::Center;
   shapes.emplace_back(std::move(text));
-  form.plot.SetPicture({Rgb(255, 255, 255), std::move(shapes)});
+  form.plot.SetPicture({Rgb(255, 255, 255), std::move(shapes), {}});
   const QImage image = forms::inspect::WidgetOf(form, "Plot")->grab().toImage();
   const auto inked = [&](int x, int y) { return image.pixelColor(x, y) == QColor(0, 0, 255); };
   EXPECT_TRUE(inked(20, 20));
@@ -114,6 +115,39 @@ TEST(Drawing, EveryShapeKindPaintsInsideItsPlace) {
     for (int y = 80; y < 96; ++y) textInk += qBlue(image.pixel(x, y)) > 200 && qRed(image.pixel(x, y)) < 128 ? 1 : 0;
   }
   EXPECT_GT(textInk, 10) << "the text is drawn around its anchor";
+  form.Unload();
+}
+
+// The ground stays under every new picture until it changes itself; at
+// ratio 2 it is kept at the device pixels too.
+TEST(Drawing, TheGroundStaysUnderNewShapesUntilItChanges) {
+  DrawnForm form;
+  QWidget* plot = forms::inspect::WidgetOf(form, "Plot");
+  const auto picture = [](forms::Color ground, double dotX) {
+    return forms::DisplayList{Rgb(255, 255, 255),
+                              {forms::DrawCircle{{dotX, 20}, 4, std::nullopt, Rgb(255, 0, 0)}},
+                              {forms::DrawRect{0, 60, 100, 40, std::nullopt, ground}}};
+  };
+  const auto shot = [&](int ratio) {
+    QImage image(plot->size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    plot->render(&image);
+    return image;
+  };
+  for (const int ratio : {1, 2}) {
+    form.plot.SetPicture(picture(Rgb(0, 0, 255), 20));
+    QImage a = shot(ratio);
+    EXPECT_EQ(a.pixel(20 * ratio, 20 * ratio), qRgb(255, 0, 0)) << ratio;
+    EXPECT_EQ(a.pixel(50 * ratio, 80 * ratio), qRgb(0, 0, 255)) << ratio;
+    form.plot.SetPicture(picture(Rgb(0, 0, 255), 70));
+    QImage b = shot(ratio);
+    EXPECT_EQ(b.pixel(20 * ratio, 20 * ratio), qRgb(255, 255, 255)) << "the old dot is gone, ratio " << ratio;
+    EXPECT_EQ(b.pixel(70 * ratio, 20 * ratio), qRgb(255, 0, 0)) << ratio;
+    EXPECT_EQ(b.pixel(50 * ratio, 80 * ratio), qRgb(0, 0, 255)) << "the ground stays, ratio " << ratio;
+    form.plot.SetPicture(picture(Rgb(0, 255, 0), 70));
+    EXPECT_EQ(shot(ratio).pixel(50 * ratio, 80 * ratio), qRgb(0, 255, 0)) << "a new ground, ratio " << ratio;
+    EXPECT_EQ(shot(ratio).pixel(50 * ratio, 50 * ratio), qRgb(255, 255, 255)) << ratio;
+  }
   form.Unload();
 }
 

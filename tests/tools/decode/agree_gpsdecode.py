@@ -18,6 +18,10 @@ import time
 import tty
 
 DECODE, SIM = sys.argv[1], sys.argv[2]
+# Not among them: the simulator's --talker gnss, one GSA a system. There
+# altitude, HDOP and every GPS satellite agree too, but gpsdecode's count of
+# satellites used (its SKY's uSat, 12 to 14) is not the GGA's (27, as many as
+# the five GSAs name), so that field cannot be compared with it.
 PROFILES = [
     ["--seed", "1"],
     ["--seed", "2", "--opener", "gga"],
