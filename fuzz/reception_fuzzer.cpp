@@ -31,6 +31,7 @@
 #include "monitor/display/decode_context.h"
 #include "monitor/display/line_decisions.h"
 #include "monitor/receiver/line_assembler.h"
+#include "monitor/state/parsed_line.h"
 #include "monitor/state/receiver_kind.h"
 #include "monitor/state/settings.h"
 #include "monitor/tables/lookup_tables.h"
@@ -185,7 +186,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto ips = [](std::string_view l, const monitor::Settings& s, const monitor::DecodeContext& c,
                       LineResult& r) { monitor::DecodeIpsLine(l, s, c, r); };
   const auto rmc = [](std::string_view l, const monitor::Settings& s, const monitor::DecodeContext& c,
-                      LineResult& r) { monitor::DecodeRmcLine(monitor::ParseReceivedLine(l), s, c, r); };
+                      LineResult& r) {
+    // Read as an RMC sentence whatever its mark says, as the handler reads
+    // every line the table gives it.
+    const monitor::ParsedLine parsed{l, monitor::LineKind::Rmc, monitor::nmea::Parse(l)};
+    monitor::DecodeRmcLine(parsed, s, c, r);
+  };
   // After the end of an earlier line, so that the first line counts too; in
   // pieces as the control delivers them, each taken before the next.
   monitor::LineAssembler reception;
@@ -206,8 +212,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const monitor::LineKind kind = monitor::ClassifyReceivedLine(line);
       const bool ipsLine = line.starts_with("SONY") && line.size() == 110;
       const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
-      const bool rmcLine = line.size() >= 6 && line[0] == '$' && upper(line[1]) && upper(line[2]) &&
-                           line.substr(3, 3) == "RMC";
+      // A maker's own sentences ("$P...") are never an RMC.
+      const bool rmcLine = line.size() >= 6 && line[0] == '$' && upper(line[1]) && line[1] != 'P' &&
+                           upper(line[2]) && line.substr(3, 3) == "RMC";
       if ((kind == monitor::LineKind::Ips) != ipsLine || (kind == monitor::LineKind::Rmc) != rmcLine) {
         Fail("reception", "the line is taken for the wrong kind");
       }

@@ -7,11 +7,14 @@
 #include "monitor/state/number_text.h"
 #include "monitor/state/rmc_sentence.h"
 #include "monitor/tables/lookup_tables.h"
+#include "platform/forms/services/translation.h"
 
 namespace monitor {
 namespace {
 
-constexpr std::string_view kDegreeMark = "ﾟ";  // half-width semi-voiced mark, byte 0xDF in CP932
+// The half-width semi-voiced mark, byte 0xDF in CP932; a degree sign where
+// the window shows another language.
+std::string DegreeMark() { return ShownMarks("ﾟ"); }
 constexpr char kSecondsMark = '"';
 
 // `fraction`: of the second, which the time field has no room for.
@@ -47,7 +50,7 @@ void AppendField(std::string& out, std::string_view record, ips::FieldPos field)
 void AppendRecordAngle(std::string& out, std::string_view record, ips::FieldPos degrees,
                        ips::FieldPos minutes, ips::FieldPos seconds, ips::FieldPos tenths) {
   AppendField(out, record, degrees);
-  out += kDegreeMark;
+  out += DegreeMark();
   AppendField(out, record, minutes);
   out += '\'';
   AppendField(out, record, seconds);
@@ -59,7 +62,7 @@ void AppendRecordAngle(std::string& out, std::string_view record, ips::FieldPos 
 // Degrees, minutes and seconds of a $GPRMC position, as shown and sent.
 void AppendRmcAngle(std::string& out, std::int64_t totalSeconds, int degreeDigits) {
   AppendFixedDigits(out, totalSeconds / 3600, degreeDigits);
-  out += kDegreeMark;
+  out += DegreeMark();
   AppendFixedDigits(out, (totalSeconds / 60) % 60, 2);
   out += '\'';
   AppendFixedDigits(out, totalSeconds % 60, 2);
@@ -117,11 +120,11 @@ int IpsDisplayItems(std::string_view record, const Settings& settings, const Dec
   items[4] += "km/h";
   items[5] += ' ';
   AppendField(items[5], record, ips::kHeading);
-  items[5] += kDegreeMark;
+  items[5] += DegreeMark();
 
   AppendTime(items[6], ips::Field(record, ips::kComputationTime), settings, context, effects);
 
-  items[7] += Entry(CountRangeTexts, ips::FieldByte(record, ips::kDopClass), 'A').value_or(kUnknownText);
+  items[7] += ShownMarks(Entry(CountRangeTexts, ips::FieldByte(record, ips::kDopClass), 'A').value_or(kUnknownText));
   items[7] += ' ';
   items[8] += ' ';
   AppendField(items[8], record, ips::kSatellitesUsed);
@@ -178,7 +181,7 @@ int RmcDisplayItems(const nmea::Sentence& sentence, const Settings& settings, co
   items[4] += 'N';
   items[5] += ' ';
   AppendCp932AsUtf8(items[5], rmc::Field(sentence, rmc::kCourseField).substr(0, 3));
-  items[5] += kDegreeMark;
+  items[5] += DegreeMark();
   return 1;
 }
 

@@ -3,6 +3,7 @@
 #include "monitor/state/ips_record.h"
 #include "monitor/state/number_text.h"
 #include "monitor/tables/lookup_tables.h"
+#include "platform/forms/services/translation.h"
 
 namespace monitor {
 namespace {
@@ -57,10 +58,10 @@ void SatelliteTable(std::string_view record, SatelliteTexts& rows,
     };
     ChannelTexts& texts = rows[static_cast<std::size_t>(k)];
     texts[kNumberRow] = SatelliteNumberText(code(ips::kGroupSatellite));
-    texts[kElevationRow] = ElevationRangeText(code(ips::kGroupElevation));
-    texts[kAzimuthRow] = AzimuthRangeText(code(ips::kGroupAzimuth));
+    texts[kElevationRow] = ShownMarks(ElevationRangeText(code(ips::kGroupElevation)));
+    texts[kAzimuthRow] = ShownMarks(AzimuthRangeText(code(ips::kGroupAzimuth)));
     const int s = code(ips::kGroupStatus) - 'A';
-    texts[kStatusRow] = Entry(SatelliteStatusTexts, code(ips::kGroupStatus), 'A').value_or(kUnknownText);
+    texts[kStatusRow] = forms::Tr("Tables", Entry(SatelliteStatusTexts, code(ips::kGroupStatus), 'A').value_or(kUnknownText));
     if (const std::optional<forms::Color> colour = SatelliteStatusColour(s)) {
       channelColours[static_cast<std::size_t>(k)] = *colour;
     }

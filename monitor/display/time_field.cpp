@@ -4,6 +4,7 @@
 #include "monitor/state/japan_time.h"
 #include "monitor/state/number_text.h"
 #include "monitor/tables/lookup_tables.h"
+#include "platform/forms/services/translation.h"
 
 namespace monitor {
 namespace {
@@ -98,8 +99,9 @@ TimeConversion AppendTimeField(std::string& out, std::string_view field, const S
   out += '/';
   AppendFixedDigits(out, jst.day, 2);
   out += " (";
-  out += WeekdayNames[1][static_cast<std::size_t>(forms::Weekday(jst))];
-  out += "曜日) ";
+  out += forms::Fill(forms::Tr("Time", "%1曜日"),
+                     {forms::Tr("Tables", WeekdayNames[1][static_cast<std::size_t>(forms::Weekday(jst))])});
+  out += ") ";
   AppendFixedDigits(out, jst.hour, 2);
   out += ':';
   AppendFixedDigits(out, jst.minute, 2);

@@ -5,6 +5,7 @@
 #include "monitor/maplink/geo_uri.h"
 #include "monitor/run_state/run_state.h"
 #include "platform/forms/services/services.h"
+#include "platform/forms/services/translation.h"
 
 namespace monitor {
 
@@ -14,9 +15,9 @@ void MapOpening::geodisp_Click() {
   if (!fix) return;
   forms::Services& services = forms::GetServices();
   const bool started = services.programs->Start(std::string(kMapOpener), {GeoUri(*fix)}, [](int status) {
-    if (status != 0) forms::GetServices().messageBox->Show(kNoMapProgramText, kMapOpenFailedFlags);
+    if (status != 0) forms::GetServices().messageBox->Show(forms::Tr("Messages", kNoMapProgramText), kMapOpenFailedFlags);
   });
-  if (!started) services.messageBox->Show(kNoMapOpenerText, kMapOpenFailedFlags);
+  if (!started) services.messageBox->Show(forms::Tr("Messages", kNoMapOpenerText), kMapOpenFailedFlags);
 }
 
 }  // namespace monitor

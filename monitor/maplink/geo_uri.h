@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "monitor/state/geo_position.h"
+#include "platform/forms/services/translation.h"
 
 namespace monitor {
 
@@ -21,10 +22,11 @@ std::string GeoUri(const GeoPosition& position);
 // The menu item 地図で表示 hands the URI to the desktop's opener.
 inline constexpr std::string_view kMapOpener = "xdg-open";
 // No opener on this computer.
-inline constexpr std::string_view kNoMapOpenerText = "地図ﾌﾟﾛｸﾞﾗﾑを起動できません。\n\rxdg-open が見つかりません。";
+inline constexpr std::string_view kNoMapOpenerText =
+    forms::TrNoop("Messages", "地図ﾌﾟﾛｸﾞﾗﾑを起動できません。\n\rxdg-open が見つかりません。");
 // The opener ended unsuccessfully: no program takes geo: URIs.
 inline constexpr std::string_view kNoMapProgramText =
-    "地図ﾌﾟﾛｸﾞﾗﾑを起動できません。\n\rgeo: の位置を開くﾌﾟﾛｸﾞﾗﾑがありません。";
+    forms::TrNoop("Messages", "地図ﾌﾟﾛｸﾞﾗﾑを起動できません。\n\rgeo: の位置を開くﾌﾟﾛｸﾞﾗﾑがありません。");
 inline constexpr int kMapOpenFailedFlags = 16;  // the stop icon
 
 }  // namespace monitor

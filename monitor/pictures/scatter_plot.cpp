@@ -19,7 +19,6 @@ using forms::DrawText;
 using forms::Pen;
 using forms::PointF;
 
-constexpr std::string_view kContext = "Form9";
 const forms::Color kGround = shade::kDarkGrey;
 const forms::Color kPlot = forms::Rgb(0, 0, 0);
 const forms::Color kAxis = shade::kGrey;
@@ -109,7 +108,7 @@ forms::DisplayList ScatterPicture(const std::optional<Scatter>& scatter, double 
   out.reserve(32 + (scatter ? scatter->offsets.size() + 2 : 0));
   const double textTop = c.y + r + 14;
   if (!scatter) {
-    out.emplace_back(Text(c, forms::Tr(kContext, "有効な測位がありません"), 10, forms::Alignment::Center));
+    out.emplace_back(Text(c, forms::Tr("Form9", "有効な測位がありません"), 10, forms::Alignment::Center));
     return list;
   }
   const double pixelsPerM = r / halfWidthM;
@@ -148,20 +147,20 @@ forms::DisplayList ScatterPicture(const std::optional<Scatter>& scatter, double 
   out.emplace_back(Text({(barLeft + barRight) / 2, barY - 9}, Metres(barM), 8, forms::Alignment::Center));
 
   out.emplace_back(Text({c.x - r, textTop},
-                        forms::Fill(forms::Tr(kContext, "平均 %1 %2"),
+                        forms::Fill(forms::Tr("Form9", "平均 %1 %2"),
                                     {Degrees(scatter->mean.latDeg, 'N', 'S'), Degrees(scatter->mean.lonDeg, 'E', 'W')}),
                         9));
   out.emplace_back(Text({c.x - r, textTop + 16},
-                        forms::Fill(forms::Tr(kContext, "測位数 %1  広がり %2"),
+                        forms::Fill(forms::Tr("Form9", "測位数 %1  広がり %2"),
                                     {std::to_string(scatter->count), Metres(scatter->spreadM)}),
                         9));
   if (moving) {
-    out.emplace_back(Text({c.x - r, textTop + 32}, forms::Tr(kContext, "移動中: 軌跡を表示しています"), 9,
+    out.emplace_back(Text({c.x - r, textTop + 32}, forms::Tr("Form9", "移動中: 軌跡を表示しています"), 9,
                           forms::Alignment::Left, kNewest));
   } else {
     out.emplace_back(Text(
         {c.x - r, textTop + 32},
-        forms::Fill(forms::Tr(kContext, "CEP50 %1  CEP95 %2"), {Metres(scatter->cep50M), Metres(scatter->cep95M)}), 9));
+        forms::Fill(forms::Tr("Form9", "CEP50 %1  CEP95 %2"), {Metres(scatter->cep50M), Metres(scatter->cep95M)}), 9));
   }
   return list;
 }

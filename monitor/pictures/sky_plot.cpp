@@ -41,7 +41,7 @@ constexpr std::array<Legend, 6> kLegend{{{Constellation::Gps, "GPS"},
                                          {Constellation::Galileo, "Galileo"},
                                          {Constellation::BeiDou, "BeiDou"},
                                          {Constellation::Qzss, "QZSS"},
-                                         {Constellation::Other, "その他"}}};
+                                         {Constellation::Other, forms::TrNoop("Form8", "その他")}}};
 
 forms::Color StatusColour(SatelliteStatus s) {
   return SatelliteStatusColour(static_cast<int>(s)).value_or(shade::kWhite);
@@ -88,9 +88,9 @@ void AddBarScale(std::vector<forms::Shape>& out, SignalUnit unit, const SkyLayou
     out.emplace_back(DrawLines{{{left - 3, y}, {left, y}}, Pen{kRing, 1}});
     out.emplace_back(Text({left - 5, y}, std::to_string(level), 7, forms::Alignment::Right, kRing));
   }
-  out.emplace_back(
-      Text({left, top - 10},
-           unit == SignalUnit::DbHz ? forms::Tr(kContext, "信号 (dB-Hz)") : forms::Tr(kContext, "信号ﾚﾍﾞﾙ"), 8));
+  out.emplace_back(Text({left, top - 10},
+                        unit == SignalUnit::DbHz ? forms::Tr("Form8", "信号 (dB-Hz)") : forms::Tr("Form8", "信号ﾚﾍﾞﾙ"),
+                        8));
 }
 
 void AddBars(std::vector<forms::Shape>& out, const std::vector<SkySatellite>& sky, const SkyLayout& layout) {
@@ -143,7 +143,7 @@ forms::DisplayList SkyPicture(const std::optional<std::vector<SkySatellite>>& sk
   const std::vector<SkySatellite>& shown = sky ? *sky : kNone;
   if (shown.empty()) {
     out.emplace_back(
-        Text(layout.plot.centre, forms::Tr(kContext, "衛星が見えていません"), 10, forms::Alignment::Center));
+        Text(layout.plot.centre, forms::Tr("Form8", "衛星が見えていません"), 10, forms::Alignment::Center));
   }
   for (const SkySatellite& s : shown) {
     if (!s.elevation || !s.azimuth || *s.elevation < 0) continue;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -20,7 +21,9 @@
 #include "platform/forms/host/control_host.h"
 #include "platform/forms/hosted_controls.h"
 #include "platform/forms/services/clipboard.h"
+#include "platform/forms/services/language.h"
 #include "platform/forms/services/system_services.h"
+#include "platform/forms/services/translation.h"
 
 namespace {
 
@@ -42,9 +45,24 @@ std::string Absolute(const std::string& path) {
   return error ? path : absolute.string();
 }
 
+// The windows in that language; without its catalogue they stay Japanese,
+// and standard error says why.
+void ShowIn(forms::Language language) {
+  if (forms::UseLanguage(language)) return;
+  std::fprintf(stderr, "rovantis: no catalogue %s in %s: the windows stay Japanese\n",
+               forms::CatalogueFile(language).c_str(), forms::TranslationsFolder().c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --language leaves the arguments first; the rest read as ever.
+  std::string badLanguage;
+  const std::optional<forms::Language> language = forms::LanguageOfRun(argc, argv, &badLanguage);
+  if (!language) {
+    std::fprintf(stderr, "rovantis: %s: the language is ja or en\n%s", badLanguage.c_str(), monitor::kUsage);
+    return 2;
+  }
   const monitor::CommandLine line = monitor::ReadCommandLine(argc, argv);
   switch (line.action) {
     case monitor::CommandLine::Action::Help:
@@ -81,6 +99,7 @@ int main(int argc, char** argv) {
   windowArgv.push_back(nullptr);
   int windowArgc = static_cast<int>(words.size());
   forms::Application app(windowArgc, windowArgv.data(), "ROVANTIS", kDesktopId);
+  ShowIn(*language);
   forms::SystemServices services;
   services.Install();
 
@@ -95,6 +114,8 @@ int main(int argc, char** argv) {
     return forms::Run(monitor.form1);
   } catch (const std::exception& e) {
     // Only the start-up window's load gets here.
-    return CannotStart(services, std::string(monitor::kCannotStartText) + "\n\r" + monitor::kNoMainWindowText, e.what());
+    return CannotStart(services,
+                       forms::Tr("Start", monitor::kCannotStartText) + "\n\r" + forms::Tr("Start", monitor::kNoMainWindowText),
+                       e.what());
   }
 }

@@ -4,16 +4,18 @@
 // to standard error beside it.
 
 #include <string>
+#include <string_view>
 
 #include "platform/forms/host/control_host.h"
+#include "platform/forms/services/translation.h"
 
 namespace monitor {
 
-inline constexpr const char* kCannotStartText = "ROVANTIS を起動できません。";
+inline constexpr std::string_view kCannotStartText = forms::TrNoop("Start", "ROVANTIS を起動できません。");
 
 std::string StartFailureText(const forms::host::LoadFailure& failure);
 
 // The start-up window could not be made.
-inline constexpr const char* kNoMainWindowText = "メインウィンドウを作れません。";
+inline constexpr std::string_view kNoMainWindowText = forms::TrNoop("Start", "メインウィンドウを作れません。");
 
 }  // namespace monitor

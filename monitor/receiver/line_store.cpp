@@ -5,11 +5,12 @@
 #include "monitor/state/number_text.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
+#include "platform/forms/services/translation.h"
 
 namespace monitor {
 namespace {
 
-constexpr std::string_view kWriteFailedMessage = "記録ﾌｧｲﾙに書き込めません。記録を終了します。";
+constexpr std::string_view kWriteFailedMessage = forms::TrNoop("Messages", "記録ﾌｧｲﾙに書き込めません。記録を終了します。");
 
 }  // namespace
 
@@ -55,7 +56,7 @@ void StoreReceivedLine(std::string_view line) {
     if (state.RecordFileNumber) files.Close(*state.RecordFileNumber);
     state.RecordingActive = 0;
     ShowCounterColours(CounterMoment::RecordingStopped);
-    forms::GetServices().messageBox->Show(kWriteFailedMessage, forms::kMbIconStop);
+    forms::GetServices().messageBox->Show(forms::Tr("Messages", kWriteFailedMessage), forms::kMbIconStop);
     return;
   }
   skipped = 0;

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "platform/forms/services/services.h"
+#include "platform/forms/services/translation.h"
 
 namespace monitor {
 
-inline constexpr std::string_view kSecondCopyMessage = "このプログラムは既にロードされています。";
+inline constexpr std::string_view kSecondCopyMessage = forms::TrNoop("Messages", "このプログラムは既にロードされています。");
 inline constexpr int kSecondCopyFlags = forms::kMbIconStop;
 // A refused second copy did not run: scripts that start the monitor can tell.
 inline constexpr int kSecondCopyExitCode = 1;

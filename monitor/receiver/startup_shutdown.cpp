@@ -10,6 +10,7 @@
 #include "monitor/tables/lookup_tables.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
+#include "platform/forms/services/translation.h"
 
 namespace monitor {
 namespace {
@@ -45,7 +46,7 @@ void ReceptionPart::Form_Load() {
   InitTables(RunSettings(), RunState());
   if (onTablesInitialised) onTablesInitialised();
   if (forms::GetServices().secondCopy->AnotherCopyRuns()) {
-    forms::GetServices().messageBox->Show(kSecondCopyMessage, kSecondCopyFlags);
+    forms::GetServices().messageBox->Show(forms::Tr("Messages", kSecondCopyMessage), kSecondCopyFlags);
     forms::EndProgram(kSecondCopyExitCode);
     return;
   }

@@ -7,6 +7,7 @@
 #include "monitor/run_state/run_state.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
+#include "platform/forms/services/translation.h"
 
 namespace monitor {
 namespace {
@@ -67,7 +68,8 @@ void NoteSpeedInUse(int bitsPerSecond, bool found) {
 std::string SpeedInUseCaption() {
   const bool nmea = NmeaReceiverSelected(RunSettings().SelectedSpeed);
   if (!nmea || gSpeed == 0) return {};
-  return (gFound ? "受信中 " : "速度探索中 ") + std::to_string(gSpeed) + "bps";
+  return forms::Fill(gFound ? forms::Tr("Form2", "受信中 %1bps") : forms::Tr("Form2", "速度探索中 %1bps"),
+                     {std::to_string(gSpeed)});
 }
 
 }  // namespace monitor

@@ -64,15 +64,17 @@ AppendAnswerAction ActOnAppendAnswer(forms::MessageBoxAnswer answer) {
 }
 
 std::string OpenFailedMessage(std::string_view path, forms::FileStatus status) {
-  std::string text = std::string(kOpenFailedText) + "\n\r" + std::string(path);
-  if (status == forms::FileStatus::NotAFile) text += "\n\r（通常のファイルではありません）";
-  if (status == forms::FileStatus::Changed) text += "\n\r（確かめた後でファイルが置き換えられました）";
+  std::string text = forms::Tr("Messages", kOpenFailedText) + "\n\r" + std::string(path);
+  if (status == forms::FileStatus::NotAFile) text += "\n\r" + forms::Tr("Messages", "（通常のファイルではありません）");
+  if (status == forms::FileStatus::Changed) {
+    text += "\n\r" + forms::Tr("Messages", "（確かめた後でファイルが置き換えられました）");
+  }
   return text;
 }
 
 bool RetryWhileNotReady(const std::function<bool()>& moveTo, forms::MessageBoxService& box) {
   while (!moveTo()) {
-    if (box.Show(kDriveNotReadyText, kDriveNotReadyFlags) != forms::MessageBoxAnswer::Retry) return false;
+    if (box.Show(forms::Tr("Messages", kDriveNotReadyText), kDriveNotReadyFlags) != forms::MessageBoxAnswer::Retry) return false;
   }
   return true;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/forms/services/services.h"
+#include "platform/forms/services/translation.h"
 
 namespace monitor {
 
@@ -68,21 +69,21 @@ AppendAnswerAction ActOnAppendAnswer(forms::MessageBoxAnswer answer);
 bool RetryWhileNotReady(const std::function<bool()>& moveTo, forms::MessageBoxService& box);
 
 // Texts and message-box flags of the window and of the record file.
-inline constexpr std::string_view kCaptionPlayback = "ROVANTIS [読込みﾌｧｲﾙ設定]";
-inline constexpr std::string_view kCaptionRecording = "ROVANTIS [記録先ﾌｧｲﾙ設定]";
-inline constexpr std::string_view kNotFoundText = "指定されたファイルが見つかりません";
+inline constexpr std::string_view kCaptionPlayback = forms::TrNoop("Form7", "ROVANTIS [読込みﾌｧｲﾙ設定]");
+inline constexpr std::string_view kCaptionRecording = forms::TrNoop("Form7", "ROVANTIS [記録先ﾌｧｲﾙ設定]");
+inline constexpr std::string_view kNotFoundText = forms::TrNoop("Messages", "指定されたファイルが見つかりません");
 inline constexpr int kNotFoundFlags = forms::kMbIconExclamation;
-inline constexpr std::string_view kAppendQuestion = "指定されたファイルはすでに存在します。追加記録しますか？";
+inline constexpr std::string_view kAppendQuestion = forms::TrNoop("Messages", "指定されたファイルはすでに存在します。追加記録しますか？");
 inline constexpr int kAppendQuestionFlags = forms::kMbYesNoCancel + forms::kMbIconExclamation + forms::kMbDefaultButton3;
-inline constexpr std::string_view kUnexpectedErrorText = "予期しないエラーです。プログラムを終了します";
+inline constexpr std::string_view kUnexpectedErrorText = forms::TrNoop("Messages", "予期しないエラーです。プログラムを終了します");
 inline constexpr int kUnexpectedErrorFlags = forms::kMbIconStop;
 inline constexpr int kUnexpectedErrorExitCode = 1;
-inline constexpr std::string_view kBadNameText = "指定されたファイル名は使えません";
+inline constexpr std::string_view kBadNameText = forms::TrNoop("Messages", "指定されたファイル名は使えません");
 inline constexpr int kBadNameFlags = forms::kMbIconExclamation;
-inline constexpr std::string_view kDriveNotReadyText = "ディスクの準備ができていません";
+inline constexpr std::string_view kDriveNotReadyText = forms::TrNoop("Messages", "ディスクの準備ができていません");
 inline constexpr int kDriveNotReadyFlags = forms::kMbRetryCancel;
 // The chosen file could not be opened once the window had been hidden.
-inline constexpr std::string_view kOpenFailedText = "指定されたファイルを開けません";
+inline constexpr std::string_view kOpenFailedText = forms::TrNoop("Messages", "指定されたファイルを開けません");
 inline constexpr int kOpenFailedFlags = forms::kMbIconStop;
 
 // The open-failure message: the text, the path, and why where that is worth

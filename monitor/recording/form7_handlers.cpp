@@ -12,6 +12,7 @@
 #include "monitor/windows/windows.h"
 #include "platform/forms/folder_listing.h"
 #include "platform/forms/services/services.h"
+#include "platform/forms/services/translation.h"
 
 namespace monitor {
 namespace {
@@ -26,7 +27,7 @@ std::vector<std::string> Drives(forms::DriveList& list) {
 // end of the program with every file closed first, so that all that was
 // recorded is in its file.
 void EndOnUnexpectedError() {
-  forms::GetServices().messageBox->Show(kUnexpectedErrorText, kUnexpectedErrorFlags);
+  forms::GetServices().messageBox->Show(forms::Tr("Messages", kUnexpectedErrorText), kUnexpectedErrorFlags);
   forms::GetServices().files->CloseAll();
   RunState().RecordFileNumber.reset();
   forms::EndProgram(kUnexpectedErrorExitCode);
@@ -46,7 +47,7 @@ void RecordingPart::Form_Load() {
   f.filF.SetPattern(kFilePatterns[0]);
   f.lblDirName.SetCaption(f.dirF.Path());
   const MonitorState& state = RunState();
-  f.SetCaption(CaptionFor(ModeFor(state.PlaybackActive, state.RecordingActive)));
+  f.SetCaption(forms::Tr("Form7", CaptionFor(ModeFor(state.PlaybackActive, state.RecordingActive))));
 }
 
 void RecordingPart::cboFileType_Click() {
@@ -144,11 +145,11 @@ void RecordingPart::cmdOK_Click() {
       accept(true);
       return;
     case LookUpOutcome::ReportNotFound:
-      forms::GetServices().messageBox->Show(kNotFoundText, kNotFoundFlags);
+      forms::GetServices().messageBox->Show(forms::Tr("Messages", kNotFoundText), kNotFoundFlags);
       retypeName();
       return;
     case LookUpOutcome::RejectName:
-      forms::GetServices().messageBox->Show(std::string(kBadNameText) + "\n\r" + path, kBadNameFlags);
+      forms::GetServices().messageBox->Show(forms::Tr("Messages", kBadNameText) + "\n\r" + path, kBadNameFlags);
       retypeName();
       return;
     case LookUpOutcome::RejectNotAFile:
@@ -157,7 +158,7 @@ void RecordingPart::cmdOK_Click() {
       retypeName();
       return;
     case LookUpOutcome::AskAppend:
-      switch (ActOnAppendAnswer(forms::GetServices().messageBox->Show(kAppendQuestion, kAppendQuestionFlags))) {
+      switch (ActOnAppendAnswer(forms::GetServices().messageBox->Show(forms::Tr("Messages", kAppendQuestion), kAppendQuestionFlags))) {
         case AppendAnswerAction::Append:
           accept(true);
           return;

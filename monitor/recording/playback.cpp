@@ -11,6 +11,7 @@
 #include "monitor/recording/recording_part.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
+#include "platform/forms/services/translation.h"
 
 namespace monitor {
 namespace {
@@ -64,11 +65,11 @@ void RecordingPart::Timer1_Timer() {
       continue;
     }
     if (read == forms::FileStatus::EndOfFile) {
-      EndPlayback(kPlaybackEndedText, kPlaybackEndedFlags);
+      EndPlayback(forms::Tr("Messages", kPlaybackEndedText), kPlaybackEndedFlags);
       return;
     }
     if (read != forms::FileStatus::Ok) {
-      EndPlayback(kReadFailedText, kReadFailedFlags);
+      EndPlayback(forms::Tr("Messages", kReadFailedText), kReadFailedFlags);
       return;
     }
     ++i;

@@ -35,7 +35,11 @@ Sentence Parse(std::string_view line) {
   if (line.size() >= 3) s.talker = line.substr(1, 2);
   if (line.size() >= 6) s.type = line.substr(3, 3);
   s.checksum = ChecksumOf(line);
-  const std::string_view body = s.checksum == Checksum::Absent ? line : line.substr(0, line.size() - 3);
+  // Only a "*" and two hex digits end the fields: a tail like "*6," is
+  // no checksum's room, and its comma still cuts a field as it always did.
+  const bool hexTail = s.checksum != Checksum::Absent && HexDigit(line[line.size() - 2]) >= 0 &&
+                       HexDigit(line[line.size() - 1]) >= 0;
+  const std::string_view body = hexTail ? line.substr(0, line.size() - 3) : line;
   std::size_t start = 0;
   for (int k = 1; k <= kMaxFields; ++k) {
     const std::size_t comma = body.find(',', start);

@@ -5,6 +5,23 @@
 #include "monitor/state/settings.h"
 
 namespace monitor {
+namespace {
+
+void ReplaceAll(std::string& text, std::string_view mark, const std::string& shown) {
+  if (shown == mark) return;
+  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + shown.size())) {
+    text.replace(at, mark.size(), shown);
+  }
+}
+
+}  // namespace
+
+std::string ShownMarks(std::string_view text) {
+  std::string shown(text);
+  ReplaceAll(shown, "ﾟ", forms::Tr("Tables", forms::TrNoop("Tables", "ﾟ")));
+  ReplaceAll(shown, "～", forms::Tr("Tables", forms::TrNoop("Tables", "～")));
+  return shown;
+}
 
 void InitTables(Settings& settings, MonitorState& state) {
   settings.SelectedPort = "COM1:";

@@ -1,6 +1,9 @@
 #pragma once
 // The fixed tables that turn the receiver's code letters into display
-// texts, and the IPS-3000 command headers. The texts are UTF-8 here; in the
+// texts, and the IPS-3000 command headers. Words are marked for the
+// catalogue and translated where they are shown (forms::Tr "Tables"), so
+// rovantis-decode keeps the design's; ranges are shown with their marks
+// translated (ShownMarks). The texts are UTF-8 here; in the
 // receiver's code page 932 the range texts are 10 to 12 bytes wide ("ﾟ" is
 // one byte, "～" and "±" are two), which the windows' label widths expect.
 // A reader's index is the code byte minus "A" (or "a"); Entry() bounds it.
@@ -8,7 +11,10 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+
+#include "platform/forms/services/translation.h"
 
 namespace monitor {
 
@@ -19,7 +25,9 @@ struct Settings;
 // ones; index 0 is Sunday, index 7 (no weekday) is empty in both rows.
 inline constexpr std::array<std::array<std::string_view, 8>, 2> WeekdayNames{{
     {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT", ""},
-    {"日", "月", "火", "水", "木", "金", "土", ""},
+    {forms::TrNoop("Tables", "日"), forms::TrNoop("Tables", "月"), forms::TrNoop("Tables", "火"),
+     forms::TrNoop("Tables", "水"), forms::TrNoop("Tables", "木"), forms::TrNoop("Tables", "金"),
+     forms::TrNoop("Tables", "土"), ""},
 }};
 
 // DOP classes, code "A" + index.
@@ -73,7 +81,8 @@ inline constexpr std::array<std::array<std::string_view, 18>, 2> AzimuthRanges{{
 
 // Tracking channel states, code "A" + index.
 inline constexpr std::array<std::string_view, 6> SatelliteStatusTexts{
-    "衛星探査中", "衛星同期中", "計測可能", "電波遮断", "衛星不健康", "衛星使用中",
+    forms::TrNoop("Tables", "衛星探査中"), forms::TrNoop("Tables", "衛星同期中"), forms::TrNoop("Tables", "計測可能"),
+    forms::TrNoop("Tables", "電波遮断"),   forms::TrNoop("Tables", "衛星不健康"), forms::TrNoop("Tables", "衛星使用中"),
 };
 
 // IPS-3000 command headers; the monitor sends only entry kDmsCommand.
@@ -85,6 +94,10 @@ inline constexpr int kDmsCommand = 4;
 // Shown for a value that cannot be told: a code outside its table, a
 // sentence without a valid fix, a time that is no real time.
 inline constexpr std::string_view kUnknownText = "??????";
+
+// A range or class text as a window shows it: its marks, the degree "ﾟ" and
+// the range "～", in the running language; unchanged without a catalogue.
+std::string ShownMarks(std::string_view text);
 
 // The entry for a code byte counted from first ("A" or "a"), or none when
 // the code falls outside the table.

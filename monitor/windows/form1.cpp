@@ -5,16 +5,18 @@
 
 #include "monitor/windows/help_file.h"
 #include "monitor/windows/windows.h"
+#include "platform/forms/services/language.h"
 #include "platform/forms/services/services.h"
+#include "platform/forms/services/translation.h"
 
 namespace monitor {
 
-const char* const kVersionText =
-    "   ROVANTIS (LGXGPS) β Version 0.46\n\r"
-    "このﾊﾞｰｼﾞｮﾝではLGX(無線送信付加)機能は\n\r"
-    "まだ未ｻﾎﾟｰﾄの、ｶｰﾅﾋﾞ機能限定版です。\n\r"
-    "\n\r"
-    "   Linux 版 (Qt 6)";
+const std::string_view kVersionText = forms::TrNoop("Messages",
+                                                    "   ROVANTIS (LGXGPS) β Version 0.46\n\r"
+                                                    "このﾊﾞｰｼﾞｮﾝではLGX(無線送信付加)機能は\n\r"
+                                                    "まだ未ｻﾎﾟｰﾄの、ｶｰﾅﾋﾞ機能限定版です。\n\r"
+                                                    "\n\r"
+                                                    "   Linux 版 (Qt 6)");
 
 Form1::Form1() : Form(Form1Design()) {
   gldisp.OnClick([this] { gldisp_Click(); });
@@ -90,16 +92,21 @@ void Form1::geodisp_Click() {
   if (map_) map_->geodisp_Click();
 }
 
-// The help viewer lives next to the program; the help file is the one in the
-// current directory, else the installed one. The start is not waited for and
-// its result not examined.
+// The help viewer lives next to the program; the help file is the one of the
+// shown language in the current directory, else the installed one, and the
+// viewer is told the language. The start is not waited for and its result not
+// examined.
 void Form1::dsphelp_Click() {
+  const forms::Language language = forms::ShownLanguage();
   std::error_code ignored;
-  const bool here = std::filesystem::is_regular_file(std::string(kHelpFileName), ignored);
+  const bool here = std::filesystem::is_regular_file(std::string(HelpFileName(language)), ignored);
   forms::GetServices().programs->Start(forms::ProgramDirectory() + "/rovantis-help",
-                                       {HelpFileFor(here, forms::ProgramDirectory())});
+                                       {HelpFileFor(here, forms::ProgramDirectory(), language), "--language",
+                                        std::string(forms::LanguageCode(language))});
 }
 
-void Form1::version_Click() { forms::GetServices().messageBox->Show(kVersionText, forms::kMbIconInformation); }
+void Form1::version_Click() {
+  forms::GetServices().messageBox->Show(forms::Tr("Messages", kVersionText), forms::kMbIconInformation);
+}
 
 }  // namespace monitor

@@ -113,6 +113,6 @@ class Form1 : public forms::Form {
 };
 
 // The text of the version box.
-extern const char* const kVersionText;
+extern const std::string_view kVersionText;
 
 }  // namespace monitor

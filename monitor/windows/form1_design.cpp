@@ -4,6 +4,7 @@
 #include "monitor/windows/design_style.h"
 #include "monitor/windows/form1.h"
 #include "monitor/windows/embedded_pictures.h"
+#include "platform/forms/services/translation.h"
 
 namespace monitor {
 namespace {
@@ -19,31 +20,31 @@ struct FixField {
   forms::TwipsRect value;
 };
 const FixField kFixFields[] = {
-    {{120, 480, 735, 375}, "緯度", {840, 480, 2775, 390}},
-    {{3720, 480, 735, 375}, "経度", {4440, 480, 2760, 375}},
-    {{120, 1080, 735, 375}, "時間", {840, 1080, 6375, 390}},
-    {{5040, 1680, 735, 375}, "高度", {5760, 1680, 1455, 375}},
-    {{120, 1680, 735, 375}, "速度", {840, 1680, 1935, 375}},
-    {{3000, 1680, 735, 375}, "方位", {3720, 1680, 1095, 375}},
+    {{120, 480, 735, 375}, forms::TrNoop("Form1", "緯度"), {840, 480, 2775, 390}},
+    {{3720, 480, 735, 375}, forms::TrNoop("Form1", "経度"), {4440, 480, 2760, 375}},
+    {{120, 1080, 735, 375}, forms::TrNoop("Form1", "時間"), {840, 1080, 6375, 390}},
+    {{5040, 1680, 735, 375}, forms::TrNoop("Form1", "高度"), {5760, 1680, 1455, 375}},
+    {{120, 1680, 735, 375}, forms::TrNoop("Form1", "速度"), {840, 1680, 1935, 375}},
+    {{3000, 1680, 735, 375}, forms::TrNoop("Form1", "方位"), {3720, 1680, 1095, 375}},
 };
 
 std::vector<forms::ControlDesign> Controls() {
   std::vector<forms::ControlDesign> rows = {
-      {.kind = ControlKind::Label, .name = "Label1", .at = {120, 120, 1215, 375}, .caption = "受信ﾃﾞｰﾀ",
+      {.kind = ControlKind::Label, .name = "Label1", .at = {120, 120, 1215, 375}, .caption = forms::TrNoop("Form1", "受信ﾃﾞｰﾀ"),
        .font = Gothic(13.5, true), .back = shade::kLightGrey},
-      {.kind = ControlKind::Label, .name = "Label2", .at = {2400, 120, 1455, 375}, .caption = "受信ｶｳﾝﾄ",
+      {.kind = ControlKind::Label, .name = "Label2", .at = {2400, 120, 1455, 375}, .caption = forms::TrNoop("Form1", "受信ｶｳﾝﾄ"),
        .font = Gothic(13.5, true)},
       {.kind = ControlKind::Label, .name = "Label3", .at = {3840, 120, 1095, 375}, .caption = "0",
        .font = Gothic(18), .back = shade::kDarkOlive, .fore = forms::Rgb(0, 0, 0), .align = Alignment::Right,
        .labelledBy = {"Label2"}},
-      {.kind = ControlKind::Label, .name = "Label5", .at = {5160, 120, 1215, 375}, .caption = "ｽﾄｱｶｳﾝﾄ",
+      {.kind = ControlKind::Label, .name = "Label5", .at = {5160, 120, 1215, 375}, .caption = forms::TrNoop("Form1", "ｽﾄｱｶｳﾝﾄ"),
        .font = Gothic(13.5, true)},
       {.kind = ControlKind::Label, .name = "Label6", .at = {6360, 120, 1095, 375}, .caption = "0",
        .font = Gothic(18), .back = shade::kDarkOlive, .align = Alignment::Right, .labelledBy = {"Label5"}},
       {.kind = ControlKind::TextBox, .name = "Text1", .at = {120, 600, 7335, 975}, .font = Gothic(13.5, true),
        .back = shade::kYellow, .fore = forms::Rgb(0, 0, 0), .multiLine = true, .enabled = false,
        .labelledBy = {"Label1"}, .readOnly = true},
-      {.kind = ControlKind::Frame, .name = "Frame1", .at = {120, 1680, 7335, 2295}, .caption = "GPSﾃﾞｰﾀ",
+      {.kind = ControlKind::Frame, .name = "Frame1", .at = {120, 1680, 7335, 2295}, .caption = forms::TrNoop("Form1", "GPSﾃﾞｰﾀ"),
        .font = Gothic(13.5, true), .back = shade::kLightGrey},
   };
   for (int i = 0; i < 6; ++i) {
@@ -95,29 +96,29 @@ std::vector<forms::ControlDesign> Controls() {
 
 std::vector<forms::MenuDesign> Menu() {
   return {
-      {.name = "fileope", .caption = "ﾌｧｲﾙ(&F)"},
-      {.name = "loadfile", .caption = "記録ﾌｧｲﾙ再生(&L)...", .level = 1},
-      {.name = "newfile", .caption = "記録ﾌｧｲﾙ作成(&N)...", .level = 1},
-      {.name = "fileclose", .caption = "記録ﾌｧｲﾙ終了(&C)", .level = 1},
+      {.name = "fileope", .caption = forms::TrNoop("Form1", "ﾌｧｲﾙ(&F)")},
+      {.name = "loadfile", .caption = forms::TrNoop("Form1", "記録ﾌｧｲﾙ再生(&L)..."), .level = 1},
+      {.name = "newfile", .caption = forms::TrNoop("Form1", "記録ﾌｧｲﾙ作成(&N)..."), .level = 1},
+      {.name = "fileclose", .caption = forms::TrNoop("Form1", "記録ﾌｧｲﾙ終了(&C)"), .level = 1},
       {.name = "sline2", .caption = "-", .level = 1},
-      {.name = "endope", .caption = "終了(&X)", .level = 1},
-      {.name = "setope", .caption = "設定(&S)"},
-      {.name = "dispei", .caption = "表示(&V)"},
-      {.name = "gldisp", .caption = "ｸﾞﾘｯﾄﾞﾛｹｰﾀ(&G)...", .level = 1, .shortcut = "Ctrl+G"},
+      {.name = "endope", .caption = forms::TrNoop("Form1", "終了(&X)"), .level = 1},
+      {.name = "setope", .caption = forms::TrNoop("Form1", "設定(&S)")},
+      {.name = "dispei", .caption = forms::TrNoop("Form1", "表示(&V)")},
+      {.name = "gldisp", .caption = forms::TrNoop("Form1", "ｸﾞﾘｯﾄﾞﾛｹｰﾀ(&G)..."), .level = 1, .shortcut = "Ctrl+G"},
       {.name = "line", .caption = "-", .level = 1},
-      {.name = "ips3000disp", .caption = "IPS-3000(&I)...", .level = 1, .shortcut = "Ctrl+I"},
-      {.name = "satdisp", .caption = "衛星状態(&S)...", .level = 1, .shortcut = "Ctrl+S"},
-      {.name = "skydisp", .caption = "衛星配置(&K)...", .level = 1, .shortcut = "Ctrl+K"},
-      {.name = "scatdisp", .caption = "測位分布(&D)...", .level = 1, .shortcut = "Ctrl+D"},
+      {.name = "ips3000disp", .caption = forms::TrNoop("Form1", "IPS-3000(&I)..."), .level = 1, .shortcut = "Ctrl+I"},
+      {.name = "satdisp", .caption = forms::TrNoop("Form1", "衛星状態(&S)..."), .level = 1, .shortcut = "Ctrl+S"},
+      {.name = "skydisp", .caption = forms::TrNoop("Form1", "衛星配置(&K)..."), .level = 1, .shortcut = "Ctrl+K"},
+      {.name = "scatdisp", .caption = forms::TrNoop("Form1", "測位分布(&D)..."), .level = 1, .shortcut = "Ctrl+D"},
       {.name = "sline5", .caption = "-", .level = 1},
       // The last valid fix in the desktop's map program: none before the first.
-      {.name = "geodisp", .caption = "地図で表示(&M)...", .level = 1, .enabled = false},
-      {.name = "help", .caption = "ﾍﾙﾌﾟ(&H)"},
-      {.name = "dsphelp", .caption = "ﾍﾙﾌﾟ(&H)...", .level = 1},
+      {.name = "geodisp", .caption = forms::TrNoop("Form1", "地図で表示(&M)..."), .level = 1, .enabled = false},
+      {.name = "help", .caption = forms::TrNoop("Form1", "ﾍﾙﾌﾟ(&H)")},
+      {.name = "dsphelp", .caption = forms::TrNoop("Form1", "ﾍﾙﾌﾟ(&H)..."), .level = 1},
       {.name = "sline3", .caption = "-", .level = 1},
-      {.name = "dispmsg", .caption = "ROVANTIS(&A)...", .level = 1},
+      {.name = "dispmsg", .caption = forms::TrNoop("Form1", "ROVANTIS(&A)..."), .level = 1},
       {.name = "sline4", .caption = "-", .level = 1},
-      {.name = "version", .caption = "ﾊﾞｰｼﾞｮﾝ情報(&V)...", .level = 1},
+      {.name = "version", .caption = forms::TrNoop("Form1", "ﾊﾞｰｼﾞｮﾝ情報(&V)..."), .level = 1},
   };
 }
 
@@ -126,7 +127,7 @@ std::vector<forms::MenuDesign> Menu() {
 const forms::FormDesign& Form1Design() {
   static const forms::FormDesign kDesign{
       .name = "Form1",
-      .caption = "ROVANTIS β Ver. 0.46",
+      .caption = forms::TrNoop("Form1", "ROVANTIS β Ver. 0.46"),
       .client = {45, 675, 7575, 4095},
       .border = forms::Border::Sizable,
       .minButton = true,

@@ -4,6 +4,7 @@
 #include "monitor/windows/design_style.h"
 #include "monitor/windows/form3.h"
 #include "monitor/windows/embedded_pictures.h"
+#include "platform/forms/services/translation.h"
 
 namespace monitor {
 namespace {
@@ -12,11 +13,15 @@ using design::Gothic;
 using forms::Alignment;
 using forms::ControlKind;
 
-const std::string_view kFrameCaptions[8] = {"衛星１", "衛星２", "衛星３", "衛星４",
-                                            "衛星５", "衛星６", "衛星７", "衛星８"};
+const std::string_view kFrameCaptions[8] = {
+    forms::TrNoop("Form3", "衛星１"), forms::TrNoop("Form3", "衛星２"), forms::TrNoop("Form3", "衛星３"),
+    forms::TrNoop("Form3", "衛星４"), forms::TrNoop("Form3", "衛星５"), forms::TrNoop("Form3", "衛星６"),
+    forms::TrNoop("Form3", "衛星７"), forms::TrNoop("Form3", "衛星８")};
 // The five rows of a channel: number, elevation, azimuth, state, signal.
 const std::string_view kRowLabels[5] = {"Label6", "Label7", "Label8", "Label9", "Label10"};
-const std::string_view kRowCaptions[5] = {"番号", "仰角", "方位", "状態", "信号"};
+const std::string_view kRowCaptions[5] = {forms::TrNoop("Form3", "番号"), forms::TrNoop("Form3", "仰角"),
+                                          forms::TrNoop("Form3", "方位"), forms::TrNoop("Form3", "状態"),
+                                          forms::TrNoop("Form3", "信号")};
 const std::string_view kUpperCaptionLabels[5] = {"Label11", "Label12", "Label13", "Label14", "Label15"};
 const std::string_view kLowerCaptionLabels[5] = {"Label1", "Label2", "Label3", "Label4", "Label5"};
 // The four-element line array of each frame's bevel.
@@ -63,7 +68,7 @@ std::vector<forms::ControlDesign> Controls() {
 const forms::FormDesign& Form3Design() {
   static const forms::FormDesign kDesign{
       .name = "Form3",
-      .caption = "ROVANTIS [衛星状態]",
+      .caption = forms::TrNoop("Form3", "ROVANTIS [衛星状態]"),
       .client = {45, 660, 8535, 3840},
       .border = forms::Border::Sizable,
       .minButton = true,

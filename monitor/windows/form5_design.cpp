@@ -4,6 +4,7 @@
 #include "monitor/windows/design_style.h"
 #include "monitor/windows/form5.h"
 #include "monitor/windows/embedded_pictures.h"
+#include "platform/forms/services/translation.h"
 
 namespace monitor {
 namespace {
@@ -22,12 +23,12 @@ struct StatusItem {
   Alignment align = Alignment::Left;
 };
 const StatusItem kItems[] = {
-    {6, {120, 360, 1215, 375}, {1320, 360, 6855, 375}, "計算時間", true},
-    {7, {120, 840, 1215, 375}, {1320, 840, 1575, 375}, "ＤＯＰ", false, Alignment::Right},
-    {11, {3120, 840, 1815, 375}, {4920, 840, 975, 375}, "緯度経度表示"},
+    {6, {120, 360, 1215, 375}, {1320, 360, 6855, 375}, forms::TrNoop("Form5", "計算時間"), true},
+    {7, {120, 840, 1215, 375}, {1320, 840, 1575, 375}, forms::TrNoop("Form5", "ＤＯＰ"), false, Alignment::Right},
+    {11, {3120, 840, 1815, 375}, {4920, 840, 975, 375}, forms::TrNoop("Form5", "緯度経度表示")},
     {12, {6120, 840, 1215, 375}, {7320, 840, 855, 375}, "ROM Ver."},
-    {9, {120, 1320, 1215, 375}, {1320, 1320, 6855, 375}, "測地系"},
-    {8, {120, 1800, 1215, 375}, {1320, 1800, 2535, 375}, "測位計算"},
+    {9, {120, 1320, 1215, 375}, {1320, 1320, 6855, 375}, forms::TrNoop("Form5", "測地系")},
+    {8, {120, 1800, 1215, 375}, {1320, 1800, 2535, 375}, forms::TrNoop("Form5", "測位計算")},
     {10, {4080, 1800, 735, 375}, {4800, 1800, 1935, 375}, "TCXO"},
 };
 
@@ -65,7 +66,7 @@ std::vector<forms::ControlDesign> Controls() {
 const forms::FormDesign& Form5Design() {
   static const forms::FormDesign kDesign{
       .name = "Form5",
-      .caption = "ROVANTIS [IPS-3000状態]",
+      .caption = forms::TrNoop("Form5", "ROVANTIS [IPS-3000状態]"),
       .client = {45, 4905, 8535, 2535},
       .border = forms::Border::Sizable,
       .minButton = true,

@@ -2,6 +2,7 @@
 #include "monitor/state/shades.h"
 #include "monitor/windows/design_style.h"
 #include "monitor/windows/form6.h"
+#include "platform/forms/services/translation.h"
 
 namespace monitor {
 namespace {
@@ -11,7 +12,7 @@ using forms::ControlKind;
 
 std::vector<forms::ControlDesign> Controls() {
   std::vector<forms::ControlDesign> rows = {
-      {.kind = ControlKind::Label, .name = "Label7", .at = {0, 0, 735, 375}, .caption = "ＧＬ", .font = Gothic(18),
+      {.kind = ControlKind::Label, .name = "Label7", .at = {0, 0, 735, 375}, .caption = forms::TrNoop("Form6", "ＧＬ"), .font = Gothic(18),
        .fore = shade::kWhite, .transparent = true},
       {.kind = ControlKind::Label, .name = "Label8", .at = {720, 0, 1455, 375}, .font = Gothic(18), .back = shade::kYellow,
        .labelledBy = {"Label7"}},
@@ -27,7 +28,7 @@ std::vector<forms::ControlDesign> Controls() {
 const forms::FormDesign& Form6Design() {
   static const forms::FormDesign kDesign{
       .name = "Form6",
-      .caption = "ROVANTIS [ｸﾞﾘｯﾄﾞﾛｹｰﾀ]",
+      .caption = forms::TrNoop("Form6", "ROVANTIS [ｸﾞﾘｯﾄﾞﾛｹｰﾀ]"),
       .client = {5655, 390, 2940, 390},
       .border = forms::Border::Sizable,
       .minButton = false,

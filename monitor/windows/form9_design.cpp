@@ -4,6 +4,7 @@
 #include "monitor/state/shades.h"
 #include "monitor/windows/design_style.h"
 #include "monitor/windows/form9.h"
+#include "platform/forms/services/translation.h"
 
 namespace monitor {
 namespace {
@@ -16,7 +17,7 @@ using forms::ControlKind;
 const forms::FormDesign& Form9Design() {
   static const forms::FormDesign kDesign{
       .name = "Form9",
-      .caption = "ROVANTIS [測位分布]",
+      .caption = forms::TrNoop("Form9", "ROVANTIS [測位分布]"),
       .client = {9450, 1800, 5400, 6300},
       .border = forms::Border::FixedDialog,
       .minButton = false,
@@ -28,11 +29,11 @@ const forms::FormDesign& Form9Design() {
               {.kind = ControlKind::Drawing,
                .name = "Picture1",
                .at = {0, 0, 5400, 5760},
-               .accessibleName = "測位分布"},
+               .accessibleName = forms::TrNoop("Form9", "測位分布")},
               {.kind = ControlKind::Label,
                .name = "Label1",
                .at = {120, 5880, 900, 300},
-               .caption = "点数",
+               .caption = forms::TrNoop("Form9", "点数"),
                .font = Gothic(12),
                .fore = shade::kWhite,
                .transparent = true},
@@ -40,11 +41,11 @@ const forms::FormDesign& Form9Design() {
                .name = "Combo1",
                .at = {960, 5820, 1200, 390},
                .font = Gothic(12),
-               .accessibleName = "表示する測位の数"},
+               .accessibleName = forms::TrNoop("Form9", "表示する測位の数")},
               {.kind = ControlKind::CommandButton,
                .name = "Command2",
                .at = {2400, 5820, 1320, 390},
-               .caption = "縮尺ﾘｾｯﾄ",
+               .caption = forms::TrNoop("Form9", "縮尺ﾘｾｯﾄ"),
                .font = Gothic(12)},
               {.kind = ControlKind::CommandButton,
                .name = "Command1",

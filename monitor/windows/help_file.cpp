@@ -2,9 +2,14 @@
 
 namespace monitor {
 
-std::string HelpFileFor(bool currentFolderHasOne, const std::string& programDirectory) {
-  if (currentFolderHasOne) return "./" + std::string(kHelpFileName);
-  return programDirectory + "/../share/rovantis/" + std::string(kHelpFileName);
+std::string_view HelpFileName(forms::Language language) {
+  return language == forms::Language::English ? kEnglishHelpFileName : kHelpFileName;
+}
+
+std::string HelpFileFor(bool currentFolderHasOne, const std::string& programDirectory, forms::Language language) {
+  const std::string name(HelpFileName(language));
+  if (currentFolderHasOne) return "./" + name;
+  return programDirectory + "/../share/rovantis/" + name;
 }
 
 }  // namespace monitor

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -216,8 +217,8 @@ void Form::SetWindowState(WindowState state) {
   w.setWindowState(flags);
 }
 
-// The catalogue lookup behind forms::Tr: Qt's, through the installed
-// translators (none: the source text).
+// The catalogue lookup behind forms::Tr while a catalogue is loaded: Qt's,
+// through the installed translators.
 std::string QtLookup(std::string_view context, std::string_view source) {
   const std::string c(context), s(source);
   return QCoreApplication::translate(c.c_str(), s.c_str()).toStdString();
@@ -261,7 +262,6 @@ struct Application::Impl {
   }
   QtMessageHandler held;
   QApplication app;
-  QTranslator catalogue;
 };
 
 Application::Application(int& argc, char** argv, std::string_view title, std::string_view desktopId)
@@ -281,16 +281,11 @@ Application::Application(int& argc, char** argv, std::string_view title, std::st
   QFont standard(QString::fromUtf8(kDefaultFamily));
   standard.setPointSizeF(kDefaultPoints);
   QApplication::setFont(standard);
-  SetTranslator(&QtLookup);
-}
-
-bool Application::UseCatalogue(const std::string& path) {
-  if (!impl_->catalogue.load(QString::fromStdString(path))) return false;
-  return QCoreApplication::installTranslator(&impl_->catalogue);
 }
 
 Application::~Application() {
   SetTranslator(nullptr);
+  SetShownLanguage(Language::Japanese);
   // Windows of unloaded forms wait for the event loop to delete them.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   delete impl_;
@@ -367,5 +362,28 @@ TwipsSize ScreenSize() {
 }
 
 std::string ProgramDirectory() { return QCoreApplication::applicationDirPath().toStdString(); }
+
+std::string TranslationsFolder() { return ProgramDirectory() + "/../share/rovantis/translations"; }
+
+bool UseLanguage(Language language, const std::string& folder) {
+  // One catalogue at a time, owned by the application.
+  static QPointer<QTranslator> installed;
+  if (language == Language::Japanese) {
+    // The texts are their own source: no lookup at all.
+    delete installed;
+    SetTranslator(nullptr);
+    SetShownLanguage(language);
+    return true;
+  }
+  auto catalogue = std::make_unique<QTranslator>();
+  if (!catalogue->load(QString::fromStdString(folder + "/" + CatalogueFile(language)))) return false;
+  delete installed;
+  installed = catalogue.release();
+  installed->setParent(QCoreApplication::instance());
+  QCoreApplication::installTranslator(installed);
+  SetTranslator(&QtLookup);
+  SetShownLanguage(language);
+  return true;
+}
 
 }  // namespace forms

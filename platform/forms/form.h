@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "platform/forms/design.h"
+#include "platform/forms/services/language.h"
 
 namespace forms {
 
@@ -128,11 +129,6 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // Shows every text marked for translation (forms::Tr, design tables) from
-  // this compiled catalogue (a .qm file); false, and the texts stay
-  // Japanese, when it cannot be read.
-  bool UseCatalogue(const std::string& path);
-
  private:
   struct Impl;
   Impl* impl_;
@@ -162,5 +158,14 @@ TwipsSize ScreenSize();
 
 // The folder that holds the running program.
 std::string ProgramDirectory();
+// The compiled catalogues: <prefix>/share/rovantis/translations beside the
+// program's <prefix>/bin (the build tree has the same layout).
+std::string TranslationsFolder();
+
+// Every text marked for translation (forms::Tr, the design tables) from now
+// on in `language`, from its compiled catalogue in `folder`; Japanese needs
+// none. Windows loaded before keep their texts. False when the catalogue
+// cannot be read: the texts and the shown language stay as they were.
+bool UseLanguage(Language language, const std::string& folder = TranslationsFolder());
 
 }  // namespace forms

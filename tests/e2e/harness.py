@@ -458,10 +458,10 @@ def client_area_pixels(form):
 class Monitor:
     """build/bin/rovantis (or another copy of the program) with a receiver on COM1."""
 
-    def __init__(self, session, receiver=None, name="rovantis", env=None, executable=None, arguments=()):
+    def __init__(self, session, receiver=None, name="rovantis", env=None, executable=None, arguments=(), cwd=None):
         self.session = session
         self.receiver = receiver
-        self.program = session.start([executable or session.bin / "rovantis", *arguments], name, env=env)
+        self.program = session.start([executable or session.bin / "rovantis", *arguments], name, cwd=cwd, env=env)
         self.main = None
 
     def wait_started(self):

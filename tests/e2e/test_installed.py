@@ -24,6 +24,7 @@ RECORD_TYPE = "application/x-rovantis-record"
 def expected_files(libdir):
     """What the installation holds, relative to the prefix."""
     return ([f"bin/{p}" for p in PROGRAMS] + [f"{libdir}/librs232c.so", "share/rovantis/ROVANTIS.HLP",
+                                               "share/rovantis/ROVANTIS_EN.HLP",
                                                "share/rovantis/translations/rovantis_en.qm",
                                                f"share/applications/{DESKTOP_ID}.desktop",
                                                f"share/metainfo/{DESKTOP_ID}.metainfo.xml",

@@ -33,13 +33,9 @@ def differing_pixels(a, b):
     return int(float(result.stderr.split()[0]))
 
 
-class Pixels(harness.SessionTest):
-    def setUp(self):
-        super().setUp()
-        self.receiver = self.session.receiver()
-        self.monitor = harness.Monitor(self.session, self.receiver).wait_started()
-        self.decoder = lines.Decoder(self.session.build)
-        self.written = []
+class PictureChecks:
+    """Sending a block and comparing a window with its reference; the test
+    sets self.session, self.monitor, self.decoder and self.written."""
 
     def send(self, block):
         command = self.decoder.clipboard(first_line(block))
@@ -82,6 +78,16 @@ class Pixels(harness.SessionTest):
                            capture_output=True, timeout=harness.DEADLINE)
             self.fail(f"{name}: {'a different size' if last[0] is None else f'{last[0]} pixels differ'}"
                       f" from {reference.name}; see {shot} and {name}-diff.png")
+
+
+
+class Pixels(PictureChecks, harness.SessionTest):
+    def setUp(self):
+        super().setUp()
+        self.receiver = self.session.receiver()
+        self.monitor = harness.Monitor(self.session, self.receiver).wait_started()
+        self.decoder = lines.Decoder(self.session.build)
+        self.written = []
 
     def test_every_open_window_after_records_and_sentences(self):
         monitor, main = self.monitor, self.monitor.main

@@ -212,6 +212,13 @@ int RunLineJson(const Options& options) {
   return read ? 0 : 1;
 }
 
+// Standard error only: standard output is the track or the figures.
+void TellLeftOut(std::int64_t leftOut) {
+  if (leftOut == 0) return;
+  std::fprintf(stderr, "rovantis-decode: %lld sentences with a missing or wrong checksum left out\n",
+               static_cast<long long>(leftOut));
+}
+
 int RunTrack(const Options& options) {
   StdoutSink sink;
   GpxFormat gpx(sink);
@@ -222,10 +229,7 @@ int RunTrack(const Options& options) {
     if (!sink.Failed()) tracker.Handle(line);
   });
   tracker.Finish();
-  if (tracker.LeftOut() > 0) {
-    std::fprintf(stderr, "rovantis-decode: %lld sentences with a missing or wrong checksum left out\n",
-                 static_cast<long long>(tracker.LeftOut()));
-  }
+  TellLeftOut(tracker.LeftOut());
   if (!sink.Flush()) return WriteFailed();
   return read ? 0 : 1;
 }
@@ -234,12 +238,16 @@ int RunTrack(const Options& options) {
 // --gpx and --geojson.
 int RunScatter(const Options& options) {
   std::vector<monitor::pictures::LatLon> fixes;
+  std::int64_t leftOut = 0;
   const bool read = ReadLines([&](std::string_view line) {
     if (const std::optional<TrackPoint> point = TrackPointOf(line, options.currentYear)) {
       fixes.push_back(monitor::pictures::LatLonOf(point->position));
+    } else if (DamagedFix(line)) {
+      ++leftOut;
     }
   });
   const std::string json = monitor::pictures::ScatterJson(monitor::pictures::ScatterOf(fixes)) + "\n";
+  TellLeftOut(leftOut);
   if (!WriteAll(json)) return WriteFailed();
   return read ? 0 : 1;
 }

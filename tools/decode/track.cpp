@@ -181,6 +181,12 @@ std::optional<TrackPoint> TrackPointOf(std::string_view line, int currentYear) {
   return point;
 }
 
+bool DamagedFix(std::string_view line) {
+  const monitor::ParsedLine parsed = monitor::ParsePlayedLine(line);
+  return parsed.kind == monitor::LineKind::Rmc && monitor::rmc::Valid(parsed.sentence) &&
+         parsed.sentence.checksum != monitor::nmea::Checksum::Good;
+}
+
 // ---- GPX
 
 void GpxFormat::Begin() {

@@ -49,6 +49,10 @@ struct TrackPoint {
 // two-digit years, as the monitor's clock does.
 std::optional<TrackPoint> TrackPointOf(std::string_view line, int currentYear);
 
+// A sentence that would be a valid fix but for its checksum (missing or
+// wrong): what the tracks and the scatter leave out and count.
+bool DamagedFix(std::string_view line);
+
 class TrackFormat {
  public:
   virtual ~TrackFormat() = default;

@@ -3,10 +3,12 @@
 namespace help {
 
 const std::string_view kHelpUsage =
-    "usage: rovantis-help [--] FILE\n"
+    "usage: rovantis-help [--] FILE [--language ja|en]\n"
     "Shows a help file of the monitor (ROVANTIS.HLP) in a window: its contents,\n"
     "index, search and the links between its topics.\n"
-    "  -h, --help  show this text and end\n"
+    "  -h, --help          show this text and end\n"
+    "  --language ja|en    the viewer's own texts in Japanese or English (else:\n"
+    "                      as the locale says)\n"
     "Alt+Left goes back to the topic shown before; Ctrl+Q ends the viewer.\n";
 
 HelpArguments ParseHelpArguments(const std::vector<std::string_view>& args) {

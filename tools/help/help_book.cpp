@@ -1,5 +1,6 @@
 #include "tools/help/help_book.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -19,7 +20,7 @@ const QRegularExpression& TopicIdPattern() {
   return kPattern;
 }
 
-QString LineError(int line, const QString& what) { return QStringLiteral("%1 行目: %2").arg(line).arg(what); }
+QString LineError(int line, const QString& what) { return QCoreApplication::translate("Help", "%1 行目: %2").arg(line).arg(what); }
 
 bool StartsWithPair(QStringView text, qsizetype i, QChar c) {
   return i + 1 < text.size() && text[i] == c && text[i + 1] == c;
@@ -53,10 +54,10 @@ class Parser {
       ++number;
       if (line.endsWith(u'\r')) line.chop(1);
       if (line.size() > kMaxLineLength)
-        return {std::nullopt, LineError(number, QStringLiteral("行が長すぎます（%1 文字まで）").arg(kMaxLineLength))};
+        return {std::nullopt, LineError(number, QCoreApplication::translate("Help", "行が長すぎます（%1 文字まで）").arg(kMaxLineLength))};
       if (!Take(line, number)) return {std::nullopt, error_};
     }
-    if (book_.topics.empty()) return {std::nullopt, QStringLiteral("トピックがありません")};
+    if (book_.topics.empty()) return {std::nullopt, QCoreApplication::translate("Help", "トピックがありません")};
     if (!CheckParents()) return {std::nullopt, error_};
     if (book_.title.isEmpty()) book_.title = book_.topics.front().title;
     return {std::move(book_), QString()};
@@ -76,7 +77,7 @@ class Parser {
     const QStringView trimmed = line.trimmed();
     if (trimmed.isEmpty()) return true;
     Topic* topic = Current();
-    if (!topic) return Fail(number, QStringLiteral("最初の @topic より前に本文があります"));
+    if (!topic) return Fail(number, QCoreApplication::translate("Help", "最初の @topic より前に本文があります"));
     if (trimmed.startsWith(QLatin1String("== "))) {
       AddBlock(Block::Kind::Heading, trimmed.mid(3).trimmed(), number);
     } else if (trimmed.startsWith(QLatin1String("* "))) {
@@ -100,8 +101,8 @@ class Parser {
     const QStringView name = space < 0 ? line : line.left(space);
     const QStringView rest = space < 0 ? QStringView() : line.mid(space + 1).trimmed();
     if (name == QLatin1String("@title")) {
-      if (Current()) return Fail(number, QStringLiteral("@title は最初の @topic より前に書きます"));
-      if (rest.isEmpty()) return Fail(number, QStringLiteral("@title に書名がありません"));
+      if (Current()) return Fail(number, QCoreApplication::translate("Help", "@title は最初の @topic より前に書きます"));
+      if (rest.isEmpty()) return Fail(number, QCoreApplication::translate("Help", "@title に書名がありません"));
       book_.title = rest.toString();
       return true;
     }
@@ -110,18 +111,18 @@ class Parser {
       const QString id = (gap < 0 ? rest : rest.left(gap)).toString();
       const QString title = gap < 0 ? QString() : rest.mid(gap + 1).trimmed().toString();
       if (!TopicIdPattern().match(id).hasMatch())
-        return Fail(number, QStringLiteral("トピック名「%1」に使えない文字があります").arg(id));
-      if (title.isEmpty()) return Fail(number, QStringLiteral("トピック「%1」に題名がありません").arg(id));
+        return Fail(number, QCoreApplication::translate("Help", "トピック名「%1」に使えない文字があります").arg(id));
+      if (title.isEmpty()) return Fail(number, QCoreApplication::translate("Help", "トピック「%1」に題名がありません").arg(id));
       if (!book_.positions.emplace(id, book_.topics.size()).second)
-        return Fail(number, QStringLiteral("トピック「%1」が二つあります").arg(id));
+        return Fail(number, QCoreApplication::translate("Help", "トピック「%1」が二つあります").arg(id));
       book_.topics.push_back(Topic{id, title, QString(), {}, {}, number});
       return true;
     }
     Topic* topic = Current();
-    if (!topic) return Fail(number, QStringLiteral("%1 は @topic の中に書きます").arg(name));
+    if (!topic) return Fail(number, QCoreApplication::translate("Help", "%1 は @topic の中に書きます").arg(name));
     if (name == QLatin1String("@parent")) {
       if (!TopicIdPattern().match(rest).hasMatch())
-        return Fail(number, QStringLiteral("@parent にトピック名がありません"));
+        return Fail(number, QCoreApplication::translate("Help", "@parent にトピック名がありません"));
       topic->parent = rest.toString();
       return true;
     }
@@ -131,7 +132,7 @@ class Parser {
         if (!word.trimmed().isEmpty()) topic->keywords << word.trimmed().toString();
       return true;
     }
-    return Fail(number, QStringLiteral("知らない指示 %1 です").arg(name));
+    return Fail(number, QCoreApplication::translate("Help", "知らない指示 %1 です").arg(name));
   }
 
   // Each topic's chain of parents is walked once: a walk stops at a topic
@@ -148,13 +149,13 @@ class Parser {
         if (marks[at] == Mark::LeadsToTop) break;
         const Topic& topic = book_.topics[at];
         if (marks[at] == Mark::OnWalk)
-          return Fail(topic.line, QStringLiteral("トピック「%1」の @parent が循環しています").arg(topic.id));
+          return Fail(topic.line, QCoreApplication::translate("Help", "トピック「%1」の @parent が循環しています").arg(topic.id));
         marks[at] = Mark::OnWalk;
         walk.push_back(at);
         if (topic.parent.isEmpty()) break;
         const auto parent = book_.positions.find(topic.parent);
         if (parent == book_.positions.end())
-          return Fail(topic.line, QStringLiteral("@parent のトピック「%1」がありません").arg(topic.parent));
+          return Fail(topic.line, QCoreApplication::translate("Help", "@parent のトピック「%1」がありません").arg(topic.parent));
         at = parent->second;
       }
       for (const std::size_t seen : walk) marks[seen] = Mark::LeadsToTop;
@@ -315,24 +316,24 @@ QString TopicOfLink(const QUrl& link) {
 
 ParseResult LoadHelpFile(const QString& path) {
   const auto failure = [&](const QString& why) {
-    return ParseResult{std::nullopt, QStringLiteral("ヘルプファイル「%1」%2").arg(path, why)};
+    return ParseResult{std::nullopt, QCoreApplication::translate("Help", "ヘルプファイル「%1」%2").arg(path, why)};
   };
   const QFileInfo info(path);
-  if (!info.exists()) return failure(QStringLiteral("が見つかりません。"));
-  if (!info.isFile()) return failure(QStringLiteral("はファイルではありません。"));
-  const QString tooLarge = QStringLiteral("は大きすぎます (%1 KiB まで)。ヘルプファイルではありません。").arg(kMaxFileSize / 1024);
+  if (!info.exists()) return failure(QCoreApplication::translate("Help", "が見つかりません。"));
+  if (!info.isFile()) return failure(QCoreApplication::translate("Help", "はファイルではありません。"));
+  const QString tooLarge = QCoreApplication::translate("Help", "は大きすぎます (%1 KiB まで)。ヘルプファイルではありません。").arg(kMaxFileSize / 1024);
   if (info.size() > kMaxFileSize) return failure(tooLarge);
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return failure(QStringLiteral("を開けません: %1").arg(file.errorString()));
+  if (!file.open(QIODevice::ReadOnly)) return failure(QCoreApplication::translate("Help", "を開けません: %1").arg(file.errorString()));
   const QByteArray bytes = file.read(kMaxFileSize + 1);
   if (file.error() != QFileDevice::NoError)
-    return failure(QStringLiteral("を読めません: %1").arg(file.errorString()));
+    return failure(QCoreApplication::translate("Help", "を読めません: %1").arg(file.errorString()));
   if (bytes.size() > kMaxFileSize) return failure(tooLarge);  // grew after it was looked at
   QStringDecoder decoder(QStringDecoder::Utf8);
   const QString text = decoder.decode(bytes);
-  if (decoder.hasError()) return failure(QStringLiteral("の文字コードが UTF-8 ではありません。"));
+  if (decoder.hasError()) return failure(QCoreApplication::translate("Help", "の文字コードが UTF-8 ではありません。"));
   ParseResult result = ParseHelp(text);
-  if (!result.book) return failure(QStringLiteral("の書式が正しくありません（%1）。").arg(result.error));
+  if (!result.book) return failure(QCoreApplication::translate("Help", "の書式が正しくありません（%1）。").arg(result.error));
   return result;
 }
 
@@ -416,7 +417,7 @@ QString RenderTopic(const HelpBook& book, const Topic& topic) {
     if (block.kind != Block::Kind::ListItem) list.End();
     if (blocksLeft == 0) {
       list.End();
-      note(QStringLiteral("（このトピックは長すぎるため、%1 行目から先は表示しません）").arg(block.line));
+      note(QCoreApplication::translate("Help", "（このトピックは長すぎるため、%1 行目から先は表示しません）").arg(block.line));
       break;
     }
     --blocksLeft;
@@ -436,7 +437,7 @@ QString RenderTopic(const HelpBook& book, const Topic& topic) {
         for (; end < blocks.size() && blocks[end].kind == Block::Kind::TableRow; ++end) cells += blocks[end].cells.size();
         const auto rows = static_cast<qsizetype>(end - i);
         if (cells > cellsLeft || rows - 1 > blocksLeft) {
-          note(QStringLiteral("（%1 行目からの表は %2 行、%3 個の欄があり、大きすぎるため表示しません）")
+          note(QCoreApplication::translate("Help", "（%1 行目からの表は %2 行、%3 個の欄があり、大きすぎるため表示しません）")
                    .arg(block.line)
                    .arg(rows)
                    .arg(cells));
@@ -460,14 +461,14 @@ QString RenderTopic(const HelpBook& book, const Topic& topic) {
   list.End();
   const auto subtopics = book.Children(topic.id);
   if (!subtopics.empty()) {
-    html += QStringLiteral("<h2>項目</h2>\n");
+    html += QStringLiteral("<h2>") + QCoreApplication::translate("Help", "項目") + QStringLiteral("</h2>\n");
     const auto shown = std::min(static_cast<qsizetype>(subtopics.size()), std::max<qsizetype>(blocksLeft, 1));
     for (qsizetype i = 0; i < shown; ++i)
       list.Item(QStringLiteral("<a href=\"%1:%2\">%3</a>")
                     .arg(QLatin1String(kTopicScheme), subtopics[i]->id, subtopics[i]->title.toHtmlEscaped()));
     list.End();
     if (shown < static_cast<qsizetype>(subtopics.size()))
-      note(QStringLiteral("（ほかに %1 個の項目があります。目次から開けます）").arg(subtopics.size() - shown));
+      note(QCoreApplication::translate("Help", "（ほかに %1 個の項目があります。目次から開けます）").arg(subtopics.size() - shown));
   }
   return html;
 }
@@ -519,7 +520,7 @@ std::vector<IndexEntry> IndexEntries(const HelpBook& book) {
       }
     for (const Topic* topic : topics) {
       QString label = entries[i].keyword;
-      if (topics.size() > 1) label += QStringLiteral(" ― ") + topic->title;
+      if (topics.size() > 1) label += QCoreApplication::translate("Help", " ― ") + topic->title;
       if (titles[topic->title] > 1) label += QStringLiteral(" (%1)").arg(topic->id);
       merged.push_back({entries[i].keyword, topic, label});
     }

@@ -1,6 +1,7 @@
 #include "tools/help/help_window.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -97,7 +98,7 @@ void HelpWindow::ConnectContents() {
 QWidget* HelpWindow::MakeIndexPane() {
   auto* indexPane = new QWidget;
   auto* indexLayout = new QVBoxLayout(indexPane);
-  indexFilter_->setPlaceholderText(QStringLiteral("キーワードを入力"));
+  indexFilter_->setPlaceholderText(QCoreApplication::translate("Help", "キーワードを入力"));
   indexLayout->addWidget(indexFilter_);
   indexLayout->addWidget(indexList_);
   indexList_->setUniformItemSizes(true);
@@ -114,8 +115,8 @@ QWidget* HelpWindow::MakeSearchPane() {
   auto* searchPane = new QWidget;
   auto* searchLayout = new QVBoxLayout(searchPane);
   auto* searchRow = new QHBoxLayout;
-  auto* searchButton = new QPushButton(QStringLiteral("検索(&S)"));
-  searchEdit_->setPlaceholderText(QStringLiteral("語句を入力"));
+  auto* searchButton = new QPushButton(QCoreApplication::translate("Help", "検索(&S)"));
+  searchEdit_->setPlaceholderText(QCoreApplication::translate("Help", "語句を入力"));
   searchRow->addWidget(searchEdit_);
   searchRow->addWidget(searchButton);
   searchLayout->addLayout(searchRow);
@@ -136,9 +137,9 @@ QWidget* HelpWindow::MakeSearchPane() {
 // Contents, index and search as tabs beside the page.
 QTabWidget* HelpWindow::LayOut(QWidget* indexPane, QWidget* searchPane) {
   auto* tabs = new QTabWidget;
-  tabs->addTab(contents_, QStringLiteral("目次(&C)"));
-  tabs->addTab(indexPane, QStringLiteral("索引(&I)"));
-  tabs->addTab(searchPane, QStringLiteral("検索(&N)"));
+  tabs->addTab(contents_, QCoreApplication::translate("Help", "目次(&C)"));
+  tabs->addTab(indexPane, QCoreApplication::translate("Help", "索引(&I)"));
+  tabs->addTab(searchPane, QCoreApplication::translate("Help", "検索(&N)"));
 
   auto* splitter = new QSplitter;
   splitter->addWidget(tabs);
@@ -153,35 +154,35 @@ QTabWidget* HelpWindow::LayOut(QWidget* indexPane, QWidget* searchPane) {
 
 // The menus and the tool bar: back, forward, contents, find and quit.
 void HelpWindow::MakeActions(QTabWidget* tabs, QWidget* searchPane) {
-  backAction_ = new QAction(QStringLiteral("戻る(&B)"), this);
+  backAction_ = new QAction(QCoreApplication::translate("Help", "戻る(&B)"), this);
   backAction_->setShortcut(QKeySequence::Back);
   connect(backAction_, &QAction::triggered, this, &HelpWindow::GoBack);
-  forwardAction_ = new QAction(QStringLiteral("進む(&N)"), this);
+  forwardAction_ = new QAction(QCoreApplication::translate("Help", "進む(&N)"), this);
   forwardAction_->setShortcut(QKeySequence::Forward);
   connect(forwardAction_, &QAction::triggered, this, &HelpWindow::GoForward);
-  auto* homeAction = new QAction(QStringLiteral("目次(&C)"), this);
+  auto* homeAction = new QAction(QCoreApplication::translate("Help", "目次(&C)"), this);
   homeAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
   connect(homeAction, &QAction::triggered, this, [this] { ShowTopic(book_.topics.front().id); });
-  auto* findAction = new QAction(QStringLiteral("検索(&F)"), this);
+  auto* findAction = new QAction(QCoreApplication::translate("Help", "検索(&F)"), this);
   findAction->setShortcut(QKeySequence::Find);
   connect(findAction, &QAction::triggered, this, [this, tabs, searchPane] {
     tabs->setCurrentWidget(searchPane);
     searchEdit_->setFocus();
     searchEdit_->selectAll();
   });
-  auto* quitAction = new QAction(QStringLiteral("終了(&X)"), this);
+  auto* quitAction = new QAction(QCoreApplication::translate("Help", "終了(&X)"), this);
   quitAction->setShortcut(QKeySequence::Quit);
   connect(quitAction, &QAction::triggered, this, &QWidget::close);
 
-  QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+  QMenu* fileMenu = menuBar()->addMenu(QCoreApplication::translate("Help", "ﾌｧｲﾙ(&F)"));
   fileMenu->addAction(quitAction);
-  QMenu* goMenu = menuBar()->addMenu(QStringLiteral("移動(&G)"));
+  QMenu* goMenu = menuBar()->addMenu(QCoreApplication::translate("Help", "移動(&G)"));
   goMenu->addAction(backAction_);
   goMenu->addAction(forwardAction_);
   goMenu->addAction(homeAction);
   goMenu->addSeparator();
   goMenu->addAction(findAction);
-  QToolBar* toolbar = addToolBar(QStringLiteral("移動"));
+  QToolBar* toolbar = addToolBar(QCoreApplication::translate("Help", "移動"));
   toolbar->setMovable(false);
   toolbar->addAction(backAction_);
   toolbar->addAction(forwardAction_);
@@ -190,7 +191,7 @@ void HelpWindow::MakeActions(QTabWidget* tabs, QWidget* searchPane) {
 
 bool HelpWindow::ShowTopic(const QString& id) {
   if (!book_.Find(id)) {
-    statusBar()->showMessage(QStringLiteral("トピック「%1」はありません").arg(id));
+    statusBar()->showMessage(QCoreApplication::translate("Help", "トピック「%1」はありません").arg(id));
     return false;
   }
   history_.Visit(id);
@@ -214,8 +215,8 @@ void HelpWindow::RunSearch(const QString& query) {
   for (const Topic* topic : found) {
     searchList_->addItem(ListItem(topic->title, topic->id));
   }
-  statusBar()->showMessage(found.empty() ? QStringLiteral("見つかりませんでした")
-                                         : QStringLiteral("%1 件のトピックが見つかりました").arg(found.size()));
+  statusBar()->showMessage(found.empty() ? QCoreApplication::translate("Help", "見つかりませんでした")
+                                         : QCoreApplication::translate("Help", "%1 件のトピックが見つかりました").arg(found.size()));
 }
 
 void HelpWindow::Display(const QString& id) {
@@ -232,7 +233,7 @@ void HelpWindow::FollowLink(const QUrl& link) {
   const QString id = TopicOfLink(link);
   if (id.isEmpty()) {
     // Only links between topics are followed; nothing outside the file is opened.
-    statusBar()->showMessage(QStringLiteral("このリンクは開けません: %1").arg(link.toDisplayString()));
+    statusBar()->showMessage(QCoreApplication::translate("Help", "このリンクは開けません: %1").arg(link.toDisplayString()));
     return;
   }
   ShowTopic(id);

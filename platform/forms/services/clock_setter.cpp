@@ -10,15 +10,19 @@
 #include <utility>
 
 #include "platform/forms/services/message_box.h"
+#include "platform/forms/services/translation.h"
 
 namespace forms {
 namespace {
 
 constexpr std::string_view kBreak = "\n\r";
-constexpr std::string_view kCannotSet = "パソコンの時計を合わせられませんでした。";
-constexpr std::string_view kOnce = "このお知らせは一度だけ表示します。";
+constexpr std::string_view kCannotSet = TrNoop("Messages", "パソコンの時計を合わせられませんでした。");
+constexpr std::string_view kOnce = TrNoop("Messages", "このお知らせは一度だけ表示します。");
 // The setting the notices are about, as the settings window names it.
-constexpr std::string_view kSettingName = "「GPS時間をPCへ設定する」";
+constexpr std::string_view kSettingName = TrNoop("Messages", "「GPS時間をPCへ設定する」");
+
+// A notice that names the setting: the sentence with %1 for its name.
+std::string AboutTheSetting(std::string_view sentence) { return Fill(sentence, {Tr("Messages", kSettingName)}); }
 
 // What a refusal is told as, once each.
 enum Kind { kSystemCallRefused, kNtp, kServiceRefused, kNoService };
@@ -34,15 +38,15 @@ ClockWay ClockWayForThisProcess() {
 }
 
 std::string ClockRefusalText(int error) {
-  std::string text(kCannotSet);
+  std::string text = Tr("Messages", kCannotSet);
   text += kBreak;
   const char* name = strerrorname_np(error);
-  text += "エラー: ";
+  text += Tr("Messages", "エラー: ");
   text += name != nullptr ? name : "?";
   text += " (" + std::to_string(error) + ")";
   text += kBreak;
   text += kBreak;
-  text += kOnce;
+  text += Tr("Messages", kOnce);
   return text;
 }
 
@@ -50,34 +54,34 @@ std::string ClockServiceText(TimeService::Outcome outcome, std::string_view erro
   std::string text;
   switch (outcome) {
     case TimeService::Outcome::NtpSynchronized:
-      text = "パソコンの時計は NTP で合わせられています。";
+      text = Tr("Messages", "パソコンの時計は NTP で合わせられています。");
       text += kBreak;
-      text += std::string(kSettingName) + "の設定があっても、時計は変えません。";
+      text += AboutTheSetting(Tr("Messages", "%1の設定があっても、時計は変えません。"));
       text += kBreak;
-      text += "GPS で合わせるには、先に NTP を止めてください (timedatectl set-ntp false)。";
+      text += Tr("Messages", "GPS で合わせるには、先に NTP を止めてください (timedatectl set-ntp false)。");
       break;
     case TimeService::Outcome::Refused:
-      text = std::string(kCannotSet) + kBreak.data();
-      text += "時刻サービスが許可しませんでした (管理者の認証が必要です)。";
+      text = Tr("Messages", kCannotSet) + kBreak.data();
+      text += Tr("Messages", "時刻サービスが許可しませんでした (管理者の認証が必要です)。");
       text += kBreak;
-      text += std::string(kSettingName) + "は、この実行の間は使いません。";
+      text += AboutTheSetting(Tr("Messages", "%1は、この実行の間は使いません。"));
       break;
     case TimeService::Outcome::Unreachable:
     case TimeService::Outcome::Set:
-      text = std::string(kCannotSet) + kBreak.data();
-      text += "時刻サービス (systemd-timedated) に届きません。";
+      text = Tr("Messages", kCannotSet) + kBreak.data();
+      text += Tr("Messages", "時刻サービス (systemd-timedated) に届きません。");
       text += kBreak;
-      text += std::string(kSettingName) + "は、この実行の間は使いません。";
+      text += AboutTheSetting(Tr("Messages", "%1は、この実行の間は使いません。"));
       break;
   }
   if (!error.empty()) {
     text += kBreak;
-    text += "エラー: ";
+    text += Tr("Messages", "エラー: ");
     text += error;
   }
   text += kBreak;
   text += kBreak;
-  text += kOnce;
+  text += Tr("Messages", kOnce);
   return text;
 }
 

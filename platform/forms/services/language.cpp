@@ -6,6 +6,8 @@
 namespace forms {
 namespace {
 
+Language shown = Language::Japanese;
+
 std::string_view Variable(const char* name) {
   const char* value = std::getenv(name);
   return value ? std::string_view(value) : std::string_view();
@@ -45,6 +47,9 @@ Language ChooseLanguage(const LocaleVariables& vars) {
   }
   return Language::English;
 }
+
+Language ShownLanguage() { return shown; }
+void SetShownLanguage(Language language) { shown = language; }
 
 std::optional<Language> LanguageNamed(std::string_view name) {
   if (name == "ja") return Language::Japanese;
@@ -87,6 +92,12 @@ std::optional<Language> TakeLanguageOption(int& argc, char** argv, std::string* 
   argc = kept;
   argv[argc] = nullptr;
   return chosen;
+}
+
+std::optional<Language> LanguageOfRun(int& argc, char** argv, std::string* bad) {
+  const std::optional<Language> asked = TakeLanguageOption(argc, argv, bad);
+  if (!bad->empty()) return std::nullopt;
+  return asked.value_or(ChooseLanguage(LocaleFromEnvironment()));
 }
 
 }  // namespace forms

@@ -36,10 +36,20 @@ std::string_view LanguageCode(Language language);
 // Japanese, whose texts are the source.
 std::string CatalogueFile(Language language);
 
+// The language the windows are shown in: Japanese until the program sets
+// another (what the help menu opens follows it).
+Language ShownLanguage();
+void SetShownLanguage(Language language);
+
 // Takes "--language ja|en" or "--language=ja|en" out of the arguments,
 // wherever it stands, so that the remaining ones parse as before. Returns
 // the language asked for (none: not given), or sets `*bad` to the offending
 // argument when the value is missing or unknown.
 std::optional<Language> TakeLanguageOption(int& argc, char** argv, std::string* bad);
+
+// The language of this run: --language when the arguments give it (taken
+// out of them), else the environment's. None, with `*bad` set, for a bad
+// --language.
+std::optional<Language> LanguageOfRun(int& argc, char** argv, std::string* bad);
 
 }  // namespace forms

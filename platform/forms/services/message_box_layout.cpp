@@ -1,5 +1,6 @@
 // What a message box's flags ask for, and its texts: no window involved.
 #include "platform/forms/services/message_box.h"
+#include "platform/forms/services/translation.h"
 
 namespace forms {
 
@@ -40,12 +41,12 @@ MessageBoxLayout GetMessageBoxLayout(int flags) {
 std::string MessageBoxButtonText(MessageBoxAnswer button) {
   switch (button) {
     case MessageBoxAnswer::Ok: return "OK";
-    case MessageBoxAnswer::Cancel: return "キャンセル";
-    case MessageBoxAnswer::Abort: return "中止(&A)";
-    case MessageBoxAnswer::Retry: return "再試行(&R)";
-    case MessageBoxAnswer::Ignore: return "無視(&I)";
-    case MessageBoxAnswer::Yes: return "はい(&Y)";
-    case MessageBoxAnswer::No: return "いいえ(&N)";
+    case MessageBoxAnswer::Cancel: return Tr("MessageBox", "キャンセル");
+    case MessageBoxAnswer::Abort: return Tr("MessageBox", "中止(&A)");
+    case MessageBoxAnswer::Retry: return Tr("MessageBox", "再試行(&R)");
+    case MessageBoxAnswer::Ignore: return Tr("MessageBox", "無視(&I)");
+    case MessageBoxAnswer::Yes: return Tr("MessageBox", "はい(&Y)");
+    case MessageBoxAnswer::No: return Tr("MessageBox", "いいえ(&N)");
   }
   return "OK";
 }

@@ -20,7 +20,10 @@ TEST(ParsedLineTest, CutsEveryFieldUpToTheChecksum) {
       {"$GPGGA,1*4B\r\n", "GP", "GGA", {"$GPGGA", "1"}, 1, nmea::Checksum::Good},
       {"$GPGGA,1*4C", "GP", "GGA", {"$GPGGA", "1"}, 1, nmea::Checksum::Bad},
       {"$GPGGA,1*4", "GP", "GGA", {"$GPGGA", "1*4"}, 1, nmea::Checksum::Absent},
-      {"$GPGGA,1*4G", "GP", "GGA", {"$GPGGA", "1"}, 1, nmea::Checksum::Bad},
+      // A "*" without two hex digits after it is no checksum's room: the
+      // text stays in its field, and a comma in it still cuts one.
+      {"$GPGGA,1*4G", "GP", "GGA", {"$GPGGA", "1*4G"}, 1, nmea::Checksum::Bad},
+      {"$GPRMC,A*6,", "GP", "RMC", {"$GPRMC", "A*6", ""}, 2, nmea::Checksum::Bad},
       {"$GNGSA,A,3,,,*", "GN", "GSA", {"$GNGSA", "A", "3", "", "", "*"}, 5, nmea::Checksum::Absent},
       {"$GLGSV,1,1,00", "GL", "GSV", {"$GLGSV", "1", "1", "00"}, 3, nmea::Checksum::Absent},
       {"$GPRMC,,", "GP", "RMC", {"$GPRMC", "", ""}, 2, nmea::Checksum::Absent},

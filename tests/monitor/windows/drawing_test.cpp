@@ -1,5 +1,5 @@
-// What the windows draw: every fixed caption fits its control, the speed in
-// use stands clear of its frame's caption, the directory label keeps a deep
+// What the windows draw: every fixed caption fits its control and the speed
+// in use stands clear of its frame's caption, in Japanese and in English; the directory label keeps a deep
 // path on one line, the received line fits Text1 without a scroll bar, and
 // Form5's bordered field shows its border over the bevel.
 #include <gtest/gtest.h>
@@ -18,10 +18,12 @@
 
 #include "monitor/tables/lookup_tables.h"
 #include "monitor/windows/windows.h"
-#include "tests/support/test_services.h"
+#include "platform/forms/services/translation.h"
 #include "platform/forms/widget_access.h"
 #include "platform/forms/widgets.h"
 #include "tests/monitor/windows/fake_serial_control.h"
+#include "tests/support/shown_language.h"
+#include "tests/support/test_services.h"
 
 namespace {
 
@@ -34,6 +36,19 @@ class WindowDrawing : public ::testing::Test {
   forms::TestServices services_;
   Windows windows_;
 };
+
+// The same windows loaded in each language.
+class CaptionDrawing : public ::testing::TestWithParam<forms::Language> {
+ protected:
+  testsupport::ShownLanguage language_{GetParam()};
+  monitor_test::InstalledFakeSerialControls controls_;
+  forms::TestServices services_;
+  Windows windows_;
+};
+
+std::string LanguageName(const ::testing::TestParamInfo<forms::Language>& info) {
+  return info.param == forms::Language::English ? "English" : "Japanese";
+}
 
 std::string NameOf(const forms::Form& form, const forms::ControlDesign& row) {
   return std::string(form.Name()) + "." + std::string(row.name) +
@@ -64,8 +79,8 @@ QRect InkOf(const QFont& font, const QRect& room, int flags, const QString& text
 
 // The caption's ink outside what the control shows of it, or an empty
 // string when it all shows.
-std::string ClipOf(const forms::ControlDesign& row, QWidget* w) {
-  QString caption = QString::fromUtf8(row.caption.data(), static_cast<qsizetype>(row.caption.size()));
+std::string ClipOf(const forms::Form& form, const forms::ControlDesign& row, QWidget* w) {
+  QString caption = QString::fromStdString(forms::Tr(form.Name(), row.caption));
   QRect shown = w->rect();
   QRect ink;
   switch (row.kind) {
@@ -118,9 +133,9 @@ std::string ClipOf(const forms::ControlDesign& row, QWidget* w) {
   return "glyphs " + text(ink) + ", shown " + text(shown);
 }
 
-TEST_F(WindowDrawing, EveryFixedCaptionFitsItsControlAtItsFont) {
-  forms::Form* forms[] = {&windows_.form1, &windows_.form2, &windows_.form3, &windows_.form4,
-                          &windows_.form5, &windows_.form6, &windows_.form7};
+TEST_P(CaptionDrawing, EveryFixedCaptionFitsItsControlAtItsFont) {
+  forms::Form* forms[] = {&windows_.form1, &windows_.form2, &windows_.form3, &windows_.form4, &windows_.form5,
+                          &windows_.form6, &windows_.form7, &windows_.form8, &windows_.form9};
   int checked = 0;
   for (forms::Form* form : forms) {
     for (const forms::ControlDesign& row : form->Design().controls) {
@@ -132,8 +147,8 @@ TEST_F(WindowDrawing, EveryFixedCaptionFitsItsControlAtItsFont) {
       }
       if (!w) continue;
       ++checked;
-      std::string clip = ClipOf(row, w);
-      EXPECT_EQ(clip, "") << NameOf(*form, row) << " \"" << row.caption << "\" is clipped";
+      std::string clip = ClipOf(*form, row, w);
+      EXPECT_EQ(clip, "") << NameOf(*form, row) << " \"" << forms::Tr(form->Name(), row.caption) << "\" is clipped";
     }
   }
   EXPECT_GT(checked, 50) << "the captions of the seven windows";
@@ -142,7 +157,7 @@ TEST_F(WindowDrawing, EveryFixedCaptionFitsItsControlAtItsFont) {
 // The speed in use sits on Frame4's top edge after the frame's caption: with
 // its longest texts its glyphs stay a full-width character clear of the
 // caption's, so the two do not read as one caption.
-TEST_F(WindowDrawing, TheSpeedInUseStandsClearOfItsFramesCaption) {
+TEST_P(CaptionDrawing, TheSpeedInUseStandsClearOfItsFramesCaption) {
   QWidget* frame = forms::inspect::WidgetOf(windows_.form2, "Frame4");
   QWidget* label = forms::inspect::WidgetOf(windows_.form2, "Label5");
   ASSERT_TRUE(frame && label);
@@ -157,16 +172,22 @@ TEST_F(WindowDrawing, TheSpeedInUseStandsClearOfItsFramesCaption) {
     if (row.name == "Label5" && row.align == forms::Alignment::Right) align = Qt::AlignRight;
     if (row.name == "Label5" && row.align == forms::Alignment::Center) align = Qt::AlignHCenter;
   }
-  for (const char* shown : {"速度探索中 4800bps", "受信中 115200bps", "速度探索中 115200bps"}) {
+  const std::string texts[] = {forms::Fill(forms::Tr("Form2", "速度探索中 %1bps"), {"4800"}),
+                               forms::Fill(forms::Tr("Form2", "受信中 %1bps"), {"115200"}),
+                               forms::Fill(forms::Tr("Form2", "速度探索中 %1bps"), {"115200"})};
+  for (const std::string& shown : texts) {
     SCOPED_TRACE(shown);
     windows_.form2.Label5.SetCaption(shown);
-    const QRect ink = InkOf(label->font(), label->rect(), align | Qt::AlignTop, QString::fromUtf8(shown));
+    const QRect ink = InkOf(label->font(), label->rect(), align | Qt::AlignTop, QString::fromStdString(shown));
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_GE(label->x() + ink.left(), captionInk.right() + gap)
         << "the speed starts at x " << label->x() + ink.left() << ", the caption ends at " << captionInk.right();
     EXPECT_LE(label->x() + ink.right(), frame->width() - 2) << "inside the frame's etched edge";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, CaptionDrawing,
+                         ::testing::Values(forms::Language::Japanese, forms::Language::English), LanguageName);
 
 // The columns of a picture that hold a pixel other than the ground, and the
 // rows likewise.

@@ -1,6 +1,6 @@
 // Renders every window as designed, and the fields of the display windows
 // filled with sample texts, to PNG files for a look against the layouts:
-//   windows_screenshots OUTPUT_FOLDER
+//   windows_screenshots OUTPUT_FOLDER [en]
 #include <stdlib.h>
 
 #include <QApplication>
@@ -77,8 +77,9 @@ void FillStatusWindow(monitor::Form5& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: windows_screenshots OUTPUT_FOLDER\n");
+  const bool english = argc == 3 && std::string(argv[2]) == "en";
+  if (argc != 2 && !english) {
+    std::fprintf(stderr, "usage: windows_screenshots OUTPUT_FOLDER [en]\n");
     return 2;
   }
   testsupport::QtTestEnvironment environment;
@@ -87,11 +88,15 @@ int main(int argc, char** argv) {
   bool ok = true;
   {
     forms::Application app(argc, argv, "ROVANTIS");
+    if (english && !forms::UseLanguage(forms::Language::English, ROVANTIS_TRANSLATIONS_DIR)) {
+      std::fprintf(stderr, "no English catalogue in %s\n", ROVANTIS_TRANSLATIONS_DIR);
+      return 1;
+    }
     monitor_test::InstalledFakeSerialControls controls;
     forms::TestServices services;
     monitor::Windows windows;
-    forms::Form* all[] = {&windows.form1, &windows.form2, &windows.form3, &windows.form4,
-                          &windows.form5, &windows.form6, &windows.form7};
+    forms::Form* all[] = {&windows.form1, &windows.form2, &windows.form3, &windows.form4, &windows.form5,
+                          &windows.form6, &windows.form7, &windows.form8, &windows.form9};
     for (forms::Form* form : all) ok = Shoot(*form, out / (std::string(form->Name()) + ".png")) && ok;
 
     FillMainWindow(windows.form1);

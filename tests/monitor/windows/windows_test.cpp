@@ -317,7 +317,8 @@ TEST_F(MonitorWindows, HelpStartsTheViewerNextToTheProgramOnTheHelpFileHereElseT
 
   const std::string installed = forms::ProgramDirectory() + "/../share/rovantis/ROVANTIS.HLP";
   EXPECT_EQ(services_.programs.Starts(),
-            (std::vector<forms::RecordingProgramStarter::StartedProgram>{{viewer, {installed}}, {viewer, {"./ROVANTIS.HLP"}}}));
+            (std::vector<forms::RecordingProgramStarter::StartedProgram>{{viewer, {installed, "--language", "ja"}},
+                                                                         {viewer, {"./ROVANTIS.HLP", "--language", "ja"}}}));
   EXPECT_TRUE(std::filesystem::exists(viewer)) << "built into the same folder";
   EXPECT_TRUE(std::filesystem::is_regular_file(installed)) << "the build tree mirrors the installed layout";
 }

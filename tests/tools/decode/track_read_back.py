@@ -144,6 +144,8 @@ def main():
     # GPX through GPSBabel: every point, its place and its UTC time.
     gpx, told = run(["--gpx"], data, stderr=True)
     check(b"1 sentences with a missing or wrong checksum left out" in told, f"not told on stderr: {told!r}")
+    told = run(["--scatter"], data, stderr=True)[1]
+    check(b"1 sentences with a missing or wrong checksum left out" in told, f"--scatter: not told on stderr: {told!r}")
     check(run(["--gpx", "--jst"], data) == gpx, "Japan time changes the GPX: its times are UTC whatever is shown")
     with open("track_read_back.gpx", "wb") as f:
         f.write(gpx)

@@ -14,6 +14,7 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -28,6 +29,7 @@ using help::HelpBook;
 using help::Span;
 
 const QString kShippedFile = QStringLiteral(ROVANTIS_SOURCE_DIR "/tools/help/ROVANTIS.HLP");
+const QString kEnglishFile = QStringLiteral(ROVANTIS_SOURCE_DIR "/tools/help/ROVANTIS_EN.HLP");
 
 std::string Str(const QString& s) { return s.toStdString(); }
 
@@ -142,6 +144,47 @@ TEST(HelpFile, LinksResolveAndEveryTopicCanBeReachedFromTheContents) {
     }
   }
   for (const help::Topic& topic : book.topics) EXPECT_TRUE(reached.count(topic.id)) << Str(topic.id);
+}
+
+// The English help file is the Japanese one in other words: the same topics
+// under the same parents, each linking to the same topics, every one with
+// keywords; the index and the search find its own words.
+TEST(HelpFile, TheEnglishFileHasTheSameTopicsAndLinks) {
+  const help::ParseResult english = help::LoadHelpFile(kEnglishFile);
+  ASSERT_TRUE(english.book) << Str(english.error);
+  const HelpBook& ja = ShippedBook();
+  const HelpBook& en = *english.book;
+  ASSERT_EQ(en.topics.size(), ja.topics.size());
+  for (size_t i = 0; i < ja.topics.size(); ++i) {
+    const help::Topic& a = ja.topics[i];
+    const help::Topic& b = en.topics[i];
+    SCOPED_TRACE(Str(a.id));
+    EXPECT_EQ(b.id, a.id) << "topics in the same order";
+    EXPECT_EQ(b.parent, a.parent);
+    QStringList linksA = help::LinkTargets(a), linksB = help::LinkTargets(b);
+    linksA.sort();
+    linksB.sort();
+    linksA.removeDuplicates();
+    linksB.removeDuplicates();
+    EXPECT_EQ(linksB, linksA);
+    EXPECT_FALSE(b.keywords.isEmpty());
+    EXPECT_FALSE(b.title.isEmpty());
+  }
+  EXPECT_EQ(en.title, QStringLiteral("ROVANTIS Help"));
+  const auto found = help::Search(en, QStringLiteral("grid locator"));
+  const auto at = std::find_if(found.begin(), found.end(),
+                               [](const help::Topic* t) { return t->id == QStringLiteral("gridlocator"); });
+  ASSERT_NE(at, found.end());
+  for (auto t = found.begin(); t != at; ++t) {
+    EXPECT_TRUE((*t)->title.contains(QStringLiteral("grid locator"), Qt::CaseInsensitive))
+        << Str((*t)->id) << ": title matches come first";
+  }
+  EXPECT_TRUE(help::Search(en, QStringLiteral("衛星使用中")).empty()) << "no Japanese left";
+  const auto index = help::IndexEntries(en);
+  EXPECT_TRUE(std::any_of(index.begin(), index.end(),
+                          [](const help::IndexEntry& e) { return e.keyword == QStringLiteral("playback speed"); }));
+  QFile copy(QStringLiteral(ROVANTIS_BINARY_DIR "/share/rovantis/ROVANTIS_EN.HLP"));
+  EXPECT_TRUE(copy.exists()) << "the build puts it beside the Japanese one";
 }
 
 // ---- the format --------------------------------------------------------------

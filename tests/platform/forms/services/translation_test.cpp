@@ -26,12 +26,17 @@ std::string Upper(std::string_view context, std::string_view source) {
   return context == "Ctx" && source == "はい" ? "Yes" : std::string(source);
 }
 
+std::string Shouted(std::string_view, std::string_view source) { return std::string(source) + "!"; }
+
 TEST(Translation, TrAsksTheInstalledLookupAndElseKeepsTheSource) {
   EXPECT_EQ(forms::Tr("Ctx", "はい"), "はい");
   forms::SetTranslator(&Upper);
   EXPECT_EQ(forms::Tr("Ctx", "はい"), "Yes");
   EXPECT_EQ(forms::Tr("Other", "はい"), "はい");
   EXPECT_EQ(forms::TrNoop("Ctx", "はい"), "はい");  // a table keeps its source text
+  EXPECT_EQ(forms::Tr("Ctx", ""), "");
+  forms::SetTranslator(&Shouted);  // another catalogue: nothing of the last one's is kept
+  EXPECT_EQ(forms::Tr("Ctx", "はい"), "はい!");
   forms::SetTranslator(nullptr);
   EXPECT_EQ(forms::Tr("Ctx", "はい"), "はい");
 }
