@@ -1,6 +1,6 @@
 #include "monitor/receiver/line_store.h"
 
-#include "monitor/reception_gate/reception_gate.h"
+#include "monitor/reception_gate/counter_display.h"
 #include "monitor/run_state/run_state.h"
 #include "monitor/state/number_text.h"
 #include "monitor/windows/windows.h"

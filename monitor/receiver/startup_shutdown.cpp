@@ -2,7 +2,8 @@
 // tables, the second-copy refusal and the first opening of the port; the
 // shut-down from the menu and from the close box.
 #include "monitor/receiver/port_errors.h"
-#include "monitor/reception_gate/reception_gate.h"
+#include "monitor/reception_gate/counter_display.h"
+#include "monitor/reception_gate/port_opening.h"
 #include "monitor/receiver/reception_part.h"
 #include "monitor/run_state/serial_requests.h"
 #include "monitor/run_state/run_state.h"

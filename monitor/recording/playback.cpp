@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "monitor/reception_gate/counter_display.h"
 #include "monitor/reception_gate/reception_gate.h"
 #include "monitor/line_handlers/line_handlers.h"
 #include "monitor/run_state/serial_requests.h"

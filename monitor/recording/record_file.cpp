@@ -7,7 +7,7 @@
 #include "monitor/recording/file_window_decisions.h"
 #include "monitor/recording/playback_decisions.h"
 #include "monitor/recording/recording_part.h"
-#include "monitor/reception_gate/reception_gate.h"
+#include "monitor/reception_gate/counter_display.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 

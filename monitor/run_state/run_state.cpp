@@ -12,4 +12,9 @@ MonitorState& RunState() {
   return values;
 }
 
+PortRun& RunPort() {
+  static PortRun values;
+  return values;
+}
+
 }  // namespace monitor

@@ -11,4 +11,16 @@ namespace monitor {
 Settings& RunSettings();
 MonitorState& RunState();
 
+// The port's record for the run: how often it was opened and when last
+// (port_opening.h), and the NMEA speed reception reads at and whether it was
+// found (speed_caption.h). Unlike RunState() no start-up resets it: an
+// opening is counted only ever upward.
+struct PortRun {
+  unsigned openings = 0;
+  double openedAt = 0;  // the run time's seconds since midnight
+  int speedInUse = 0;   // bits per second; 0 until a hunt notes one
+  bool speedFound = false;
+};
+PortRun& RunPort();
+
 }  // namespace monitor

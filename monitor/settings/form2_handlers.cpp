@@ -1,7 +1,9 @@
 // The settings window: shows the settings, keeps the check boxes to what the
 // receiver and time options allow, and applies the settings on confirm. The
 // serial port stays closed from the window's load until confirm or cancel.
+#include "monitor/reception_gate/counter_display.h"
 #include "monitor/reception_gate/reception_gate.h"
+#include "monitor/reception_gate/speed_caption.h"
 #include <cstdio>
 #include <string>
 

@@ -25,7 +25,7 @@
 
 #include "monitor/display/line_decisions.h"
 #include "monitor/line_handlers/line_handlers.h"
-#include "monitor/reception_gate/reception_gate.h"
+#include "monitor/reception_gate/speed_caption.h"
 #include "monitor/run_state/serial_requests.h"
 #include "monitor/run_state/run_state.h"
 #include "platform/forms/widget_access.h"
