@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "monitor/run_state/run_state.h"
-#include "platform/forms/services/clock_setter.h"
+#include "platform/forms/services/system/clock_setter.h"
 #include "platform/base/date_time.h"
 #include "tests/monitor/receiver/live_monitor.h"
 

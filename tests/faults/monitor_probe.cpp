@@ -26,7 +26,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/host/control_host.h"
 #include "platform/forms/hosted_controls.h"
-#include "platform/forms/services/second_copy.h"
+#include "platform/forms/services/system/second_copy.h"
 #include "tests/support/test_services.h"
 #include "tests/support/forwarding_file_table.h"
 

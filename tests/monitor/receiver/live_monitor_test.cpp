@@ -29,7 +29,7 @@
 #include "monitor/run_state/serial_requests.h"
 #include "monitor/run_state/run_state.h"
 #include "platform/forms/widget_access.h"
-#include "platform/forms/services/clock.h"
+#include "platform/forms/services/system/clock.h"
 #include "tests/monitor/receiver/live_monitor.h"
 #include "tests/platform/forms/services/file_size_limit.h"
 

@@ -1,4 +1,4 @@
-#include "platform/forms/services/clipboard.h"
+#include "platform/forms/services/system/clipboard.h"
 
 #include <gtest/gtest.h>
 

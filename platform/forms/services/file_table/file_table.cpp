@@ -1,4 +1,4 @@
-#include "platform/forms/services/file_table.h"
+#include "platform/forms/services/file_table/file_table.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

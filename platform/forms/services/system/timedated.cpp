@@ -1,4 +1,4 @@
-#include "platform/forms/services/timedated.h"
+#include "platform/forms/services/system/timedated.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,4 +1,4 @@
-#include "platform/forms/services/clock.h"
+#include "platform/forms/services/system/clock.h"
 
 #include <cerrno>
 #include <cmath>

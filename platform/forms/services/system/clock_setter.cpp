@@ -1,4 +1,4 @@
-#include "platform/forms/services/clock_setter.h"
+#include "platform/forms/services/system/clock_setter.h"
 
 #include <linux/capability.h>
 #include <sys/syscall.h>

@@ -1,4 +1,4 @@
-#include "platform/forms/services/system_services.h"
+#include "platform/forms/services/system/system_services.h"
 
 namespace forms {
 

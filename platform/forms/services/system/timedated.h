@@ -4,7 +4,7 @@
 // that polkit decides and may ask the user. The system bus is the one
 // DBUS_SYSTEM_BUS_ADDRESS names, else the standard one.
 
-#include "platform/forms/services/clock_setter.h"
+#include "platform/forms/services/system/clock_setter.h"
 
 namespace forms {
 
