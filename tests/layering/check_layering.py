@@ -6,6 +6,8 @@ Rules:
   - serial/ links nothing of ours but the comm driver (and the ABI it shares);
   - no program links test support (tests/, the test services);
   - the pure rules and the service interfaces reach no Qt library;
+  - a library under monitor/ is named monitor_ exactly when it links the
+    windows (monitor_windows), and rovantis_ otherwise;
   - no Qt header under monitor/;
   - no layer includes a header of a layer above it, nor of a peer beside it
     (LAYERS below), and no code outside tests/ includes from tests/;
@@ -121,6 +123,12 @@ def link_breaches(graph):
             for other in sorted(reached(graph, name)):
                 if other.startswith("Qt6::") or other.startswith("Qt::"):
                     breaches.append(f"{folder}/CMakeLists.txt: {name} reaches {other}; it is to stay free of Qt")
+        if folder.startswith("monitor/") and kind != "EXECUTABLE":
+            windows = name == "monitor_windows" or "monitor_windows" in reached(graph, name)
+            if windows and not name.startswith("monitor_"):
+                breaches.append(f"{folder}/CMakeLists.txt: {name} links the windows; its name is to start monitor_")
+            elif not windows and not name.startswith("rovantis_"):
+                breaches.append(f"{folder}/CMakeLists.txt: {name} links no windows; its name is to start rovantis_")
     for cycle in find_cycles(graph):
         breaches.append(f"{graph[cycle[0]][1]}/CMakeLists.txt: library cycle {' -> '.join(cycle)}")
     for name, (kind, folder, linked) in sorted(graph.items()):
