@@ -40,7 +40,8 @@ void CheckShape(const std::string& locator, std::string_view command) {
 
 std::string Digits(unsigned value, int width) {
   std::string text(static_cast<std::size_t>(width), '0');
-  for (int i = width - 1; i >= 0; --i, value /= 10) text[static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+  for (int i = width - 1; i >= 0; --i, value /= 10)
+    text[static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
   return text;
 }
 
@@ -67,8 +68,8 @@ void CheckWellFormed(const std::uint8_t* data, std::size_t size) {
   for (std::size_t i = 0; i < size && i < 8; ++i) b[i] = data[i];
   const Angle latitude{b[0] % 100u, b[1] % 100u, b[2] % 100u, b[3] % 10u};
   const Angle longitude{(b[4] | (b[5] & 3u) << 8) % 1000u, b[6] % 100u, b[7] % 100u, (b[5] >> 2) % 10u};
-  const std::string command = "ORD=POI/ido=" + Digits(latitude.degrees, 2) + "'" + Digits(latitude.minutes, 2) +
-                              "'" + Digits(latitude.seconds, 2) + "'" + Digits(latitude.tenths, 1) +
+  const std::string command = "ORD=POI/ido=" + Digits(latitude.degrees, 2) + "'" + Digits(latitude.minutes, 2) + "'" +
+                              Digits(latitude.seconds, 2) + "'" + Digits(latitude.tenths, 1) +
                               "/kei=" + Digits(longitude.degrees, 3) + "'" + Digits(longitude.minutes, 2) + "'" +
                               Digits(longitude.seconds, 2) + "'" + Digits(longitude.tenths, 1) + "/col=14";
   const std::string locator = monitor::GridLocator(command);

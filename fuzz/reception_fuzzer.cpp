@@ -99,8 +99,7 @@ void CheckIps(std::string_view line, const monitor::Settings& settings, const mo
   }
   const std::string& datum = r.items[9];
   if (datum.empty() || datum[0] != ' ' ||
-      !(InTable(monitor::DatumNames, std::string_view(datum).substr(1)) ||
-        datum.substr(1) == monitor::kUnknownText)) {
+      !(InTable(monitor::DatumNames, std::string_view(datum).substr(1)) || datum.substr(1) == monitor::kUnknownText)) {
     Fail(kind, "the datum item is neither a table text nor the unknown text");
   }
   if (r.items[11] != " DMS" && r.items[11] != " DMD") Fail(kind, "the display mode item is neither DMS nor DMD");
@@ -132,7 +131,8 @@ void CheckRmc(std::string_view line, const monitor::Settings& settings, const mo
               const LineResult& r) {
   const char* kind = "$GPRMC";
   if (r.valid != RmcValidity(line)) Fail(kind, "validity is not ten commas and status \"A\"");
-  if (r.clipboard.has_value() != (r.valid == 1)) Fail(kind, "a clipboard command without a valid fix, or none with one");
+  if (r.clipboard.has_value() != (r.valid == 1))
+    Fail(kind, "a clipboard command without a valid fix, or none with one");
   if (r.clipboard) CheckClipboard(kind, *r.clipboard, settings, r.valid);
   CheckLocator(kind, r);
   CheckTexts(kind, r);
@@ -183,10 +183,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (flags & 0x40U) context.LastJstTime = forms::DateTime{2000, 1, 1, data[3] % 24, data[3] % 60, data[3] % 2};
   const std::string_view block(reinterpret_cast<const char*>(data + 4), size - 4);
 
-  const auto ips = [](std::string_view l, const monitor::Settings& s, const monitor::DecodeContext& c,
-                      LineResult& r) { monitor::DecodeIpsLine(l, s, c, r); };
-  const auto rmc = [](std::string_view l, const monitor::Settings& s, const monitor::DecodeContext& c,
-                      LineResult& r) {
+  const auto ips = [](std::string_view l, const monitor::Settings& s, const monitor::DecodeContext& c, LineResult& r) {
+    monitor::DecodeIpsLine(l, s, c, r);
+  };
+  const auto rmc = [](std::string_view l, const monitor::Settings& s, const monitor::DecodeContext& c, LineResult& r) {
     // Read as an RMC sentence whatever its mark says, as the handler reads
     // every line the table gives it.
     const monitor::ParsedLine parsed{l, monitor::LineKind::Rmc, monitor::nmea::Parse(l)};
@@ -213,8 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const bool ipsLine = line.starts_with("SONY") && line.size() == 110;
       const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
       // A maker's own sentences ("$P...") are never an RMC.
-      const bool rmcLine = line.size() >= 6 && line[0] == '$' && upper(line[1]) && line[1] != 'P' &&
-                           upper(line[2]) && line.substr(3, 3) == "RMC";
+      const bool rmcLine = line.size() >= 6 && line[0] == '$' && upper(line[1]) && line[1] != 'P' && upper(line[2]) &&
+                           line.substr(3, 3) == "RMC";
       if ((kind == monitor::LineKind::Ips) != ipsLine || (kind == monitor::LineKind::Rmc) != rmcLine) {
         Fail("reception", "the line is taken for the wrong kind");
       }
@@ -222,7 +222,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (kind == monitor::LineKind::Rmc) DecodeTwice(line, settings, context, rmc, CheckRmc);
     }
   }
-
 
   DecodeTwice(block, settings, context, ips, CheckIps);
   DecodeTwice(block, settings, context, rmc, CheckRmc);

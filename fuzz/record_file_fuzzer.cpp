@@ -73,8 +73,7 @@ void WriteAll(int fd, std::string_view bytes) {
 
 // Reads until end of file, calling EndOfFile where `pattern` says and
 // checking that it agrees with the read that follows.
-std::vector<std::string> ReadLines(forms::PosixFileTable& files, int number, unsigned pattern,
-                                   std::size_t& calls) {
+std::vector<std::string> ReadLines(forms::PosixFileTable& files, int number, unsigned pattern, std::size_t& calls) {
   std::vector<std::string> lines;
   for (;;) {
     const bool asked = (pattern >> (calls++ % 7)) & 1U;

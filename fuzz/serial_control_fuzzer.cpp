@@ -43,14 +43,13 @@ namespace {
 }
 
 constexpr std::array<std::string_view, 13> kRequests{
-    "REQ_OPEN",      "REQ_CLOSE",    "REQ_BREAK_ON", "REQ_BREAK_OFF", "REQ_ERR_CLEAR",
-    "REQ_RX_CLEAR",  "REQ_TX_CLEAR", "REQ_ERR_EVENT", "REQ_RX_EVENT", "REQ_TX_EVENT",
-    "REQ_RX_QUIET",  "REQ_RX_HOLD",  "REQ_RX_RESUME",
+    "REQ_OPEN",      "REQ_CLOSE",    "REQ_BREAK_ON", "REQ_BREAK_OFF", "REQ_ERR_CLEAR", "REQ_RX_CLEAR",  "REQ_TX_CLEAR",
+    "REQ_ERR_EVENT", "REQ_RX_EVENT", "REQ_TX_EVENT", "REQ_RX_QUIET",  "REQ_RX_HOLD",   "REQ_RX_RESUME",
 };
 constexpr std::array<const char*, 17> kProperties{
-    "PortName", "BaudRate",  "ByteSize",     "Parity",       "StopBits",   "DtrDsr",
-    "RtsCts",   "XonXoff",   "ErrEvent",     "RxEvent",      "RxEvtSize",  "RxDataLength",
-    "TxDataLength", "RxBuffSize", "TxBuffSize", "Status", "ErrorCode",
+    "PortName",     "BaudRate",   "ByteSize",   "Parity",  "StopBits",  "DtrDsr",
+    "RtsCts",       "XonXoff",    "ErrEvent",   "RxEvent", "RxEvtSize", "RxDataLength",
+    "TxDataLength", "RxBuffSize", "TxBuffSize", "Status",  "ErrorCode",
 };
 constexpr int kMaxNesting = 3;
 constexpr std::size_t kTransmitArea = 1024;
@@ -69,12 +68,12 @@ struct Run {
   int nesting = 0;
   unsigned long commCalls = 0;
   unsigned long events = 0;
-  std::string lastRead;                     // bytes the last ReadComm handed out
-  bool writeDue = false;                    // a Transmit handler just returned
-  std::optional<std::string> expectedWrite; // what must be written then, if anything
+  std::string lastRead;                      // bytes the last ReadComm handed out
+  bool writeDue = false;                     // a Transmit handler just returned
+  std::optional<std::string> expectedWrite;  // what must be written then, if anything
   control_abi::UInt16 eventWord = 0;
-  std::map<control_abi::Int16, Port> ports;         // open ports by device id
-  std::optional<control_abi::Int16> held;           // the port the control opened last
+  std::map<control_abi::Int16, Port> ports;  // open ports by device id
+  std::optional<control_abi::Int16> held;    // the port the control opened last
 };
 Run gRun;
 
@@ -100,11 +99,12 @@ void RunRequest(std::string_view text);
 void SideAction() {
   switch (Input().ConsumeIntegralInRange(0, 4)) {
     case 1:
-      if (gRun.nesting < kMaxNesting) RunRequest(kRequests[Input().ConsumeIntegralInRange<std::size_t>(0, kRequests.size() - 1)]);
+      if (gRun.nesting < kMaxNesting)
+        RunRequest(kRequests[Input().ConsumeIntegralInRange<std::size_t>(0, kRequests.size() - 1)]);
       break;
     case 2:
       gRun.control->SetProperty(kProperties[Input().ConsumeIntegralInRange<std::size_t>(0, kProperties.size() - 1)],
-                                 Input().ConsumeIntegral<std::int16_t>());
+                                Input().ConsumeIntegral<std::int16_t>());
       break;
     case 3:
       // A handler that lets pending messages run.
@@ -114,8 +114,7 @@ void SideAction() {
         --gRun.nesting;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -252,7 +251,8 @@ control_abi::UInt16 GetCommEventMask(control_abi::Int16 id, control_abi::Int16 m
   return static_cast<control_abi::UInt16>(Answer<control_abi::UInt16>(id, 0) & mask);
 }
 
-control_abi::Int16 EnableCommNotification(control_abi::Int16 id, control_abi::WindowHandle window, control_abi::Int16, control_abi::Int16) {
+control_abi::Int16 EnableCommNotification(control_abi::Int16 id, control_abi::WindowHandle window, control_abi::Int16,
+                                          control_abi::Int16) {
   CommCall(false);
   if (!IsOpen(id)) return 0;
   gRun.ports[id].window = window;
@@ -365,30 +365,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   while (provider.remaining_bytes() > 0) {
     switch (provider.ConsumeIntegralInRange(0, 7)) {
-      case 0:
-        RunRequest(kRequests[provider.ConsumeIntegralInRange<std::size_t>(0, kRequests.size() - 1)]);
-        break;
+      case 0: RunRequest(kRequests[provider.ConsumeIntegralInRange<std::size_t>(0, kRequests.size() - 1)]); break;
       case 1: {
         const std::string text = provider.ConsumeRandomLengthString(24);
         RunRequest(text);
         break;
       }
       case 2:
-        gRun.control->SetProperty(
-            kProperties[provider.ConsumeIntegralInRange<std::size_t>(0, kProperties.size() - 1)],
-            provider.ConsumeIntegral<std::int16_t>());
+        gRun.control->SetProperty(kProperties[provider.ConsumeIntegralInRange<std::size_t>(0, kProperties.size() - 1)],
+                                  provider.ConsumeIntegral<std::int16_t>());
         break;
       case 3:
         // A message handed over directly, with any device id and flags.
         gRun.control->SendMessage(control_abi::kMsgCommNotify, provider.ConsumeIntegral<control_abi::WParam>(),
-                                   static_cast<control_abi::LParam>(provider.ConsumeIntegral<std::uint32_t>()));
+                                  static_cast<control_abi::LParam>(provider.ConsumeIntegral<std::uint32_t>()));
         break;
-      case 4:
-        PostNotification();
-        break;
-      case 5:
-        gRun.host->DeliverPosted();
-        break;
+      case 4: PostNotification(); break;
+      case 5: gRun.host->DeliverPosted(); break;
       case 6:
         DestroyControl();
         CreateControl();

@@ -42,7 +42,8 @@ void RaiseError(control_abi::ControlHandle control) {
   host::RaiseControlEvent(control, kEventError, arguments);
 }
 
-void HandleCommNotify(control_abi::ControlHandle control, control_abi::WindowHandle window, control_abi::LParam lParam) {
+void HandleCommNotify(control_abi::ControlHandle control, control_abi::WindowHandle window,
+                      control_abi::LParam lParam) {
   const auto flags = static_cast<control_abi::UInt16>(lParam & 0xFFFF);
   if (host::Instance(control).RxEvent != 0 && (flags & control_abi::kCommNotifyReceive) != 0) {
     ReadAndRaiseReceive(control, window);

@@ -10,8 +10,9 @@
 extern "C" {
 RS232C_EXPORT control_abi::Int16 LibEntry(control_abi::ModuleHandle module);
 RS232C_EXPORT control_abi::Int16 VBINITCC(control_abi::UInt16 version, control_abi::UInt16 runTime);
-RS232C_EXPORT control_abi::LResult RS232CCTLPROC(control_abi::ControlHandle control, control_abi::WindowHandle window, control_abi::UInt16 message,
-                                         control_abi::WParam wParam, control_abi::LParam lParam);
+RS232C_EXPORT control_abi::LResult RS232CCTLPROC(control_abi::ControlHandle control, control_abi::WindowHandle window,
+                                                 control_abi::UInt16 message, control_abi::WParam wParam,
+                                                 control_abi::LParam lParam);
 RS232C_EXPORT control_abi::Int16 WEP(control_abi::Int16 exitKind);
 RS232C_EXPORT const void* LibResource(control_abi::UInt16 number, control_abi::UInt32* size);
 }

@@ -18,15 +18,19 @@ control_abi::Int16 RegisterControlClass(const control_abi::ControlModel& model) 
 }
 
 Rs232cInstance& Instance(control_abi::ControlHandle control) {
-  return *static_cast<Rs232cInstance*>(control_abi::CallHost<control_abi::HostOp::ControlInstanceData>(Operations(), control));
+  return *static_cast<Rs232cInstance*>(
+      control_abi::CallHost<control_abi::HostOp::ControlInstanceData>(Operations(), control));
 }
 
-control_abi::LResult DefaultControlMessage(control_abi::ControlHandle control, control_abi::WindowHandle window, control_abi::UInt16 message,
-                                   control_abi::WParam wParam, control_abi::LParam lParam) {
-  return control_abi::CallHost<control_abi::HostOp::DefaultControlMessage>(Operations(), control, window, message, wParam, lParam);
+control_abi::LResult DefaultControlMessage(control_abi::ControlHandle control, control_abi::WindowHandle window,
+                                           control_abi::UInt16 message, control_abi::WParam wParam,
+                                           control_abi::LParam lParam) {
+  return control_abi::CallHost<control_abi::HostOp::DefaultControlMessage>(Operations(), control, window, message,
+                                                                           wParam, lParam);
 }
 
-void RaiseControlEvent(control_abi::ControlHandle control, control_abi::UInt16 event, control_abi::ArgumentEntry* arguments) {
+void RaiseControlEvent(control_abi::ControlHandle control, control_abi::UInt16 event,
+                       control_abi::ArgumentEntry* arguments) {
   control_abi::CallHost<control_abi::HostOp::RaiseControlEvent>(Operations(), control, event, arguments);
 }
 

@@ -15,9 +15,11 @@ control_abi::ModuleHandle Module();
 control_abi::Int16 RegisterControlClass(const control_abi::ControlModel& model);
 // Fetched afresh on every call, so writes made by event handlers are seen.
 Rs232cInstance& Instance(control_abi::ControlHandle control);
-control_abi::LResult DefaultControlMessage(control_abi::ControlHandle control, control_abi::WindowHandle window, control_abi::UInt16 message,
-                                   control_abi::WParam wParam, control_abi::LParam lParam);
-void RaiseControlEvent(control_abi::ControlHandle control, control_abi::UInt16 event, control_abi::ArgumentEntry* arguments);
+control_abi::LResult DefaultControlMessage(control_abi::ControlHandle control, control_abi::WindowHandle window,
+                                           control_abi::UInt16 message, control_abi::WParam wParam,
+                                           control_abi::LParam lParam);
+void RaiseControlEvent(control_abi::ControlHandle control, control_abi::UInt16 event,
+                       control_abi::ArgumentEntry* arguments);
 const char* MethodArgumentText(control_abi::TextHandle text);
 control_abi::CountedStringHandle NewCountedString(const void* bytes, control_abi::UInt16 count);
 void FreeCountedString(control_abi::CountedStringHandle string);

@@ -13,35 +13,63 @@ using control_abi::PropertyEntry;
 constexpr control_abi::UInt32 kDirect = control_abi::kPropertyDirectRead | control_abi::kPropertyDirectWrite;
 constexpr control_abi::UInt32 kSaved = control_abi::kPropertySaved;
 
-constexpr PropertyEntry Property(const char* name, control_abi::UInt32 type, std::size_t offset, control_abi::UInt32 saved,
-                                 const char* enumTexts = nullptr, control_abi::UInt8 enumMax = 0) {
+constexpr PropertyEntry Property(const char* name, control_abi::UInt32 type, std::size_t offset,
+                                 control_abi::UInt32 saved, const char* enumTexts = nullptr,
+                                 control_abi::UInt8 enumMax = 0) {
   return PropertyEntry{name, type | kDirect | saved, static_cast<control_abi::UInt8>(offset), 0, 0, enumTexts, enumMax};
 }
 
 // Each text NUL-ended; the implicit NUL of the literal ends the list.
-constexpr const char kPortNames[] = "0 - COM1\0" "1 - COM2\0" "2 - COM3\0";
-constexpr const char kBaudRates[] = "0 - 1200ﾎﾞｰ\0" "1 - 2400ﾎﾞｰ\0" "2 - 4800ﾎﾞｰ\0" "3 - 9600ﾎﾞｰ\0"
-                                  "4 - 19200ﾎﾞｰ\0" "5 - 38400ﾎﾞｰ\0" "6 - 57600ﾎﾞｰ\0" "7 - 115200ﾎﾞｰ\0";
-constexpr const char kByteSizes[] = "0 - 7ﾋﾞｯﾄ\0" "1 - 8ﾋﾞｯﾄ\0";
-constexpr const char kParities[] = "0 - なし\0" "1 - 偶数\0" "2 - 奇数\0";
-constexpr const char kStopBits[] = "0 - 1ﾋﾞｯﾄ\0" "1 - 1.5ﾋﾞｯﾄ\0" "2 - 2ﾋﾞｯﾄ\0";
+constexpr const char kPortNames[] =
+    "0 - COM1\0"
+    "1 - COM2\0"
+    "2 - COM3\0";
+constexpr const char kBaudRates[] =
+    "0 - 1200ﾎﾞｰ\0"
+    "1 - 2400ﾎﾞｰ\0"
+    "2 - 4800ﾎﾞｰ\0"
+    "3 - 9600ﾎﾞｰ\0"
+    "4 - 19200ﾎﾞｰ\0"
+    "5 - 38400ﾎﾞｰ\0"
+    "6 - 57600ﾎﾞｰ\0"
+    "7 - 115200ﾎﾞｰ\0";
+constexpr const char kByteSizes[] =
+    "0 - 7ﾋﾞｯﾄ\0"
+    "1 - 8ﾋﾞｯﾄ\0";
+constexpr const char kParities[] =
+    "0 - なし\0"
+    "1 - 偶数\0"
+    "2 - 奇数\0";
+constexpr const char kStopBits[] =
+    "0 - 1ﾋﾞｯﾄ\0"
+    "1 - 1.5ﾋﾞｯﾄ\0"
+    "2 - 2ﾋﾞｯﾄ\0";
 
 #define FIELD(name) offsetof(Rs232cInstance, name)
-constexpr PropertyEntry kPortName = Property("PortName", control_abi::kPropertyTypeEnum, FIELD(PortName), kSaved, kPortNames, 2);
-constexpr PropertyEntry kBaudRate = Property("BaudRate", control_abi::kPropertyTypeEnum, FIELD(BaudRate), kSaved, kBaudRates, 7);
-constexpr PropertyEntry kByteSize = Property("ByteSize", control_abi::kPropertyTypeEnum, FIELD(ByteSize), kSaved, kByteSizes, 1);
-constexpr PropertyEntry kParity = Property("Parity", control_abi::kPropertyTypeEnum, FIELD(Parity), kSaved, kParities, 2);
-constexpr PropertyEntry kStopBitsEntry = Property("StopBits", control_abi::kPropertyTypeEnum, FIELD(StopBits), kSaved, kStopBits, 2);
+constexpr PropertyEntry kPortName =
+    Property("PortName", control_abi::kPropertyTypeEnum, FIELD(PortName), kSaved, kPortNames, 2);
+constexpr PropertyEntry kBaudRate =
+    Property("BaudRate", control_abi::kPropertyTypeEnum, FIELD(BaudRate), kSaved, kBaudRates, 7);
+constexpr PropertyEntry kByteSize =
+    Property("ByteSize", control_abi::kPropertyTypeEnum, FIELD(ByteSize), kSaved, kByteSizes, 1);
+constexpr PropertyEntry kParity =
+    Property("Parity", control_abi::kPropertyTypeEnum, FIELD(Parity), kSaved, kParities, 2);
+constexpr PropertyEntry kStopBitsEntry =
+    Property("StopBits", control_abi::kPropertyTypeEnum, FIELD(StopBits), kSaved, kStopBits, 2);
 constexpr PropertyEntry kDtrDsr = Property("DtrDsr", control_abi::kPropertyTypeOnOff, FIELD(DtrDsr), kSaved);
 constexpr PropertyEntry kRtsCts = Property("RtsCts", control_abi::kPropertyTypeOnOff, FIELD(RtsCts), kSaved);
 constexpr PropertyEntry kXonXoff = Property("XonXoff", control_abi::kPropertyTypeOnOff, FIELD(XonXoff), kSaved);
 constexpr PropertyEntry kErrEvent = Property("ErrEvent", control_abi::kPropertyTypeOnOff, FIELD(ErrEvent), kSaved);
 constexpr PropertyEntry kRxEvent = Property("RxEvent", control_abi::kPropertyTypeOnOff, FIELD(RxEvent), kSaved);
 constexpr PropertyEntry kRxEvtSize = Property("RxEvtSize", control_abi::kPropertyTypeInteger, FIELD(RxEvtSize), kSaved);
-constexpr PropertyEntry kRxDataLength = Property("RxDataLength", control_abi::kPropertyTypeInteger, FIELD(RxDataLength), 0);
-constexpr PropertyEntry kTxDataLength = Property("TxDataLength", control_abi::kPropertyTypeInteger, FIELD(TxDataLength), 0);
-constexpr PropertyEntry kRxBuffSize = Property("RxBuffSize", control_abi::kPropertyTypeInteger, FIELD(RxBuffSize), kSaved);
-constexpr PropertyEntry kTxBuffSize = Property("TxBuffSize", control_abi::kPropertyTypeInteger, FIELD(TxBuffSize), kSaved);
+constexpr PropertyEntry kRxDataLength =
+    Property("RxDataLength", control_abi::kPropertyTypeInteger, FIELD(RxDataLength), 0);
+constexpr PropertyEntry kTxDataLength =
+    Property("TxDataLength", control_abi::kPropertyTypeInteger, FIELD(TxDataLength), 0);
+constexpr PropertyEntry kRxBuffSize =
+    Property("RxBuffSize", control_abi::kPropertyTypeInteger, FIELD(RxBuffSize), kSaved);
+constexpr PropertyEntry kTxBuffSize =
+    Property("TxBuffSize", control_abi::kPropertyTypeInteger, FIELD(TxBuffSize), kSaved);
 constexpr PropertyEntry kStatus = Property("Status", control_abi::kPropertyTypeInteger, FIELD(Status), 0);
 constexpr PropertyEntry kErrorCode = Property("ErrorCode", control_abi::kPropertyTypeInteger, FIELD(ErrorCode), 0);
 #undef FIELD
@@ -97,9 +125,9 @@ const control_abi::ControlModel kModel{
     .parentClass = nullptr,
     .properties = kProperties,
     .events = kEvents,
-    .defaultProperty = 6,   // PortName
+    .defaultProperty = 6,  // PortName
     .defaultEvent = kEventError,
-    .valueProperty = 21,    // Status
+    .valueProperty = 21,  // Status
 };
 
 }  // namespace

@@ -72,7 +72,7 @@ void OpenPort(control_abi::ControlHandle control, control_abi::WindowHandle wind
 
   const std::string name = PortDeviceName(record().PortName);
   const control_abi::Int16 id = OpenComm(name.c_str(), static_cast<control_abi::UInt16>(record().RxBuffSize),
-                                 static_cast<control_abi::UInt16>(record().TxBuffSize));
+                                         static_cast<control_abi::UInt16>(record().TxBuffSize));
   if (id < 0) {
     record().ErrorCode = id;
     if (record().ErrEvent != 0) RaiseError(control);
@@ -110,8 +110,8 @@ std::string PortDeviceName(Int16 portName) { return "COM" + std::to_string(portN
 
 void ApplyLineSettings(const Rs232cInstance& settings, CommDeviceControl& dcb) {
   static constexpr std::array<control_abi::UInt16, 8> kSpeeds{kCommSpeed1200,  kCommSpeed2400,  kCommSpeed4800,
-                                                      kCommSpeed9600,  kCommSpeed19200, kCommSpeed38400,
-                                                      kCommSpeed57600, kCommSpeed115200};
+                                                              kCommSpeed9600,  kCommSpeed19200, kCommSpeed38400,
+                                                              kCommSpeed57600, kCommSpeed115200};
   static constexpr std::array<control_abi::UInt16, 2> kByteSizes{7, 8};
   // The property counts none, even, odd; the block counts none, odd, even.
   static constexpr std::array<control_abi::UInt16, 3> kParities{0, 2, 1};
@@ -167,12 +167,8 @@ void ReleasePort(control_abi::ControlHandle control) {
 void RunRequest(Request request, control_abi::ControlHandle control, control_abi::WindowHandle window) {
   auto id = [control]() { return host::Instance(control).CommId; };
   switch (request) {
-    case Request::Open:
-      OpenPort(control, window);
-      return;
-    case Request::Close:
-      ClosePort(control, window);
-      return;
+    case Request::Open: OpenPort(control, window); return;
+    case Request::Close: ClosePort(control, window); return;
     case Request::BreakOn:
       if (SetCommBreak(id()) == 0) host::Instance(control).Status = kStatusBreak;
       break;
@@ -184,30 +180,14 @@ void RunRequest(Request request, control_abi::ControlHandle control, control_abi
       GetCommError(id(), &scratch);
       break;
     }
-    case Request::RxClear:
-      FlushComm(id(), kCommReceiveQueue);
-      break;
-    case Request::TxClear:
-      FlushComm(id(), kCommTransmitQueue);
-      break;
-    case Request::RxQuiet:
-      EnableCommQuietReceive(id(), 1);
-      break;
-    case Request::RxHold:
-      EnableCommNotification(id(), window, kNoThreshold, kNoThreshold);
-      break;
-    case Request::RxResume:
-      EnableReceive(control, window);
-      break;
-    case Request::ErrEvent:
-      RaiseError(control);
-      return;
-    case Request::RxEvent:
-      ReadAndRaiseReceive(control, window);
-      return;
-    case Request::TxEvent:
-      RaiseTransmit(control, window);
-      return;
+    case Request::RxClear: FlushComm(id(), kCommReceiveQueue); break;
+    case Request::TxClear: FlushComm(id(), kCommTransmitQueue); break;
+    case Request::RxQuiet: EnableCommQuietReceive(id(), 1); break;
+    case Request::RxHold: EnableCommNotification(id(), window, kNoThreshold, kNoThreshold); break;
+    case Request::RxResume: EnableReceive(control, window); break;
+    case Request::ErrEvent: RaiseError(control); return;
+    case Request::RxEvent: ReadAndRaiseReceive(control, window); return;
+    case Request::TxEvent: RaiseTransmit(control, window); return;
   }
   RefreshStatus(control, window);
 }

@@ -12,7 +12,21 @@
 
 namespace rs232c {
 
-enum class Request { Open, Close, BreakOn, BreakOff, ErrClear, RxClear, TxClear, ErrEvent, RxEvent, TxEvent, RxQuiet, RxHold, RxResume };
+enum class Request {
+  Open,
+  Close,
+  BreakOn,
+  BreakOff,
+  ErrClear,
+  RxClear,
+  TxClear,
+  ErrEvent,
+  RxEvent,
+  TxEvent,
+  RxQuiet,
+  RxHold,
+  RxResume
+};
 
 // The request that `text` names as a whole, byte for byte; nullopt for none.
 std::optional<Request> RecogniseRequest(std::string_view text);

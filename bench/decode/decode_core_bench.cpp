@@ -55,7 +55,9 @@ void BM_ToolLine(benchmark::State& state, const std::string& line) {
 
 void BM_ToolIpsRecord(benchmark::State& state) { BM_ToolLine(state, kRecord); }
 void BM_ToolRmcSentence(benchmark::State& state) { BM_ToolLine(state, kSentence); }
-void BM_ToolOtherLine(benchmark::State& state) { BM_ToolLine(state, "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47"); }
+void BM_ToolOtherLine(benchmark::State& state) {
+  BM_ToolLine(state, "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47");
+}
 
 void BM_Cp932Text(benchmark::State& state) {
   const std::string text = "\x88\xDC\x93\x78\x8C\x6F\x93\x78\x95\x5C\x8E\xA6 \xB1\xB2\xB3 SONY01";

@@ -82,9 +82,7 @@ std::vector<std::string> SplitAtNul(const std::string& bytes) {
   return parts;
 }
 
-std::string ReadAll(std::istream& in) {
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string ReadAll(std::istream& in) { return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}; }
 
 // Whether process pid holds device open, from its descriptor links.
 bool HasOpen(long pid, const std::string& device) {
@@ -173,8 +171,8 @@ class ClipboardWatch {
       unsigned long count = 0;
       unsigned long after = 0;
       unsigned char* data = nullptr;
-      XGetWindowProperty(display_, window_, property_, 0, 1 << 20, True, AnyPropertyType, &type, &format,
-                         &count, &after, &data);
+      XGetWindowProperty(display_, window_, property_, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count,
+                         &after, &data);
       std::string text(reinterpret_cast<char*>(data), count);
       XFree(data);
       return text;

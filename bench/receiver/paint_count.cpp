@@ -102,7 +102,8 @@ bool Measure(monitor_test::LiveMonitor& m, PaintCounter& counter, const char* ki
   std::printf("%s: %.1f paint events and %.1f widgets painted per line, %.2f ms CPU per line; by kind:", kind,
               static_cast<double>(counter.paints) / lines, static_cast<double>(widgetCount) / lines,
               1000 * cpu / lines);
-  for (const auto& [name, count] : counter.byKind) std::printf(" %s %.1f", name.c_str(), static_cast<double>(count) / lines);
+  for (const auto& [name, count] : counter.byKind)
+    std::printf(" %s %.1f", name.c_str(), static_cast<double>(count) / lines);
   std::printf("\n");
   return true;
 }

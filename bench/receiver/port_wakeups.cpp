@@ -57,7 +57,8 @@ std::string Burst() {
   std::string b = Sentence("GPRMC,123519.00,A,3539.49100,N,13944.47000,E,0.5,54.7,301226,,,A");
   b += Sentence("GPGGA,123519.00,3539.49100,N,13944.47000,E,1,08,0.9,12.0,M,39.0,M,,");
   b += Sentence("GPGSA,A,3,01,04,07,08,11,13,20,28,,,,,1.6,0.9,1.3");
-  for (int i = 1; i <= 3; ++i) b += Sentence("GPGSV,3," + std::to_string(i) + ",11,01,45,120,40,04,30,200,38,07,60,300,42,08,10,045,30");
+  for (int i = 1; i <= 3; ++i)
+    b += Sentence("GPGSV,3," + std::to_string(i) + ",11,01,45,120,40,04,30,200,38,07,60,300,42,08,10,045,30");
   b += Sentence("GPVTG,54.7,T,,M,0.5,N,0.9,K,A");
   b += Sentence("GPGLL,3539.49100,N,13944.47000,E,123519.00,A,A");
   b += Sentence("GPZDA,123519.00,30,12,2026,00,00");
@@ -87,8 +88,8 @@ int main(int argc, char** argv) {
   std::string port;
   for (const std::string& t : Tasks())
     if (!before.count(t)) port = t;
-  CommDeviceControl dcb = comm::test::LineBlock(kCommSpeed9600, 8, 0, 0,
-                                                kDcbBinary | kDcbParityCheck | kDcbOutxCtsFlow | kDcbRtsFlow);
+  CommDeviceControl dcb =
+      comm::test::LineBlock(kCommSpeed9600, 8, 0, 0, kDcbBinary | kDcbParityCheck | kDcbOutxCtsFlow | kDcbRtsFlow);
   dcb.Id = id;
   dcb.XonLim = 100;
   dcb.XoffLim = 100;

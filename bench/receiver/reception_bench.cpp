@@ -14,9 +14,9 @@
 // one; see Align() below.
 #include <signal.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <stdlib.h>
 
 #include <QEventLoop>
 #include <QTimer>
@@ -94,7 +94,9 @@ int Run(int records, int cpuSeconds) {
     latencies.push_back(Micros(clipboard.stamp - written));
   }
   std::sort(latencies.begin(), latencies.end());
-  const auto at = [&](double q) { return latencies[static_cast<std::size_t>(q * static_cast<double>(latencies.size() - 1))]; };
+  const auto at = [&](double q) {
+    return latencies[static_cast<std::size_t>(q * static_cast<double>(latencies.size() - 1))];
+  };
   std::printf("latency, last byte written -> clipboard set, %d records:\n", records);
   std::printf("  median %.0f us, 90%% %.0f us, 99%% %.0f us, worst %.0f us\n", at(0.5), at(0.9), at(0.99),
               latencies.back());
@@ -113,8 +115,8 @@ int Run(int records, int cpuSeconds) {
   receiver.stop();
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   const double cpu = CpuSeconds() - cpuBefore;
-  std::printf("CPU at one record a second over %.0f s: %.3f%% of one core (%.2f ms per second; %lld records)\n",
-              wall, 100 * cpu / wall, 1000 * cpu / wall,
+  std::printf("CPU at one record a second over %.0f s: %.3f%% of one core (%.2f ms per second; %lld records)\n", wall,
+              100 * cpu / wall, 1000 * cpu / wall,
               static_cast<long long>(monitor::RunState().LineCounters[monitor::kLinesReceived] - counted));
   return 0;
 }

@@ -33,16 +33,15 @@ struct DoubleByteTable {
         char* outPtr = reinterpret_cast<char*>(out);
         std::size_t inLeft = sizeof in;
         std::size_t outLeft = sizeof out;
-        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
-            inLeft != 0 || outLeft != sizeof out - 4) {
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0 ||
+            outLeft != sizeof out - 4) {
           iconv(cd, nullptr, nullptr, nullptr, nullptr);
           continue;
         }
-        const std::uint32_t cp = out[0] | (out[1] << 8) | (out[2] << 16) |
-                                 (static_cast<std::uint32_t>(out[3]) << 24);
+        const std::uint32_t cp = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<std::uint32_t>(out[3]) << 24);
         if (cp != 0 && cp <= 0xFFFF) {
-          code[static_cast<std::size_t>(LeadIndex(static_cast<unsigned char>(lead)))]
-              [static_cast<std::size_t>(trail)] = static_cast<char16_t>(cp);
+          code[static_cast<std::size_t>(LeadIndex(static_cast<unsigned char>(lead)))][static_cast<std::size_t>(trail)] =
+              static_cast<char16_t>(cp);
         }
       }
     }
@@ -62,8 +61,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
     const char bytes[2] = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
     out.append(bytes, 2);
   } else {
-    const char bytes[3] = {static_cast<char>(0xE0 | (cp >> 12)),
-                           static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+    const char bytes[3] = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
                            static_cast<char>(0x80 | (cp & 0x3F))};
     out.append(bytes, 3);
   }

@@ -19,10 +19,10 @@ struct DecodeContext {
   explicit DecodeContext(int year) : currentYear(year) {}
 
   int currentYear;
-  std::optional<forms::DateTime> LastJstTime;             // the latest conversion to Japan time
-  LabelColours colours = kDesignLabelColours;      // the labels' backgrounds now
-  int PlaybackActive = 0;                          // the computer's clock is never set in playback
-  std::optional<ClockInstant> lastClockSetting;    // the instant the computer's clock was last set to
+  std::optional<forms::DateTime> LastJstTime;    // the latest conversion to Japan time
+  LabelColours colours = kDesignLabelColours;    // the labels' backgrounds now
+  int PlaybackActive = 0;                        // the computer's clock is never set in playback
+  std::optional<ClockInstant> lastClockSetting;  // the instant the computer's clock was last set to
 };
 
 }  // namespace monitor

@@ -18,9 +18,8 @@ std::string DegreeMark() { return ShownMarks("ﾟ"); }
 constexpr char kSecondsMark = '"';
 
 // `fraction`: of the second, which the time field has no room for.
-void AppendTime(std::string& out, std::string_view field, const Settings& settings,
-                const DecodeContext& context, TimeEffects& effects,
-                std::chrono::milliseconds fraction = std::chrono::milliseconds{0}) {
+void AppendTime(std::string& out, std::string_view field, const Settings& settings, const DecodeContext& context,
+                TimeEffects& effects, std::chrono::milliseconds fraction = std::chrono::milliseconds{0}) {
   out += ' ';
   const TimeConversion conversion = AppendTimeField(out, field, settings, context);
   if (conversion.jst) effects.jst = conversion.jst;
@@ -47,8 +46,8 @@ void AppendField(std::string& out, std::string_view record, ips::FieldPos field)
 }
 
 // Degrees, minutes, seconds and tenths of a record's position, as received.
-void AppendRecordAngle(std::string& out, std::string_view record, ips::FieldPos degrees,
-                       ips::FieldPos minutes, ips::FieldPos seconds, ips::FieldPos tenths) {
+void AppendRecordAngle(std::string& out, std::string_view record, ips::FieldPos degrees, ips::FieldPos minutes,
+                       ips::FieldPos seconds, ips::FieldPos tenths) {
   AppendField(out, record, degrees);
   out += DegreeMark();
   AppendField(out, record, minutes);
@@ -100,15 +99,15 @@ int IpsDisplayItems(std::string_view record, const Settings& settings, const Dec
   if (hemisphere == 'N' || hemisphere == 'n') latitude += 'N';
   if (hemisphere == 'S' || hemisphere == 's') latitude += 'S';
   latitude += " 0";  // three degree digits, as for the longitude
-  AppendRecordAngle(latitude, record, ips::kLatitudeDegrees, ips::kLatitudeMinutes,
-                    ips::kLatitudeSeconds, ips::kLatitudeTenths);
+  AppendRecordAngle(latitude, record, ips::kLatitudeDegrees, ips::kLatitudeMinutes, ips::kLatitudeSeconds,
+                    ips::kLatitudeTenths);
 
   std::string& longitude = items[1];
   longitude += ' ';
   AppendField(longitude, record, ips::kLongitudeHemisphere);
   longitude += ' ';
-  AppendRecordAngle(longitude, record, ips::kLongitudeDegrees, ips::kLongitudeMinutes,
-                    ips::kLongitudeSeconds, ips::kLongitudeTenths);
+  AppendRecordAngle(longitude, record, ips::kLongitudeDegrees, ips::kLongitudeMinutes, ips::kLongitudeSeconds,
+                    ips::kLongitudeTenths);
 
   AppendTime(items[2], ips::Field(record, ips::kFixTime), settings, context, effects);
 

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "monitor/display/decode_context.h"
-#include "platform/base/date_time.h"
 #include "monitor/state/rmc_sentence.h"
 #include "monitor/state/settings.h"
+#include "platform/base/date_time.h"
 
 namespace monitor {
 
@@ -21,7 +21,7 @@ using DisplayItems = std::array<std::string, kDisplayItemCount>;
 // What formatting the items' times leaves behind. An IPS-3000 record has two
 // times; the later one wins, as setting the clock twice leaves the second.
 struct TimeEffects {
-  std::optional<forms::DateTime> jst;            // latest conversion to Japan time, for LastJstTime
+  std::optional<forms::DateTime> jst;        // latest conversion to Japan time, for LastJstTime
   std::optional<ClockInstant> clockSetting;  // set the computer's clock to this instant
 };
 

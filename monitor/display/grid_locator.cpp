@@ -38,8 +38,7 @@ double NumberOf(std::string_view text) {
   if (wholeCount + fractionCount == 0) return 0;
   // Up to 15 digits the integer and the power of ten are exact doubles, so
   // one division rounds correctly; longer numbers take the general parser.
-  constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                                1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   if (digitCount <= 15) return static_cast<double>(digits) / kPowers[fractionCount];
   double value = 0;
   const auto [ptr, ec] = std::from_chars(text.data() + start, text.data() + end, value);
@@ -63,10 +62,10 @@ char Letter(double index, char first) { return static_cast<char>(first + static_
 }  // namespace
 
 std::string GridLocator(std::string_view command) {
-  const double latitude = NumberOf(Part(command, 13, 2)) + NumberOf(Part(command, 16, 2)) / 60 +
-                          SecondsOf(command, 19, 22) / 3600;
-  const double longitude = NumberOf(Part(command, 28, 3)) + NumberOf(Part(command, 32, 2)) / 60 +
-                           SecondsOf(command, 35, 38) / 3600;
+  const double latitude =
+      NumberOf(Part(command, 13, 2)) + NumberOf(Part(command, 16, 2)) / 60 + SecondsOf(command, 19, 22) / 3600;
+  const double longitude =
+      NumberOf(Part(command, 28, 3)) + NumberOf(Part(command, 32, 2)) / 60 + SecondsOf(command, 35, 38) / 3600;
   double x = (longitude + 180) / 20;
   double y = (latitude + 90) / 10;
   const double a0 = std::floor(x);
@@ -79,8 +78,8 @@ std::string GridLocator(std::string_view command) {
   y = (y - a3) * 24;
   const double a4 = std::floor(x);
   const double a5 = std::floor(y);
-  return std::string{' ', Letter(a0, 'A'), Letter(a1, 'A'), Letter(a2, '0'),
-                     Letter(a3, '0'), Letter(a4, 'A'), Letter(a5, 'A')};
+  return std::string{
+      ' ', Letter(a0, 'A'), Letter(a1, 'A'), Letter(a2, '0'), Letter(a3, '0'), Letter(a4, 'A'), Letter(a5, 'A')};
 }
 
 }  // namespace monitor

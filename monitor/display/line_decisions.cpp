@@ -31,8 +31,7 @@ bool IsAscii(std::string_view text) {
 
 }  // namespace
 
-void DecodeIpsLine(std::string_view line, const Settings& settings, const DecodeContext& context,
-                   LineResult& result) {
+void DecodeIpsLine(std::string_view line, const Settings& settings, const DecodeContext& context, LineResult& result) {
   Begin(line, context, result);
   const MapCommand command = IpsMapCommand(line, settings, context.LastJstTime);
   result.valid = command.valid;
@@ -53,8 +52,7 @@ void DecodeIpsLine(std::string_view line, const Settings& settings, const Decode
   SatelliteTable(line, result.satellites, result.colours.channels);
 }
 
-void DecodeRmcLine(const ParsedLine& line, const Settings& settings, const DecodeContext& context,
-                   LineResult& result) {
+void DecodeRmcLine(const ParsedLine& line, const Settings& settings, const DecodeContext& context, LineResult& result) {
   Begin(line.text, context, result);
   const MapCommand command = RmcMapCommand(line.sentence, settings, context.LastJstTime);
   result.valid = command.valid;

@@ -14,22 +14,22 @@
 #include "monitor/display/display_items.h"
 #include "monitor/display/receiver_texts.h"
 #include "monitor/display/satellite_table.h"
-#include "platform/base/date_time.h"
 #include "monitor/state/parsed_line.h"
 #include "monitor/state/settings.h"
+#include "platform/base/date_time.h"
 
 namespace monitor {
 
 struct LineResult {
-  int valid = 0;                 // 1 valid fix, 0 not: the handler's result
-  std::string lineText;         // Form1 Text1: the line as received, decoded
-  DisplayItems items;            // Form1 Label15(0..5), Form5 Label15(6..12)
-  SatelliteTexts satellites;     // Form3 Label6(k)..Label10(k); all empty for $GPRMC
-  LabelColours colours;          // every background after the line
-  std::optional<std::string> clipboard;  // the clipboard's new text; none: unchanged
-  std::optional<std::string> locator;    // Form6 Label8's new caption; none: unchanged
-  std::optional<forms::DateTime> LastJstTime;   // to keep for the next line
-  std::optional<ClockInstant> clockSetting;  // set the computer's clock to this instant
+  int valid = 0;                               // 1 valid fix, 0 not: the handler's result
+  std::string lineText;                        // Form1 Text1: the line as received, decoded
+  DisplayItems items;                          // Form1 Label15(0..5), Form5 Label15(6..12)
+  SatelliteTexts satellites;                   // Form3 Label6(k)..Label10(k); all empty for $GPRMC
+  LabelColours colours;                        // every background after the line
+  std::optional<std::string> clipboard;        // the clipboard's new text; none: unchanged
+  std::optional<std::string> locator;          // Form6 Label8's new caption; none: unchanged
+  std::optional<forms::DateTime> LastJstTime;  // to keep for the next line
+  std::optional<ClockInstant> clockSetting;    // set the computer's clock to this instant
 };
 
 // An IPS-3000 record, with or without its line end. The clipboard always
@@ -42,8 +42,7 @@ void DecodeIpsLine(std::string_view line, const Settings& settings, const Decode
 // command on the clipboard; the altitude label turns dark green whatever
 // the fix, and the satellite texts are emptied with their colours kept.
 LineResult DecodeRmcLine(const ParsedLine& line, const Settings& settings, const DecodeContext& context);
-void DecodeRmcLine(const ParsedLine& line, const Settings& settings, const DecodeContext& context,
-                   LineResult& result);
+void DecodeRmcLine(const ParsedLine& line, const Settings& settings, const DecodeContext& context, LineResult& result);
 
 // What the receiver's view shows in a line's result, for an NMEA receiver
 // that fills the windows: the altitude with its colour, items 6..12 and the

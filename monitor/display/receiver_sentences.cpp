@@ -49,9 +49,8 @@ std::array<char, 2> TalkerOf(std::string_view talker) {
 bool Between(int value, int low, int high) { return value >= low && value <= high; }
 
 bool IsUsed(const SentenceMemory& memory, const SkySatellite& s) {
-  return std::any_of(memory.used.begin(), memory.used.end(), [&](const UsedSatellite& u) {
-    return u.constellation == s.constellation && u.prn == s.prn;
-  });
+  return std::any_of(memory.used.begin(), memory.used.end(),
+                     [&](const UsedSatellite& u) { return u.constellation == s.constellation && u.prn == s.prn; });
 }
 
 // The sky of every talker's latest whole cycle, marked from the GSAs.
@@ -244,7 +243,8 @@ void OrderSky(std::vector<SkySatellite>& sky) {
   std::stable_sort(sky.begin(), sky.end(), [](const SkySatellite& a, const SkySatellite& b) {
     if (a.used != b.used) return a.used;
     if (a.snr.value_or(-1) != b.snr.value_or(-1)) return a.snr.value_or(-1) > b.snr.value_or(-1);
-    if (a.constellation != b.constellation) return ConstellationRank(a.constellation) < ConstellationRank(b.constellation);
+    if (a.constellation != b.constellation)
+      return ConstellationRank(a.constellation) < ConstellationRank(b.constellation);
     return a.prn < b.prn;
   });
 }
@@ -278,8 +278,7 @@ SentenceEffect ApplySentence(const ParsedLine& line, double now, SentenceMemory&
       if (ApplyGsv(line.sentence, now, memory, view)) effect.viewChanged = true;
       break;
     case LineKind::Ips:
-    case LineKind::Other:
-      break;
+    case LineKind::Other: break;
   }
   if (!memory.fillsWindows) effect.viewChanged = true;  // the windows fill from now on
   memory.fillsWindows = true;
@@ -344,7 +343,8 @@ ReceiverView IpsReceiverView(std::string_view record) {
     s.elevation = ElevationOfCode(code(ips::kGroupElevation));
     s.azimuth = AzimuthOfCode(code(ips::kGroupAzimuth));
     const int status = code(ips::kGroupStatus) - 'A';
-    if (status >= 0 && status <= static_cast<int>(SatelliteStatus::Used)) s.status = static_cast<SatelliteStatus>(status);
+    if (status >= 0 && status <= static_cast<int>(SatelliteStatus::Used))
+      s.status = static_cast<SatelliteStatus>(status);
     s.used = s.status == SatelliteStatus::Used;
     const int level = code(ips::kGroupSignal) - 'A';
     if (level >= 0) s.snr = level;

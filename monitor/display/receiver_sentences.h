@@ -28,8 +28,8 @@ Constellation ConstellationOf(std::string_view talker, int prn);
 std::optional<Constellation> SystemOf(std::string_view id);
 
 struct SentenceEffect {
-  bool used = false;      // the line was one of the kinds read here, with an accepted checksum
-  bool cycleEnd = false;  // the receiver's cycle ends: each RMC, or each GGA of a receiver without RMC
+  bool used = false;         // the line was one of the kinds read here, with an accepted checksum
+  bool cycleEnd = false;     // the receiver's cycle ends: each RMC, or each GGA of a receiver without RMC
   bool viewChanged = false;  // what the windows show of the view may differ (not so for a GSV mid-cycle)
 };
 

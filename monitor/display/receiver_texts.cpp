@@ -12,7 +12,7 @@ namespace monitor {
 namespace {
 
 constexpr char kNmeaPositionMode = '0';  // degrees and decimal minutes, as every sentence gives them
-constexpr std::size_t kWgs84 = 0;         // DatumNames
+constexpr std::size_t kWgs84 = 0;        // DatumNames
 constexpr int kQzssFirstNumber = 193;
 
 std::string_view LettersOf(const SkySatellite& s) {

@@ -35,7 +35,7 @@ struct ReceiverTexts {
   std::string altitude;  // Form1 Label15(3), item 3
   forms::Color altitudeColour = shade::kDarkGreen;
   std::array<std::string, kDisplayItemCount - kFixLabelCount> status;  // Form5 items 6..12
-  SatelliteTexts satellites;  // the first eight of the sky
+  SatelliteTexts satellites;                                           // the first eight of the sky
   std::array<forms::Color, kChannelCount> channels{};
 };
 

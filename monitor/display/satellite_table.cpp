@@ -10,12 +10,12 @@ namespace {
 
 static_assert(kChannelCount == ips::kChannelCount);
 
-constexpr std::array<forms::Color, 6> kStatusColours{shade::kWhite, shade::kYellow, shade::kCyan, shade::kLightGrey, shade::kRed, shade::kGreen};
+constexpr std::array<forms::Color, 6> kStatusColours{shade::kWhite,     shade::kYellow, shade::kCyan,
+                                                     shade::kLightGrey, shade::kRed,    shade::kGreen};
 
 // The lookup in row 0 for capitals from "A", row 1 for small letters from "a".
 template <std::size_t N>
-std::string_view RangeText(const std::array<std::array<std::string_view, N>, 2>& table,
-                           unsigned char code) {
+std::string_view RangeText(const std::array<std::array<std::string_view, N>, 2>& table, unsigned char code) {
   if (auto upper = Entry(table[0], code, 'A')) return *upper;
   if (auto lower = Entry(table[1], code, 'a')) return *lower;
   return {};
@@ -61,7 +61,8 @@ void SatelliteTable(std::string_view record, SatelliteTexts& rows,
     texts[kElevationRow] = ShownMarks(ElevationRangeText(code(ips::kGroupElevation)));
     texts[kAzimuthRow] = ShownMarks(AzimuthRangeText(code(ips::kGroupAzimuth)));
     const int s = code(ips::kGroupStatus) - 'A';
-    texts[kStatusRow] = forms::Tr("Tables", Entry(SatelliteStatusTexts, code(ips::kGroupStatus), 'A').value_or(kUnknownText));
+    texts[kStatusRow] =
+        forms::Tr("Tables", Entry(SatelliteStatusTexts, code(ips::kGroupStatus), 'A').value_or(kUnknownText));
     if (const std::optional<forms::Color> colour = SatelliteStatusColour(s)) {
       channelColours[static_cast<std::size_t>(k)] = *colour;
     }

@@ -121,8 +121,7 @@ std::optional<ClockInstant> ClockSettingFor(const TimeConversion& conversion, st
   return instant;
 }
 
-TimeFieldText FormatTimeField(std::string_view field, const Settings& settings,
-                              const DecodeContext& context) {
+TimeFieldText FormatTimeField(std::string_view field, const Settings& settings, const DecodeContext& context) {
   TimeFieldText result;
   result.conversion = AppendTimeField(result.text, field, settings, context);
   return result;

@@ -15,9 +15,9 @@
 #include <string_view>
 
 #include "monitor/display/decode_context.h"
-#include "platform/base/date_time.h"
 #include "monitor/state/settings.h"
 #include "monitor/tables/lookup_tables.h"
+#include "platform/base/date_time.h"
 
 namespace monitor {
 
@@ -47,8 +47,7 @@ struct TimeFieldText {
 // currentYear); none when they are no real date and time. W is not read.
 std::optional<forms::DateTime> ReceivedDateTime(std::string_view field, int currentYear);
 
-TimeFieldText FormatTimeField(std::string_view field, const Settings& settings,
-                              const DecodeContext& context);
+TimeFieldText FormatTimeField(std::string_view field, const Settings& settings, const DecodeContext& context);
 
 // The same, appending the text to out.
 TimeConversion AppendTimeField(std::string& out, std::string_view field, const Settings& settings,

@@ -15,7 +15,8 @@ void MapOpening::geodisp_Click() {
   if (!fix) return;
   forms::Services& services = forms::GetServices();
   const bool started = services.programs->Start(std::string(kMapOpener), {GeoUri(*fix)}, [](int status) {
-    if (status != 0) forms::GetServices().messageBox->Show(forms::Tr("Messages", kNoMapProgramText), kMapOpenFailedFlags);
+    if (status != 0)
+      forms::GetServices().messageBox->Show(forms::Tr("Messages", kNoMapProgramText), kMapOpenFailedFlags);
   });
   if (!started) services.messageBox->Show(forms::Tr("Messages", kNoMapOpenerText), kMapOpenFailedFlags);
 }

@@ -7,9 +7,8 @@
 namespace monitor {
 namespace {
 
-constexpr std::int64_t kPowers[] = {1,           10,           100,           1000,          10000,
-                                    100000,      1000000,      10000000,      100000000,     1000000000,
-                                    10000000000, 100000000000, 1000000000000};
+constexpr std::int64_t kPowers[] = {1,        10,        100,        1000,        10000,        100000,       1000000,
+                                    10000000, 100000000, 1000000000, 10000000000, 100000000000, 1000000000000};
 
 // Minute decimals read from a sentence; more would not change a coordinate
 // by as much as a millimetre.
@@ -80,10 +79,10 @@ std::optional<GeoPosition> Checked(Coordinate latitude, Coordinate longitude) {
 bool IpsSecondsMode(std::string_view record) { return ips::FieldByte(record, ips::kDisplayMode) > '9'; }
 
 std::optional<GeoPosition> IpsFixPosition(std::string_view record) {
-  const auto latitude = RecordAngle(record, ips::kLatitudeDegrees, ips::kLatitudeMinutes, ips::kLatitudeSeconds,
-                                    ips::kLatitudeTenths);
-  const auto longitude = RecordAngle(record, ips::kLongitudeDegrees, ips::kLongitudeMinutes,
-                                     ips::kLongitudeSeconds, ips::kLongitudeTenths);
+  const auto latitude =
+      RecordAngle(record, ips::kLatitudeDegrees, ips::kLatitudeMinutes, ips::kLatitudeSeconds, ips::kLatitudeTenths);
+  const auto longitude = RecordAngle(record, ips::kLongitudeDegrees, ips::kLongitudeMinutes, ips::kLongitudeSeconds,
+                                     ips::kLongitudeTenths);
   if (!latitude || !longitude) return std::nullopt;
   const unsigned char northSouth = ips::FieldByte(record, ips::kLatitudeHemisphere);
   const bool south = northSouth == 'S' || northSouth == 's';

@@ -7,8 +7,7 @@
 namespace monitor {
 namespace {
 
-void AppendTimeLabel(std::string& out, const Settings& settings,
-                     const std::optional<forms::DateTime>& lastJstTime) {
+void AppendTimeLabel(std::string& out, const Settings& settings, const std::optional<forms::DateTime>& lastJstTime) {
   if (settings.PlotTimeLabels != 1 || settings.JstDisplay != 1) return;
   if (!lastJstTime || lastJstTime->second != 0) return;
   out += "/tex=";
@@ -26,8 +25,8 @@ void AppendRecordField(std::string& out, std::string_view record, ips::FieldPos 
   }
 }
 
-void AppendRecordAngle(std::string& out, std::string_view record, ips::FieldPos degrees,
-                       ips::FieldPos minutes, ips::FieldPos seconds, ips::FieldPos tenths) {
+void AppendRecordAngle(std::string& out, std::string_view record, ips::FieldPos degrees, ips::FieldPos minutes,
+                       ips::FieldPos seconds, ips::FieldPos tenths) {
   AppendRecordField(out, record, degrees);
   out += '\'';
   AppendRecordField(out, record, minutes);
@@ -56,11 +55,11 @@ MapCommand IpsMapCommand(std::string_view record, const Settings& settings,
   std::string& text = command.text;
   text += kPlotOrder;
   text += "/ido=";
-  AppendRecordAngle(text, record, ips::kLatitudeDegrees, ips::kLatitudeMinutes,
-                    ips::kLatitudeSeconds, ips::kLatitudeTenths);
+  AppendRecordAngle(text, record, ips::kLatitudeDegrees, ips::kLatitudeMinutes, ips::kLatitudeSeconds,
+                    ips::kLatitudeTenths);
   text += "/kei=";
-  AppendRecordAngle(text, record, ips::kLongitudeDegrees, ips::kLongitudeMinutes,
-                    ips::kLongitudeSeconds, ips::kLongitudeTenths);
+  AppendRecordAngle(text, record, ips::kLongitudeDegrees, ips::kLongitudeMinutes, ips::kLongitudeSeconds,
+                    ips::kLongitudeTenths);
   AppendTimeLabel(text, settings, lastJstTime);
   return command;
 }
@@ -80,8 +79,7 @@ MapCommand RmcMapCommand(const nmea::Sentence& sentence, const Settings& setting
   return command;
 }
 
-void AppendClipboardCommand(std::string& out, std::string_view positionPart, int valid,
-                            const Settings& settings) {
+void AppendClipboardCommand(std::string& out, std::string_view positionPart, int valid, const Settings& settings) {
   if (settings.MapClearEachFix == 1) out += kClearLine;
   out += positionPart;
   out += valid == 1 ? kValidColour : kInvalidColour;

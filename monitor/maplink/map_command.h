@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/base/date_time.h"
 #include "monitor/state/parsed_line.h"
 #include "monitor/state/settings.h"
+#include "platform/base/date_time.h"
 
 namespace monitor {
 
@@ -45,7 +45,6 @@ MapCommand RmcMapCommand(const nmea::Sentence& sentence, const Settings& setting
 // The clipboard text for a position part: the clear line in current-position
 // mode, the part, the colour of the fix and the line end.
 std::string ClipboardCommand(std::string_view positionPart, int valid, const Settings& settings);
-void AppendClipboardCommand(std::string& out, std::string_view positionPart, int valid,
-                            const Settings& settings);
+void AppendClipboardCommand(std::string& out, std::string_view positionPart, int valid, const Settings& settings);
 
 }  // namespace monitor

@@ -9,10 +9,21 @@ namespace {
 
 // The window system's options that take a value (its flags, such as
 // -reverse, take none). Every other single-dash word is also left to it.
-constexpr std::array<std::string_view, 15> kWindowSystemValued = {
-    "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry",
-    "-qwindowicon", "-qwindowtitle", "-session", "-display", "-geometry",
-    "-name", "-title", "-visual", "-style", "-stylesheet"};
+constexpr std::array<std::string_view, 15> kWindowSystemValued = {"-platform",
+                                                                  "-platformpluginpath",
+                                                                  "-platformtheme",
+                                                                  "-plugin",
+                                                                  "-qwindowgeometry",
+                                                                  "-qwindowicon",
+                                                                  "-qwindowtitle",
+                                                                  "-session",
+                                                                  "-display",
+                                                                  "-geometry",
+                                                                  "-name",
+                                                                  "-title",
+                                                                  "-visual",
+                                                                  "-style",
+                                                                  "-stylesheet"};
 
 CommandLine Wrong(std::string what) {
   CommandLine line;
@@ -76,8 +87,8 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
       return Wrong("unknown option " + std::string(arg));
     } else {
       line.windowSystem.emplace_back(arg);
-      const bool valued = std::find(kWindowSystemValued.begin(), kWindowSystemValued.end(), arg) !=
-                          kWindowSystemValued.end();
+      const bool valued =
+          std::find(kWindowSystemValued.begin(), kWindowSystemValued.end(), arg) != kWindowSystemValued.end();
       if (valued) {
         if (i + 1 >= argc) return Wrong(std::string(arg) + " needs a value");
         line.windowSystem.emplace_back(argv[++i]);

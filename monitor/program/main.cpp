@@ -20,8 +20,8 @@
 #include "platform/forms/form.h"
 #include "platform/forms/host/control_host.h"
 #include "platform/forms/hosted_controls.h"
-#include "platform/forms/services/system/clipboard.h"
 #include "platform/forms/services/language.h"
+#include "platform/forms/services/system/clipboard.h"
 #include "platform/forms/services/system/system_services.h"
 #include "platform/forms/services/translation.h"
 
@@ -65,17 +65,12 @@ int main(int argc, char** argv) {
   }
   const monitor::CommandLine line = monitor::ReadCommandLine(argc, argv);
   switch (line.action) {
-    case monitor::CommandLine::Action::Help:
-      std::fputs(monitor::kUsage, stdout);
-      return 0;
-    case monitor::CommandLine::Action::Version:
-      std::fputs(monitor::VersionText().c_str(), stdout);
-      return 0;
+    case monitor::CommandLine::Action::Help: std::fputs(monitor::kUsage, stdout); return 0;
+    case monitor::CommandLine::Action::Version: std::fputs(monitor::VersionText().c_str(), stdout); return 0;
     case monitor::CommandLine::Action::Wrong:
       std::fprintf(stderr, "rovantis: %s\n%s", line.wrong.c_str(), monitor::kUsage);
       return 2;
-    case monitor::CommandLine::Action::Run:
-      break;
+    case monitor::CommandLine::Action::Run: break;
   }
   // A write to a pipe or socket whose reader has gone fails with EPIPE and is
   // answered where it is made, instead of ending the monitor without a word.
@@ -83,15 +78,17 @@ int main(int argc, char** argv) {
   // Map commands must reach the clipboard while another program is in front,
   // which a native Wayland session refuses; XWayland allows it.
   forms::PreferX11UnderWayland();
-  const std::string noDisplay =
-      forms::MissingDisplayReason(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"));
+  const std::string noDisplay = forms::MissingDisplayReason(std::getenv("QT_QPA_PLATFORM"),
+                                                            std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"));
   if (!noDisplay.empty()) {
     std::fprintf(stderr, "rovantis: %s\n", noDisplay.c_str());
     return 1;
   }
   // The driver in the control library takes this run's COM1 from here.
-  if (!line.device.empty()) setenv(comm::kRunDeviceVariable, Absolute(line.device).c_str(), 1);
-  else unsetenv(comm::kRunDeviceVariable);
+  if (!line.device.empty())
+    setenv(comm::kRunDeviceVariable, Absolute(line.device).c_str(), 1);
+  else
+    unsetenv(comm::kRunDeviceVariable);
 
   std::vector<std::string> words = line.windowSystem;
   std::vector<char*> windowArgv;
@@ -114,8 +111,9 @@ int main(int argc, char** argv) {
     return forms::Run(monitor.form1);
   } catch (const std::exception& e) {
     // Only the start-up window's load gets here.
-    return CannotStart(services,
-                       forms::Tr("Start", monitor::kCannotStartText) + "\n\r" + forms::Tr("Start", monitor::kNoMainWindowText),
-                       e.what());
+    return CannotStart(
+        services,
+        forms::Tr("Start", monitor::kCannotStartText) + "\n\r" + forms::Tr("Start", monitor::kNoMainWindowText),
+        e.what());
   }
 }

@@ -8,7 +8,9 @@ namespace {
 constexpr const char* kBreak = "\n\r";
 
 std::string Place(const std::string& tried) {
-  return tried.find('/') != std::string::npos ? tried : forms::Fill(forms::Tr("Start", "システムのライブラリの場所（%1）"), {tried});
+  return tried.find('/') != std::string::npos
+             ? tried
+             : forms::Fill(forms::Tr("Start", "システムのライブラリの場所（%1）"), {tried});
 }
 
 }  // namespace
@@ -26,7 +28,8 @@ std::string StartFailureText(const forms::host::LoadFailure& failure) {
       }
       break;
     case Kind::Unusable:
-      text += forms::Fill(forms::Tr("Start", "シリアル制御ライブラリ %1 を読み込めません。"), {failure.library}) + kBreak +
+      text += forms::Fill(forms::Tr("Start", "シリアル制御ライブラリ %1 を読み込めません。"), {failure.library}) +
+              kBreak +
               forms::Tr("Start", "ファイルが壊れているか、この機械のものでないか、必要なライブラリが足りません。");
       break;
     case Kind::NotAControlLibrary:
@@ -36,7 +39,8 @@ std::string StartFailureText(const forms::host::LoadFailure& failure) {
       text += forms::Fill(forms::Tr("Start", "シリアル制御ライブラリ %1 が開始を拒みました。"), {failure.library});
       break;
     case Kind::NoClass:
-      text += forms::Fill(forms::Tr("Start", "シリアル制御ライブラリ %1 がシリアル制御を登録しませんでした。"), {failure.library});
+      text += forms::Fill(forms::Tr("Start", "シリアル制御ライブラリ %1 がシリアル制御を登録しませんでした。"),
+                          {failure.library});
       break;
   }
   return text + kBreak + forms::Tr("Start", "詳しい理由は標準エラー出力に書きました。");

@@ -10,7 +10,8 @@
 namespace monitor {
 namespace {
 
-constexpr std::string_view kWriteFailedMessage = forms::TrNoop("Messages", "記録ﾌｧｲﾙに書き込めません。記録を終了します。");
+constexpr std::string_view kWriteFailedMessage =
+    forms::TrNoop("Messages", "記録ﾌｧｲﾙに書き込めません。記録を終了します。");
 
 }  // namespace
 

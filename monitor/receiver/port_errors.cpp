@@ -11,8 +11,8 @@ namespace {
 // another copy of this monitor (its exclusive mode answers before its lock).
 constexpr int kPortBusy = -4;
 std::string BusyAdvice() {
-  return "\n\r" + forms::Tr("Messages", "他のﾌﾟﾛｸﾞﾗﾑ (gpsd や、このﾓﾆﾀのもう一つのｺﾋﾟｰなど) がﾎﾟｰﾄを使っています") + "\n\r" +
-         forms::Tr("Messages", "gpsd なら: ﾎﾟｰﾄのﾘﾝｸを gpsd:// にするか、gpsd を止めてください");
+  return "\n\r" + forms::Tr("Messages", "他のﾌﾟﾛｸﾞﾗﾑ (gpsd や、このﾓﾆﾀのもう一つのｺﾋﾟｰなど) がﾎﾟｰﾄを使っています") +
+         "\n\r" + forms::Tr("Messages", "gpsd なら: ﾎﾟｰﾄのﾘﾝｸを gpsd:// にするか、gpsd を止めてください");
 }
 
 constexpr int kNoDevice = -1;
@@ -44,7 +44,8 @@ std::string GpsdAdvice(int errorCode, std::string_view link) {
     return advice +
            (device.empty()
                 ? forms::Tr("Messages", "gpsd との接続か gpsd の受信機がなくなりました (戻れば自動で再接続します)")
-                : forms::Fill(forms::Tr("Messages", "gpsd との接続か gpsd の装置 %1 がなくなりました (戻れば自動で再接続します)"),
+                : forms::Fill(forms::Tr("Messages",
+                                        "gpsd との接続か gpsd の装置 %1 がなくなりました (戻れば自動で再接続します)"),
                               {device}));
   }
   return {};

@@ -11,7 +11,8 @@
 
 namespace monitor {
 
-inline constexpr std::string_view kSecondCopyMessage = forms::TrNoop("Messages", "このプログラムは既にロードされています。");
+inline constexpr std::string_view kSecondCopyMessage =
+    forms::TrNoop("Messages", "このプログラムは既にロードされています。");
 inline constexpr int kSecondCopyFlags = forms::kMbIconStop;
 // A refused second copy did not run: scripts that start the monitor can tell.
 inline constexpr int kSecondCopyExitCode = 1;

@@ -2,18 +2,18 @@
 // in turn, the NMEA speed hunt, the port's errors, and the receiver command.
 #include <string>
 
+#include "monitor/line_handlers/line_handlers.h"
 #include "monitor/receiver/line_store.h"
 #include "monitor/receiver/port_errors.h"
 #include "monitor/receiver/port_link.h"
+#include "monitor/receiver/receiver_command.h"
+#include "monitor/receiver/reception_part.h"
 #include "monitor/reception_gate/counter_display.h"
 #include "monitor/reception_gate/port_opening.h"
 #include "monitor/reception_gate/reception_gate.h"
 #include "monitor/reception_gate/speed_caption.h"
-#include "monitor/receiver/receiver_command.h"
-#include "monitor/receiver/reception_part.h"
-#include "monitor/line_handlers/line_handlers.h"
-#include "monitor/run_state/serial_requests.h"
 #include "monitor/run_state/run_state.h"
+#include "monitor/run_state/serial_requests.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 

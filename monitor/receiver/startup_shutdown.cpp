@@ -1,13 +1,13 @@
 // Form1's start and end: the title picture and the start-up wait, the
 // tables, the second-copy refusal and the first opening of the port; the
 // shut-down from the menu and from the close box.
+#include "monitor/receiver/clock_wait.h"
 #include "monitor/receiver/port_errors.h"
+#include "monitor/receiver/reception_part.h"
 #include "monitor/reception_gate/counter_display.h"
 #include "monitor/reception_gate/port_opening.h"
-#include "monitor/receiver/reception_part.h"
-#include "monitor/run_state/serial_requests.h"
 #include "monitor/run_state/run_state.h"
-#include "monitor/receiver/clock_wait.h"
+#include "monitor/run_state/serial_requests.h"
 #include "monitor/tables/lookup_tables.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"

@@ -19,7 +19,8 @@ std::string JoinPath(std::string_view directory, std::string_view name) {
 
 std::string ChosenPath(std::string_view directory, std::string_view name, std::string_view home) {
   if (name.starts_with('/')) return std::string(name);
-  if (!home.empty() && (name == "~" || name.starts_with("~/"))) return JoinPath(home, name.substr(name.size() > 1 ? 2 : 1));
+  if (!home.empty() && (name == "~" || name.starts_with("~/")))
+    return JoinPath(home, name.substr(name.size() > 1 ? 2 : 1));
   return JoinPath(directory, name);
 }
 
@@ -39,25 +40,18 @@ LookUpOutcome DecideLookUp(FileWindowMode mode, forms::FileStatus status, std::i
     case forms::FileStatus::Ok:
       if (playback) return LookUpOutcome::StartPlayback;
       return length > 0 ? LookUpOutcome::AskAppend : LookUpOutcome::StartRecording;
-    case forms::FileStatus::NotFound:
-      return playback ? LookUpOutcome::ReportNotFound : LookUpOutcome::StartRecording;
-    case forms::FileStatus::BadName:
-      return LookUpOutcome::RejectName;
-    case forms::FileStatus::NotAFile:
-      return LookUpOutcome::RejectNotAFile;
-    case forms::FileStatus::AccessDenied:
-      return LookUpOutcome::RejectDenied;
-    default:
-      return LookUpOutcome::UnexpectedError;
+    case forms::FileStatus::NotFound: return playback ? LookUpOutcome::ReportNotFound : LookUpOutcome::StartRecording;
+    case forms::FileStatus::BadName: return LookUpOutcome::RejectName;
+    case forms::FileStatus::NotAFile: return LookUpOutcome::RejectNotAFile;
+    case forms::FileStatus::AccessDenied: return LookUpOutcome::RejectDenied;
+    default: return LookUpOutcome::UnexpectedError;
   }
 }
 
 AppendAnswerAction ActOnAppendAnswer(forms::MessageBoxAnswer answer) {
   switch (answer) {
-    case forms::MessageBoxAnswer::Yes:
-      return AppendAnswerAction::Append;
-    case forms::MessageBoxAnswer::No:
-      return AppendAnswerAction::RetypeName;
+    case forms::MessageBoxAnswer::Yes: return AppendAnswerAction::Append;
+    case forms::MessageBoxAnswer::No: return AppendAnswerAction::RetypeName;
     default:  // Cancel, and Esc or the close box
       return AppendAnswerAction::HideWindow;
   }
@@ -74,7 +68,8 @@ std::string OpenFailedMessage(std::string_view path, forms::FileStatus status) {
 
 bool RetryWhileNotReady(const std::function<bool()>& moveTo, forms::MessageBoxService& box) {
   while (!moveTo()) {
-    if (box.Show(forms::Tr("Messages", kDriveNotReadyText), kDriveNotReadyFlags) != forms::MessageBoxAnswer::Retry) return false;
+    if (box.Show(forms::Tr("Messages", kDriveNotReadyText), kDriveNotReadyFlags) != forms::MessageBoxAnswer::Retry)
+      return false;
   }
   return true;
 }

@@ -50,13 +50,13 @@ OkStep FirstOkStep(const OkView& view);
 // append to.
 enum class LookUpOutcome {
   StartPlayback,
-  ReportNotFound,  // "指定されたファイルが見つかりません"
-  AskAppend,       // the file exists and has entries
-  StartRecording,  // a new (or empty) file
-  RejectName,      // the name cannot name a file (too long, a path through a file): typed again
-  RejectNotAFile,  // a FIFO, a device or a socket: told, and the name typed again
-  RejectDenied,    // a folder on the way this user may not search: told as an unreadable file is
-  UnexpectedError, // the query failed otherwise (the medium): the program ends
+  ReportNotFound,   // "指定されたファイルが見つかりません"
+  AskAppend,        // the file exists and has entries
+  StartRecording,   // a new (or empty) file
+  RejectName,       // the name cannot name a file (too long, a path through a file): typed again
+  RejectNotAFile,   // a FIFO, a device or a socket: told, and the name typed again
+  RejectDenied,     // a folder on the way this user may not search: told as an unreadable file is
+  UnexpectedError,  // the query failed otherwise (the medium): the program ends
 };
 LookUpOutcome DecideLookUp(FileWindowMode mode, forms::FileStatus status, std::int64_t length);
 
@@ -73,9 +73,12 @@ inline constexpr std::string_view kCaptionPlayback = forms::TrNoop("Form7", "ROV
 inline constexpr std::string_view kCaptionRecording = forms::TrNoop("Form7", "ROVANTIS [記録先ﾌｧｲﾙ設定]");
 inline constexpr std::string_view kNotFoundText = forms::TrNoop("Messages", "指定されたファイルが見つかりません");
 inline constexpr int kNotFoundFlags = forms::kMbIconExclamation;
-inline constexpr std::string_view kAppendQuestion = forms::TrNoop("Messages", "指定されたファイルはすでに存在します。追加記録しますか？");
-inline constexpr int kAppendQuestionFlags = forms::kMbYesNoCancel + forms::kMbIconExclamation + forms::kMbDefaultButton3;
-inline constexpr std::string_view kUnexpectedErrorText = forms::TrNoop("Messages", "予期しないエラーです。プログラムを終了します");
+inline constexpr std::string_view kAppendQuestion =
+    forms::TrNoop("Messages", "指定されたファイルはすでに存在します。追加記録しますか？");
+inline constexpr int kAppendQuestionFlags =
+    forms::kMbYesNoCancel + forms::kMbIconExclamation + forms::kMbDefaultButton3;
+inline constexpr std::string_view kUnexpectedErrorText =
+    forms::TrNoop("Messages", "予期しないエラーです。プログラムを終了します");
 inline constexpr int kUnexpectedErrorFlags = forms::kMbIconStop;
 inline constexpr int kUnexpectedErrorExitCode = 1;
 inline constexpr std::string_view kBadNameText = forms::TrNoop("Messages", "指定されたファイル名は使えません");

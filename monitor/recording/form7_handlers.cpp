@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "monitor/run_state/run_state.h"
 #include "monitor/recording/file_window_decisions.h"
 #include "monitor/recording/record_file.h"
 #include "monitor/recording/recording_part.h"
+#include "monitor/run_state/run_state.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/folder_listing.h"
 #include "platform/forms/services/services.h"
@@ -101,22 +101,15 @@ void RecordingPart::cmdOK_Click() {
   const OkView view{!highlightedFolder.empty() && highlightedFolder != f.dirF.Path(),
                     !highlightedDrive.empty() && highlightedDrive != f.drvF.Drive(), name};
   switch (FirstOkStep(view)) {
-    case OkStep::OpenHighlightedDirectory:
-      f.dirF.SetPath(highlightedFolder);
-      return;
-    case OkStep::OpenHighlightedDrive:
-      f.drvF.SetDrive(highlightedDrive);
-      return;
-    case OkStep::FocusEmptyName:
-      f.txtFileName.SetFocus();
-      return;
+    case OkStep::OpenHighlightedDirectory: f.dirF.SetPath(highlightedFolder); return;
+    case OkStep::OpenHighlightedDrive: f.drvF.SetDrive(highlightedDrive); return;
+    case OkStep::FocusEmptyName: f.txtFileName.SetFocus(); return;
     case OkStep::ApplyNameAsPattern:
       f.filF.SetPattern(name);
       f.txtFileName.SelectAll();
       f.txtFileName.SetFocus();
       return;
-    case OkStep::LookUpFile:
-      break;
+    case OkStep::LookUpFile: break;
   }
 
   MonitorState& state = RunState();
@@ -138,12 +131,8 @@ void RecordingPart::cmdOK_Click() {
     f.txtFileName.SetFocus();
   };
   switch (DecideLookUp(mode, status, found.length)) {
-    case LookUpOutcome::StartPlayback:
-      accept(false);
-      return;
-    case LookUpOutcome::StartRecording:
-      accept(true);
-      return;
+    case LookUpOutcome::StartPlayback: accept(false); return;
+    case LookUpOutcome::StartRecording: accept(true); return;
     case LookUpOutcome::ReportNotFound:
       forms::GetServices().messageBox->Show(forms::Tr("Messages", kNotFoundText), kNotFoundFlags);
       retypeName();
@@ -158,21 +147,14 @@ void RecordingPart::cmdOK_Click() {
       retypeName();
       return;
     case LookUpOutcome::AskAppend:
-      switch (ActOnAppendAnswer(forms::GetServices().messageBox->Show(forms::Tr("Messages", kAppendQuestion), kAppendQuestionFlags))) {
-        case AppendAnswerAction::Append:
-          accept(true);
-          return;
-        case AppendAnswerAction::RetypeName:
-          retypeName();
-          return;
-        case AppendAnswerAction::HideWindow:
-          f.Hide();
-          return;
+      switch (ActOnAppendAnswer(
+          forms::GetServices().messageBox->Show(forms::Tr("Messages", kAppendQuestion), kAppendQuestionFlags))) {
+        case AppendAnswerAction::Append: accept(true); return;
+        case AppendAnswerAction::RetypeName: retypeName(); return;
+        case AppendAnswerAction::HideWindow: f.Hide(); return;
       }
       return;
-    case LookUpOutcome::UnexpectedError:
-      EndOnUnexpectedError();
-      return;
+    case LookUpOutcome::UnexpectedError: EndOnUnexpectedError(); return;
   }
 }
 
@@ -192,18 +174,12 @@ void RecordingPart::PlayFile(const std::string& path) {
       state.RecordFilePath = path;
       OpenRecordFile(found.identity);
       return;
-    case LookUpOutcome::ReportNotFound:
-      refuse(kNotFoundText, kNotFoundFlags, path);
-      return;
-    case LookUpOutcome::RejectName:
-      refuse(kBadNameText, kBadNameFlags, path);
-      return;
+    case LookUpOutcome::ReportNotFound: refuse(kNotFoundText, kNotFoundFlags, path); return;
+    case LookUpOutcome::RejectName: refuse(kBadNameText, kBadNameFlags, path); return;
     case LookUpOutcome::RejectNotAFile:
       forms::GetServices().messageBox->Show(OpenFailedMessage(path, status), kOpenFailedFlags);
       return;
-    default:
-      EndOnUnexpectedError();
-      return;
+    default: EndOnUnexpectedError(); return;
   }
 }
 

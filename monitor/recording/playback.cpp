@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "monitor/line_handlers/line_handlers.h"
 #include "monitor/reception_gate/counter_display.h"
 #include "monitor/reception_gate/reception_gate.h"
-#include "monitor/line_handlers/line_handlers.h"
-#include "monitor/run_state/serial_requests.h"
-#include "monitor/run_state/run_state.h"
 #include "monitor/recording/playback_decisions.h"
 #include "monitor/recording/recording_part.h"
+#include "monitor/run_state/run_state.h"
+#include "monitor/run_state/serial_requests.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 #include "platform/forms/services/translation.h"

@@ -31,7 +31,8 @@ bool TickReadingSpent(std::size_t bytesLeft, double startedAt, double now);
 inline constexpr std::string_view kPlaybackEndedText = forms::TrNoop("Messages", "記録ﾌｧｲﾙ再生が終了しました");
 inline constexpr int kPlaybackEndedFlags = forms::kMbIconInformation;
 // The file could not be read on (a medium taken out, a read error).
-inline constexpr std::string_view kReadFailedText = forms::TrNoop("Messages", "記録ﾌｧｲﾙを読み込めません。再生を終了します。");
+inline constexpr std::string_view kReadFailedText =
+    forms::TrNoop("Messages", "記録ﾌｧｲﾙを読み込めません。再生を終了します。");
 inline constexpr int kReadFailedFlags = forms::kMbIconStop;
 
 }  // namespace monitor

@@ -9,8 +9,7 @@ std::optional<forms::Color> CounterColour(LineCounter counter, CounterMoment mom
     case CounterMoment::Counting:
       if (counter == LineCounter::Received || state.RecordingActive == 1) return shade::kYellow;
       return std::nullopt;
-    case CounterMoment::ReceptionStopped:
-      return shade::kDarkOlive;
+    case CounterMoment::ReceptionStopped: return shade::kDarkOlive;
     case CounterMoment::RecordingStopped:
       if (counter == LineCounter::Stored) return shade::kDarkOlive;
       return std::nullopt;

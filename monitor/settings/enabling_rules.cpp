@@ -35,12 +35,8 @@ SettingsChecks ApplyEnablingRule(SettingsEvent event, SettingsChecks c) {
       c.plotTimeLabelsEnabled = true;
       c.setPcClockEnabled = true;
       break;
-    case SettingsEvent::PlotTimeLabelsClicked:
-      Allow(c.plotTimeLabels, c.plotTimeLabelsEnabled, !c.utcSelected);
-      break;
-    case SettingsEvent::SetPcClockClicked:
-      Allow(c.setPcClock, c.setPcClockEnabled, !c.utcSelected);
-      break;
+    case SettingsEvent::PlotTimeLabelsClicked: Allow(c.plotTimeLabels, c.plotTimeLabelsEnabled, !c.utcSelected); break;
+    case SettingsEvent::SetPcClockClicked: Allow(c.setPcClock, c.setPcClockEnabled, !c.utcSelected); break;
   }
   return c;
 }

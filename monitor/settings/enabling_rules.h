@@ -8,8 +8,8 @@ namespace monitor {
 
 // The controls the rules read and write.
 struct SettingsChecks {
-  bool nmeaSelected = false;  // Option8 ("4800bps (NMEA FORMAT)")
-  bool utcSelected = true;    // Option10 ("UTC")
+  bool nmeaSelected = false;   // Option8 ("4800bps (NMEA FORMAT)")
+  bool utcSelected = true;     // Option10 ("UTC")
   int sendInitialisation = 0;  // Check1: the IPS-3000 initialisation
   int plotTimeLabels = 0;      // Check4: time in the plot command
   int setPcClock = 0;          // Check5: set the PC clock
@@ -22,11 +22,11 @@ struct SettingsChecks {
 // What happened to the window: an option selected or a check box clicked
 // (by the user or by a value set from code).
 enum class SettingsEvent {
-  NmeaSelected,   // Option8
-  IpsSelected,    // Option9
+  NmeaSelected,               // Option8
+  IpsSelected,                // Option9
   SendInitialisationClicked,  // Check1
-  UtcSelected,    // Option10
-  JstSelected,    // Option11
+  UtcSelected,                // Option10
+  JstSelected,                // Option11
   PlotTimeLabelsClicked,      // Check4
   SetPcClockClicked,          // Check5
 };

@@ -1,15 +1,15 @@
 // The settings window: shows the settings, keeps the check boxes to what the
 // receiver and time options allow, and applies the settings on confirm. The
 // serial port stays closed from the window's load until confirm or cancel.
+#include <cstdio>
+#include <string>
 #include "monitor/reception_gate/counter_display.h"
 #include "monitor/reception_gate/reception_gate.h"
 #include "monitor/reception_gate/speed_caption.h"
-#include <cstdio>
-#include <string>
 
-#include "monitor/run_state/serial_requests.h"
-#include "monitor/run_state/run_state.h"
 #include "monitor/recording/playback_decisions.h"
+#include "monitor/run_state/run_state.h"
+#include "monitor/run_state/serial_requests.h"
 #include "monitor/settings/enabling_rules.h"
 #include "monitor/settings/kept_settings.h"
 #include "monitor/settings/settings_panel.h"
@@ -65,7 +65,7 @@ SettingsPanel ReadPanel(Form2& f) {
 // Clearing a box raises its Click, whose rule reads the enabled states:
 // those are written first.
 void ApplyRule(Form2& f, SettingsEvent event) {
-  const SettingsChecks now{f.Option8.Value(), f.Option10.Value(), f.Check1.Value(), f.Check4.Value(),
+  const SettingsChecks now{f.Option8.Value(), f.Option10.Value(), f.Check1.Value(),   f.Check4.Value(),
                            f.Check5.Value(),  f.Check1.Enabled(), f.Check4.Enabled(), f.Check5.Enabled()};
   const SettingsChecks next = ApplyEnablingRule(event, now);
   f.Check1.SetEnabled(next.sendInitialisationEnabled);

@@ -16,15 +16,15 @@ namespace monitor {
 
 // The option groups and check boxes of Form2.
 struct SettingsPanel {
-  std::optional<int> port;    // 0, 1, 2: Option3, Option4, Option5; none: no button selected
-  std::optional<bool> nmea;   // true: Option8 (4800), false: Option9 (9600); none: neither
-  int sendInitialisation = 0;        // Check1: InitPending
-  int iconizeOnRun = 0;              // Check2: IconizeOnRun
-  int showErrorData = 0;             // Check3: ShowErrorData
-  int plotTimeLabels = 0;            // Check4: PlotTimeLabels
-  int setPcClock = 0;                // Check5: SetPcClock
-  bool currentPositionMode = true;   // Option2, else track mode (Option1)
-  bool utc = true;                   // Option10, else JST (Option11)
+  std::optional<int> port;          // 0, 1, 2: Option3, Option4, Option5; none: no button selected
+  std::optional<bool> nmea;         // true: Option8 (4800), false: Option9 (9600); none: neither
+  int sendInitialisation = 0;       // Check1: InitPending
+  int iconizeOnRun = 0;             // Check2: IconizeOnRun
+  int showErrorData = 0;            // Check3: ShowErrorData
+  int plotTimeLabels = 0;           // Check4: PlotTimeLabels
+  int setPcClock = 0;               // Check5: SetPcClock
+  bool currentPositionMode = true;  // Option2, else track mode (Option1)
+  bool utc = true;                  // Option10, else JST (Option11)
   friend bool operator==(const SettingsPanel&, const SettingsPanel&) = default;
 };
 

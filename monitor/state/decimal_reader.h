@@ -18,9 +18,9 @@ struct DecimalNumber {
   std::int64_t whole = 0;     // the digits before the point
   std::int64_t fraction = 0;  // the digits after it, fractionDigits of them
   int fractionDigits = 0;
-  bool hasDigits = false;     // a digit on either side of the point
-  bool exact = true;          // false: digits beyond those kept were dropped
-  std::size_t length = 0;     // characters read from the start of the text
+  bool hasDigits = false;  // a digit on either side of the point
+  bool exact = true;       // false: digits beyond those kept were dropped
+  std::size_t length = 0;  // characters read from the start of the text
 
   // The fraction in units of 10^-decimals, cut (not rounded) beyond its own digits.
   std::int64_t FractionIn(int decimals) const;

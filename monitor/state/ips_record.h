@@ -33,9 +33,9 @@ inline constexpr FieldPos kLongitudeDegrees{29, 3};
 inline constexpr FieldPos kLongitudeMinutes{32, 2};
 inline constexpr FieldPos kLongitudeSeconds{34, 2};
 inline constexpr FieldPos kLongitudeTenths{36, 1};
-inline constexpr FieldPos kAltitude{37, 5};  // metres, as received
-inline constexpr FieldPos kSpeed{42, 3};     // km/h, as received
-inline constexpr FieldPos kHeading{45, 3};   // degrees, as received
+inline constexpr FieldPos kAltitude{37, 5};          // metres, as received
+inline constexpr FieldPos kSpeed{42, 3};             // km/h, as received
+inline constexpr FieldPos kHeading{45, 3};           // degrees, as received
 inline constexpr FieldPos kComputationTime{48, 13};  // yymmddWhhmmss
 inline constexpr FieldPos kDopClass{61, 1};          // code letter "A".."Q"
 inline constexpr FieldPos kSatellitesUsed{62, 1};    // one digit
@@ -43,7 +43,7 @@ inline constexpr FieldPos kDatum{63, 1};             // code letter "A".."Z"
 inline constexpr FieldPos kChannelGroups{64, 40};    // eight groups of five
 inline constexpr FieldPos kTcxoStatus{104, 1};       // "_" or a letter
 inline constexpr FieldPos kNotUsed105{105, 2};
-inline constexpr FieldPos kDisplayMode{107, 1};      // compared with "9"
+inline constexpr FieldPos kDisplayMode{107, 1};  // compared with "9"
 inline constexpr FieldPos kNotUsed108{108, 1};
 
 // The receiver's channels, one satellite each: the one count of them.

@@ -37,8 +37,8 @@ Sentence Parse(std::string_view line) {
   s.checksum = ChecksumOf(line);
   // Only a "*" and two hex digits end the fields: a tail like "*6," is
   // no checksum's room, and its comma still cuts a field as it always did.
-  const bool hexTail = s.checksum != Checksum::Absent && HexDigit(line[line.size() - 2]) >= 0 &&
-                       HexDigit(line[line.size() - 1]) >= 0;
+  const bool hexTail =
+      s.checksum != Checksum::Absent && HexDigit(line[line.size() - 2]) >= 0 && HexDigit(line[line.size() - 1]) >= 0;
   const std::string_view body = hexTail ? line.substr(0, line.size() - 3) : line;
   std::size_t start = 0;
   for (int k = 1; k <= kMaxFields; ++k) {

@@ -12,10 +12,8 @@ bool HasGnssTalker(std::string_view text) {
 
 bool Matches(const LineKindInfo& info, std::string_view text, std::size_t lineEnd) {
   switch (info.talker) {
-    case TalkerRule::None:
-      return text.starts_with(info.mark) && text.size() == info.recordLength + lineEnd;
-    case TalkerRule::AnyGnss:
-      return HasGnssTalker(text) && text.substr(3).starts_with(info.mark);
+    case TalkerRule::None: return text.starts_with(info.mark) && text.size() == info.recordLength + lineEnd;
+    case TalkerRule::AnyGnss: return HasGnssTalker(text) && text.substr(3).starts_with(info.mark);
   }
   return false;
 }

@@ -53,7 +53,12 @@ constexpr bool NmeaReceiverSelected(std::string_view selectedSpeed) {
 // The speeds NMEA receivers talk at, in the order the monitor tries them.
 // The first is the one the settings window's NMEA option stands for.
 inline constexpr std::array<LineSpeed, 6> kNmeaSpeeds{{
-    {4800, 2}, {9600, 3}, {19200, 4}, {38400, 5}, {57600, 6}, {115200, 7},
+    {4800, 2},
+    {9600, 3},
+    {19200, 4},
+    {38400, 5},
+    {57600, 6},
+    {115200, 7},
 }};
 static_assert(kNmeaSpeeds[0] == InfoOf(ReceiverKind::Nmea).speed);
 static_assert(kNmeaSpeeds[1] == InfoOf(ReceiverKind::Ips3000).speed);

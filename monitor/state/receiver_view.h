@@ -13,12 +13,12 @@ namespace monitor {
 // The satellite window's status numbers (SatelliteStatusTexts, colours):
 // the index a status letter gives ("A" + index).
 enum class SatelliteStatus {
-  Searching = 0,     // 衛星探査中, white
-  Synchronising = 1, // 衛星同期中, yellow
-  Measurable = 2,    // 計測可能, cyan
-  Blocked = 3,       // 電波遮断, grey
-  Unhealthy = 4,     // 衛星不健康, red
-  Used = 5,          // 衛星使用中, green
+  Searching = 0,      // 衛星探査中, white
+  Synchronising = 1,  // 衛星同期中, yellow
+  Measurable = 2,     // 計測可能, cyan
+  Blocked = 3,        // 電波遮断, grey
+  Unhealthy = 4,      // 衛星不健康, red
+  Used = 5,           // 衛星使用中, green
 };
 
 enum class Constellation { Gps, Glonass, Galileo, BeiDou, Qzss, Other };

@@ -15,15 +15,15 @@
 
 namespace monitor::rmc {
 
-inline constexpr int kTimeField = 2;       // hhmmss, fraction allowed
-inline constexpr int kStatusField = 3;     // "A" valid, "V" warning
-inline constexpr int kLatitudeField = 4;   // ddmm.mmmm
+inline constexpr int kTimeField = 2;      // hhmmss, fraction allowed
+inline constexpr int kStatusField = 3;    // "A" valid, "V" warning
+inline constexpr int kLatitudeField = 4;  // ddmm.mmmm
 inline constexpr int kNorthSouthField = 5;
 inline constexpr int kLongitudeField = 6;  // dddmm.mmmm
 inline constexpr int kEastWestField = 7;
-inline constexpr int kSpeedField = 8;      // knots
-inline constexpr int kCourseField = 9;     // degrees
-inline constexpr int kDateField = 10;      // ddmmyy
+inline constexpr int kSpeedField = 8;   // knots
+inline constexpr int kCourseField = 9;  // degrees
+inline constexpr int kDateField = 10;   // ddmmyy
 inline constexpr int kMaxFields = 11;
 
 // Fields cut: the commas found, at most eleven.

@@ -47,8 +47,8 @@ struct SentenceMemory {
   // The GSAs of the cycle: one after another, merged; a GSA after any other
   // sentence begins a new set.
   std::vector<UsedSatellite> used;
-  bool gsaOpen = false;   // the sentence before was a GSA
-  bool gsaHeard = false;  // the fix mode is the GSAs', else the GGA's quality tells it
+  bool gsaOpen = false;                // the sentence before was a GSA
+  bool gsaHeard = false;               // the fix mode is the GSAs', else the GGA's quality tells it
   std::optional<std::string> ggaTime;  // hhmmss of the latest GGA
 };
 

@@ -32,33 +32,66 @@ inline constexpr std::array<std::array<std::string_view, 8>, 2> WeekdayNames{{
 
 // DOP classes, code "A" + index.
 inline constexpr std::array<std::string_view, 17> CountRangeTexts{
-    "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "1",  "2",      "3",      "4",      "5",      "6",      "7",      "8",     "9",
     "10", "11～12", "13～15", "16～20", "21～30", "31～50", "51～99", "100～",
 };
 
 // Geodetic datums, code "A" + index. Two names occur twice (I/J, P/Q);
 // each code keeps its own entry.
 inline constexpr std::array<std::string_view, 26> DatumNames{
-    "WGS-84", "TOKYO", "ADINDAN",
-    "ARC 1950 / CAPE", "MERCHICH", "HONG KONG 1963",
-    "SOUTH ASIA", "LUZON", "INDIAN",
-    "INDIAN", "KERTAU 1948", "NORTH AMERICAN 1924",
-    "EUROPEAN 1950 / EURIPEAN 1979", "IRELAND 1965", "ORDNANCE SURVEY OF GREAT BRITAIN 1936",
-    "NAHRWAN", "NAHRWAN", "OLD EGYPTIAN",
-    "NORTH AMERICAN 1927", "NORTH AMERICAN 1983", "AUSTRALIAN GEODETIC 1984",
-    "GEODETIC DATUM 1949", "PROVISIONAL SOUTH AMERICAN 1956", "SOUTH AMERICAN 1969",
-    "CAMPO INCHAUSPE", "CORREGO ALEGRE",
+    "WGS-84",
+    "TOKYO",
+    "ADINDAN",
+    "ARC 1950 / CAPE",
+    "MERCHICH",
+    "HONG KONG 1963",
+    "SOUTH ASIA",
+    "LUZON",
+    "INDIAN",
+    "INDIAN",
+    "KERTAU 1948",
+    "NORTH AMERICAN 1924",
+    "EUROPEAN 1950 / EURIPEAN 1979",
+    "IRELAND 1965",
+    "ORDNANCE SURVEY OF GREAT BRITAIN 1936",
+    "NAHRWAN",
+    "NAHRWAN",
+    "OLD EGYPTIAN",
+    "NORTH AMERICAN 1927",
+    "NORTH AMERICAN 1983",
+    "AUSTRALIAN GEODETIC 1984",
+    "GEODETIC DATUM 1949",
+    "PROVISIONAL SOUTH AMERICAN 1956",
+    "SOUTH AMERICAN 1969",
+    "CAMPO INCHAUSPE",
+    "CORREGO ALEGRE",
 };
 
 // Satellite elevation bands: row 0 for codes "A".."J", row 1 for "a".."j".
 inline constexpr std::array<std::array<std::string_view, 10>, 2> ElevationRanges{{
     {
-    "  0ﾟ～+ 5ﾟ", " +6ﾟ～+15ﾟ", "+16ﾟ～+25ﾟ", "+26ﾟ～+35ﾟ", "+36ﾟ～+45ﾟ",
-    "+46ﾟ～+55ﾟ", "+56ﾟ～+65ﾟ", "+66ﾟ～+75ﾟ", "+76ﾟ～+85ﾟ", "+86ﾟ～+90ﾟ",
+        "  0ﾟ～+ 5ﾟ",
+        " +6ﾟ～+15ﾟ",
+        "+16ﾟ～+25ﾟ",
+        "+26ﾟ～+35ﾟ",
+        "+36ﾟ～+45ﾟ",
+        "+46ﾟ～+55ﾟ",
+        "+56ﾟ～+65ﾟ",
+        "+66ﾟ～+75ﾟ",
+        "+76ﾟ～+85ﾟ",
+        "+86ﾟ～+90ﾟ",
     },
     {
-    "  0ﾟ～- 5ﾟ", "- 6ﾟ～-15ﾟ", "-16ﾟ～-25ﾟ", "-26ﾟ～-35ﾟ", "-36ﾟ～-45ﾟ",
-    "-46ﾟ～-55ﾟ", "-56ﾟ～-65ﾟ", "-66ﾟ～-75ﾟ", "-76ﾟ～-85ﾟ", "-86ﾟ～-90ﾟ",
+        "  0ﾟ～- 5ﾟ",
+        "- 6ﾟ～-15ﾟ",
+        "-16ﾟ～-25ﾟ",
+        "-26ﾟ～-35ﾟ",
+        "-36ﾟ～-45ﾟ",
+        "-46ﾟ～-55ﾟ",
+        "-56ﾟ～-65ﾟ",
+        "-66ﾟ～-75ﾟ",
+        "-76ﾟ～-85ﾟ",
+        "-86ﾟ～-90ﾟ",
     },
 }};
 
@@ -66,16 +99,44 @@ inline constexpr std::array<std::array<std::string_view, 10>, 2> ElevationRanges
 // "a".."r" (west, one band further on; its last entry covers ±175..180).
 inline constexpr std::array<std::array<std::string_view, 18>, 2> AzimuthRanges{{
     {
-    "  0ﾟ～±5ﾟ", "+ 6ﾟ～+15ﾟ", "+16ﾟ～+25ﾟ", "+26ﾟ～+35ﾟ", "+36ﾟ～+45ﾟ",
-    "+46ﾟ～+55ﾟ", "+56ﾟ～+65ﾟ", "+66ﾟ～+75ﾟ", "+76ﾟ～+85ﾟ", "+86ﾟ～+95ﾟ",
-    "+96ﾟ～+105ﾟ", "+106ﾟ～+115ﾟ", "+116ﾟ～+125ﾟ", "+126ﾟ～+135ﾟ", "+136ﾟ～+145ﾟ",
-    "+146ﾟ～+155ﾟ", "+156ﾟ～+165ﾟ", "+166ﾟ～+175ﾟ",
+        "  0ﾟ～±5ﾟ",
+        "+ 6ﾟ～+15ﾟ",
+        "+16ﾟ～+25ﾟ",
+        "+26ﾟ～+35ﾟ",
+        "+36ﾟ～+45ﾟ",
+        "+46ﾟ～+55ﾟ",
+        "+56ﾟ～+65ﾟ",
+        "+66ﾟ～+75ﾟ",
+        "+76ﾟ～+85ﾟ",
+        "+86ﾟ～+95ﾟ",
+        "+96ﾟ～+105ﾟ",
+        "+106ﾟ～+115ﾟ",
+        "+116ﾟ～+125ﾟ",
+        "+126ﾟ～+135ﾟ",
+        "+136ﾟ～+145ﾟ",
+        "+146ﾟ～+155ﾟ",
+        "+156ﾟ～+165ﾟ",
+        "+166ﾟ～+175ﾟ",
     },
     {
-    "- 6ﾟ～-15ﾟ", "-16ﾟ～-25ﾟ", "-26ﾟ～-35ﾟ", "-36ﾟ～-45ﾟ", "-46ﾟ～-55ﾟ",
-    "-56ﾟ～-65ﾟ", "-66ﾟ～-75ﾟ", "-76ﾟ～-85ﾟ", "-86ﾟ～-95ﾟ", "-96ﾟ～-105ﾟ",
-    "-106ﾟ～-115ﾟ", "-116ﾟ～-125ﾟ", "-126ﾟ～-135ﾟ", "-136ﾟ～-145ﾟ", "-146ﾟ～-155ﾟ",
-    "-156ﾟ～-165ﾟ", "-166ﾟ～-175ﾟ", "±175ﾟ～180ﾟ",
+        "- 6ﾟ～-15ﾟ",
+        "-16ﾟ～-25ﾟ",
+        "-26ﾟ～-35ﾟ",
+        "-36ﾟ～-45ﾟ",
+        "-46ﾟ～-55ﾟ",
+        "-56ﾟ～-65ﾟ",
+        "-66ﾟ～-75ﾟ",
+        "-76ﾟ～-85ﾟ",
+        "-86ﾟ～-95ﾟ",
+        "-96ﾟ～-105ﾟ",
+        "-106ﾟ～-115ﾟ",
+        "-116ﾟ～-125ﾟ",
+        "-126ﾟ～-135ﾟ",
+        "-136ﾟ～-145ﾟ",
+        "-146ﾟ～-155ﾟ",
+        "-156ﾟ～-165ﾟ",
+        "-166ﾟ～-175ﾟ",
+        "±175ﾟ～180ﾟ",
     },
 }};
 
@@ -101,8 +162,8 @@ std::string ShownMarks(std::string_view text);
 
 // The entry for a code byte counted from first ("A" or "a"), or none when
 // the code falls outside the table.
-constexpr std::optional<std::string_view> Entry(std::span<const std::string_view> table,
-                                                unsigned char code, char first) {
+constexpr std::optional<std::string_view> Entry(std::span<const std::string_view> table, unsigned char code,
+                                                char first) {
   const int index = static_cast<int>(code) - static_cast<unsigned char>(first);
   if (index < 0 || index >= static_cast<int>(table.size())) return std::nullopt;
   return table[static_cast<std::size_t>(index)];

@@ -2,8 +2,8 @@
 // positions in Frame1 are relative to the frame.
 #include "monitor/state/shades.h"
 #include "monitor/windows/design_style.h"
-#include "monitor/windows/form1.h"
 #include "monitor/windows/embedded_pictures.h"
+#include "monitor/windows/form1.h"
 #include "platform/forms/services/translation.h"
 
 namespace monitor {
@@ -30,31 +30,74 @@ const FixField kFixFields[] = {
 
 std::vector<forms::ControlDesign> Controls() {
   std::vector<forms::ControlDesign> rows = {
-      {.kind = ControlKind::Label, .name = "Label1", .at = {120, 120, 1215, 375}, .caption = forms::TrNoop("Form1", "受信ﾃﾞｰﾀ"),
-       .font = Gothic(13.5, true), .back = shade::kLightGrey},
-      {.kind = ControlKind::Label, .name = "Label2", .at = {2400, 120, 1455, 375}, .caption = forms::TrNoop("Form1", "受信ｶｳﾝﾄ"),
+      {.kind = ControlKind::Label,
+       .name = "Label1",
+       .at = {120, 120, 1215, 375},
+       .caption = forms::TrNoop("Form1", "受信ﾃﾞｰﾀ"),
+       .font = Gothic(13.5, true),
+       .back = shade::kLightGrey},
+      {.kind = ControlKind::Label,
+       .name = "Label2",
+       .at = {2400, 120, 1455, 375},
+       .caption = forms::TrNoop("Form1", "受信ｶｳﾝﾄ"),
        .font = Gothic(13.5, true)},
-      {.kind = ControlKind::Label, .name = "Label3", .at = {3840, 120, 1095, 375}, .caption = "0",
-       .font = Gothic(18), .back = shade::kDarkOlive, .fore = forms::Rgb(0, 0, 0), .align = Alignment::Right,
+      {.kind = ControlKind::Label,
+       .name = "Label3",
+       .at = {3840, 120, 1095, 375},
+       .caption = "0",
+       .font = Gothic(18),
+       .back = shade::kDarkOlive,
+       .fore = forms::Rgb(0, 0, 0),
+       .align = Alignment::Right,
        .labelledBy = {"Label2"}},
-      {.kind = ControlKind::Label, .name = "Label5", .at = {5160, 120, 1215, 375}, .caption = forms::TrNoop("Form1", "ｽﾄｱｶｳﾝﾄ"),
+      {.kind = ControlKind::Label,
+       .name = "Label5",
+       .at = {5160, 120, 1215, 375},
+       .caption = forms::TrNoop("Form1", "ｽﾄｱｶｳﾝﾄ"),
        .font = Gothic(13.5, true)},
-      {.kind = ControlKind::Label, .name = "Label6", .at = {6360, 120, 1095, 375}, .caption = "0",
-       .font = Gothic(18), .back = shade::kDarkOlive, .align = Alignment::Right, .labelledBy = {"Label5"}},
-      {.kind = ControlKind::TextBox, .name = "Text1", .at = {120, 600, 7335, 975}, .font = Gothic(13.5, true),
-       .back = shade::kYellow, .fore = forms::Rgb(0, 0, 0), .multiLine = true, .enabled = false,
-       .labelledBy = {"Label1"}, .readOnly = true},
-      {.kind = ControlKind::Frame, .name = "Frame1", .at = {120, 1680, 7335, 2295}, .caption = forms::TrNoop("Form1", "GPSﾃﾞｰﾀ"),
-       .font = Gothic(13.5, true), .back = shade::kLightGrey},
+      {.kind = ControlKind::Label,
+       .name = "Label6",
+       .at = {6360, 120, 1095, 375},
+       .caption = "0",
+       .font = Gothic(18),
+       .back = shade::kDarkOlive,
+       .align = Alignment::Right,
+       .labelledBy = {"Label5"}},
+      {.kind = ControlKind::TextBox,
+       .name = "Text1",
+       .at = {120, 600, 7335, 975},
+       .font = Gothic(13.5, true),
+       .back = shade::kYellow,
+       .fore = forms::Rgb(0, 0, 0),
+       .multiLine = true,
+       .enabled = false,
+       .labelledBy = {"Label1"},
+       .readOnly = true},
+      {.kind = ControlKind::Frame,
+       .name = "Frame1",
+       .at = {120, 1680, 7335, 2295},
+       .caption = forms::TrNoop("Form1", "GPSﾃﾞｰﾀ"),
+       .font = Gothic(13.5, true),
+       .back = shade::kLightGrey},
   };
   for (int i = 0; i < 6; ++i) {
-    rows.push_back({.kind = ControlKind::Label, .name = "Label4", .index = i, .in = {"Frame1"},
-                    .at = kFixFields[i].caption, .caption = kFixFields[i].text, .font = Gothic(13.5),
+    rows.push_back({.kind = ControlKind::Label,
+                    .name = "Label4",
+                    .index = i,
+                    .in = {"Frame1"},
+                    .at = kFixFields[i].caption,
+                    .caption = kFixFields[i].text,
+                    .font = Gothic(13.5),
                     .back = shade::kLightGrey});
   }
   for (int i = 0; i < 6; ++i) {
-    rows.push_back({.kind = ControlKind::Label, .name = "Label15", .index = i, .in = {"Frame1"},
-                    .at = kFixFields[i].value, .font = Gothic(18), .back = shade::kDarkGreen,
+    rows.push_back({.kind = ControlKind::Label,
+                    .name = "Label15",
+                    .index = i,
+                    .in = {"Frame1"},
+                    .at = kFixFields[i].value,
+                    .font = Gothic(18),
+                    .back = shade::kDarkGreen,
                     .labelledBy = {"Label4", i}});
   }
   rows.push_back({.kind = ControlKind::Timer, .name = "Timer1", .enabled = false, .interval = 50});

@@ -2,7 +2,9 @@
 
 namespace monitor {
 
-Form3::Form3() : Form(Form3Design()) { Command1.OnClick([this] { Command1_Click(); }); }
+Form3::Form3() : Form(Form3Design()) {
+  Command1.OnClick([this] { Command1_Click(); });
+}
 
 // Hidden, not unloaded: the fields keep being updated.
 void Form3::Command1_Click() { Hide(); }

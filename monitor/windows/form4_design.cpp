@@ -1,7 +1,7 @@
 // Form4, the picture window: no border, the title picture. Twips.
 #include "monitor/state/shades.h"
-#include "monitor/windows/form4.h"
 #include "monitor/windows/embedded_pictures.h"
+#include "monitor/windows/form4.h"
 
 namespace monitor {
 
@@ -14,7 +14,9 @@ const forms::FormDesign& Form4Design() {
       .maxButton = false,
       .back = shade::kLightGrey,
       .font = forms::FontSpec{"System", 13.5},
-      .controls = {{.kind = forms::ControlKind::PictureBox, .name = "Picture1", .at = {0, 0, 4815, 3615},
+      .controls = {{.kind = forms::ControlKind::PictureBox,
+                    .name = "Picture1",
+                    .at = {0, 0, 4815, 3615},
                     .picture = TitlePicture()}},
   };
   return kDesign;

@@ -2,8 +2,8 @@
 // placed relative to it. Controls that name no font use the Gothic 13.5 pt.
 #include "monitor/state/shades.h"
 #include "monitor/windows/design_style.h"
-#include "monitor/windows/form5.h"
 #include "monitor/windows/embedded_pictures.h"
+#include "monitor/windows/form5.h"
 #include "platform/forms/services/translation.h"
 
 namespace monitor {
@@ -34,27 +34,48 @@ const StatusItem kItems[] = {
 
 std::vector<forms::ControlDesign> Controls() {
   std::vector<forms::ControlDesign> rows = {
-      {.kind = ControlKind::Frame, .name = "Frame2", .at = {120, 0, 8295, 2415}, .caption = "IPS-3000",
+      {.kind = ControlKind::Frame,
+       .name = "Frame2",
+       .at = {120, 0, 8295, 2415},
+       .caption = "IPS-3000",
        .font = Gothic(13.5, true)},
   };
   for (const StatusItem& item : kItems) {
-    rows.push_back({.kind = ControlKind::Label, .name = "Label4", .index = item.index, .in = {"Frame2"},
-                    .at = item.caption, .caption = item.text, .font = Gothic(13.5), .back = shade::kLightGrey});
-    rows.push_back({.kind = ControlKind::Label, .name = "Label15", .index = item.index, .in = {"Frame2"},
-                    .at = item.value, .font = Gothic(18), .back = shade::kGreen, .align = item.align,
-                    .border = item.border, .labelledBy = {"Label4", item.index}});
+    rows.push_back({.kind = ControlKind::Label,
+                    .name = "Label4",
+                    .index = item.index,
+                    .in = {"Frame2"},
+                    .at = item.caption,
+                    .caption = item.text,
+                    .font = Gothic(13.5),
+                    .back = shade::kLightGrey});
+    rows.push_back({.kind = ControlKind::Label,
+                    .name = "Label15",
+                    .index = item.index,
+                    .in = {"Frame2"},
+                    .at = item.value,
+                    .font = Gothic(18),
+                    .back = shade::kGreen,
+                    .align = item.align,
+                    .border = item.border,
+                    .labelledBy = {"Label4", item.index}});
   }
-  rows.push_back({.kind = ControlKind::CommandButton, .name = "Command1", .in = {"Frame2"},
-                  .at = {7320, 1800, 855, 390}, .caption = "OFF", .font = Gothic(12), .isCancel = true});
+  rows.push_back({.kind = ControlKind::CommandButton,
+                  .name = "Command1",
+                  .in = {"Frame2"},
+                  .at = {7320, 1800, 855, 390},
+                  .caption = "OFF",
+                  .font = Gothic(12),
+                  .isCancel = true});
 
   // Bevels: Line17(6)/(13) and Line18(6)/(13) around the first value; the
   // others take Line19 (top k, bottom k + 6) and Line20 (left k, right k + 6)
   // in the order listed.
   int k = 0;
   for (const StatusItem& item : kItems) {
-    design::BevelLines lines = item.index == 6
-                                   ? design::BevelLines{{"Line17", 6}, {"Line17", 13}, {"Line18", 6}, {"Line18", 13}}
-                                   : design::BevelLines{{"Line19", k}, {"Line19", k + 6}, {"Line20", k}, {"Line20", k + 6}};
+    design::BevelLines lines =
+        item.index == 6 ? design::BevelLines{{"Line17", 6}, {"Line17", 13}, {"Line18", 6}, {"Line18", 13}}
+                        : design::BevelLines{{"Line19", k}, {"Line19", k + 6}, {"Line20", k}, {"Line20", k + 6}};
     if (item.index != 6) ++k;
     design::Append(rows, design::Bevel(lines, design::CornersOf(item.value), {"Frame2"}));
   }

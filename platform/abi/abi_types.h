@@ -14,15 +14,15 @@ using UInt16 = std::uint16_t;
 using Int32 = std::int32_t;
 using UInt32 = std::uint32_t;
 
-using WParam = std::uint16_t;     // stays 16-bit
-using LParam = std::intptr_t;     // pointer-sized on this platform
-using LResult = std::int32_t;     // a control procedure's 32-bit result
+using WParam = std::uint16_t;  // stays 16-bit
+using LParam = std::intptr_t;  // pointer-sized on this platform
+using LResult = std::int32_t;  // a control procedure's 32-bit result
 
-using ControlHandle = std::uintptr_t;  // the host's handle of one control instance
-using TextHandle = std::uintptr_t;     // a NUL-ended text handed to a method
+using ControlHandle = std::uintptr_t;        // the host's handle of one control instance
+using TextHandle = std::uintptr_t;           // a NUL-ended text handed to a method
 using CountedStringHandle = std::uintptr_t;  // a host-owned byte string, NULs kept
 
-struct Window;  // see below
+struct Window;                 // see below
 using WindowHandle = Window*;  // 0 (nullptr) means "no window"
 
 // Messages that cross the layers.

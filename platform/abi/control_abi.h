@@ -32,12 +32,12 @@ enum ModelFlags : UInt32 {
 
 enum PropertyFlags : UInt32 {
   kPropertyTypeMask = 0xFF,
-  kPropertyTypeInteger = 2,  // signed 16-bit
-  kPropertyTypeOnOff = 4,    // any nonzero value is on
-  kPropertyTypeEnum = 6,     // 0..enumMax, one text per value
-  kPropertyDirectWrite = 0x200,   // the host writes new values straight into the field
-  kPropertyDirectRead = 0x2000,   // the host reads the value straight from the field
-  kPropertySaved = 0x10000,       // kept with the window's layout, restored at load
+  kPropertyTypeInteger = 2,      // signed 16-bit
+  kPropertyTypeOnOff = 4,        // any nonzero value is on
+  kPropertyTypeEnum = 6,         // 0..enumMax, one text per value
+  kPropertyDirectWrite = 0x200,  // the host writes new values straight into the field
+  kPropertyDirectRead = 0x2000,  // the host reads the value straight from the field
+  kPropertySaved = 0x10000,      // kept with the window's layout, restored at load
 };
 
 // Properties the host serves itself; they take the place of an entry in the
@@ -53,11 +53,11 @@ enum StandardProperty : UInt16 {
 
 struct PropertyEntry {
   const char* name;
-  UInt32 flags;            // PropertyFlags
-  UInt8 offset;            // byte offset of the 16-bit field in the instance record
+  UInt32 flags;  // PropertyFlags
+  UInt8 offset;  // byte offset of the 16-bit field in the instance record
   UInt8 bitInfo;
   Int32 declaredDefault;
-  const char* enumTexts;   // each text NUL-ended, the list ended by an empty text; nullptr: none
+  const char* enumTexts;  // each text NUL-ended, the list ended by an empty text; nullptr: none
   UInt8 enumMax;
 };
 
@@ -81,32 +81,31 @@ enum ArgumentType : UInt16 {
 struct EventEntry {
   const char* name;
   UInt16 argumentCount;
-  UInt16 argumentWords;          // size of the argument block in 16-bit words
-  const UInt16* argumentTypes;   // ArgumentType, one per argument
-  const char* profile;           // e.g. "RxString As String"
+  UInt16 argumentWords;         // size of the argument block in 16-bit words
+  const UInt16* argumentTypes;  // ArgumentType, one per argument
+  const char* profile;          // e.g. "RxString As String"
   UInt32 flags;
 };
 
 // The procedure through which the host hands an instance its messages.
-using ControlProc = LResult(ControlHandle control, WindowHandle window, UInt16 message, WParam wParam,
-                            LParam lParam);
+using ControlProc = LResult(ControlHandle control, WindowHandle window, UInt16 message, WParam wParam, LParam lParam);
 
 struct ControlModel {
-  UInt16 hostVersion;               // kHostInterfaceVersion
-  UInt32 flags;                     // ModelFlags
+  UInt16 hostVersion;  // kHostInterfaceVersion
+  UInt32 flags;        // ModelFlags
   ControlProc* procedure;
   UInt16 classStyle;
   UInt32 defaultWindowStyle;
-  UInt16 instanceDataSize;          // bytes of the host-owned instance record
-  UInt16 paletteBitmap;             // resource number of the first palette picture
-  const char* defaultName;          // instances are named from it: "Name1", "Name2", ...
+  UInt16 instanceDataSize;  // bytes of the host-owned instance record
+  UInt16 paletteBitmap;     // resource number of the first palette picture
+  const char* defaultName;  // instances are named from it: "Name1", "Name2", ...
   const char* className;
-  const char* parentClass;          // nullptr: none
+  const char* parentClass;              // nullptr: none
   const PropertyListEntry* properties;  // ended by 0
   const EventEntry* const* events;      // ended by nullptr
-  UInt8 defaultProperty;            // index into the property list
-  UInt8 defaultEvent;               // index into the event list
-  UInt8 valueProperty;              // index into the property list
+  UInt8 defaultProperty;                // index into the property list
+  UInt8 defaultEvent;                   // index into the event list
+  UInt8 valueProperty;                  // index into the property list
 };
 
 // ---- Argument blocks --------------------------------------------------------
@@ -163,9 +162,9 @@ struct HostOperations {
 // The typed slot of each operation number.
 template <HostOp op>
 struct HostOperationSlot;
-#define ABI_HOST_OPERATION_SLOT(op, member) \
-  template <>                               \
-  struct HostOperationSlot<HostOp::op> {    \
+#define ABI_HOST_OPERATION_SLOT(op, member)               \
+  template <>                                             \
+  struct HostOperationSlot<HostOp::op> {                  \
     static constexpr auto slot = &HostOperations::member; \
   }
 ABI_HOST_OPERATION_SLOT(RegisterControlClass, registerControlClass);

@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -62,7 +62,8 @@ std::string HomeFolder() {
 
 extern "C" {
 
-control_abi::Int16 OpenComm(const char* portName, control_abi::UInt16 receiveQueueSize, control_abi::UInt16 transmitQueueSize) {
+control_abi::Int16 OpenComm(const char* portName, control_abi::UInt16 receiveQueueSize,
+                            control_abi::UInt16 transmitQueueSize) {
   const std::optional<int> number = portName ? comm::ComPortNumber(portName) : std::nullopt;
   if (!number) return kCommErrNoDevice;
   if (receiveQueueSize == 0 || transmitQueueSize == 0) return kCommErrQueueSize;
@@ -137,8 +138,8 @@ control_abi::UInt16 GetCommEventMask(control_abi::Int16 id, control_abi::Int16 m
   return port ? port->TakeEvents(static_cast<control_abi::UInt16>(mask)) : 0;
 }
 
-control_abi::Int16 EnableCommNotification(control_abi::Int16 id, control_abi::WindowHandle window, control_abi::Int16 receiveThreshold,
-                                  control_abi::Int16 transmitThreshold) {
+control_abi::Int16 EnableCommNotification(control_abi::Int16 id, control_abi::WindowHandle window,
+                                          control_abi::Int16 receiveThreshold, control_abi::Int16 transmitThreshold) {
   const auto port = Find(id);
   if (!port) return 0;
   port->EnableNotification(window, receiveThreshold, transmitThreshold);

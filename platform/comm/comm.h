@@ -33,18 +33,18 @@ extern "C" {
 
 // Negative results of OpenComm, one per cause (README "Troubleshooting").
 enum CommOpenError : control_abi::Int16 {
-  kCommErrNoDevice = -1,      // no such device, or the name is no COM port
-  kCommErrAlreadyOpen = -2,   // open in this program or locked by another one
-  kCommErrPermission = -3,    // the device may not be opened by this user
-  kCommErrBusy = -4,          // the device refuses to be opened (EBUSY)
-  kCommErrNotSerial = -5,     // the device is no serial line (no termios), or one never to take:
-                              // this program's own terminal, the pseudo-terminal multiplexer
-  kCommErrQueueSize = -6,     // a queue size of 0 (any other 16-bit size is taken)
-  kCommErrTooManyPorts = -7,  // no file can be opened: too many open in this program or system
-  kCommErrSystem = -8,        // any other failure of the system
-  kCommErrUnsafeLink = -9,    // the port's link, or a folder above it, can be changed by another user
+  kCommErrNoDevice = -1,           // no such device, or the name is no COM port
+  kCommErrAlreadyOpen = -2,        // open in this program or locked by another one
+  kCommErrPermission = -3,         // the device may not be opened by this user
+  kCommErrBusy = -4,               // the device refuses to be opened (EBUSY)
+  kCommErrNotSerial = -5,          // the device is no serial line (no termios), or one never to take:
+                                   // this program's own terminal, the pseudo-terminal multiplexer
+  kCommErrQueueSize = -6,          // a queue size of 0 (any other 16-bit size is taken)
+  kCommErrTooManyPorts = -7,       // no file can be opened: too many open in this program or system
+  kCommErrSystem = -8,             // any other failure of the system
+  kCommErrUnsafeLink = -9,         // the port's link, or a folder above it, can be changed by another user
   kCommErrConfigUnreadable = -10,  // the folder of the port links may not be read by this user
-  kCommErrGpsdNoDevice = -11,  // the gpsd server of the link does not have its device (or, without one, any)
+  kCommErrGpsdNoDevice = -11,      // the gpsd server of the link does not have its device (or, without one, any)
 };
 
 // Result of the other calls when they are refused: the id is not open, the
@@ -72,16 +72,16 @@ enum CommErrorBits : control_abi::UInt16 {
   // a read reaches the place of the loss: no read returns bytes from both
   // sides of it, so the bytes read last are the ones just before it.
   kCommErrRxOverflow = 0x0001,
-  kCommErrOverrun = 0x0002,     // the device lost bytes before the driver read them
+  kCommErrOverrun = 0x0002,  // the device lost bytes before the driver read them
   kCommErrParity = 0x0004,
   kCommErrFrame = 0x0008,
   kCommErrBreak = 0x0010,
-  kCommErrOutputHeld = 0x0020,  // with RTS/CTS the device took no output for CtsTimeout ms: what waited was dropped
-  kCommErrTxFull = 0x0100,      // a write did not fit into the transmit queue
-  kCommErrNoTransmit = 0x0200,  // the port cannot send: it reads a gpsd server
+  kCommErrOutputHeld = 0x0020,     // with RTS/CTS the device took no output for CtsTimeout ms: what waited was dropped
+  kCommErrTxFull = 0x0100,         // a write did not fit into the transmit queue
+  kCommErrNoTransmit = 0x0200,     // the port cannot send: it reads a gpsd server
   kCommErrHandshakeLost = 0x0400,  // the device did not take the handshake asked; the line runs without it
-  kCommErrLinkBack = 0x0800,    // a gpsd server that went away (kCommErrDeviceGone) streams again
-  kCommErrDeviceGone = 0x4000,  // the device vanished; the line is dead until closed
+  kCommErrLinkBack = 0x0800,       // a gpsd server that went away (kCommErrDeviceGone) streams again
+  kCommErrDeviceGone = 0x4000,     // the device vanished; the line is dead until closed
 };
 
 // Event mask bits (SetCommEventMask / GetCommEventMask). kCommEventError
@@ -122,15 +122,15 @@ enum CommDcbFlags : control_abi::UInt16 {
 
 // The device control block: the line settings of one port.
 struct CommDeviceControl {
-  control_abi::Int16 Id;          // device id the block belongs to
-  control_abi::UInt16 BaudRate;   // CommSpeedCode or bit/s
-  control_abi::UInt16 ByteSize;   // 5..8
-  control_abi::UInt16 Parity;     // 0 none, 1 odd, 2 even, 3 mark, 4 space
-  control_abi::UInt16 StopBits;   // 0 one, 1 one and a half, 2 two
-  control_abi::UInt16 RlsTimeout; // ms
-  control_abi::UInt16 CtsTimeout; // ms
-  control_abi::UInt16 DsrTimeout; // ms
-  control_abi::UInt16 Flags;      // CommDcbFlags
+  control_abi::Int16 Id;           // device id the block belongs to
+  control_abi::UInt16 BaudRate;    // CommSpeedCode or bit/s
+  control_abi::UInt16 ByteSize;    // 5..8
+  control_abi::UInt16 Parity;      // 0 none, 1 odd, 2 even, 3 mark, 4 space
+  control_abi::UInt16 StopBits;    // 0 one, 1 one and a half, 2 two
+  control_abi::UInt16 RlsTimeout;  // ms
+  control_abi::UInt16 CtsTimeout;  // ms
+  control_abi::UInt16 DsrTimeout;  // ms
+  control_abi::UInt16 Flags;       // CommDcbFlags
   char XonChar;
   char XoffChar;
   control_abi::UInt16 XonLim;
@@ -162,7 +162,8 @@ inline constexpr control_abi::Int16 kCommReceiveQueue = 1;
 // speed and framing, without hang-up on close (so closing keeps DTR and RTS
 // as they are), and input waiting in the device is thrown away. Returns the
 // device id, or a CommOpenError.
-control_abi::Int16 OpenComm(const char* portName, control_abi::UInt16 receiveQueueSize, control_abi::UInt16 transmitQueueSize);
+control_abi::Int16 OpenComm(const char* portName, control_abi::UInt16 receiveQueueSize,
+                            control_abi::UInt16 transmitQueueSize);
 // Stops notifications, lets the transmit queue go out (at most about two
 // seconds, then the rest is dropped; on an RTS/CTS line that is held, no
 // longer than its CtsTimeout, and not at all once kCommErrOutputHeld was
@@ -182,9 +183,9 @@ control_abi::Int16 GetCommState(control_abi::Int16 id, CommDeviceControl* dcb);
 // and reads again at XonLim bytes or fewer, so the queue does not overflow.
 // With RTS/CTS and a CtsTimeout other than 0, output the device does not take
 // for CtsTimeout ms is dropped (the transmit queue and the system's buffer)
-// and kCommErrOutputHeld is set, once until the line takes output again. DTR/DSR handshake is not offered by the system: its
-// bits are kept but have no effect. A pseudo-terminal always carries 8 bits
-// without parity; it takes the other settings.
+// and kCommErrOutputHeld is set, once until the line takes output again. DTR/DSR handshake is not offered by the
+// system: its bits are kept but have no effect. A pseudo-terminal always carries 8 bits without parity; it takes the
+// other settings.
 control_abi::Int16 SetCommState(const CommDeviceControl* dcb);
 // Sets the event mask, clears the event bits outside it, and returns a
 // reference to the port's event word (nullptr for an id not open). The
@@ -197,11 +198,10 @@ control_abi::UInt16 GetCommEventMask(control_abi::Int16 id, control_abi::Int16 m
 // kCommNotify* flags, several at once when they fall together) to `window`:
 // - kCommNotifyReceive when the receive queue reaches `receiveThreshold`
 //   bytes (negative: never; 0 counts as 1; above the queue size counts as the
-//   queue size), and for a quiet line (EnableCommQuietReceive). It is posted once per crossing; a ReadComm that takes bytes
-//   re-arms it, and posts again at once when the bytes left still reach the
-//   threshold, so a program that reads part of the queue hears of the rest.
-//   Enabling posts at once when the queue already holds enough (or, with
-//   quiet receive on, any bytes).
+//   queue size), and for a quiet line (EnableCommQuietReceive). It is posted once per crossing; a ReadComm that takes
+//   bytes re-arms it, and posts again at once when the bytes left still reach the threshold, so a program that reads
+//   part of the queue hears of the rest. Enabling posts at once when the queue already holds enough (or, with quiet
+//   receive on, any bytes).
 // - kCommNotifyEvent when a bit of the event mask turns on in the event
 //   word (GetCommEventMask clears the bits, so the next event posts again),
 //   and once when the device vanishes.
@@ -211,8 +211,8 @@ control_abi::UInt16 GetCommEventMask(control_abi::Int16 id, control_abi::Int16 m
 // Window nullptr stops the notifications; once this call returns no post
 // reaches the previous window. `post` must not call back into the driver.
 // Returns 1 on success, 0 on refusal.
-control_abi::Int16 EnableCommNotification(control_abi::Int16 id, control_abi::WindowHandle window, control_abi::Int16 receiveThreshold,
-                                  control_abi::Int16 transmitThreshold);
+control_abi::Int16 EnableCommNotification(control_abi::Int16 id, control_abi::WindowHandle window,
+                                          control_abi::Int16 receiveThreshold, control_abi::Int16 transmitThreshold);
 // Receive as a UART's receive timeout does it, off when a port opens: once
 // on, bytes that stay below the receive threshold are announced with
 // kCommNotifyReceive when the line has been quiet for four character times

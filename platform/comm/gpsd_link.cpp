@@ -54,7 +54,8 @@ std::string RealPath(const std::string& path) {
 
 bool SameDevice(const std::string& a, const std::string& b) {
   if (RealPath(a) == RealPath(b)) return true;
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) &&
          sa.st_rdev == sb.st_rdev;
 }

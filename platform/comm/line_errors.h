@@ -19,9 +19,9 @@ namespace comm {
 class MarkDecoder {
  public:
   struct Result {
-    std::size_t length = 0;     // bytes written to `out`
-    unsigned markedBytes = 0;   // FF 00 c with c != 0
-    unsigned markedNuls = 0;    // FF 00 00
+    std::size_t length = 0;    // bytes written to `out`
+    unsigned markedBytes = 0;  // FF 00 c with c != 0
+    unsigned markedNuls = 0;   // FF 00 00
   };
   // `out` holds at least n bytes.
   Result Decode(const std::uint8_t* in, std::size_t n, std::uint8_t* out);
@@ -39,7 +39,7 @@ control_abi::UInt16 ErrorBitsFromMarks(const MarkDecoder::Result& marks, bool pa
 struct LineCounters {
   std::uint32_t frame = 0;
   std::uint32_t parity = 0;
-  std::uint32_t overrun = 0;   // the receiver's own overrun
+  std::uint32_t overrun = 0;        // the receiver's own overrun
   std::uint32_t bufferOverrun = 0;  // the system's buffer overran
   std::uint32_t breaks = 0;
 };

@@ -53,8 +53,8 @@ control_abi::UInt16 DcbBaudFor(unsigned bitsPerSecond) {
 }  // namespace
 
 void MakeRaw(termios& t) {
-  t.c_iflag &= ~(IGNBRK | BRKINT | IGNPAR | ISTRIP | INLCR | IGNCR | ICRNL | IUCLC | IXON | IXOFF | IXANY |
-                 IMAXBEL | INPCK);
+  t.c_iflag &=
+      ~(IGNBRK | BRKINT | IGNPAR | ISTRIP | INLCR | IGNCR | ICRNL | IUCLC | IXON | IXOFF | IXANY | IMAXBEL | INPCK);
   t.c_iflag |= PARMRK;
   t.c_oflag &= ~OPOST;
   t.c_lflag &= ~(ECHO | ECHOE | ECHOK | ECHONL | ECHOCTL | ECHOKE | ICANON | ISIG | IEXTEN | TOSTOP);

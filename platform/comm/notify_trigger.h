@@ -73,7 +73,7 @@ class QuietDelivery {
     last_ = now;
     lineEnd_ = endsLine;
   }
-  void Rearm() { pending_ = true; }      // bytes left unread: judged from the last arrival
+  void Rearm() { pending_ = true; }       // bytes left unread: judged from the last arrival
   void Delivered() { pending_ = false; }  // a receive notice went out
   // When the notice falls due; nullopt when none is pending.
   std::optional<Clock::time_point> Due() const {
@@ -124,8 +124,10 @@ class InputThrottle {
   }
   // Returns whether reading stops at this count.
   bool Update(std::size_t count) {
-    if (count >= stopAt_) held_ = true;
-    else if (count <= resumeAt_) held_ = false;
+    if (count >= stopAt_)
+      held_ = true;
+    else if (count <= resumeAt_)
+      held_ = false;
     return held_;
   }
   bool Held() const { return held_; }

@@ -18,8 +18,8 @@ std::optional<int> ComPortNumber(std::string_view name);
 std::string DeviceLinkFolder(const char* xdgConfigHome, const char* home);
 
 struct PortPath {
-  std::string path;            // the device to open, when error is 0
-  control_abi::Int16 error = 0;        // else a CommOpenError
+  std::string path;              // the device to open, when error is 0
+  control_abi::Int16 error = 0;  // else a CommOpenError
 };
 
 // Port n is the target of the link `comn` in `linkFolder` (a relative target

@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "platform/comm/line_settings.h"
@@ -87,7 +87,8 @@ Clock::duration DrainTime(std::size_t bytes, unsigned bitsPerSecond) {
 
 }  // namespace
 
-Port::Port(control_abi::Int16 id, int fd, std::size_t receiveSize, std::size_t transmitSize, control_abi::UInt16& eventWord)
+Port::Port(control_abi::Int16 id, int fd, std::size_t receiveSize, std::size_t transmitSize,
+           control_abi::UInt16& eventWord)
     : id_(id), fd_(fd), rx_(receiveSize), tx_(transmitSize), events_(eventWord) {
   events_ = 0;
 }
@@ -246,8 +247,7 @@ void Port::Run() {
       if (closing_) {
         const auto now = Clock::now();
         if (tx_.empty() || now >= drainDeadline_) return;
-        const int left = static_cast<int>(
-            std::chrono::ceil<std::chrono::milliseconds>(drainDeadline_ - now).count());
+        const int left = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(drainDeadline_ - now).count());
         timeout = timeout < 0 ? left : std::min(timeout, left);
       }
       wantWrite = !tx_.empty() && !breakOn_;
@@ -432,7 +432,7 @@ bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
     rx_.Push(bytes.data(), marks.length);
     errors_ |= lineErrors;
     flags = NoteEvents(static_cast<control_abi::UInt16>((marks.length > 0 ? kCommEventRxChar : 0) |
-                                                (lineErrors != 0 ? kCommEventError : 0)));
+                                                        (lineErrors != 0 ? kCommEventError : 0)));
     // With quiet receive, a received-character event goes out with the
     // receive notice that announces its bytes: one notification for a line
     // instead of one for every piece of its burst. Errors go out at once.
@@ -440,8 +440,7 @@ bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
       rxCharHeld_ = true;
       flags = static_cast<control_abi::UInt16>(flags & ~control_abi::kCommNotifyEvent);
     }
-    if (marks.length > 0)
-      quiet_.OnArrival(Clock::now(), EndsALine(bytes.data(), marks.length));
+    if (marks.length > 0) quiet_.OnArrival(Clock::now(), EndsALine(bytes.data(), marks.length));
     if (window_ && receiveTrigger_.OnCount(rx_.size())) {
       flags |= control_abi::kCommNotifyReceive;
       quiet_.Delivered();
@@ -527,7 +526,8 @@ void Port::Notify(control_abi::UInt16 flags) {
 
 void Port::PostHeld(control_abi::UInt16 flags) {
   if (flags != 0 && window_ && window_->post)
-    window_->post(window_, control_abi::kMsgCommNotify, static_cast<control_abi::WParam>(id_), static_cast<control_abi::LParam>(flags));
+    window_->post(window_, control_abi::kMsgCommNotify, static_cast<control_abi::WParam>(id_),
+                  static_cast<control_abi::LParam>(flags));
 }
 
 void Port::Wake() {

@@ -19,12 +19,12 @@
 #include <thread>
 
 #include "platform/comm/byte_ring.h"
-#include "platform/comm/receive_queue.h"
 #include "platform/comm/comm.h"
 #include "platform/comm/gpsd_link.h"
 #include "platform/comm/line_errors.h"
 #include "platform/comm/notify_trigger.h"
 #include "platform/comm/output_stall.h"
+#include "platform/comm/receive_queue.h"
 
 namespace comm {
 
@@ -69,17 +69,20 @@ class Port {
  private:
   static constexpr std::size_t kChunk = 4096;
 
-  Port(control_abi::Int16 id, int fd, std::size_t receiveSize, std::size_t transmitSize, control_abi::UInt16& eventWord);
+  Port(control_abi::Int16 id, int fd, std::size_t receiveSize, std::size_t transmitSize,
+       control_abi::UInt16& eventWord);
   control_abi::Int16 Prepare();  // the part of Open after the device is open
   control_abi::Int16 Start();    // the port's thread
   void Run();
   control_abi::UInt16 QuietNotice(int& timeout);
-  control_abi::UInt16 WithHeldEvent(control_abi::UInt16 flags);  // under mu_  // under mu_: a notice now, or shortens the poll's timeout
+  control_abi::UInt16 WithHeldEvent(
+      control_abi::UInt16 flags);  // under mu_  // under mu_: a notice now, or shortens the poll's timeout
   bool Receive(MarkDecoder& decoder, bool hungUp);
-  bool Lost(int cause);  // the device vanished (errno of the call that found it): whether the thread goes on (a gpsd server is tried again)
-  bool TryGpsdAgain();  // waits for the next try; false once the port closes
+  bool Lost(int cause);  // the device vanished (errno of the call that found it): whether the thread goes on (a gpsd
+                         // server is tried again)
+  bool TryGpsdAgain();   // waits for the next try; false once the port closes
   bool Send();
-  void LookAtLine();  // the system's output count and CTS, for WatchOutput
+  void LookAtLine();                               // the system's output count and CTS, for WatchOutput
   OutputStall::Verdict WatchOutput(int& timeout);  // under mu_
   void DropOutput(bool tell);
   void MarkGone(int cause);
@@ -93,7 +96,7 @@ class Port {
   int wake_ = -1;
   dev_t device_ = 0;
   bool pseudoTerminal_ = false;
-  bool gpsd_ = false;  // a gpsd server, not a terminal
+  bool gpsd_ = false;          // a gpsd server, not a terminal
   GpsdLineFilter gpsdFilter_;  // the port's thread only
   GpsdLink gpsdLink_;          // the server, with the device streamed
   bool retrying_ = false;      // the port's thread only: the server went away
@@ -123,10 +126,10 @@ class Port {
   TransmitTrigger transmitTrigger_;
   bool outputFlow_ = false;  // RTS/CTS on output: a held line times out
   OutputStall stall_;
-  bool sent_ = false;        // Send took bytes since the last look at the line
-  int systemQueued_ = 0;     // the system's output count at the last look
-  int lineQueued_ = 0;       // the same, read for the look under way
-  bool ctsUp_ = false;       // CTS read high for the look under way
+  bool sent_ = false;     // Send took bytes since the last look at the line
+  int systemQueued_ = 0;  // the system's output count at the last look
+  int lineQueued_ = 0;    // the same, read for the look under way
+  bool ctsUp_ = false;    // CTS read high for the look under way
   CommDeviceControl dcb_{};
   bool parityOn_ = false;
   bool breakOn_ = false;

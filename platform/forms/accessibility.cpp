@@ -80,10 +80,8 @@ class CaptionAccessible final : public ContainerAccessible, public QAccessibleTe
         const QPointer<QWidget> caption = CaptionOf().value(widget());
         return SpokenText(ShownCaption(caption ? caption.data() : widget()));
       }
-      case QAccessible::Value:
-        return Heard();
-      default:
-        return QAccessibleWidget::text(kind);
+      case QAccessible::Value: return Heard();
+      default: return QAccessibleWidget::text(kind);
     }
   }
 
@@ -145,8 +143,10 @@ class CaptionAccessible final : public ContainerAccessible, public QAccessibleTe
 // Our widgets have no meta-object of their own: Qt asks with the class name
 // "QWidget", so the object itself tells which one it is.
 QAccessibleInterface* CaptionInterface(const QString&, QObject* object) {
-  if (auto* label = dynamic_cast<LabelWidget*>(object)) return new CaptionAccessible(label, QAccessible::StaticText, true);
-  if (auto* frame = dynamic_cast<FrameWidget*>(object)) return new CaptionAccessible(frame, QAccessible::Grouping, false);
+  if (auto* label = dynamic_cast<LabelWidget*>(object))
+    return new CaptionAccessible(label, QAccessible::StaticText, true);
+  if (auto* frame = dynamic_cast<FrameWidget*>(object))
+    return new CaptionAccessible(frame, QAccessible::Grouping, false);
   // A window's client area: a plain widget right below the window.
   auto* w = qobject_cast<QWidget*>(object);
   if (w != nullptr && typeid(*w) == typeid(QWidget) && w->parentWidget() != nullptr && w->parentWidget()->isWindow())

@@ -18,7 +18,7 @@ std::optional<QRectF> InkOf(const QFont& font, const QString& caption, const QSt
   QFontMetricsF metrics(font);
   QRectF glyphs = metrics.tightBoundingRect(plain);
   if (glyphs.isEmpty()) return std::nullopt;  // blanks only
-  glyphs.adjust(-1, -1, 1, 1);  // the smoothing of the outline's edge
+  glyphs.adjust(-1, -1, 1, 1);                // the smoothing of the outline's edge
   const qreal advance = metrics.horizontalAdvance(plain);
   const qreal baseline = area.top() + metrics.ascent();
   if (!plain.contains(QLatin1Char('\n')) && advance <= area.width()) {
@@ -28,7 +28,8 @@ std::optional<QRectF> InkOf(const QFont& font, const QString& caption, const QSt
     return glyphs.translated(x, baseline);
   }
   QRectF laid = metrics.boundingRect(QRectF(area), flags, caption);
-  const int lines = std::max(1, static_cast<int>(std::lround((laid.height() + metrics.leading()) / metrics.lineSpacing())));
+  const int lines =
+      std::max(1, static_cast<int>(std::lround((laid.height() + metrics.leading()) / metrics.lineSpacing())));
   const qreal top = baseline + glyphs.top();
   const qreal bottom = baseline + (lines - 1) * metrics.lineSpacing() + glyphs.bottom();
   return QRectF(QPointF(laid.left(), top), QPointF(laid.right(), bottom));

@@ -77,7 +77,8 @@ void Label::SetCaption(std::string_view caption, std::string_view accessibleValu
 }
 Color Label::BackColor() {
   auto& label = As<detail::LabelWidget>(*this);
-  return detail::FromQColor(label.Fill().isValid() ? label.Fill() : label.parentWidget()->palette().color(QPalette::Window));
+  return detail::FromQColor(label.Fill().isValid() ? label.Fill()
+                                                   : label.parentWidget()->palette().color(QPalette::Window));
 }
 void Label::SetBackColor(Color color) { As<detail::LabelWidget>(*this).SetFill(detail::ToQColor(color)); }
 Color Label::ForeColor() { return detail::FromQColor(As<detail::LabelWidget>(*this).TextColor()); }

@@ -123,8 +123,7 @@ class TextBox : public Control {
 
 class HScrollBar : public Control {
  public:
-  HScrollBar(Form& form, std::string_view name, int index = -1)
-      : Control(form, name, index, ControlKind::HScrollBar) {}
+  HScrollBar(Form& form, std::string_view name, int index = -1) : Control(form, name, index, ControlKind::HScrollBar) {}
   int Value();
   void SetValue(int value);  // kept within minimum..maximum
   int Min();
@@ -135,8 +134,16 @@ class HScrollBar : public Control {
 // Key codes passed to KeyDown handlers: letters as their capital's code,
 // digits as their code, and these.
 enum KeyCode : int {
-  kKeyBack = 8, kKeyTab = 9, kKeyReturn = 13, kKeyEscape = 27, kKeySpace = 32,
-  kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40, kKeyF1 = 112,
+  kKeyBack = 8,
+  kKeyTab = 9,
+  kKeyReturn = 13,
+  kKeyEscape = 27,
+  kKeySpace = 32,
+  kKeyLeft = 37,
+  kKeyUp = 38,
+  kKeyRight = 39,
+  kKeyDown = 40,
+  kKeyF1 = 112,
   kKeyOther = 0,
 };
 // Shift states passed to KeyDown handlers (or-ed).
@@ -144,8 +151,7 @@ enum ShiftMask : int { kShiftMask = 1, kCtrlMask = 2, kAltMask = 4 };
 
 class PictureBox : public Control {
  public:
-  PictureBox(Form& form, std::string_view name, int index = -1)
-      : Control(form, name, index, ControlKind::PictureBox) {}
+  PictureBox(Form& form, std::string_view name, int index = -1) : Control(form, name, index, ControlKind::PictureBox) {}
   void OnClick(std::function<void()> handler) { Events().click = std::move(handler); }
   void OnKeyDown(std::function<void(int keyCode, int shift)> handler) { Events().keyDown = std::move(handler); }
 };
@@ -160,7 +166,7 @@ class ComboList : public Control {
   std::string List(int index);
   int ListIndex();  // -1: none selected
   void SetListIndex(int index);
-  std::string Text();  // the selected item's text
+  std::string Text();                                                                   // the selected item's text
   void OnClick(std::function<void()> handler) { Events().click = std::move(handler); }  // selection changed
 };
 

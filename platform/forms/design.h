@@ -49,8 +49,8 @@ enum class ControlKind {
   FileList,
   ComboList,  // a drop-down list the user cannot type into
   Timer,
-  Custom,     // a control made by a loaded control library (see custom_control.h)
-  Drawing,    // a picture painted from a display list (drawing.h)
+  Custom,   // a control made by a loaded control library (see custom_control.h)
+  Drawing,  // a picture painted from a display list (drawing.h)
 };
 
 enum class Alignment { Left, Right, Center };
@@ -78,33 +78,33 @@ struct ControlDesign {
   int index = -1;
   ContainerRef in{};
   TwipsRect at{};
-  std::string_view caption{};            // labels, frames, buttons; a text box's text
-  std::optional<FontSpec> font{};        // none: the form's control font
-  std::optional<Color> back{};           // none: labels and frames light grey, others their own
-  std::optional<Color> fore{};           // none: black
+  std::string_view caption{};      // labels, frames, buttons; a text box's text
+  std::optional<FontSpec> font{};  // none: the form's control font
+  std::optional<Color> back{};     // none: labels and frames light grey, others their own
+  std::optional<Color> fore{};     // none: black
   Alignment align = Alignment::Left;
-  bool border = false;                   // a label's single-line border
-  bool transparent = false;              // a label that paints no background
-  bool multiLine = false;                // text boxes
-  int value = 0;                         // option selected / check box checked (1), scroll value
-  bool enabled = true;                   // timers: running
+  bool border = false;       // a label's single-line border
+  bool transparent = false;  // a label that paints no background
+  bool multiLine = false;    // text boxes
+  int value = 0;             // option selected / check box checked (1), scroll value
+  bool enabled = true;       // timers: running
   bool visible = true;
-  bool isDefault = false;                // Enter presses it
-  bool isCancel = false;                 // Esc presses it
+  bool isDefault = false;                                  // Enter presses it
+  bool isCancel = false;                                   // Esc presses it
   int min = 0, max = 0, smallChange = 1, largeChange = 1;  // scroll bars
-  LineEnds ends{};                       // lines
+  LineEnds ends{};                                         // lines
   std::optional<Color> lineColor{};
-  int lineWidth = 1;                     // pixels
-  int interval = 0;                      // timers, milliseconds
-  PictureBytes picture{};                // picture boxes
-  std::string_view className{};          // custom controls
-  std::vector<SavedProperty> saved{};    // custom controls
-  std::string_view accessibleName{};     // for a screen reader, where no caption names the control
+  int lineWidth = 1;                   // pixels
+  int interval = 0;                    // timers, milliseconds
+  PictureBytes picture{};              // picture boxes
+  std::string_view className{};        // custom controls
+  std::vector<SavedProperty> saved{};  // custom controls
+  std::string_view accessibleName{};   // for a screen reader, where no caption names the control
   // For a screen reader: the caption label that names this value (a label
   // or text box); it reads the caption as name and this one's text as value.
   ContainerRef labelledBy{};
-  bool readOnly = false;                 // text boxes: shown, never typed into
-  bool elideLeft = false;                // labels: one line cut at the left (a path), tooltip the whole
+  bool readOnly = false;   // text boxes: shown, never typed into
+  bool elideLeft = false;  // labels: one line cut at the left (a path), tooltip the whole
 };
 
 // One menu item. Items follow each other in menu order; `level` 0 is the menu
@@ -114,7 +114,7 @@ struct MenuDesign {
   std::string_view name{};
   std::string_view caption{};
   int level = 0;
-  std::string_view shortcut{};           // "Ctrl+G"; empty: none
+  std::string_view shortcut{};  // "Ctrl+G"; empty: none
   bool enabled = true;
   bool visible = true;
 };
@@ -128,13 +128,13 @@ enum class Border {
 struct FormDesign {
   std::string_view name{};
   std::string_view caption{};
-  TwipsRect client{};                    // client area on the screen
+  TwipsRect client{};  // client area on the screen
   Border border = Border::Sizable;
   bool minButton = true;
   bool maxButton = true;
-  PictureBytes icon{};                   // empty: no icon of its own
+  PictureBytes icon{};  // empty: no icon of its own
   Color back = Rgb(192, 192, 192);
-  std::optional<FontSpec> font{};        // the window's own font, if any
+  std::optional<FontSpec> font{};  // the window's own font, if any
   // The font of controls whose rows name none; none: the window's font,
   // else the window system's default.
   std::optional<FontSpec> controlFont{};

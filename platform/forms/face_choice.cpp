@@ -16,7 +16,8 @@ const char* const kMadeToDesign[] = {"IPAGothic", "VL Gothic"};
 
 // What the windows show: digits, Latin letters, signs and half-width kana;
 // kanji, kana and full-width letters and signs.
-const char16_t kHalfWidth[] = u"0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.,:;/()+-'\"ﾃﾞｰﾀｶｳﾝﾄｽｱﾌｧｲﾙﾟ";
+const char16_t kHalfWidth[] =
+    u"0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.,:;/()+-'\"ﾃﾞｰﾀｶｳﾝﾄｽｱﾌｧｲﾙﾟ";
 const char16_t kFullWidth[] = u"緯度経度時間速度方位高度測地系受信衛星状態ＤＯＰ～±";
 
 // The em: ascent and descent of the designs' Gothic, in ems.

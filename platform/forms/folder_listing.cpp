@@ -14,7 +14,9 @@ namespace fs = std::filesystem;
 // Code points of UTF-8 text, ASCII letters folded to lower case; a byte that
 // does not start a valid sequence stands for itself.
 std::u32string FoldedCodePoints(std::string_view text) {
-  auto continuation = [&](size_t at) { return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; };
+  auto continuation = [&](size_t at) {
+    return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+  };
   std::u32string out;
   for (size_t i = 0; i < text.size();) {
     auto byte = static_cast<unsigned char>(text[i]);

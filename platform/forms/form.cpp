@@ -16,8 +16,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "platform/forms/face_choice.h"
 #include "platform/forms/form_window.h"
@@ -271,7 +271,8 @@ Application::Application(int& argc, char** argv, std::string_view title, std::st
     QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopId.data(), static_cast<qsizetype>(desktopId.size())));
   // The application name, not the display name: Qt on X11 appends a display
   // name to every window title, and the captions must stand as designed.
-  if (!title.empty()) QCoreApplication::setApplicationName(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+  if (!title.empty())
+    QCoreApplication::setApplicationName(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setPalette(LightGreyPalette());
   QApplication::setQuitOnLastWindowClosed(false);

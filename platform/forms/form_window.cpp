@@ -50,16 +50,14 @@ bool IsGraphical(ControlKind kind) { return kind == ControlKind::Label || kind =
 
 Qt::WindowFlags FlagsFor(const FormDesign& design) {
   switch (design.border) {
-    case Border::None:
-      return Qt::Window | Qt::FramelessWindowHint;
+    case Border::None: return Qt::Window | Qt::FramelessWindowHint;
     case Border::FixedDialog:
       return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
              Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
-    case Border::Sizable:
-      break;
+    case Border::Sizable: break;
   }
-  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint;
+  Qt::WindowFlags flags =
+      Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (design.minButton) flags |= Qt::WindowMinimizeButtonHint;
   if (design.maxButton) flags |= Qt::WindowMaximizeButtonHint;
   return flags;
@@ -80,7 +78,9 @@ void SetColours(QWidget* w, QPalette::ColorRole groundRole, const std::optional<
 // Also puts a label back to its design when its window serves again.
 void ApplyLabelDesign(std::string_view form, const ControlDesign& row, LabelWidget* label) {
   label->SetCaption(DesignText(form, row.caption));
-  label->SetFill(row.transparent ? QColor() : ToQColor(row.back.value_or(FromQColor(QApplication::palette().color(QPalette::Window)))));
+  label->SetFill(row.transparent
+                     ? QColor()
+                     : ToQColor(row.back.value_or(FromQColor(QApplication::palette().color(QPalette::Window)))));
   label->SetTextColor(ToQColor(row.fore.value_or(Rgb(0, 0, 0))));
   label->SetTextAlignment(row.align == Alignment::Right    ? Qt::AlignRight
                           : row.align == Alignment::Center ? Qt::AlignHCenter
@@ -103,8 +103,9 @@ QAbstractButton* MakeButton(std::string_view form, const ControlDesign& row, QWi
     button->setDefault(row.isDefault);
     return button;
   }
-  QAbstractButton* button = row.kind == ControlKind::OptionButton ? static_cast<QAbstractButton*>(new QRadioButton(DesignText(form, row.caption), parent))
-                                                                  : new QCheckBox(DesignText(form, row.caption), parent);
+  QAbstractButton* button = row.kind == ControlKind::OptionButton
+                                ? static_cast<QAbstractButton*>(new QRadioButton(DesignText(form, row.caption), parent))
+                                : new QCheckBox(DesignText(form, row.caption), parent);
   button->setChecked(row.value != 0);
   SetColours(button, QPalette::Window, row.back, QPalette::WindowText, row.fore);
   button->setAutoFillBackground(row.back.has_value());
@@ -284,17 +285,10 @@ void FormWindow::BuildControl(const ControlDesign& row) {
   const ControlKey key{row.name, row.index};
   QWidget* parent = ContainerOf(row);
   switch (row.kind) {
-    case ControlKind::Line:
-      BuildLine(row, key, parent);
-      return;
-    case ControlKind::Timer:
-      BuildTimer(row, key);
-      return;
-    case ControlKind::Custom:
-      BuildCustom(row, key);
-      return;
-    default:
-      break;
+    case ControlKind::Line: BuildLine(row, key, parent); return;
+    case ControlKind::Timer: BuildTimer(row, key); return;
+    case ControlKind::Custom: BuildCustom(row, key); return;
+    default: break;
   }
   QWidget* w = MakeWidget(row, key, parent);
   w->setObjectName(Text(KeyText(key)));
@@ -324,10 +318,8 @@ QWidget* FormWindow::MakeWidget(const ControlDesign& row, const ControlKey& key,
     }
     case ControlKind::OptionButton:
     case ControlKind::CheckBox:
-    case ControlKind::CommandButton:
-      return MakeButton(design_.name, row, parent);
-    case ControlKind::TextBox:
-      return MakeTextBox(design_.name, row, parent);
+    case ControlKind::CommandButton: return MakeButton(design_.name, row, parent);
+    case ControlKind::TextBox: return MakeTextBox(design_.name, row, parent);
     case ControlKind::HScrollBar: {
       auto* bar = new ScrollBarWidget(parent);
       bar->setRange(row.min, row.max);
@@ -360,14 +352,11 @@ QWidget* FormWindow::MakeWidget(const ControlDesign& row, const ControlKey& key,
       files->SetPath(here);
       return files;
     }
-    case ControlKind::ComboList:
-      return new QComboBox(parent);
-    case ControlKind::Drawing:
-      return new DrawingWidget(parent);
+    case ControlKind::ComboList: return new QComboBox(parent);
+    case ControlKind::Drawing: return new DrawingWidget(parent);
     case ControlKind::Line:
     case ControlKind::Timer:
-    case ControlKind::Custom:
-      break;
+    case ControlKind::Custom: break;
   }
   throw std::logic_error(std::string(design_.name) + "." + KeyText(key) + ": no widget of its own");
 }
@@ -376,8 +365,8 @@ QWidget* FormWindow::MakeWidget(const ControlDesign& row, const ControlKey& key,
 void FormWindow::BuildLine(const ControlDesign& row, const ControlKey& key, QWidget* parent) {
   QRect a = ToPixels({row.ends.x1, row.ends.y1, 0, 0});
   QRect b = ToPixels({row.ends.x2, row.ends.y2, 0, 0});
-  widgets_[key] = new LineWidget(parent, a.topLeft(), b.topLeft(), row.lineWidth,
-                                 ToQColor(row.lineColor.value_or(Rgb(0, 0, 0))));
+  widgets_[key] =
+      new LineWidget(parent, a.topLeft(), b.topLeft(), row.lineWidth, ToQColor(row.lineColor.value_or(Rgb(0, 0, 0))));
   widgets_[key]->setObjectName(Text(KeyText(key)));
   widgets_[key]->setVisible(row.visible);
 }
@@ -405,7 +394,8 @@ void FormWindow::BuildCustom(const ControlDesign& row, const ControlKey& key) {
 
 bool FormWindow::CanServeAgain() const {
   if (shown_ || changed_ || !timers_.empty() || !customs_.empty()) return false;
-  return std::all_of(touched_.begin(), touched_.end(), [this](const ControlKey& key) { return IsGraphical(Row(key).kind); });
+  return std::all_of(touched_.begin(), touched_.end(),
+                     [this](const ControlKey& key) { return IsGraphical(Row(key).kind); });
 }
 
 void FormWindow::Park() {
@@ -496,26 +486,20 @@ void FormWindow::ConnectEvents(const ControlDesign& row, QWidget* w) {
   auto click = [this, key] { Fire(key, &ControlEvents::click); };
   auto change = [this, key] { Fire(key, &ControlEvents::change); };
   switch (row.kind) {
-    case ControlKind::CommandButton:
-      connect(static_cast<QPushButton*>(w), &QPushButton::clicked, this, click);
-      break;
+    case ControlKind::CommandButton: connect(static_cast<QPushButton*>(w), &QPushButton::clicked, this, click); break;
     case ControlKind::OptionButton:
       connect(static_cast<QRadioButton*>(w), &QRadioButton::toggled, this, [click](bool on) {
         if (on) click();
       });
       break;
-    case ControlKind::CheckBox:
-      connect(static_cast<QCheckBox*>(w), &QCheckBox::toggled, this, click);
-      break;
+    case ControlKind::CheckBox: connect(static_cast<QCheckBox*>(w), &QCheckBox::toggled, this, click); break;
     case ControlKind::TextBox:
       if (auto* line = dynamic_cast<QLineEdit*>(w)) connect(line, &QLineEdit::textChanged, this, change);
       if (auto* box = dynamic_cast<QPlainTextEdit*>(w)) connect(box, &QPlainTextEdit::textChanged, this, change);
       focusWatched_[w] = key;
       w->installEventFilter(this);
       break;
-    case ControlKind::HScrollBar:
-      connect(static_cast<QScrollBar*>(w), &QScrollBar::valueChanged, this, change);
-      break;
+    case ControlKind::HScrollBar: connect(static_cast<QScrollBar*>(w), &QScrollBar::valueChanged, this, change); break;
     case ControlKind::PictureBox: {
       auto* picture = static_cast<PictureWidget*>(w);
       picture->onClick = click;
@@ -531,9 +515,7 @@ void FormWindow::ConnectEvents(const ControlDesign& row, QWidget* w) {
     case ControlKind::DriveList:
       connect(static_cast<QComboBox*>(w), &QComboBox::currentIndexChanged, this, change);
       break;
-    case ControlKind::DirList:
-      static_cast<DirListWidget*>(w)->onChange = change;
-      break;
+    case ControlKind::DirList: static_cast<DirListWidget*>(w)->onChange = change; break;
     case ControlKind::FileList:
       static_cast<FileListWidget*>(w)->onClick = click;
       static_cast<FileListWidget*>(w)->onDblClick = [this, key] { Fire(key, &ControlEvents::dblClick); };
@@ -541,8 +523,7 @@ void FormWindow::ConnectEvents(const ControlDesign& row, QWidget* w) {
     case ControlKind::ComboList:
       connect(static_cast<QComboBox*>(w), &QComboBox::currentIndexChanged, this, click);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -583,7 +564,8 @@ QTimer* FormWindow::GetTimer(const ControlKey& key) const { return timers_.at(ke
 QAction* FormWindow::Action(std::string_view menuName) const {
   MarkChanged();
   auto it = actions_.find(menuName);
-  if (it == actions_.end()) throw std::logic_error(std::string(design_.name) + ": no menu item " + std::string(menuName));
+  if (it == actions_.end())
+    throw std::logic_error(std::string(design_.name) + ": no menu item " + std::string(menuName));
   return it->second;
 }
 

@@ -55,8 +55,7 @@ HostedControls::~HostedControls() {
   delivery_.reset();
 }
 
-std::unique_ptr<CustomControlInstance> HostedControls::Create(std::string_view className,
-                                                              std::string_view instanceName,
+std::unique_ptr<CustomControlInstance> HostedControls::Create(std::string_view className, std::string_view instanceName,
                                                               std::span<const SavedProperty> saved) {
   host::SavedLayout layout;
   for (const SavedProperty& p : saved) layout.emplace_back(std::string(p.name), p.value);

@@ -2,18 +2,18 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QShortcutEvent>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <algorithm>
-#include <map>
-#include <tuple>
 #include <filesystem>
+#include <map>
 #include <system_error>
+#include <tuple>
 
 #include "platform/forms/accessibility.h"
 #include "platform/forms/folder_listing.h"

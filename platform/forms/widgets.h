@@ -4,10 +4,10 @@
 
 #include <QComboBox>
 #include <QListWidget>
-#include <QPlainTextEdit>
-#include <QTreeWidget>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTreeWidget>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -77,7 +77,7 @@ class LabelWidget : public QWidget {
   bool elideLeft_ = false;
   int shortcutId_ = 0;
   QMargins covered_;
-  std::vector<QWidget*> borderAbove_;  // siblings that draw only the border, one an edge
+  std::vector<QWidget*> borderAbove_;                  // siblings that draw only the border, one an edge
   mutable std::optional<CaptionPlacement> placement_;  // made again after each change
 };
 

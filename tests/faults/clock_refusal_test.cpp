@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "monitor/run_state/run_state.h"
-#include "platform/forms/services/system/clock_setter.h"
 #include "platform/base/date_time.h"
+#include "platform/forms/services/system/clock_setter.h"
 #include "tests/monitor/receiver/live_monitor.h"
 
 namespace faults {
@@ -141,8 +141,8 @@ TEST(ClockSetting, EveryTimeZoneSetsTheSameInstant) {
     const char* name;
     long offsetInJune;  // seconds east of UTC, to tell that the zone is in force
   };
-  for (const Zone& zone : {Zone{"UTC", 0}, Zone{"Europe/Berlin", 7200}, Zone{"America/New_York", -14400},
-                           Zone{"Asia/Tokyo", 32400}}) {
+  for (const Zone& zone :
+       {Zone{"UTC", 0}, Zone{"Europe/Berlin", 7200}, Zone{"America/New_York", -14400}, Zone{"Asia/Tokyo", 32400}}) {
     SCOPED_TRACE(zone.name);
     ZoneScope inZone(zone.name);
     const time_t probe = expected.front();

@@ -23,7 +23,7 @@ const std::string kRecordLine =
 // The same receiver a minute later.
 const std::string kBackLine =
     "SONY01950612b030505N3539295E1394428300123045090950612b030506E5BAAAFAhjrEZJBBABXbaBCaJRCDAKSDEYksAAiAAAAC00A0\r\n";
-const std::string kGone = "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16384";                    // vanished while open
+const std::string kGone = "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16384";                     // vanished while open
 const std::string kNoReopen = "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -1";  // vanished during a line
 
 // The IPS-3000 line carries 960 bytes a second. Ten times that keeps the

@@ -97,8 +97,7 @@ Stored ReadStored(const std::string& text) {
     if (n < 0 || text.substr(at, end + 2 - at) != Numbered(n)) {
       ++stored.broken;
       std::printf("not a whole record: %s\n", text.substr(at, end + 2 - at).c_str());
-    }
-    else
+    } else
       stored.numbers.push_back(n);
     at = end + 4;
   }
@@ -124,7 +123,8 @@ class Flood : public testing::Test {
     int told = 0;
     for (const auto& box : m_.services.messageBox.GetShown()) {
       const std::size_t at = box.text.rfind(": ");
-      if (box.text.starts_with("通信ﾎﾟｰﾄｴﾗｰ") && at != std::string::npos && (std::stoi(box.text.substr(at + 2)) & 1)) ++told;
+      if (box.text.starts_with("通信ﾎﾟｰﾄｴﾗｰ") && at != std::string::npos && (std::stoi(box.text.substr(at + 2)) & 1))
+        ++told;
     }
     return told;
   }
@@ -144,7 +144,8 @@ TEST_F(Flood, TheLineHoldsTheSenderBackAndEveryLineIsStoredWhole) {
   int heldBack = 0;
   {
     FastSender sender(m_.line.Master());
-    ASSERT_TRUE(m_.RunUntil([&] { return Received() >= kLines; }, 60s)) << Received() << " of " << kLines << " " << Shown();
+    ASSERT_TRUE(m_.RunUntil([&] { return Received() >= kLines; }, 60s))
+        << Received() << " of " << kLines << " " << Shown();
     heldBack = sender.HeldBack();
     senderSeconds = sender.Seconds();
   }
@@ -198,11 +199,13 @@ TEST_F(Flood, WithoutHandshakeEveryLossIsToldAndNoLineIsJoinedAcrossIt) {
     ASSERT_TRUE(m_.RunUntil([&] { return sender.Done(); }, 120s));
     // The line then drains: nothing more arrives for a while.
     std::int64_t seen = -1;
-    m_.RunUntil([&] {
-      const bool still = Received() == seen;
-      seen = Received();
-      return still;
-    }, 60s);
+    m_.RunUntil(
+        [&] {
+          const bool still = Received() == seen;
+          seen = Received();
+          return still;
+        },
+        60s);
     m_.RunUntil([] { return false; }, 300ms);
   }
   const Stored stored = ReadStored(ReadWholeFile(dir_.File("FLOOD.IPS")));

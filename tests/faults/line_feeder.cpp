@@ -10,7 +10,9 @@
 namespace faults {
 
 LineFeeder::LineFeeder(comm::test::PtyLine& line, std::string pattern, double bytesPerSecond, std::size_t limit)
-    : line_(line), pattern_(std::move(pattern)), thread_([this, bytesPerSecond, limit] { Run(bytesPerSecond, limit); }) {}
+    : line_(line),
+      pattern_(std::move(pattern)),
+      thread_([this, bytesPerSecond, limit] { Run(bytesPerSecond, limit); }) {}
 
 LineFeeder::~LineFeeder() { Stop(); }
 

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "line_feeder.h"
-#include "monitor/state/shades.h"
 #include "monitor/app/monitor.h"
+#include "monitor/state/shades.h"
 #include "platform/forms/custom_control.h"
 #include "platform/forms/services/file_table/file_table.h"
-#include "tests/support/test_services.h"
 #include "playback_fixture.h"
+#include "tests/support/test_services.h"
 
 namespace faults {
 namespace {
@@ -86,7 +86,8 @@ class ReceiveCounter final : public forms::CustomControlProvider {
 
  private:
   struct Counted final : forms::CustomControlInstance {
-    Counted(std::unique_ptr<forms::CustomControlInstance> wrapped, long& counter) : inner(std::move(wrapped)), events(counter) {}
+    Counted(std::unique_ptr<forms::CustomControlInstance> wrapped, long& counter)
+        : inner(std::move(wrapped)), events(counter) {}
     int Property(std::string_view name) override { return inner->Property(name); }
     void SetProperty(std::string_view name, int value) override { inner->SetProperty(name, value); }
     int Method(std::string_view text) override { return inner->Method(text); }
@@ -190,7 +191,8 @@ TEST(Flood, AMillionLinesThroughTheLine) {
   const std::string file = ReadWholeFile(dir.File("FLOOD.IPS"));
   std::int64_t entries = 0;
   for (std::size_t at = 0; at < file.size(); at += line.size() + 2, ++entries) {
-    ASSERT_EQ(file.compare(at, line.size() + 2, line + "\r\n"), 0) << "entry " << entries << " is a whole record: " << file.substr(at, 240);
+    ASSERT_EQ(file.compare(at, line.size() + 2, line + "\r\n"), 0)
+        << "entry " << entries << " is a whole record: " << file.substr(at, 240);
   }
   EXPECT_EQ(entries, lines) << "every counted line is in the file";
   EXPECT_LT(grown, 4 * kMiB) << "memory stays flat";

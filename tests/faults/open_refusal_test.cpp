@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <functional>
 #include <optional>
 #include <regex>
 #include <sstream>
-#include <sys/wait.h>
 #include <string>
 
 #include "platform/comm/gpsd_link.h"
@@ -96,7 +96,10 @@ TEST_F(OpenRefusal, EachCauseIsToldOnceWithACodeTheReadmeExplains) {
   ASSERT_TRUE(gpsd.Ready(other.SlavePath()));
   const Row rows[] = {
       {"no device behind the link", -1,
-       [](WholeProgram& p, comm::test::PtyLine&) { p.LinkCom1("/dev/rovantis-unplugged"); return -1; }},
+       [](WholeProgram& p, comm::test::PtyLine&) {
+         p.LinkCom1("/dev/rovantis-unplugged");
+         return -1;
+       }},
       {"no permission", -3,
        [](WholeProgram& p, comm::test::PtyLine& line) {
          p.LinkCom1(line.SlavePath());
@@ -121,7 +124,11 @@ TEST_F(OpenRefusal, EachCauseIsToldOnceWithACodeTheReadmeExplains) {
          if (fd >= 0) flock(fd, LOCK_EX | LOCK_NB);
          return fd;
        }},
-      {"not a serial device", -5, [](WholeProgram& p, comm::test::PtyLine&) { p.LinkCom1("/dev/null"); return -1; }},
+      {"not a serial device", -5,
+       [](WholeProgram& p, comm::test::PtyLine&) {
+         p.LinkCom1("/dev/null");
+         return -1;
+       }},
       {"a gpsd:// link to a port nobody listens on", -1,
        [](WholeProgram& p, comm::test::PtyLine&) {
          p.LinkCom1("gpsd://localhost:" + std::to_string(comm::test::FreePort()));

@@ -19,8 +19,7 @@ std::string BinaryLines(std::size_t bytes, unsigned seed) {
       case 2:
         for (auto i = rng() % 300; i > 0; --i) text += byte();
         break;
-      default:
-        break;  // an empty line
+      default: break;  // an empty line
     }
     text += (rng() % 3 == 0) ? "\n" : "\r\n";
   }

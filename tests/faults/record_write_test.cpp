@@ -37,7 +37,8 @@ class RecordWrite : public testing::Test {
     ASSERT_EQ(f.dirF.SetPath(folder), forms::DirList::Result::Ok);
     f.txtFileName.SetText(name);
     f.cmdOK.Click();
-    ASSERT_EQ(monitor::RunState().RecordingActive, 1) << (m_.services.messageBox.GetShown().empty() ? "" : m_.services.messageBox.GetShown()[0].text);
+    ASSERT_EQ(monitor::RunState().RecordingActive, 1)
+        << (m_.services.messageBox.GetShown().empty() ? "" : m_.services.messageBox.GetShown()[0].text);
   }
   std::int64_t Stored() { return monitor::RunState().LineCounters[monitor::kLinesStored]; }
   std::string Entries(int n) {

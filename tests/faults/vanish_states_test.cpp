@@ -99,7 +99,8 @@ class FakeGpsd {
         client_ = next;
         watching_ = false;
         asked.clear();
-        const std::string hello = R"({"class":"VERSION","release":"3.22","proto_major":3,"proto_minor":14})" "\n";
+        const std::string hello = R"({"class":"VERSION","release":"3.22","proto_major":3,"proto_minor":14})"
+                                  "\n";
         (void)!send(client_, hello.data(), hello.size(), MSG_NOSIGNAL);
         continue;
       }
@@ -112,8 +113,9 @@ class FakeGpsd {
         continue;
       }
       asked.append(buffer, static_cast<std::size_t>(n));
-      const std::string devices =
-          R"({"class":"DEVICES","devices":[{"class":"DEVICE","path":")" + kFakeDevice + R"(","activated":"x"}]})" "\n";
+      const std::string devices = R"({"class":"DEVICES","devices":[{"class":"DEVICE","path":")" + kFakeDevice +
+                                  R"(","activated":"x"}]})"
+                                  "\n";
       for (std::size_t end; (end = asked.find(';')) != std::string::npos; asked.erase(0, end + 1)) {
         (void)!send(client_, devices.data(), devices.size(), MSG_NOSIGNAL);
         if (asked.substr(0, end).find("?WATCH") != std::string::npos) watching_ = true;
@@ -178,8 +180,9 @@ TEST(VanishedDevice, IsToldOnceInEveryStateEveryWay) {
       ASSERT_TRUE(m.RunUntil([&] {
         send();
         return Received() >= 3;
-      })) << "reception runs; status " << m.Form1().Rs232c1.Property("Status") << " error "
-           << m.Form1().Rs232c1.Property("ErrorCode") << " baud " << m.Form1().Rs232c1.Property("BaudRate") << " received " << Received();
+      })) << "reception runs; status "
+          << m.Form1().Rs232c1.Property("Status") << " error " << m.Form1().Rs232c1.Property("ErrorCode") << " baud "
+          << m.Form1().Rs232c1.Property("BaudRate") << " received " << Received();
       if (state == State::Playing) {
         std::string file;
         for (int i = 0; i < 5; ++i) file += kRecordLine + "\r\n";
@@ -207,9 +210,10 @@ TEST(VanishedDevice, IsToldOnceInEveryStateEveryWay) {
         EXPECT_TRUE(m.services.messageBox.GetShown().empty()) << "the port is closed: nothing to tell yet";
         for (int tick = 0; tick < 100 && monitor::RunState().PlaybackActive == 1; ++tick) m.Form1().Timer1_Timer();
       }
-      ASSERT_TRUE(m.RunUntil([&] { return !m.services.messageBox.GetShown().empty() &&
-                                          m.services.messageBox.GetShown().back().text.find("ｴﾗｰｺｰﾄﾞ") != std::string::npos; }))
-          << "told";
+      ASSERT_TRUE(m.RunUntil([&] {
+        return !m.services.messageBox.GetShown().empty() &&
+               m.services.messageBox.GetShown().back().text.find("ｴﾗｰｺｰﾄﾞ") != std::string::npos;
+      })) << "told";
       // The hunt's patience runs out, and late notices have their chance.
       m.services.clock.Advance(10);
       m.RunUntil([] { return false; }, 300ms);

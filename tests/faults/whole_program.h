@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "program_run.h"
 #include "process_probe.h"
+#include "program_run.h"
 
 namespace faults {
 

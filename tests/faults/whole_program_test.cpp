@@ -45,7 +45,8 @@ TEST(WholeProgram, RunsAsAnOrdinaryUserOnItsLinkedPort) {
   program.Start();
   const pid_t pid = program.Run().Pid();
   EXPECT_TRUE(PollUntil([&] { return program.HasOpen(line.SlavePath()) || !program.Run().Running(); }, 20s))
-      << "the port is opened\n" << program.Run().Errors();
+      << "the port is opened\n"
+      << program.Run().Errors();
   ASSERT_TRUE(program.Run().Running()) << program.Run().Errors();
   EXPECT_TRUE(program.HasOpen(line.SlavePath()));
   EXPECT_TRUE(program.LockHeldBy(pid)) << "it claims its second-copy lock";
@@ -81,7 +82,8 @@ TEST(WholeProgram, WithoutItsLibraryItSaysWhyOnStandardError) {
   ASSERT_TRUE(PollUntil([&] { return !program.Run().Errors().empty() || !program.Run().Running(); }, 20s));
   const std::string errors = program.Run().Errors();
   EXPECT_EQ(errors.rfind("rovantis: cannot load the control library: ", 0), 0u) << errors;
-  EXPECT_NE(errors.find(install.File("bin/../lib/librs232c.so") + ": cannot open shared object file"), std::string::npos)
+  EXPECT_NE(errors.find(install.File("bin/../lib/librs232c.so") + ": cannot open shared object file"),
+            std::string::npos)
       << errors;
   EXPECT_TRUE(program.Run().Running()) << "the box waits to be read";
 }

@@ -188,10 +188,10 @@ TEST(IpsRecordBadInput, EveryByteInEveryCodedPosition) {
   struct Row {
     std::string name;
     std::size_t position;
-    std::size_t item;  // the display item it decides, or
+    std::size_t item;                  // the display item it decides, or
     std::size_t channel = 0, row = 0;  // the satellite text (item kNone)
-    Expected expected;  // from the table, for every byte; or
-    Cases cases = {};   // literal, for these bytes
+    Expected expected;                 // from the table, for every byte; or
+    Cases cases = {};                  // literal, for these bytes
     std::string Text(const LineResult& r) const { return item != kNone ? r.items[item] : r.satellites[channel][row]; }
   };
   std::vector<Row> rows = {
@@ -203,18 +203,55 @@ TEST(IpsRecordBadInput, EveryByteInEveryCodedPosition) {
        [&](unsigned char c) {
          return " " + std::string(in(c, 'A', 'Z') ? monitor::DatumNames[c - 'A'] : monitor::kUnknownText);
        }},
-      {"TCXO", 104, 10, 0, 0, nullptr,
-       {{'_', " UNLOCK"}, {'A', " + 200Hz"}, {'B', " + 400Hz"}, {'Z', " + 5200Hz"}, {'a', " - 200Hz"},
-        {'z', " - 5200Hz"}, {'@', " "}, {'[', " "}, {'`', " "}, {'{', " "}, {'0', " "}, {0x00, " "}, {0xFF, " "}}},
-      {"display mode", 107, 11, 0, 0, nullptr,
+      {"TCXO",
+       104,
+       10,
+       0,
+       0,
+       nullptr,
+       {{'_', " UNLOCK"},
+        {'A', " + 200Hz"},
+        {'B', " + 400Hz"},
+        {'Z', " + 5200Hz"},
+        {'a', " - 200Hz"},
+        {'z', " - 5200Hz"},
+        {'@', " "},
+        {'[', " "},
+        {'`', " "},
+        {'{', " "},
+        {'0', " "},
+        {0x00, " "},
+        {0xFF, " "}}},
+      {"display mode",
+       107,
+       11,
+       0,
+       0,
+       nullptr,
        {{'0', " DMD"}, {'9', " DMD"}, {':', " DMS"}, {'A', " DMS"}, {' ', " DMD"}, {0x00, " DMD"}, {0xFF, " DMS"}}},
   };
   for (std::size_t k = 0; k < monitor::kChannelCount; ++k) {
     const std::size_t group = 64 + 5 * k;
     const std::string channel = "channel " + std::to_string(k) + " ";
-    rows.push_back({channel + "satellite", group, kNone, k, monitor::kNumberRow, nullptr,
-                    {{'A', "SV  1"}, {'I', "SV  9"}, {'J', "SV 10"}, {'X', "SV 24"}, {'a', "SV 25"}, {'h', "SV 32"},
-                     {'@', ""}, {'Y', ""}, {'`', ""}, {'i', ""}, {'1', ""}, {0x00, ""}, {0xFF, ""}}});
+    rows.push_back({channel + "satellite",
+                    group,
+                    kNone,
+                    k,
+                    monitor::kNumberRow,
+                    nullptr,
+                    {{'A', "SV  1"},
+                     {'I', "SV  9"},
+                     {'J', "SV 10"},
+                     {'X', "SV 24"},
+                     {'a', "SV 25"},
+                     {'h', "SV 32"},
+                     {'@', ""},
+                     {'Y', ""},
+                     {'`', ""},
+                     {'i', ""},
+                     {'1', ""},
+                     {0x00, ""},
+                     {0xFF, ""}}});
     rows.push_back({channel + "elevation", group + 1, kNone, k, monitor::kElevationRow, [&](unsigned char c) {
                       if (in(c, 'A', 'J')) return std::string(monitor::ElevationRanges[0][c - 'A']);
                       if (in(c, 'a', 'j')) return std::string(monitor::ElevationRanges[1][c - 'a']);
@@ -226,12 +263,18 @@ TEST(IpsRecordBadInput, EveryByteInEveryCodedPosition) {
                       return std::string();
                     }});
     rows.push_back({channel + "status", group + 3, kNone, k, monitor::kStatusRow, [&](unsigned char c) {
-                      return std::string(in(c, 'A', 'F') ? monitor::SatelliteStatusTexts[c - 'A'] : monitor::kUnknownText);
+                      return std::string(in(c, 'A', 'F') ? monitor::SatelliteStatusTexts[c - 'A']
+                                                         : monitor::kUnknownText);
                     }});
     // The code minus "A" with a blank for its sign, then a blank.
-    rows.push_back({channel + "signal", group + 4, kNone, k, monitor::kSignalRow, nullptr,
-                    {{'A', " 0 "}, {'B', " 1 "}, {'z', " 57 "}, {'@', "-1 "}, {'0', "-17 "}, {0x00, "-65 "},
-                     {0xFF, " 190 "}}});
+    rows.push_back(
+        {channel + "signal",
+         group + 4,
+         kNone,
+         k,
+         monitor::kSignalRow,
+         nullptr,
+         {{'A', " 0 "}, {'B', " 1 "}, {'z', " 57 "}, {'@', "-1 "}, {'0', "-17 "}, {0x00, "-65 "}, {0xFF, " 190 "}}});
   }
 
   const Settings settings;
@@ -242,7 +285,8 @@ TEST(IpsRecordBadInput, EveryByteInEveryCodedPosition) {
       const std::string record = WithByte(kRecord, row.position, byte);
       const LineResult r = monitor::DecodeIpsLine(record, settings, DecodeContext(kYear));
       ExpectSafe(record, settings, r);
-      const auto literal = std::find_if(row.cases.begin(), row.cases.end(), [&](const auto& c) { return c.first == byte; });
+      const auto literal =
+          std::find_if(row.cases.begin(), row.cases.end(), [&](const auto& c) { return c.first == byte; });
       if (row.expected) {
         EXPECT_EQ(row.Text(r), row.expected(static_cast<unsigned char>(byte)));
       } else if (literal != row.cases.end()) {
@@ -275,9 +319,9 @@ TEST(IpsRecordBadInput, EveryByteInEveryCodedPosition) {
 // no-number it was.
 TEST(IpsRecordBadInput, ControlBytesInThePositionNeverReachTheMapCommand) {
   // Record position -> index in "ORD=POI/ido=DD'MM'SS'T/kei=DDD'MM'SS'T".
-  const std::pair<std::size_t, std::size_t> places[] = {
-      {21, 12}, {22, 13}, {23, 15}, {24, 16}, {25, 18}, {26, 19}, {27, 21},
-      {29, 27}, {30, 28}, {31, 29}, {32, 31}, {33, 32}, {34, 34}, {35, 35}, {36, 37}};
+  const std::pair<std::size_t, std::size_t> places[] = {{21, 12}, {22, 13}, {23, 15}, {24, 16}, {25, 18},
+                                                        {26, 19}, {27, 21}, {29, 27}, {30, 28}, {31, 29},
+                                                        {32, 31}, {33, 32}, {34, 34}, {35, 35}, {36, 37}};
   Settings settings;
   settings.MapClearEachFix = 0;
   const std::string base = *monitor::DecodeIpsLine(kRecord, settings, DecodeContext(kYear)).clipboard;
@@ -293,7 +337,8 @@ TEST(IpsRecordBadInput, ControlBytesInThePositionNeverReachTheMapCommand) {
       expected[index] = control ? '?' : static_cast<char>(byte);
       EXPECT_EQ(r.clipboard, expected);
       if (control) {
-        const LineResult question = monitor::DecodeIpsLine(WithByte(kRecord, position, '?'), settings, DecodeContext(kYear));
+        const LineResult question =
+            monitor::DecodeIpsLine(WithByte(kRecord, position, '?'), settings, DecodeContext(kYear));
         EXPECT_EQ(r.locator, question.locator);
       }
     }

@@ -24,8 +24,8 @@ const std::string kUnknown(monitor::kUnknownText);
 
 // Fields 1 to 12 of a sentence that the monitor takes as valid; the 12th is
 // the variation's letter with the checksum, after the last comma.
-const std::vector<std::string> kFields = {"$GPRMC", "030405", "A",     "3539.491", "N",    "13944.470",
-                                          "E",      "000.5",  "54.7",  "120695",   "3.1", "W*2D"};
+const std::vector<std::string> kFields = {"$GPRMC", "030405", "A",    "3539.491", "N",   "13944.470",
+                                          "E",      "000.5",  "54.7", "120695",   "3.1", "W*2D"};
 
 std::string Sentence(const std::vector<std::string>& fields) {
   std::string text;
@@ -63,7 +63,10 @@ TEST(RmcSentenceBadInput, EveryFieldEmptyOverlongNotANumberOrWithNul) {
   const std::string digits(10000, '9');
   const std::string letters(10000, 'A');
   const std::string nul(1, '\0');
-  const std::string nulInside("35\0" "39.4", 7);
+  const std::string nulInside(
+      "35\0"
+      "39.4",
+      7);
   const std::vector<Damage> damages = {
       {"empty", "", "000ﾟ00'00\"", "", ""},
       {"10,000 digits", digits, "000ﾟ39'00\"", digits, "999"},
@@ -84,7 +87,8 @@ TEST(RmcSentenceBadInput, EveryFieldEmptyOverlongNotANumberOrWithNul) {
         SCOPED_TRACE("field " + std::to_string(field + 1) + " " + name + (settings.JstDisplay ? ", JST" : ", UTC"));
         std::vector<std::string> fields = kFields;
         fields[field] = text;
-        const LineResult r = monitor::DecodeRmcLine(monitor::ParseReceivedLine(Sentence(fields) + "\r\n"), settings, DecodeContext(kYear));
+        const LineResult r = monitor::DecodeRmcLine(monitor::ParseReceivedLine(Sentence(fields) + "\r\n"), settings,
+                                                    DecodeContext(kYear));
         ExpectSafe(settings, r);
         // Only the status decides: no damage adds or removes a comma.
         EXPECT_EQ(r.valid, fields[2] == "A" ? 1 : 0);
@@ -118,8 +122,8 @@ TEST(RmcSentenceBadInput, ValidOnlyFromTheTenthComma) {
   std::vector<std::string> fields = kFields;
   fields.back() = "W";
   fields.insert(fields.end(), more.begin(), more.end());  // 20 commas in all
-  const LineResult complete = monitor::DecodeRmcLine(monitor::ParsePlayedLine(Sentence({fields.begin(), fields.begin() + 11})), Settings{},
-                                                     DecodeContext(kYear));
+  const LineResult complete = monitor::DecodeRmcLine(
+      monitor::ParsePlayedLine(Sentence({fields.begin(), fields.begin() + 11})), Settings{}, DecodeContext(kYear));
   ASSERT_EQ(complete.valid, 1);
   EXPECT_EQ(complete.items[0], " N 035ﾟ39'29\"");
   for (std::size_t commas = 0; commas <= 20; ++commas) {
@@ -128,9 +132,9 @@ TEST(RmcSentenceBadInput, ValidOnlyFromTheTenthComma) {
     // As reception cuts it from a block that goes on with the next sentence.
     const std::string block = Sentence(cut) + "*00\r\n" + Sentence(kFields).substr(0, 20);
     monitor::LineAssembler reception;
-      reception.Feed("\r\n");  // the end of an earlier line
-      reception.Feed(block);
-      const std::string line = reception.Take().value_or("");
+    reception.Feed("\r\n");  // the end of an earlier line
+    reception.Feed(block);
+    const std::string line = reception.Take().value_or("");
     ASSERT_EQ(monitor::ClassifyReceivedLine(line), monitor::LineKind::Rmc);
     const LineResult r = monitor::DecodeRmcLine(monitor::ParseReceivedLine(line), Settings{}, DecodeContext(kYear));
     ExpectSafe(Settings{}, r);
@@ -140,8 +144,8 @@ TEST(RmcSentenceBadInput, ValidOnlyFromTheTenthComma) {
       EXPECT_EQ(r.items, complete.items);
     }
     // Bare commas: every field empty, the status too.
-    const LineResult bare =
-        monitor::DecodeRmcLine(monitor::ParsePlayedLine("$GPRMC" + std::string(commas, ',')), Settings{}, DecodeContext(kYear));
+    const LineResult bare = monitor::DecodeRmcLine(monitor::ParsePlayedLine("$GPRMC" + std::string(commas, ',')),
+                                                   Settings{}, DecodeContext(kYear));
     ExpectSafe(Settings{}, bare);
     EXPECT_EQ(bare.valid, 0);
   }

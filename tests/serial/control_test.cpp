@@ -66,7 +66,8 @@ class Control : public ::testing::Test {
     auto instance = host_.Create("RS232C", "Rs232c1", layout);
     events_.clear();
     instance->OnText("Receive", [this](std::string& s) { events_.push_back("Receive(" + Described(s) + ")"); });
-    instance->OnText("Transmit", [this](std::string& s) { events_.push_back("Transmit(" + std::to_string(s.size()) + ")"); });
+    instance->OnText("Transmit",
+                     [this](std::string& s) { events_.push_back("Transmit(" + std::to_string(s.size()) + ")"); });
     instance->OnInteger("Error", [this](std::int16_t& e) { events_.push_back("Error(" + std::to_string(e) + ")"); });
     fake_comm::GetRecord() = {};
     return instance;
@@ -100,8 +101,13 @@ class Control : public ::testing::Test {
 };
 
 const Calls kOpenCalls = {
-    "OpenComm(COM1,256,256)",  "GetCommState(3)",        "SetCommState(3)",     "SetCommEventMask(3,0x81)",
-    "EnableCommNotification(3,window,-1,-1)", "EscapeCommFunction(3,5)", "GetCommError(3)",
+    "OpenComm(COM1,256,256)",
+    "GetCommState(3)",
+    "SetCommState(3)",
+    "SetCommEventMask(3,0x81)",
+    "EnableCommNotification(3,window,-1,-1)",
+    "EscapeCommFunction(3,5)",
+    "GetCommError(3)",
 };
 
 TEST_F(Control, RequestsAreRecognisedByTheWholeTextAndRunOnAClosedInstanceWithIdMinusOne) {
@@ -131,10 +137,10 @@ TEST_F(Control, RequestsAreRecognisedByTheWholeTextAndRunOnAClosedInstanceWithId
       {"REQ_OPE", 5, {}, {}},
       {"", 5, {}, {}},
   };
-  const std::vector<const char*> properties = {"PortName", "BaudRate", "ByteSize", "Parity", "StopBits",
-                                               "DtrDsr", "RtsCts", "XonXoff", "ErrEvent", "RxEvent",
-                                               "RxEvtSize", "RxDataLength", "TxDataLength", "RxBuffSize",
-                                               "TxBuffSize", "Status", "ErrorCode"};
+  const std::vector<const char*> properties = {"PortName",  "BaudRate",     "ByteSize",     "Parity",     "StopBits",
+                                               "DtrDsr",    "RtsCts",       "XonXoff",      "ErrEvent",   "RxEvent",
+                                               "RxEvtSize", "RxDataLength", "TxDataLength", "RxBuffSize", "TxBuffSize",
+                                               "Status",    "ErrorCode"};
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string("request '") + row.text + "'");
     Renew();
@@ -146,7 +152,8 @@ TEST_F(Control, RequestsAreRecognisedByTheWholeTextAndRunOnAClosedInstanceWithId
     EXPECT_EQ(GetCalls(), row.calls);
     EXPECT_EQ(events_, row.events);
     if (row.result == 5) {
-      for (std::size_t i = 0; i < properties.size(); ++i) EXPECT_EQ(rs_->Property(properties[i]), before[i]) << properties[i];
+      for (std::size_t i = 0; i < properties.size(); ++i)
+        EXPECT_EQ(rs_->Property(properties[i]), before[i]) << properties[i];
     } else if (std::string_view(row.text) != "REQ_OPEN") {
       EXPECT_EQ(rs_->Property("Status"), 1) << "refusals on id -1 move nothing";
     }
@@ -189,28 +196,117 @@ TEST_F(Control, OpenTranslatesTheLinePropertiesIntoTheDeviceControlBlock) {
   const std::vector<Row> rows = {
       {"creation defaults", {}, 0x0000, "OpenComm(COM1,256,256)", 0xFF16, 8, 0, 0, 0x400D, 30, 0},
       {"other flag bits kept", {}, 0xFFFF, "OpenComm(COM1,256,256)", 0xFF16, 8, 0, 0, 0xDC6D, 30, 0},
-      {"COM3 at 4800, queue sizes", {{"PortName", 2}, {"BaudRate", 2}, {"RxBuffSize", 1024}, {"TxBuffSize", 512}},
-       0, "OpenComm(COM3,1024,512)", 0xFF15, 8, 0, 0, 0x400D, 30, 0},
+      {"COM3 at 4800, queue sizes",
+       {{"PortName", 2}, {"BaudRate", 2}, {"RxBuffSize", 1024}, {"TxBuffSize", 512}},
+       0,
+       "OpenComm(COM3,1024,512)",
+       0xFF15,
+       8,
+       0,
+       0,
+       0x400D,
+       30,
+       0},
       {"COM2 at 1200", {{"PortName", 1}, {"BaudRate", 0}}, 0, "OpenComm(COM2,256,256)", 0xFF13, 8, 0, 0, 0x400D, 30, 0},
       {"2400", {{"BaudRate", 1}}, 0, "OpenComm(COM1,256,256)", 0xFF14, 8, 0, 0, 0x400D, 30, 0},
       {"19200", {{"BaudRate", 4}}, 0, "OpenComm(COM1,256,256)", 0xFF17, 8, 0, 0, 0x400D, 30, 0},
       {"38400", {{"BaudRate", 5}}, 0, "OpenComm(COM1,256,256)", 0xFF18, 8, 0, 0, 0x400D, 30, 0},
       {"57600", {{"BaudRate", 6}}, 0, "OpenComm(COM1,256,256)", 0xFF19, 8, 0, 0, 0x400D, 30, 0},
       {"115200", {{"BaudRate", 7}}, 0, "OpenComm(COM1,256,256)", 0xFF1A, 8, 0, 0, 0x400D, 30, 0},
-      {"unknown speeds keep the device's", {{"BaudRate", 8}}, 0, "OpenComm(COM1,256,256)", kKept, 8, 0, 0, 0x400D, 30, 0},
-      {"negative speed keeps the device's", {{"BaudRate", -1}}, 0, "OpenComm(COM1,256,256)", kKept, 8, 0, 0, 0x400D, 30, 0},
-      {"7 bits, even parity", {{"ByteSize", 0}, {"Parity", 1}}, 0, "OpenComm(COM1,256,256)", 0xFF16, 7, 2, 0, 0x400D, 30, 0},
-      {"odd parity, 1.5 stop bits", {{"Parity", 2}, {"StopBits", 1}}, 0, "OpenComm(COM1,256,256)", 0xFF16, 8, 1, 1, 0x400D, 30, 0},
-      {"unknown size, parity, stop bits kept", {{"ByteSize", 2}, {"Parity", 3}, {"StopBits", 3}}, 0,
-       "OpenComm(COM1,256,256)", 0xFF16, kKept, kKept, kKept, 0x400D, 30, 0},
+      {"unknown speeds keep the device's",
+       {{"BaudRate", 8}},
+       0,
+       "OpenComm(COM1,256,256)",
+       kKept,
+       8,
+       0,
+       0,
+       0x400D,
+       30,
+       0},
+      {"negative speed keeps the device's",
+       {{"BaudRate", -1}},
+       0,
+       "OpenComm(COM1,256,256)",
+       kKept,
+       8,
+       0,
+       0,
+       0x400D,
+       30,
+       0},
+      {"7 bits, even parity",
+       {{"ByteSize", 0}, {"Parity", 1}},
+       0,
+       "OpenComm(COM1,256,256)",
+       0xFF16,
+       7,
+       2,
+       0,
+       0x400D,
+       30,
+       0},
+      {"odd parity, 1.5 stop bits",
+       {{"Parity", 2}, {"StopBits", 1}},
+       0,
+       "OpenComm(COM1,256,256)",
+       0xFF16,
+       8,
+       1,
+       1,
+       0x400D,
+       30,
+       0},
+      {"unknown size, parity, stop bits kept",
+       {{"ByteSize", 2}, {"Parity", 3}, {"StopBits", 3}},
+       0,
+       "OpenComm(COM1,256,256)",
+       0xFF16,
+       kKept,
+       kKept,
+       kKept,
+       0x400D,
+       30,
+       0},
       {"two stop bits", {{"StopBits", 2}}, 0, "OpenComm(COM1,256,256)", 0xFF16, 8, 0, 2, 0x400D, 30, 0},
-      {"DTR/DSR instead of RTS/CTS", {{"DtrDsr", 1}, {"RtsCts", 0}}, 0, "OpenComm(COM1,256,256)", 0xFF16, 8, 0, 0, 0x2015, 0, 30},
+      {"DTR/DSR instead of RTS/CTS",
+       {{"DtrDsr", 1}, {"RtsCts", 0}},
+       0,
+       "OpenComm(COM1,256,256)",
+       0xFF16,
+       8,
+       0,
+       0,
+       0x2015,
+       0,
+       30},
       {"XON/XOFF as well", {{"XonXoff", 1}}, 0, "OpenComm(COM1,256,256)", 0xFF16, 8, 0, 0, 0x430D, 30, 0},
-      {"any nonzero value is on", {{"DtrDsr", -1}, {"RtsCts", 2}, {"XonXoff", 7}}, 0, "OpenComm(COM1,256,256)",
-       0xFF16, 8, 0, 0, 0x631D, 30, 30},
-      {"no handshake clears the bits", {{"RtsCts", 0}}, 0xFFFF, "OpenComm(COM1,256,256)", 0xFF16, 8, 0, 0, 0x9C65, 0, 0},
+      {"any nonzero value is on",
+       {{"DtrDsr", -1}, {"RtsCts", 2}, {"XonXoff", 7}},
+       0,
+       "OpenComm(COM1,256,256)",
+       0xFF16,
+       8,
+       0,
+       0,
+       0x631D,
+       30,
+       30},
+      {"no handshake clears the bits",
+       {{"RtsCts", 0}},
+       0xFFFF,
+       "OpenComm(COM1,256,256)",
+       0xFF16,
+       8,
+       0,
+       0,
+       0x9C65,
+       0,
+       0},
   };
-  auto kept = [](control_abi::UInt16 expected, control_abi::UInt16 reported) { return expected == kKept ? reported : expected; };
+  auto kept = [](control_abi::UInt16 expected, control_abi::UInt16 reported) {
+    return expected == kKept ? reported : expected;
+  };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Renew(row.layout);
@@ -266,7 +362,8 @@ TEST_F(Control, OpenAndResumeAskForReceiveNotificationsOnlyWhenRxEventIsOnAndHol
     fake_comm::GetRecord().calls.clear();
     ASSERT_EQ(rs_->Method("REQ_RX_HOLD"), 0);
     ASSERT_EQ(rs_->Method("REQ_RX_RESUME"), 0);
-    EXPECT_EQ(GetCalls(), (Calls{"EnableCommNotification(3,window,-1,-1)", "GetCommError(3)", row.enable, "GetCommError(3)"}));
+    EXPECT_EQ(GetCalls(),
+              (Calls{"EnableCommNotification(3,window,-1,-1)", "GetCommError(3)", row.enable, "GetCommError(3)"}));
     EXPECT_EQ(fake_comm::GetRecord().notifiedWindow, rs_->Window());
     EXPECT_EQ(rs_->Property("Status"), 0) << "the port stays open";
   }
@@ -355,12 +452,21 @@ TEST_F(Control, CloseStopsNotificationsDropsDtrAndClosesFromOpenOrBreak) {
     int status;
   };
   const std::vector<Row> rows = {
-      {"from open", false, 0,
-       {"EnableCommNotification(3,0,-1,-1)", "EscapeCommFunction(3,6)", "CloseComm(3)", "GetCommError(-1)"}, 1},
-      {"from break", true, 0,
-       {"EnableCommNotification(3,0,-1,-1)", "EscapeCommFunction(3,6)", "CloseComm(3)", "GetCommError(-1)"}, 1},
-      {"refused", false, -1,
-       {"EnableCommNotification(3,0,-1,-1)", "EscapeCommFunction(3,6)", "CloseComm(3)", "GetCommError(3)"}, 0},
+      {"from open",
+       false,
+       0,
+       {"EnableCommNotification(3,0,-1,-1)", "EscapeCommFunction(3,6)", "CloseComm(3)", "GetCommError(-1)"},
+       1},
+      {"from break",
+       true,
+       0,
+       {"EnableCommNotification(3,0,-1,-1)", "EscapeCommFunction(3,6)", "CloseComm(3)", "GetCommError(-1)"},
+       1},
+      {"refused",
+       false,
+       -1,
+       {"EnableCommNotification(3,0,-1,-1)", "EscapeCommFunction(3,6)", "CloseComm(3)", "GetCommError(3)"},
+       0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -395,9 +501,9 @@ TEST_F(Control, RefusedSettingsCloseThePortAndRefreshTwice) {
   fake_comm::GetScript().setStateResult = -1;
   fake_comm::GetScript().errorWords = {kCommErrFrame, 0};
   EXPECT_EQ(rs_->Method("REQ_OPEN"), 0);
-  EXPECT_EQ(GetCalls(), (Calls{"OpenComm(COM1,256,256)", "GetCommState(3)", "SetCommState(3)",
-                            "EnableCommNotification(3,0,-1,-1)", "EscapeCommFunction(3,6)", "CloseComm(3)",
-                            "GetCommError(-1)", "GetCommError(-1)"}));
+  EXPECT_EQ(GetCalls(),
+            (Calls{"OpenComm(COM1,256,256)", "GetCommState(3)", "SetCommState(3)", "EnableCommNotification(3,0,-1,-1)",
+                   "EscapeCommFunction(3,6)", "CloseComm(3)", "GetCommError(-1)", "GetCommError(-1)"}));
   EXPECT_EQ(events_, (std::vector<std::string>{"Error(8)"}));
   EXPECT_EQ(rs_->Property("ErrorCode"), 0) << "what the last refresh read, not the refusal";
   EXPECT_EQ(rs_->Property("Status"), 1);
@@ -415,15 +521,30 @@ TEST_F(Control, CommNotificationsReadOnceAndRefresh) {
   };
   const std::string k1500(1500, 'x');
   const std::vector<Row> rows = {
-      {"received bytes, NUL kept", 1, std::string("ab\0c", 4), control_abi::kCommNotifyReceive,
-       {"ReadComm(3,1024)", "GetCommError(3)"}, {"Receive(ab\\x00c)"}, 0},
-      {"at most 1024 per read", 1, k1500, control_abi::kCommNotifyReceive,
-       {"ReadComm(3,1024)", "GetCommError(3)"}, {"Receive(" + Described(std::string(1024, 'x')) + ")"}, 476},
+      {"received bytes, NUL kept",
+       1,
+       std::string("ab\0c", 4),
+       control_abi::kCommNotifyReceive,
+       {"ReadComm(3,1024)", "GetCommError(3)"},
+       {"Receive(ab\\x00c)"},
+       0},
+      {"at most 1024 per read",
+       1,
+       k1500,
+       control_abi::kCommNotifyReceive,
+       {"ReadComm(3,1024)", "GetCommError(3)"},
+       {"Receive(" + Described(std::string(1024, 'x')) + ")"},
+       476},
       {"nothing waiting", 1, "", control_abi::kCommNotifyReceive, {"ReadComm(3,1024)", "GetCommError(3)"}, {}, 0},
       {"RxEvent off reads nothing", 0, "abc", control_abi::kCommNotifyReceive, {}, {}, 0},
       {"line event", 0, "abc", control_abi::kCommNotifyEvent, {"GetCommEventMask(3,0x81)", "GetCommError(3)"}, {}, 3},
-      {"both: Receive first", 1, "abc", control_abi::kCommNotifyReceive | control_abi::kCommNotifyEvent,
-       {"ReadComm(3,1024)", "GetCommError(3)", "GetCommEventMask(3,0x81)", "GetCommError(3)"}, {"Receive(abc)"}, 0},
+      {"both: Receive first",
+       1,
+       "abc",
+       control_abi::kCommNotifyReceive | control_abi::kCommNotifyEvent,
+       {"ReadComm(3,1024)", "GetCommError(3)", "GetCommEventMask(3,0x81)", "GetCommError(3)"},
+       {"Receive(abc)"},
+       0},
       {"transmit flag ignored", 1, "abc", control_abi::kCommNotifyTransmit, {}, {}, 0},
   };
   for (const Row& row : rows) {
@@ -522,7 +643,7 @@ TEST_F(Control, RequestsFromInsideAHandlerAreSeenByTheStepsAfterIt) {
   rs_->OnText("Receive", [&](std::string&) { EXPECT_EQ(rs_->Method("REQ_CLOSE"), 0); });
   Notify(control_abi::kCommNotifyReceive);
   EXPECT_EQ(GetCalls(), (Calls{"ReadComm(3,1024)", "EnableCommNotification(3,0,-1,-1)", "EscapeCommFunction(3,6)",
-                            "CloseComm(3)", "GetCommError(-1)", "GetCommError(-1)"}));
+                               "CloseComm(3)", "GetCommError(-1)", "GetCommError(-1)"}));
   EXPECT_EQ(rs_->Property("Status"), 1);
 
   // An Error handler that clears the error: ErrorCode shows the clearing

@@ -45,22 +45,26 @@ control_abi::Int16 Raise(control_abi::ControlHandle, control_abi::UInt16 event, 
 }
 
 const control_abi::HostOperations kOperations{
-    .registerControlClass = [](control_abi::ModuleHandle, const control_abi::ControlModel*) -> control_abi::Int16 { return 1; },
+    .registerControlClass = [](control_abi::ModuleHandle, const control_abi::ControlModel*) -> control_abi::Int16 {
+      return 1;
+    },
     .controlInstanceData = [](control_abi::ControlHandle) -> void* { return &gRecord; },
-    .defaultControlMessage = [](control_abi::ControlHandle, control_abi::WindowHandle, control_abi::UInt16, control_abi::WParam,
-                                control_abi::LParam) -> control_abi::LResult { return 0; },
+    .defaultControlMessage = [](control_abi::ControlHandle, control_abi::WindowHandle, control_abi::UInt16,
+                                control_abi::WParam, control_abi::LParam) -> control_abi::LResult { return 0; },
     .raiseControlEvent = &Raise,
     .methodArgumentText = [](control_abi::TextHandle text) { return reinterpret_cast<const char*>(text); },
     .newCountedString = &NewString,
     .freeCountedString = &FreeString,
     .countedStringData = [](control_abi::CountedStringHandle h) { return gStrings.at(h)->data(); },
-    .countedStringLength = [](control_abi::CountedStringHandle h) { return static_cast<control_abi::UInt16>(gStrings.at(h)->size()); },
+    .countedStringLength =
+        [](control_abi::CountedStringHandle h) { return static_cast<control_abi::UInt16>(gStrings.at(h)->size()); },
 };
 const control_abi::HostModule kModule{control_abi::kHostInterfaceVersion, &kOperations};
 
 control_abi::LResult Request(const char* text) {
   control_abi::MethodArguments arguments{1, reinterpret_cast<control_abi::TextHandle>(text)};
-  return RS232CCTLPROC(1, &gWindow, control_abi::kMsgMethod, control_abi::kMethodAddItem, reinterpret_cast<control_abi::LParam>(&arguments));
+  return RS232CCTLPROC(1, &gWindow, control_abi::kMsgMethod, control_abi::kMethodAddItem,
+                       reinterpret_cast<control_abi::LParam>(&arguments));
 }
 
 class OwnHost : public testing::Test {

@@ -38,7 +38,8 @@ using namespace fake_comm;
 
 extern "C" {
 
-control_abi::Int16 OpenComm(const char* portName, control_abi::UInt16 receiveQueueSize, control_abi::UInt16 transmitQueueSize) {
+control_abi::Int16 OpenComm(const char* portName, control_abi::UInt16 receiveQueueSize,
+                            control_abi::UInt16 transmitQueueSize) {
   Note("OpenComm(%s,%u,%u)", portName, unsigned{receiveQueueSize}, unsigned{transmitQueueSize});
   if (gScript.openResult) return *gScript.openResult;
   gOpen.insert(gNextId);
@@ -77,8 +78,8 @@ control_abi::UInt16 GetCommEventMask(control_abi::Int16 id, control_abi::Int16 m
   return 0;
 }
 
-control_abi::Int16 EnableCommNotification(control_abi::Int16 id, control_abi::WindowHandle window, control_abi::Int16 receiveThreshold,
-                                  control_abi::Int16 transmitThreshold) {
+control_abi::Int16 EnableCommNotification(control_abi::Int16 id, control_abi::WindowHandle window,
+                                          control_abi::Int16 receiveThreshold, control_abi::Int16 transmitThreshold) {
   Note("EnableCommNotification(%d,%s,%d,%d)", id, window == nullptr ? "0" : "window", receiveThreshold,
        transmitThreshold);
   if (!IsOpen(id)) return 0;

@@ -9,11 +9,11 @@
 namespace monitor {
 
 inline void PrintTo(const Settings& s, std::ostream* out) {
-  *out << "{SelectedPort \"" << s.SelectedPort << "\", SelectedSpeed \"" << s.SelectedSpeed
-       << "\", InitPending " << s.InitPending << ", IconizeOnRun " << s.IconizeOnRun << ", ShowErrorData "
-       << s.ShowErrorData << ", MapClearEachFix " << s.MapClearEachFix << ", JstDisplay " << s.JstDisplay
-       << ", PlotTimeLabels " << s.PlotTimeLabels << ", SetPcClock " << s.SetPcClock << ", SkipInterval "
-       << s.SkipInterval << ", PlaybackSpeed " << s.PlaybackSpeed << "}";
+  *out << "{SelectedPort \"" << s.SelectedPort << "\", SelectedSpeed \"" << s.SelectedSpeed << "\", InitPending "
+       << s.InitPending << ", IconizeOnRun " << s.IconizeOnRun << ", ShowErrorData " << s.ShowErrorData
+       << ", MapClearEachFix " << s.MapClearEachFix << ", JstDisplay " << s.JstDisplay << ", PlotTimeLabels "
+       << s.PlotTimeLabels << ", SetPcClock " << s.SetPcClock << ", SkipInterval " << s.SkipInterval
+       << ", PlaybackSpeed " << s.PlaybackSpeed << "}";
 }
 
 }  // namespace monitor

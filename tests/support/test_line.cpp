@@ -94,7 +94,8 @@ Bytes PtyLine::Read(std::size_t n, std::chrono::milliseconds deadline) const {
 
 TestWindow::TestWindow() : control_abi::Window{&TestWindow::Post} {}
 
-void TestWindow::Post(control_abi::Window* self, control_abi::UInt16 message, control_abi::WParam wParam, control_abi::LParam lParam) {
+void TestWindow::Post(control_abi::Window* self, control_abi::UInt16 message, control_abi::WParam wParam,
+                      control_abi::LParam lParam) {
   auto* window = static_cast<TestWindow*>(self);
   {
     std::lock_guard lock(window->mu_);
@@ -124,8 +125,8 @@ Bytes Sequence(std::size_t n) {
   return b;
 }
 
-CommDeviceControl LineBlock(control_abi::UInt16 baud, control_abi::UInt16 size, control_abi::UInt16 parity, control_abi::UInt16 stop,
-                            control_abi::UInt16 flags) {
+CommDeviceControl LineBlock(control_abi::UInt16 baud, control_abi::UInt16 size, control_abi::UInt16 parity,
+                            control_abi::UInt16 stop, control_abi::UInt16 flags) {
   CommDeviceControl dcb{};
   dcb.BaudRate = baud;
   dcb.ByteSize = size;
@@ -139,12 +140,11 @@ CommDeviceControl LineBlock(control_abi::UInt16 baud, control_abi::UInt16 size, 
 
 std::string Describe(const CommDeviceControl& d) {
   const auto n = [](auto v) { return std::to_string(static_cast<int>(v)); };
-  return "Id " + n(d.Id) + ", BaudRate " + n(d.BaudRate) + ", ByteSize " + n(d.ByteSize) + ", Parity " +
-         n(d.Parity) + ", StopBits " + n(d.StopBits) + ", RlsTimeout " + n(d.RlsTimeout) + ", CtsTimeout " +
-         n(d.CtsTimeout) + ", DsrTimeout " + n(d.DsrTimeout) + ", Flags " + n(d.Flags) + ", XonChar " +
-         n(d.XonChar) + ", XoffChar " + n(d.XoffChar) + ", XonLim " + n(d.XonLim) + ", XoffLim " + n(d.XoffLim) +
-         ", PeChar " + n(d.PeChar) + ", EofChar " + n(d.EofChar) + ", EvtChar " + n(d.EvtChar) + ", TxDelay " +
-         n(d.TxDelay);
+  return "Id " + n(d.Id) + ", BaudRate " + n(d.BaudRate) + ", ByteSize " + n(d.ByteSize) + ", Parity " + n(d.Parity) +
+         ", StopBits " + n(d.StopBits) + ", RlsTimeout " + n(d.RlsTimeout) + ", CtsTimeout " + n(d.CtsTimeout) +
+         ", DsrTimeout " + n(d.DsrTimeout) + ", Flags " + n(d.Flags) + ", XonChar " + n(d.XonChar) + ", XoffChar " +
+         n(d.XoffChar) + ", XonLim " + n(d.XonLim) + ", XoffLim " + n(d.XoffLim) + ", PeChar " + n(d.PeChar) +
+         ", EofChar " + n(d.EofChar) + ", EvtChar " + n(d.EvtChar) + ", TxDelay " + n(d.TxDelay);
 }
 
 }  // namespace comm::test

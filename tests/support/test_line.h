@@ -75,7 +75,8 @@ class TestWindow : public control_abi::Window {
   std::vector<Notice> Take();
 
  private:
-  static void Post(control_abi::Window* self, control_abi::UInt16 message, control_abi::WParam wParam, control_abi::LParam lParam);
+  static void Post(control_abi::Window* self, control_abi::UInt16 message, control_abi::WParam wParam,
+                   control_abi::LParam lParam);
   std::mutex mu_;
   std::condition_variable cv_;
   std::deque<Notice> notices_;
@@ -88,8 +89,8 @@ bool WaitUntil(F done, std::chrono::milliseconds deadline = 5s);
 Bytes Sequence(std::size_t n);  // 0, 1, 2, ... (mod 251)
 
 // A device control block with the XON/XOFF characters set.
-CommDeviceControl LineBlock(control_abi::UInt16 baud, control_abi::UInt16 size, control_abi::UInt16 parity, control_abi::UInt16 stop,
-                            control_abi::UInt16 flags = kDcbBinary | kDcbParityCheck);
+CommDeviceControl LineBlock(control_abi::UInt16 baud, control_abi::UInt16 size, control_abi::UInt16 parity,
+                            control_abi::UInt16 stop, control_abi::UInt16 flags = kDcbBinary | kDcbParityCheck);
 
 // Every field of the block, for comparing blocks with a readable failure.
 std::string Describe(const CommDeviceControl& dcb);

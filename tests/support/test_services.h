@@ -26,7 +26,10 @@ class ScriptedMessageBoxService final : public MessageBoxService {
   void Script(std::vector<MessageBoxAnswer> answers);
   MessageBoxAnswer Show(std::string_view text, int flags) override;
   const std::vector<Shown>& GetShown() const { return shown_; }
-  void Clear() { shown_.clear(); answers_.clear(); }
+  void Clear() {
+    shown_.clear();
+    answers_.clear();
+  }
 
  private:
   std::deque<MessageBoxAnswer> answers_;
@@ -46,8 +49,8 @@ class TestClock final : public Clock {
   double Paused() const { return paused_; }  // total seconds paused
 
  private:
-  std::int64_t day_ = 0;   // days since 1970-01-01
-  double seconds_ = 0;     // seconds into that day, 0 <= seconds_ < 86400
+  std::int64_t day_ = 0;  // days since 1970-01-01
+  double seconds_ = 0;    // seconds into that day, 0 <= seconds_ < 86400
   int pauses_ = 0;
   double paused_ = 0;
 };

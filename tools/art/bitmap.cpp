@@ -7,10 +7,22 @@ namespace art {
 
 const std::array<Rgb, 16>& VgaPalette() {
   static const std::array<Rgb, 16> kColours{{
-      {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-      {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-      {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-      {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+      {0, 0, 0},
+      {128, 0, 0},
+      {0, 128, 0},
+      {128, 128, 0},
+      {0, 0, 128},
+      {128, 0, 128},
+      {0, 128, 128},
+      {192, 192, 192},
+      {128, 128, 128},
+      {255, 0, 0},
+      {0, 255, 0},
+      {255, 255, 0},
+      {0, 0, 255},
+      {255, 0, 255},
+      {0, 255, 255},
+      {255, 255, 255},
   }};
   return kColours;
 }
@@ -161,8 +173,7 @@ std::optional<IndexedImage> DecodeRle4(const std::vector<std::uint8_t>& data, in
         x = 0;
         ++line;
         break;
-      case 1:
-        return image;
+      case 1: return image;
       case 2:
         if (i + 1 >= data.size()) return std::nullopt;
         x += data[i];
@@ -186,8 +197,7 @@ std::optional<IndexedImage> DecodeRle4(const std::vector<std::uint8_t>& data, in
 }
 
 std::vector<std::uint8_t> BmpFile(const IndexedImage& image, Compression compression) {
-  const std::vector<std::uint8_t> pixels =
-      compression == Compression::Rle4 ? EncodeRle4(image) : PackedRows(image);
+  const std::vector<std::uint8_t> pixels = compression == Compression::Rle4 ? EncodeRle4(image) : PackedRows(image);
   const std::uint32_t offset = kFileHeaderSize + kInfoHeaderSize + kPaletteSize;
   std::vector<std::uint8_t> out;
   out.reserve(offset + pixels.size());
@@ -253,8 +263,7 @@ std::optional<BmpInfo> ReadBmpInfo(const std::vector<std::uint8_t>& file) {
 
 std::optional<IndexedImage> ReadBmp(const std::vector<std::uint8_t>& file) {
   const auto info = ReadBmpInfo(file);
-  if (!info || info->bitsPerPixel != 4 || info->width <= 0 || info->height <= 0 ||
-      info->pixelOffset > file.size())
+  if (!info || info->bitsPerPixel != 4 || info->width <= 0 || info->height <= 0 || info->pixelOffset > file.size())
     return std::nullopt;
   const std::vector<std::uint8_t> data(file.begin() + info->pixelOffset, file.end());
   if (info->compression == static_cast<std::uint32_t>(Compression::Rle4))

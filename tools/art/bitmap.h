@@ -18,8 +18,22 @@ struct Rgb {
 // order the display driver gives them, so that index n means the same
 // colour in every picture we draw.
 enum Colour : std::uint8_t {
-  kBlack, kMaroon, kDarkGreen, kOlive, kNavy, kPurple, kTeal, kLightGrey,
-  kGrey, kRed, kGreen, kYellow, kBlue, kMagenta, kCyan, kWhite
+  kBlack,
+  kMaroon,
+  kDarkGreen,
+  kOlive,
+  kNavy,
+  kPurple,
+  kTeal,
+  kLightGrey,
+  kGrey,
+  kRed,
+  kGreen,
+  kYellow,
+  kBlue,
+  kMagenta,
+  kCyan,
+  kWhite
 };
 const std::array<Rgb, 16>& VgaPalette();
 

@@ -48,8 +48,8 @@ void FillPolygon(int w, int h, const std::vector<Point>& polygon, const PaintFn&
     }
     std::sort(crossings.begin(), crossings.end());
     for (std::size_t i = 0; i + 1 < crossings.size(); i += 2)
-      for (int x = std::max(0, static_cast<int>(std::ceil(crossings[i] - 0.5)));
-           x < w && x + 0.5 < crossings[i + 1]; ++x)
+      for (int x = std::max(0, static_cast<int>(std::ceil(crossings[i] - 0.5))); x < w && x + 0.5 < crossings[i + 1];
+           ++x)
         paint(x, y);
   }
 }

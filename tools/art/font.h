@@ -10,9 +10,9 @@
 namespace art {
 
 struct TextStyle {
-  double height = 12;  // cap height in pixels
-  double weight = 2;   // stroke width in pixels
-  double slant = 0;    // horizontal shift per pixel of height (0.25: italic)
+  double height = 12;    // cap height in pixels
+  double weight = 2;     // stroke width in pixels
+  double slant = 0;      // horizontal shift per pixel of height (0.25: italic)
   double spacing = 1.5;  // gap between glyphs, in grid units (a glyph is 4 wide)
 };
 

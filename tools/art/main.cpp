@@ -21,10 +21,14 @@ int main(int argc, char** argv) {
       {"monitor/windows/assets/title.bmp", art::BmpFile(art::TitlePicture(), art::Compression::Rle4)},
       {"monitor/windows/assets/icon.bmp", art::BmpFile(art::ProgramIcon(), art::Compression::Rgb)},
       {"monitor/windows/assets/icon.ico", art::IcoFile(art::ProgramIcon())},
-      {"serial/palette/palette_8000.bmp", art::BmpFile(art::PalettePicture(art::PaletteFace::Normal), art::Compression::Rgb)},
-      {"serial/palette/palette_8001.bmp", art::BmpFile(art::PalettePicture(art::PaletteFace::Pressed), art::Compression::Rgb)},
-      {"serial/palette/palette_8003.bmp", art::BmpFile(art::PalettePicture(art::PaletteFace::Monochrome), art::Compression::Rgb)},
-      {"serial/palette/palette_8006.bmp", art::BmpFile(art::PalettePicture(art::PaletteFace::LowResolution), art::Compression::Rgb)},
+      {"serial/palette/palette_8000.bmp",
+       art::BmpFile(art::PalettePicture(art::PaletteFace::Normal), art::Compression::Rgb)},
+      {"serial/palette/palette_8001.bmp",
+       art::BmpFile(art::PalettePicture(art::PaletteFace::Pressed), art::Compression::Rgb)},
+      {"serial/palette/palette_8003.bmp",
+       art::BmpFile(art::PalettePicture(art::PaletteFace::Monochrome), art::Compression::Rgb)},
+      {"serial/palette/palette_8006.bmp",
+       art::BmpFile(art::PalettePicture(art::PaletteFace::LowResolution), art::Compression::Rgb)},
   };
   int failures = 0;
   const auto write = [&](const std::string& path, const std::vector<std::uint8_t>& bytes) {

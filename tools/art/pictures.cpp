@@ -72,8 +72,8 @@ std::uint8_t RampColour(const std::array<std::uint8_t, N>& ramp, double tone, in
 // The ground seen obliquely from high up: figure coordinates (u across,
 // v towards the viewer) to screen pixels. Far ground is squeezed but not
 // to a vanishing point, as in a photograph taken with a long lens.
-constexpr double kFarV = -140;   // at the horizon
-constexpr double kNearV = 70;    // at the bottom edge
+constexpr double kFarV = -140;  // at the horizon
+constexpr double kNearV = 70;   // at the bottom edge
 Point OnGround(double u, double v) {
   const double t = (v - kFarV) / (kNearV - kFarV);
   const double depthScale = 0.45 + 0.55 * t;
@@ -90,15 +90,13 @@ std::vector<Point> ToScreen(const std::vector<Point>& figure) {
 // the middle of the tail; the right half mirrors it.
 std::vector<Point> HummingbirdOutline() {
   const std::vector<Point> left = {
-      {-0.8, -100}, {-1.5, -42},                                           // beak
-      {-5, -40}, {-8, -35}, {-7, -28}, {-4, -25},                          // head
-      {-7, -21}, {-60, -34}, {-62, -29},                                   // leading edge of the wing
-      {-44, -25}, {-58, -21}, {-56, -17},                                  // feathers
-      {-40, -16}, {-52, -11}, {-49, -7},
-      {-34, -9}, {-42, -2}, {-38, 1},
-      {-20, -6}, {-10, -6},
-      {-7, -2}, {-6, 8}, {-4, 15},                                         // body
-      {-12, 34}, {-8, 36}, {-4, 25}, {-5, 40}, {-1, 41}, {-1, 27}, {0, 27},  // tail
+      {-0.8, -100}, {-1.5, -42},                         // beak
+      {-5, -40},    {-8, -35},   {-7, -28},  {-4, -25},  // head
+      {-7, -21},    {-60, -34},  {-62, -29},             // leading edge of the wing
+      {-44, -25},   {-58, -21},  {-56, -17},             // feathers
+      {-40, -16},   {-52, -11},  {-49, -7},  {-34, -9}, {-42, -2}, {-38, 1}, {-20, -6},
+      {-10, -6},    {-7, -2},    {-6, 8},    {-4, 15},                                 // body
+      {-12, 34},    {-8, 36},    {-4, 25},   {-5, 40},  {-1, 41},  {-1, 27}, {0, 27},  // tail
   };
   std::vector<Point> outline = left;
   for (auto it = left.rbegin(); it != left.rend(); ++it)
@@ -176,9 +174,12 @@ void DrawLettering(IndexedImage& image) {
 // ---- program icon ----------------------------------------------------------
 
 void DrawStars(IndexedImage& image) {
-  const struct { int x, y; std::uint8_t c; } stars[] = {
-      {2, 2, kWhite}, {9, 1, kLightGrey}, {17, 3, kGrey}, {24, 1, kWhite}, {30, 4, kLightGrey},
-      {1, 10, kGrey}, {28, 13, kGrey}, {3, 29, kLightGrey}, {30, 30, kWhite}, {26, 25, kGrey}, {14, 31, kGrey},
+  const struct {
+    int x, y;
+    std::uint8_t c;
+  } stars[] = {
+      {2, 2, kWhite},  {9, 1, kLightGrey},  {17, 3, kGrey},   {24, 1, kWhite}, {30, 4, kLightGrey}, {1, 10, kGrey},
+      {28, 13, kGrey}, {3, 29, kLightGrey}, {30, 30, kWhite}, {26, 25, kGrey}, {14, 31, kGrey},
   };
   for (const auto& s : stars) image.At(s.x, s.y) = s.c;
 }
@@ -229,7 +230,7 @@ IndexedImage ProgramIcon() {
     const int y = static_cast<int>(std::lround(17 + 14 * std::sin(a)));
     if (x >= 0 && x < w && y >= 0 && y < h && std::hypot(x - 13.0, y - 17.0) > 12.8) image.At(x, y) = kWhite;
   }
-  FillRect(image, 22, 7, 30, 9, kGrey);       // solar panels
+  FillRect(image, 22, 7, 30, 9, kGrey);        // solar panels
   FillRect(image, 25, 5, 27, 10, kLightGrey);  // body
   image.At(26, 4) = kWhite;                    // antenna
   return image;
@@ -276,10 +277,10 @@ IndexedImage PalettePicture(PaletteFace face) {
   // Cable from the connector down to the box.
   StrokePath(w, h, {at(14, 10), at(14, 13), at(18, 15), at(18, 18)}, 1.0, false, Painter(image, kBlack));
   // The box, a receiver with a lamp.
-  FillRect(image, static_cast<int>(at(8, 18).x), static_cast<int>(at(8, 18).y),
-           static_cast<int>(at(23, 24).x), static_cast<int>(at(23, 24).y), kBlack);
-  FillRect(image, static_cast<int>(at(9, 19).x), static_cast<int>(at(9, 19).y),
-           static_cast<int>(at(22, 23).x), static_cast<int>(at(22, 23).y), mono ? kWhite : kTeal);
+  FillRect(image, static_cast<int>(at(8, 18).x), static_cast<int>(at(8, 18).y), static_cast<int>(at(23, 24).x),
+           static_cast<int>(at(23, 24).y), kBlack);
+  FillRect(image, static_cast<int>(at(9, 19).x), static_cast<int>(at(9, 19).y), static_cast<int>(at(22, 23).x),
+           static_cast<int>(at(22, 23).y), mono ? kWhite : kTeal);
   const Point lamp = at(11, 20);
   image.At(static_cast<int>(lamp.x), static_cast<int>(lamp.y)) = mono ? kBlack : kGreen;
   return image;

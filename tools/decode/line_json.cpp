@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "monitor/state/ips_record.h"
 #include "monitor/display/receiver_sentences.h"
+#include "monitor/state/ips_record.h"
 #include "monitor/state/parsed_line.h"
 
 namespace decode {
@@ -50,9 +50,7 @@ char* WriteOptionalText(char* p, const std::optional<std::string>& text) {
   return text ? WriteJsonString(p, *text) : Write(p, "null");
 }
 
-std::size_t OptionalBound(const std::optional<std::string>& text) {
-  return text ? JsonStringBound(*text) : 4;
-}
+std::size_t OptionalBound(const std::optional<std::string>& text) { return text ? JsonStringBound(*text) : 4; }
 
 // Room for every text of a result, with all separators and fixed parts.
 std::size_t ResultBound(const monitor::LineResult& result) {
@@ -151,7 +149,8 @@ void LineDecoder::Handle(std::string_view text, JsonBuffer& out) {
     view_ = monitor::IpsReceiverView(line.text);
   }
   AppendReceiverJson(receiver, view_);
-  const bool status = kind == monitor::LineKind::Gga || kind == monitor::LineKind::Gsa || kind == monitor::LineKind::Gsv;
+  const bool status =
+      kind == monitor::LineKind::Gga || kind == monitor::LineKind::Gsa || kind == monitor::LineKind::Gsv;
   if (kind == monitor::LineKind::Other || (status && !effect.used)) {
     char* p = out.Reserve(512 + receiver.size());
     p = Write(p, "{\"kind\": \"");

@@ -1,7 +1,7 @@
 #include "tools/decode/track.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "monitor/display/display_items.h"
@@ -19,7 +19,7 @@ namespace decode {
 namespace {
 
 constexpr std::int64_t kMaxGapSeconds = 60;
-constexpr int kMaxDecimals = 9;  // more than any receiver gives: GPX and GeoJSON as they come
+constexpr int kMaxDecimals = 9;            // more than any receiver gives: GPX and GeoJSON as they come
 constexpr double kKnot = 1852.0 / 3600.0;  // metres a second
 constexpr double kKilometrePerHour = 1000.0 / 3600.0;
 
@@ -94,7 +94,7 @@ void FillIps(TrackPoint& point, std::string_view record, int currentYear) {
   const std::optional<double> altitude = NumberOf(ips::Field(record, ips::kAltitude));
   point.altitude = altitude ? NumberText(*altitude) : std::string();
   point.dopClass = monitor::Entry(monitor::CountRangeTexts, ips::FieldByte(record, ips::kDopClass), 'A')
-                        .value_or(std::string_view{});
+                       .value_or(std::string_view{});
   const unsigned char used = ips::FieldByte(record, ips::kSatellitesUsed);
   point.satellites = IsDigit(static_cast<char>(used)) ? std::optional<int>(used - '0') : std::nullopt;
 }
@@ -129,8 +129,8 @@ std::string_view FixText(std::optional<monitor::FixMode> mode) {
 
 // Decides a line of that kind as the line handler would (the validity is
 // its own) and fills point for a valid fix with a place.
-bool Decide(const monitor::ParsedLine& line, const monitor::Settings& settings,
-            const monitor::DecodeContext& context, monitor::LineResult& result, TrackPoint& point) {
+bool Decide(const monitor::ParsedLine& line, const monitor::Settings& settings, const monitor::DecodeContext& context,
+            monitor::LineResult& result, TrackPoint& point) {
   std::optional<monitor::GeoPosition> fix;
   switch (line.kind) {
     case monitor::LineKind::Ips:
@@ -148,8 +148,7 @@ bool Decide(const monitor::ParsedLine& line, const monitor::Settings& settings,
     case monitor::LineKind::Gga:
     case monitor::LineKind::Gsa:
     case monitor::LineKind::Gsv:
-    case monitor::LineKind::Other:
-      return false;
+    case monitor::LineKind::Other: return false;
   }
   if (!fix) return false;
   point.position = *fix;
@@ -407,8 +406,7 @@ void Tracker::Handle(std::string_view line) {
   if (const std::optional<double> seconds = monitor::SentenceTimeOfDay(parsed)) now_ = *seconds;
   const monitor::SentenceEffect effect = monitor::ApplySentence(parsed, now_, memory_, view_);
   switch (parsed.kind) {
-    case monitor::LineKind::Other:
-      return;  // neither receiver's: no break
+    case monitor::LineKind::Other: return;  // neither receiver's: no break
     case monitor::LineKind::Gga:
     case monitor::LineKind::Gsa:
     case monitor::LineKind::Gsv:
@@ -422,8 +420,7 @@ void Tracker::Handle(std::string_view line) {
       memory_ = monitor::SentenceMemory{};
       view_ = monitor::ReceiverView{};
       break;
-    case monitor::LineKind::Rmc:
-      break;
+    case monitor::LineKind::Rmc: break;
   }
   Emit();
   if (!Decide(parsed, settings_, context_, result_, point_)) {

@@ -30,16 +30,16 @@ class ByteSink {
 
 struct TrackPoint {
   monitor::GeoPosition position;
-  std::string time;                      // UTC, ISO 8601 ("1995-06-12T03:04:05Z"); empty: no real time
-  std::optional<std::int64_t> seconds;   // the same as seconds since 1970, for the gap rule
-  std::string speed;                     // metres a second; empty: not a number
-  std::string course;                    // degrees, 0 up to 360; empty: not a number
-  bool ips = false;                      // an IPS-3000 record (dop_class), else an NMEA sentence
-  std::string altitude;                  // metres above mean sea level; empty: not known
-  std::string dopClass;                  // IPS-3000: "1".."100～"; empty: code outside the table
-  std::optional<int> satellites;         // satellites in use
-  std::string hdop, pdop, vdop;          // NMEA (GGA, GSA of the fix's cycle); empty: not known
-  std::string fix;                       // NMEA: "none", "2d", "3d"; empty: not known
+  std::string time;                     // UTC, ISO 8601 ("1995-06-12T03:04:05Z"); empty: no real time
+  std::optional<std::int64_t> seconds;  // the same as seconds since 1970, for the gap rule
+  std::string speed;                    // metres a second; empty: not a number
+  std::string course;                   // degrees, 0 up to 360; empty: not a number
+  bool ips = false;                     // an IPS-3000 record (dop_class), else an NMEA sentence
+  std::string altitude;                 // metres above mean sea level; empty: not known
+  std::string dopClass;                 // IPS-3000: "1".."100～"; empty: code outside the table
+  std::optional<int> satellites;        // satellites in use
+  std::string hdop, pdop, vdop;         // NMEA (GGA, GSA of the fix's cycle); empty: not known
+  std::string fix;                      // NMEA: "none", "2d", "3d"; empty: not known
 };
 
 // The point for a line, or none when it is neither receiver's line, holds
@@ -102,7 +102,7 @@ class GeoJsonFormat final : public TrackFormat {
   bool firstFeature_ = true;
   int segment_ = 0;
   std::int64_t segmentPoints_ = 0;
-  std::string coordinates_;   // of the segment, not yet spilled
+  std::string coordinates_;  // of the segment, not yet spilled
   std::FILE* spill_ = nullptr;
   bool spilled_ = false;
   std::string text_;

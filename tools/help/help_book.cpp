@@ -20,7 +20,9 @@ const QRegularExpression& TopicIdPattern() {
   return kPattern;
 }
 
-QString LineError(int line, const QString& what) { return QCoreApplication::translate("Help", "%1 行目: %2").arg(line).arg(what); }
+QString LineError(int line, const QString& what) {
+  return QCoreApplication::translate("Help", "%1 行目: %2").arg(line).arg(what);
+}
 
 bool StartsWithPair(QStringView text, qsizetype i, QChar c) {
   return i + 1 < text.size() && text[i] == c && text[i + 1] == c;
@@ -32,8 +34,10 @@ QStringList SplitCells(QStringView row) {
   QString cell;
   bool inLink = false;
   for (qsizetype i = 0; i < row.size(); ++i) {
-    if (!inLink && StartsWithPair(row, i, QLatin1Char('['))) inLink = true;
-    else if (inLink && StartsWithPair(row, i, QLatin1Char(']'))) inLink = false;
+    if (!inLink && StartsWithPair(row, i, QLatin1Char('[')))
+      inLink = true;
+    else if (inLink && StartsWithPair(row, i, QLatin1Char(']')))
+      inLink = false;
     if (!inLink && row[i] == QLatin1Char('|')) {
       cells << cell.trimmed();
       cell.clear();
@@ -54,7 +58,9 @@ class Parser {
       ++number;
       if (line.endsWith(u'\r')) line.chop(1);
       if (line.size() > kMaxLineLength)
-        return {std::nullopt, LineError(number, QCoreApplication::translate("Help", "行が長すぎます（%1 文字まで）").arg(kMaxLineLength))};
+        return {std::nullopt,
+                LineError(number,
+                          QCoreApplication::translate("Help", "行が長すぎます（%1 文字まで）").arg(kMaxLineLength))};
       if (!Take(line, number)) return {std::nullopt, error_};
     }
     if (book_.topics.empty()) return {std::nullopt, QCoreApplication::translate("Help", "トピックがありません")};
@@ -101,7 +107,8 @@ class Parser {
     const QStringView name = space < 0 ? line : line.left(space);
     const QStringView rest = space < 0 ? QStringView() : line.mid(space + 1).trimmed();
     if (name == QLatin1String("@title")) {
-      if (Current()) return Fail(number, QCoreApplication::translate("Help", "@title は最初の @topic より前に書きます"));
+      if (Current())
+        return Fail(number, QCoreApplication::translate("Help", "@title は最初の @topic より前に書きます"));
       if (rest.isEmpty()) return Fail(number, QCoreApplication::translate("Help", "@title に書名がありません"));
       book_.title = rest.toString();
       return true;
@@ -112,7 +119,8 @@ class Parser {
       const QString title = gap < 0 ? QString() : rest.mid(gap + 1).trimmed().toString();
       if (!TopicIdPattern().match(id).hasMatch())
         return Fail(number, QCoreApplication::translate("Help", "トピック名「%1」に使えない文字があります").arg(id));
-      if (title.isEmpty()) return Fail(number, QCoreApplication::translate("Help", "トピック「%1」に題名がありません").arg(id));
+      if (title.isEmpty())
+        return Fail(number, QCoreApplication::translate("Help", "トピック「%1」に題名がありません").arg(id));
       if (!book_.positions.emplace(id, book_.topics.size()).second)
         return Fail(number, QCoreApplication::translate("Help", "トピック「%1」が二つあります").arg(id));
       book_.topics.push_back(Topic{id, title, QString(), {}, {}, number});
@@ -149,13 +157,15 @@ class Parser {
         if (marks[at] == Mark::LeadsToTop) break;
         const Topic& topic = book_.topics[at];
         if (marks[at] == Mark::OnWalk)
-          return Fail(topic.line, QCoreApplication::translate("Help", "トピック「%1」の @parent が循環しています").arg(topic.id));
+          return Fail(topic.line,
+                      QCoreApplication::translate("Help", "トピック「%1」の @parent が循環しています").arg(topic.id));
         marks[at] = Mark::OnWalk;
         walk.push_back(at);
         if (topic.parent.isEmpty()) break;
         const auto parent = book_.positions.find(topic.parent);
         if (parent == book_.positions.end())
-          return Fail(topic.line, QCoreApplication::translate("Help", "@parent のトピック「%1」がありません").arg(topic.parent));
+          return Fail(topic.line,
+                      QCoreApplication::translate("Help", "@parent のトピック「%1」がありません").arg(topic.parent));
         at = parent->second;
       }
       for (const std::size_t seen : walk) marks[seen] = Mark::LeadsToTop;
@@ -321,10 +331,13 @@ ParseResult LoadHelpFile(const QString& path) {
   const QFileInfo info(path);
   if (!info.exists()) return failure(QCoreApplication::translate("Help", "が見つかりません。"));
   if (!info.isFile()) return failure(QCoreApplication::translate("Help", "はファイルではありません。"));
-  const QString tooLarge = QCoreApplication::translate("Help", "は大きすぎます (%1 KiB まで)。ヘルプファイルではありません。").arg(kMaxFileSize / 1024);
+  const QString tooLarge =
+      QCoreApplication::translate("Help", "は大きすぎます (%1 KiB まで)。ヘルプファイルではありません。")
+          .arg(kMaxFileSize / 1024);
   if (info.size() > kMaxFileSize) return failure(tooLarge);
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return failure(QCoreApplication::translate("Help", "を開けません: %1").arg(file.errorString()));
+  if (!file.open(QIODevice::ReadOnly))
+    return failure(QCoreApplication::translate("Help", "を開けません: %1").arg(file.errorString()));
   const QByteArray bytes = file.read(kMaxFileSize + 1);
   if (file.error() != QFileDevice::NoError)
     return failure(QCoreApplication::translate("Help", "を読めません: %1").arg(file.errorString()));
@@ -333,7 +346,8 @@ ParseResult LoadHelpFile(const QString& path) {
   const QString text = decoder.decode(bytes);
   if (decoder.hasError()) return failure(QCoreApplication::translate("Help", "の文字コードが UTF-8 ではありません。"));
   ParseResult result = ParseHelp(text);
-  if (!result.book) return failure(QCoreApplication::translate("Help", "の書式が正しくありません（%1）。").arg(result.error));
+  if (!result.book)
+    return failure(QCoreApplication::translate("Help", "の書式が正しくありません（%1）。").arg(result.error));
   return result;
 }
 
@@ -417,27 +431,24 @@ QString RenderTopic(const HelpBook& book, const Topic& topic) {
     if (block.kind != Block::Kind::ListItem) list.End();
     if (blocksLeft == 0) {
       list.End();
-      note(QCoreApplication::translate("Help", "（このトピックは長すぎるため、%1 行目から先は表示しません）").arg(block.line));
+      note(QCoreApplication::translate("Help", "（このトピックは長すぎるため、%1 行目から先は表示しません）")
+               .arg(block.line));
       break;
     }
     --blocksLeft;
     switch (block.kind) {
-      case Block::Kind::Paragraph:
-        html += QStringLiteral("<p>%1</p>\n").arg(RenderInline(book, block.text));
-        break;
-      case Block::Kind::Heading:
-        html += QStringLiteral("<h2>%1</h2>\n").arg(RenderInline(book, block.text));
-        break;
-      case Block::Kind::ListItem:
-        list.Item(RenderInline(book, block.text));
-        break;
+      case Block::Kind::Paragraph: html += QStringLiteral("<p>%1</p>\n").arg(RenderInline(book, block.text)); break;
+      case Block::Kind::Heading: html += QStringLiteral("<h2>%1</h2>\n").arg(RenderInline(book, block.text)); break;
+      case Block::Kind::ListItem: list.Item(RenderInline(book, block.text)); break;
       case Block::Kind::TableRow: {
         std::size_t end = i;
         qsizetype cells = 0;
-        for (; end < blocks.size() && blocks[end].kind == Block::Kind::TableRow; ++end) cells += blocks[end].cells.size();
+        for (; end < blocks.size() && blocks[end].kind == Block::Kind::TableRow; ++end)
+          cells += blocks[end].cells.size();
         const auto rows = static_cast<qsizetype>(end - i);
         if (cells > cellsLeft || rows - 1 > blocksLeft) {
-          note(QCoreApplication::translate("Help", "（%1 行目からの表は %2 行、%3 個の欄があり、大きすぎるため表示しません）")
+          note(QCoreApplication::translate("Help",
+                                           "（%1 行目からの表は %2 行、%3 個の欄があり、大きすぎるため表示しません）")
                    .arg(block.line)
                    .arg(rows)
                    .arg(cells));
@@ -468,7 +479,8 @@ QString RenderTopic(const HelpBook& book, const Topic& topic) {
                     .arg(QLatin1String(kTopicScheme), subtopics[i]->id, subtopics[i]->title.toHtmlEscaped()));
     list.End();
     if (shown < static_cast<qsizetype>(subtopics.size()))
-      note(QCoreApplication::translate("Help", "（ほかに %1 個の項目があります。目次から開けます）").arg(subtopics.size() - shown));
+      note(QCoreApplication::translate("Help", "（ほかに %1 個の項目があります。目次から開けます）")
+               .arg(subtopics.size() - shown));
   }
   return html;
 }
@@ -479,7 +491,8 @@ std::vector<const Topic*> Search(const HelpBook& book, const QString& query) {
   std::vector<const Topic*> inText;
   if (words.isEmpty()) return {};
   const auto containsAll = [&](const QString& hay) {
-    return std::all_of(words.begin(), words.end(), [&](const QString& w) { return hay.contains(w, Qt::CaseInsensitive); });
+    return std::all_of(words.begin(), words.end(),
+                       [&](const QString& w) { return hay.contains(w, Qt::CaseInsensitive); });
   };
   for (const Topic& topic : book.topics) {
     if (containsAll(topic.title))

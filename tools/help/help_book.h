@@ -33,9 +33,9 @@ namespace help {
 struct Block {
   enum class Kind { Paragraph, Heading, ListItem, TableRow };
   Kind kind = Kind::Paragraph;
-  QString text;        // paragraph, heading or list item, with inline markup
-  QStringList cells;   // table row
-  int line = 0;        // where it starts in the file
+  QString text;       // paragraph, heading or list item, with inline markup
+  QStringList cells;  // table row
+  int line = 0;       // where it starts in the file
 };
 
 struct Topic {

@@ -215,8 +215,9 @@ void HelpWindow::RunSearch(const QString& query) {
   for (const Topic* topic : found) {
     searchList_->addItem(ListItem(topic->title, topic->id));
   }
-  statusBar()->showMessage(found.empty() ? QCoreApplication::translate("Help", "見つかりませんでした")
-                                         : QCoreApplication::translate("Help", "%1 件のトピックが見つかりました").arg(found.size()));
+  statusBar()->showMessage(
+      found.empty() ? QCoreApplication::translate("Help", "見つかりませんでした")
+                    : QCoreApplication::translate("Help", "%1 件のトピックが見つかりました").arg(found.size()));
 }
 
 void HelpWindow::Display(const QString& id) {
@@ -233,7 +234,8 @@ void HelpWindow::FollowLink(const QUrl& link) {
   const QString id = TopicOfLink(link);
   if (id.isEmpty()) {
     // Only links between topics are followed; nothing outside the file is opened.
-    statusBar()->showMessage(QCoreApplication::translate("Help", "このリンクは開けません: %1").arg(link.toDisplayString()));
+    statusBar()->showMessage(
+        QCoreApplication::translate("Help", "このリンクは開けません: %1").arg(link.toDisplayString()));
     return;
   }
   ShowTopic(id);

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "rovantis-help: %s\n", parsed.error.c_str());
     std::fwrite(help::kHelpUsage.data(), 1, help::kHelpUsage.size(), stderr);
-    QMessageBox::critical(nullptr, caption, QCoreApplication::translate("Help", "使い方: rovantis-help ヘルプファイル"));
+    QMessageBox::critical(nullptr, caption,
+                          QCoreApplication::translate("Help", "使い方: rovantis-help ヘルプファイル"));
     return 2;
   }
   help::ParseResult loaded = help::LoadHelpFile(help::HelpFilePath(QString::fromStdString(parsed.file)));

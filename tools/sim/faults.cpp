@@ -21,13 +21,13 @@ std::vector<Piece> FaultPlanner::Plan(std::int64_t index, std::string output) {
     const std::size_t lineEnd = output.find("\r\n");
     const std::size_t firstLine = lineEnd == std::string::npos ? output.size() : lineEnd;
     // Cut points lie inside the first line, never at either end of it.
-    const std::size_t at = firstLine < 2 ? 0 : 1 + static_cast<std::size_t>(rng_.Below(static_cast<int>(firstLine - 1)));
+    const std::size_t at =
+        firstLine < 2 ? 0 : 1 + static_cast<std::size_t>(rng_.Below(static_cast<int>(firstLine - 1)));
     if (at > 0 && Every(options_.partialEvery, index)) {
       // The rest of the line and its line end never come; the next line follows.
       const std::size_t next = lineEnd == std::string::npos ? output.size() : lineEnd + 2;
       output = output.substr(0, at) + output.substr(next);
-    } else if (at > 0 && Every(options_.splitEvery, index) && !Held(index) &&
-               !Every(options_.burstEvery, index)) {
+    } else if (at > 0 && Every(options_.splitEvery, index) && !Held(index) && !Every(options_.burstEvery, index)) {
       return {Piece{output.substr(0, at), options_.splitPauseMs, true}, Piece{output.substr(at), 0, true}};
     }
   }

@@ -36,18 +36,12 @@ std::string TimeField(const UtcTime& t, TimeSource source) {
   const int weekday = forms::Weekday(t);
   char w = '0';
   switch (source) {
-    case TimeSource::Manual:
-      w = static_cast<char>('A' + weekday);
-      break;
-    case TimeSource::Gps:
-      w = static_cast<char>('a' + weekday);
-      break;
-    case TimeSource::Utc:
-      w = static_cast<char>('0' + weekday);
-      break;
+    case TimeSource::Manual: w = static_cast<char>('A' + weekday); break;
+    case TimeSource::Gps: w = static_cast<char>('a' + weekday); break;
+    case TimeSource::Utc: w = static_cast<char>('0' + weekday); break;
   }
-  return Digits(t.year % 100, 2) + Digits(t.month, 2) + Digits(t.day, 2) + w + Digits(t.hour, 2) +
-         Digits(t.minute, 2) + Digits(t.second, 2);
+  return Digits(t.year % 100, 2) + Digits(t.month, 2) + Digits(t.day, 2) + w + Digits(t.hour, 2) + Digits(t.minute, 2) +
+         Digits(t.second, 2);
 }
 
 char LatitudeHemisphere(double latDeg, bool valid) {
@@ -133,7 +127,7 @@ std::string Record(const Fix& fix, DisplayMode mode) {
   r += fix.tcxo;
   r += "00";  // not read by the monitor
   r += DisplayModeCode(mode);
-  r += '0';   // not read by the monitor
+  r += '0';  // not read by the monitor
   return r;
 }
 

@@ -41,12 +41,12 @@ char LongitudeHemisphere(double lonDeg);
 std::string LatitudeDigits(double latDeg, DisplayMode mode);
 std::string LongitudeDigits(double lonDeg, DisplayMode mode);
 
-char SatelliteCode(int prn);         // "A".."X" 1..24, "a".."h" 25..32
-char ElevationCode(int degrees);     // 10-degree bands, small letters below the horizon
-char AzimuthCode(int degrees);       // 0..359 clockwise; small letters for the west half
-char StatusCode(ChannelStatus s);    // "A".."F"
-char SignalCode(int snrDbHz);        // "A" + level, level = snr / 2 (0..25)
-char DopCode(double dop);            // "A".."Q"
+char SatelliteCode(int prn);       // "A".."X" 1..24, "a".."h" 25..32
+char ElevationCode(int degrees);   // 10-degree bands, small letters below the horizon
+char AzimuthCode(int degrees);     // 0..359 clockwise; small letters for the west half
+char StatusCode(ChannelStatus s);  // "A".."F"
+char SignalCode(int snrDbHz);      // "A" + level, level = snr / 2 (0..25)
+char DopCode(double dop);          // "A".."Q"
 std::string ChannelGroup(const ChannelReport& c);
 
 // The 108 characters of the record (no line end).

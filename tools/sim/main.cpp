@@ -1,10 +1,10 @@
 // rovantis-sim: a GPS receiver on a pseudo-terminal (see UsageText()).
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
-#include <fcntl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -187,7 +187,8 @@ class Session {
       count = 1;
       timeout = std::min<nanoseconds>(timeout, milliseconds(20));
     }
-    const timespec ts{static_cast<time_t>(timeout.count() / 1'000'000'000), static_cast<long>(timeout.count() % 1'000'000'000)};
+    const timespec ts{static_cast<time_t>(timeout.count() / 1'000'000'000),
+                      static_cast<long>(timeout.count() % 1'000'000'000)};
     if (::ppoll(fds, count, &ts, nullptr) > 0 && (fds[0].revents & POLLIN)) {
       char buf[16];
       while (::read(wakeFd_, buf, sizeof buf) > 0) {

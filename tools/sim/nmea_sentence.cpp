@@ -34,9 +34,7 @@ bool HasPosition(const Fix& fix) { return fix.timeSource != TimeSource::Manual; 
 // Course to a tenth of a degree, never "360.0".
 double Course(const Fix& fix) { return std::fmod(std::round(fix.headingDeg * 10) / 10, 360.0); }
 
-bool Tracking(const ChannelReport& c) {
-  return c.status != ChannelStatus::Searching && c.elevationDeg >= 0;
-}
+bool Tracking(const ChannelReport& c) { return c.status != ChannelStatus::Searching && c.elevationDeg >= 0; }
 
 // Fix mode, up to 12 satellites in use, PDOP, HDOP, VDOP.
 std::string GsaBody(const Fix& fix, std::span<const ChannelReport> channels, std::string_view talker) {
@@ -114,17 +112,17 @@ std::vector<std::string> Gsv(std::span<const ChannelReport> channels, std::strin
   return out;
 }
 
-std::string SystemGsa(const Fix& fix, std::span<const ChannelReport> channels, int systemId,
-                      std::string_view talker) {
+std::string SystemGsa(const Fix& fix, std::span<const ChannelReport> channels, int systemId, std::string_view talker) {
   return Sentence(GsaBody(fix, channels, talker) + Format(",%d", systemId));
 }
 
 Fix AllSystems(const Fix& fix) {
   Fix all = fix;
   for (const SystemReport& s : fix.systems) {
-    all.satellitesUsed += static_cast<int>(std::count_if(s.channels.begin(), s.channels.end(), [](const ChannelReport& c) {
-      return c.status == ChannelStatus::InUse && c.elevationDeg >= 0;
-    }));
+    all.satellitesUsed +=
+        static_cast<int>(std::count_if(s.channels.begin(), s.channels.end(), [](const ChannelReport& c) {
+          return c.status == ChannelStatus::InUse && c.elevationDeg >= 0;
+        }));
   }
   if (fix.valid) all.dop = std::min(99.9, 2.4 * std::sqrt(8.0 / std::max(1, all.satellitesUsed)));
   return all;
@@ -132,22 +130,24 @@ Fix AllSystems(const Fix& fix) {
 
 std::string Vtg(const Fix& fix, std::string_view talker) {
   if (!fix.valid) return Sentence(std::string(talker) + "VTG,,T,,M,,N,,K,N");
-  return Sentence(std::string(talker) + Format("VTG,%05.1f,T,,M,%05.1f,N,%05.1f,K,A", Course(fix),
-                                               fix.speedKmh / kKmhPerKnot, fix.speedKmh));
+  return Sentence(std::string(talker) +
+                  Format("VTG,%05.1f,T,,M,%05.1f,N,%05.1f,K,A", Course(fix), fix.speedKmh / kKmhPerKnot, fix.speedKmh));
 }
 
 std::string Zda(const Fix& fix, std::string_view talker) {
-  return Sentence(std::string(talker) +
-                  Format("ZDA,%s,%02d,%02d,%04d,00,00", TimeOf(fix).c_str(), fix.time.day, fix.time.month, fix.time.year));
+  return Sentence(std::string(talker) + Format("ZDA,%s,%02d,%02d,%04d,00,00", TimeOf(fix).c_str(), fix.time.day,
+                                               fix.time.month, fix.time.year));
 }
 
 std::string ShortRmc(const Fix& fix, std::string_view talker) {
-  std::string b = std::string(talker) + "RMC," + Format("%02d%02d%02d", fix.time.hour, fix.time.minute, fix.time.second);
+  std::string b =
+      std::string(talker) + "RMC," + Format("%02d%02d%02d", fix.time.hour, fix.time.minute, fix.time.second);
   b += fix.valid ? ",A," : ",V,";
   if (HasPosition(fix)) {
     const auto angle = [](double deg, int width, char pos, char neg) {
       const long long units = std::llround(std::abs(deg) * 60000);  // thousandths of a minute
-      return Format("%0*lld%02lld.%03lld,%c", width, units / 60000, units / 1000 % 60, units % 1000, deg < 0 ? neg : pos);
+      return Format("%0*lld%02lld.%03lld,%c", width, units / 60000, units / 1000 % 60, units % 1000,
+                    deg < 0 ? neg : pos);
     };
     b += angle(fix.latDeg, 2, 'N', 'S') + "," + angle(fix.lonDeg, 3, 'E', 'W');
     b += Format(",%.1f,%.0f,", fix.speedKmh / kKmhPerKnot, Course(fix));

@@ -106,50 +106,114 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
     });
   };
   const std::map<std::string_view, Setter> valued = {
-      {"--link", [&](std::string_view v) { o.linkPath = v; return !v.empty(); }},
-      {"--lat", [&](std::string_view v) { const auto d = ParseDegrees(v, 'N', 'S', 90); if (d) o.latDeg = *d; return d.has_value(); }},
-      {"--lon", [&](std::string_view v) { const auto d = ParseDegrees(v, 'E', 'W', 180); if (d) o.lonDeg = *d; return d.has_value(); }},
-      {"--start-time", [&](std::string_view v) { o.startEpoch = ParseUtcTime(v); return o.startEpoch.has_value(); }},
+      {"--link",
+       [&](std::string_view v) {
+         o.linkPath = v;
+         return !v.empty();
+       }},
+      {"--lat",
+       [&](std::string_view v) {
+         const auto d = ParseDegrees(v, 'N', 'S', 90);
+         if (d) o.latDeg = *d;
+         return d.has_value();
+       }},
+      {"--lon",
+       [&](std::string_view v) {
+         const auto d = ParseDegrees(v, 'E', 'W', 180);
+         if (d) o.lonDeg = *d;
+         return d.has_value();
+       }},
+      {"--start-time",
+       [&](std::string_view v) {
+         o.startEpoch = ParseUtcTime(v);
+         return o.startEpoch.has_value();
+       }},
       {"--rate", count(o.rate, 1, 100)},
-      {"--count", [&](std::string_view v) { o.count = Integer<std::int64_t>(v, 1, INT64_MAX); return o.count.has_value(); }},
-      {"--seed", [&](std::string_view v) { const auto s = Integer<std::uint64_t>(v, 0, UINT64_MAX); if (s) o.seed = *s; return s.has_value(); }},
-      {"--kind", [&](std::string_view v) {
+      {"--count",
+       [&](std::string_view v) {
+         o.count = Integer<std::int64_t>(v, 1, INT64_MAX);
+         return o.count.has_value();
+       }},
+      {"--seed",
+       [&](std::string_view v) {
+         const auto s = Integer<std::uint64_t>(v, 0, UINT64_MAX);
+         if (s) o.seed = *s;
+         return s.has_value();
+       }},
+      {"--kind",
+       [&](std::string_view v) {
          kindGiven = true;
-         if (v == "auto") o.kind = OutputKind::FollowSpeed;
-         else if (v == "ips") o.kind = OutputKind::Ips;
-         else if (v == "nmea") o.kind = OutputKind::Nmea;
-         else return false;
-         return true; }},
-      {"--display-mode", [&](std::string_view v) {
-         if (v == "dmd") o.displayMode = ips::DisplayMode::DegreesDecimalMinutes;
-         else if (v == "dms") o.displayMode = ips::DisplayMode::DegreesMinutesSeconds;
-         else return false;
-         return true; }},
-      {"--datum", [&](std::string_view v) { if (v.size() != 1 || v[0] < 'A' || v[0] > 'Z') return false; o.datum = v[0]; return true; }},
-      {"--opener", [&](std::string_view v) {
-         if (v == "rmc") o.cycle.opener = nmea::Opener::Rmc;
-         else if (v == "gga") o.cycle.opener = nmea::Opener::Gga;
-         else if (v == "zda") o.cycle.opener = nmea::Opener::Zda;
-         else return false;
-         return true; }},
-      {"--talker", [&](std::string_view v) {
-         if (v == "gp") o.cycle.talker = nmea::Talker::Gp;
-         else if (v == "gn") o.cycle.talker = nmea::Talker::Gn;
-         else if (v == "mixed") o.cycle.talker = nmea::Talker::Mixed;
-         else if (v == "gnss") o.cycle.talker = nmea::Talker::Gnss;
-         else return false;
-         return true; }},
+         if (v == "auto")
+           o.kind = OutputKind::FollowSpeed;
+         else if (v == "ips")
+           o.kind = OutputKind::Ips;
+         else if (v == "nmea")
+           o.kind = OutputKind::Nmea;
+         else
+           return false;
+         return true;
+       }},
+      {"--display-mode",
+       [&](std::string_view v) {
+         if (v == "dmd")
+           o.displayMode = ips::DisplayMode::DegreesDecimalMinutes;
+         else if (v == "dms")
+           o.displayMode = ips::DisplayMode::DegreesMinutesSeconds;
+         else
+           return false;
+         return true;
+       }},
+      {"--datum",
+       [&](std::string_view v) {
+         if (v.size() != 1 || v[0] < 'A' || v[0] > 'Z') return false;
+         o.datum = v[0];
+         return true;
+       }},
+      {"--opener",
+       [&](std::string_view v) {
+         if (v == "rmc")
+           o.cycle.opener = nmea::Opener::Rmc;
+         else if (v == "gga")
+           o.cycle.opener = nmea::Opener::Gga;
+         else if (v == "zda")
+           o.cycle.opener = nmea::Opener::Zda;
+         else
+           return false;
+         return true;
+       }},
+      {"--talker",
+       [&](std::string_view v) {
+         if (v == "gp")
+           o.cycle.talker = nmea::Talker::Gp;
+         else if (v == "gn")
+           o.cycle.talker = nmea::Talker::Gn;
+         else if (v == "mixed")
+           o.cycle.talker = nmea::Talker::Mixed;
+         else if (v == "gnss")
+           o.cycle.talker = nmea::Talker::Gnss;
+         else
+           return false;
+         return true;
+       }},
       {"--cycle-bytes", count(o.cycle.bytes, 65, 1500)},
-      {"--nmea-speed", [&](std::string_view v) {
+      {"--nmea-speed",
+       [&](std::string_view v) {
          const auto n = Integer<int>(v, 0, 1000000);
-         if (!n || (*n != 4800 && *n != 9600 && *n != 19200 && *n != 38400 && *n != 57600 && *n != 115200)) return false;
+         if (!n || (*n != 4800 && *n != 9600 && *n != 19200 && *n != 38400 && *n != 57600 && *n != 115200))
+           return false;
          o.nmeaSpeed = *n;
-         return true; }},
-      {"--delivery", [&](std::string_view v) {
-         if (v == "uart") o.usbBursts = false;
-         else if (v == "usb") o.usbBursts = true;
-         else return false;
-         return true; }},
+         return true;
+       }},
+      {"--delivery",
+       [&](std::string_view v) {
+         if (v == "uart")
+           o.usbBursts = false;
+         else if (v == "usb")
+           o.usbBursts = true;
+         else
+           return false;
+         return true;
+       }},
       {"--invalid-start", count(o.invalidStart, 0, 1000000)},
       {"--invalid-every", count(o.invalidEvery, 1, 1000000)},
       {"--garbage-every", count(o.faults.garbageEvery, 1, 1000000)},

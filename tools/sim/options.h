@@ -19,12 +19,12 @@ namespace sim {
 enum class OutputKind { FollowSpeed, Ips, Nmea };
 
 struct Options {
-  std::string linkPath;                   // empty: no link
+  std::string linkPath;                           // empty: no link
   double latDeg = 35 + 39.0 / 60 + 29.5 / 3600;   // 35 39'29.5" N
   double lonDeg = 139 + 44.0 / 60 + 28.3 / 3600;  // 139 44'28.3" E
-  std::optional<std::int64_t> startEpoch;  // none: the computer's UTC clock
-  int rate = 1;                            // fixes per second
-  std::optional<std::int64_t> count;       // none: until stopped
+  std::optional<std::int64_t> startEpoch;         // none: the computer's UTC clock
+  int rate = 1;                                   // fixes per second
+  std::optional<std::int64_t> count;              // none: until stopped
   std::uint64_t seed = 1;
   OutputKind kind = OutputKind::FollowSpeed;
   bool pace = true;

@@ -182,8 +182,7 @@ std::optional<DeviceLink> DeviceLink::Create(const std::string& path, const std:
   return DeviceLink(path, target);
 }
 
-DeviceLink::DeviceLink(DeviceLink&& other) noexcept
-    : path_(std::move(other.path_)), target_(std::move(other.target_)) {
+DeviceLink::DeviceLink(DeviceLink&& other) noexcept : path_(std::move(other.path_)), target_(std::move(other.target_)) {
   other.path_.clear();
 }
 

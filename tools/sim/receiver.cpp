@@ -14,7 +14,10 @@ ChannelReport Report(const Channel& c) {
 }  // namespace
 
 Receiver::Receiver(const ReceiverConfig& config)
-    : config_(config), rng_(config.seed), track_(TrackStart(config.latDeg, config.lonDeg, rng_)), sky_(SkyStart(rng_)),
+    : config_(config),
+      rng_(config.seed),
+      track_(TrackStart(config.latDeg, config.lonDeg, rng_)),
+      sky_(SkyStart(rng_)),
       systemsRng_(config.seed ^ 0x5A7E111E5ULL),
       systems_(SystemsStart(systemsRng_)) {
   lastComputedEpoch_ = config.startEpoch;

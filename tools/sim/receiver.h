@@ -10,8 +10,8 @@
 
 #include "tools/sim/rng.h"
 #include "tools/sim/sky.h"
-#include "tools/sim/vehicle_motion.h"
 #include "tools/sim/utc_time.h"
+#include "tools/sim/vehicle_motion.h"
 
 namespace sim {
 
@@ -47,7 +47,7 @@ struct Fix {
   double speedKmh = 0;
   double headingDeg = 0;
   std::array<ChannelReport, kChannelCount> channels;
-  int satellitesUsed = 0;  // of the GPS channels
+  int satellitesUsed = 0;             // of the GPS channels
   std::vector<SystemReport> systems;  // the other systems, for multi-GNSS sentences
   double dop = 99.9;
   char tcxo = '_';   // "_" unlocked, "A".."Z" / "a".."z" offset up / down in 200 Hz steps

@@ -49,12 +49,9 @@ void Place(Channel& c) {
 
 int SignalFor(const Channel& c, Rng& rng) {
   switch (c.status) {
-    case ChannelStatus::Searching:
-      return 0;
-    case ChannelStatus::Blocked:
-      return rng.Below(6);
-    case ChannelStatus::Synchronising:
-      return 12 + rng.Below(10);
+    case ChannelStatus::Searching: return 0;
+    case ChannelStatus::Blocked: return rng.Below(6);
+    case ChannelStatus::Synchronising: return 12 + rng.Below(10);
     default: {
       const double base = 30 + 16 * std::sin(std::max(0.0, c.elevationDeg) * kPi / 180);
       return std::clamp(static_cast<int>(std::lround(base + rng.Uniform(-3, 3))), 0, 50);
@@ -98,8 +95,7 @@ void AdvanceStatus(Channel& c, int unhealthyPrn, Rng& rng) {
         c.secondsLeft = 2 + rng.Below(4);
       }
       break;
-    case ChannelStatus::Unhealthy:
-      break;
+    case ChannelStatus::Unhealthy: break;
   }
 }
 

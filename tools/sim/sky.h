@@ -26,13 +26,13 @@ struct Channel {
   double elevationDeg = 0;
   double azimuthDeg = 0;  // [0, 360)
   ChannelStatus status = ChannelStatus::Searching;
-  int snrDbHz = 0;        // 0..50
+  int snrDbHz = 0;  // 0..50
   // Motion and state timing.
-  double phase = 0;       // 0..pi over the pass; elevation = peak * sin(phase)
-  double phaseRate = 0;   // per second
+  double phase = 0;      // 0..pi over the pass; elevation = peak * sin(phase)
+  double phaseRate = 0;  // per second
   double peakDeg = 0;
-  double azimuthRate = 0; // degrees per second
-  int secondsLeft = 0;    // in the current status, for the timed ones
+  double azimuthRate = 0;  // degrees per second
+  int secondsLeft = 0;     // in the current status, for the timed ones
 };
 
 using monitor::ips::kChannelCount;  // the receiver's channels

@@ -32,9 +32,9 @@ std::optional<std::int64_t> ParseUtcTime(std::string_view text) {
     return std::nullopt;
   }
   UtcTime t;
-  if (!Number(text.substr(0, 4), t.year) || !Number(text.substr(5, 2), t.month) ||
-      !Number(text.substr(8, 2), t.day) || !Number(text.substr(11, 2), t.hour) ||
-      !Number(text.substr(14, 2), t.minute) || !Number(text.substr(17, 2), t.second) || !forms::IsValid(t)) {
+  if (!Number(text.substr(0, 4), t.year) || !Number(text.substr(5, 2), t.month) || !Number(text.substr(8, 2), t.day) ||
+      !Number(text.substr(11, 2), t.hour) || !Number(text.substr(14, 2), t.minute) ||
+      !Number(text.substr(17, 2), t.second) || !forms::IsValid(t)) {
     return std::nullopt;
   }
   return forms::ToSysSeconds(t).time_since_epoch().count();

@@ -7,8 +7,8 @@
 namespace sim {
 
 struct TrackPoint {
-  double latDeg = 0;      // north positive
-  double lonDeg = 0;      // east positive, in (-180, 180]
+  double latDeg = 0;  // north positive
+  double lonDeg = 0;  // east positive, in (-180, 180]
   double altitudeM = 0;
   double speedKmh = 0;
   double headingDeg = 0;  // course over ground, [0, 360), 0 = north

@@ -161,7 +161,8 @@ void ControlHost::SetWakeup(std::function<void()> wake) {
   wake_ = std::move(wake);
 }
 
-void ControlHost::PostToWindow(control_abi::Window* self, control_abi::UInt16 message, control_abi::WParam wParam, control_abi::LParam lParam) {
+void ControlHost::PostToWindow(control_abi::Window* self, control_abi::UInt16 message, control_abi::WParam wParam,
+                               control_abi::LParam lParam) {
   auto* window = static_cast<ControlInstance::HostWindow*>(self);
   ControlHost& host = *window->host;
   std::function<void()> wake;

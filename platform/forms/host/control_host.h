@@ -27,14 +27,14 @@ namespace forms::host {
 
 struct PropertyInfo {
   std::string name;
-  control_abi::UInt32 flags = 0;           // control_abi::PropertyFlags
-  control_abi::UInt32 type = 0;            // control_abi::kPropertyTypeInteger, OnOff or Enum
-  std::size_t offset = 0;          // byte offset of the 16-bit field
-  bool saved = false;              // restored from the window's layout
+  control_abi::UInt32 flags = 0;  // control_abi::PropertyFlags
+  control_abi::UInt32 type = 0;   // control_abi::kPropertyTypeInteger, OnOff or Enum
+  std::size_t offset = 0;         // byte offset of the 16-bit field
+  bool saved = false;             // restored from the window's layout
   std::vector<std::string> enumTexts;
   int enumMax = 0;
   int declaredDefault = 0;
-  std::size_t listIndex = 0;       // position in the model's property list
+  std::size_t listIndex = 0;  // position in the model's property list
 };
 
 struct EventInfo {
@@ -56,9 +56,9 @@ struct ControlModel {
   std::size_t instanceDataSize = 0;
   control_abi::UInt16 paletteBitmap = 0;
   std::vector<control_abi::UInt16> standardProperties;  // codes, in list order
-  std::vector<PropertyInfo> properties;         // the control's own, in list order
-  std::vector<EventInfo> events;                // indexed by event number
-  std::string defaultProperty;                  // names of the declared defaults
+  std::vector<PropertyInfo> properties;                 // the control's own, in list order
+  std::vector<EventInfo> events;                        // indexed by event number
+  std::string defaultProperty;                          // names of the declared defaults
   std::string defaultEvent;
   std::string valueProperty;
   control_abi::ControlProc* procedure = nullptr;
@@ -156,8 +156,8 @@ class ControlInstance {
   std::vector<std::int16_t> data_;  // the host-owned instance record
   HostWindow window_;
   std::map<std::string, Handler, std::less<>> handlers_;  // by "<instance>_<event>"
-  int calls_ = 0;          // calls into the control running now
-  bool released_ = false;  // let go of during a call: deleted when the last one returns
+  int calls_ = 0;                                         // calls into the control running now
+  bool released_ = false;                                 // let go of during a call: deleted when the last one returns
 };
 
 // Why a library did not load, in terms a message to the user can say; the
@@ -219,7 +219,8 @@ class ControlHost {
     control_abi::WParam wParam;
     control_abi::LParam lParam;
   };
-  static void PostToWindow(control_abi::Window* self, control_abi::UInt16 message, control_abi::WParam wParam, control_abi::LParam lParam);
+  static void PostToWindow(control_abi::Window* self, control_abi::UInt16 message, control_abi::WParam wParam,
+                           control_abi::LParam lParam);
   control_abi::Int16 RegisterClass(const control_abi::ControlModel& record);
   void Forget(ControlInstance& instance);
   bool OpenLibrary(std::string* error);

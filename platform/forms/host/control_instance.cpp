@@ -26,7 +26,8 @@ void ControlInstance::Release(std::unique_ptr<ControlInstance> instance) {
   instance.release();  // SendMessage deletes it
 }
 
-control_abi::LResult ControlInstance::SendMessage(control_abi::UInt16 message, control_abi::WParam wParam, control_abi::LParam lParam) {
+control_abi::LResult ControlInstance::SendMessage(control_abi::UInt16 message, control_abi::WParam wParam,
+                                                  control_abi::LParam lParam) {
   ++calls_;
   const control_abi::LResult result = model_.procedure(Handle(), Window(), message, wParam, lParam);
   if (--calls_ == 0 && released_) {
@@ -61,7 +62,8 @@ void ControlInstance::SetProperty(std::string_view name, int value) {
 int ControlInstance::Method(std::string_view text) {
   const std::string argument(text);
   control_abi::MethodArguments arguments{1, GetTextHandle(argument)};
-  return SendMessage(control_abi::kMsgMethod, control_abi::kMethodAddItem, reinterpret_cast<control_abi::LParam>(&arguments));
+  return SendMessage(control_abi::kMsgMethod, control_abi::kMethodAddItem,
+                     reinterpret_cast<control_abi::LParam>(&arguments));
 }
 
 const EventInfo& ControlInstance::Event(std::string_view name, control_abi::UInt16 argumentType) const {

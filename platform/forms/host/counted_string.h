@@ -20,7 +20,11 @@ inline control_abi::CountedStringHandle GetCountedStringHandle(CountedString* st
 }
 
 // A method argument text, NUL-ended, alive during the method call.
-inline control_abi::TextHandle GetTextHandle(const std::string& text) { return reinterpret_cast<control_abi::TextHandle>(&text); }
-inline const std::string* TextOf(control_abi::TextHandle handle) { return reinterpret_cast<const std::string*>(handle); }
+inline control_abi::TextHandle GetTextHandle(const std::string& text) {
+  return reinterpret_cast<control_abi::TextHandle>(&text);
+}
+inline const std::string* TextOf(control_abi::TextHandle handle) {
+  return reinterpret_cast<const std::string*>(handle);
+}
 
 }  // namespace forms::host

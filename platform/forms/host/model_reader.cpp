@@ -34,7 +34,8 @@ std::vector<std::string> SplitEnumTexts(const char* texts) {
 }
 
 bool KnownType(control_abi::UInt32 type) {
-  return type == control_abi::kPropertyTypeInteger || type == control_abi::kPropertyTypeOnOff || type == control_abi::kPropertyTypeEnum;
+  return type == control_abi::kPropertyTypeInteger || type == control_abi::kPropertyTypeOnOff ||
+         type == control_abi::kPropertyTypeEnum;
 }
 
 }  // namespace

@@ -31,9 +31,7 @@ LocaleVariables LocaleFromEnvironment() {
 }
 
 Language ChooseLanguage(const LocaleVariables& vars) {
-  std::string_view messages = !vars.lcAll.empty()        ? vars.lcAll
-                              : !vars.lcMessages.empty() ? vars.lcMessages
-                                                         : vars.lang;
+  std::string_view messages = !vars.lcAll.empty() ? vars.lcAll : !vars.lcMessages.empty() ? vars.lcMessages : vars.lang;
   std::vector<std::string_view> entries;
   for (std::string_view rest = vars.language; !rest.empty();) {
     const size_t colon = rest.find(':');

@@ -14,7 +14,7 @@ enum class MessageBoxIcon { None, Stop, Question, Exclamation, Information };
 
 struct MessageBoxLayout {
   MessageBoxIcon icon = MessageBoxIcon::None;
-  std::vector<MessageBoxAnswer> buttons;  // left to right
+  std::vector<MessageBoxAnswer> buttons;                  // left to right
   MessageBoxAnswer defaultButton = MessageBoxAnswer::Ok;  // what Enter presses
   // What Esc or the close box answers; none for boxes without Cancel that
   // have more than one button (Yes/No, Abort/Retry/Ignore), which only close

@@ -23,9 +23,18 @@ namespace forms {
 // Message-box flags as the program passes them: buttons in the low nibble,
 // icon in 0x10..0x40, default button in 0x100/0x200.
 enum MessageBoxFlags : int {
-  kMbOk = 0, kMbOkCancel = 1, kMbAbortRetryIgnore = 2, kMbYesNoCancel = 3, kMbYesNo = 4, kMbRetryCancel = 5,
-  kMbIconStop = 16, kMbIconQuestion = 32, kMbIconExclamation = 48, kMbIconInformation = 64,
-  kMbDefaultButton2 = 256, kMbDefaultButton3 = 512,
+  kMbOk = 0,
+  kMbOkCancel = 1,
+  kMbAbortRetryIgnore = 2,
+  kMbYesNoCancel = 3,
+  kMbYesNo = 4,
+  kMbRetryCancel = 5,
+  kMbIconStop = 16,
+  kMbIconQuestion = 32,
+  kMbIconExclamation = 48,
+  kMbIconInformation = 64,
+  kMbDefaultButton2 = 256,
+  kMbDefaultButton3 = 512,
 };
 // The button that closed a message box.
 enum class MessageBoxAnswer : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
@@ -89,7 +98,15 @@ class Clipboard {
 // waiting for a peer.
 enum class FileMode { Input, Output, Append };
 enum class FileStatus {
-  Ok, NotFound, AccessDenied, NotReady, DiskFull, BadFileNumber, AlreadyOpen, EndOfFile, Failed,
+  Ok,
+  NotFound,
+  AccessDenied,
+  NotReady,
+  DiskFull,
+  BadFileNumber,
+  AlreadyOpen,
+  EndOfFile,
+  Failed,
   BadName,   // the name cannot name a file: too long, or a path through a file
   NotAFile,  // the name is a FIFO, a device or a socket
   Changed,   // the name no longer leads to what a look-up found there

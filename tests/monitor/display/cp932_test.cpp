@@ -16,17 +16,17 @@ TEST(Cp932Test, DecodesEveryKindOfByte) {
       {"SONY01 $GPRMC,*6A", "SONY01 $GPRMC,*6A"},
       {std::string("a\0b", 3), std::string("a\0b", 3)},
       {"\\~", "\\~"},
-      {"\xA1\xB1\xDF", "\uFF61\uFF71\uFF9F"},            // half-width katakana
-      {"\x81\x60\x81\x7D", "\uFF5E\u00B1"},              // ～ ±
+      {"\xA1\xB1\xDF", "\uFF61\uFF71\uFF9F"},  // half-width katakana
+      {"\x81\x60\x81\x7D", "\uFF5E\u00B1"},    // ～ ±
       {"\x88\x9F\x8C\x6F", "亜経"},
-      {"\xF0\x40", "\uE000"},                             // user-defined area
+      {"\xF0\x40", "\uE000"},  // user-defined area
       {"\x80", "\uFFFD"},
       {"\xA0\xFD\xFE\xFF", "\uFFFD\uFFFD\uFFFD\uFFFD"},
-      {"12\x81", "12\uFFFD"},                             // lead byte at the end
-      {"\x81 m", "\uFFFD m"},                             // lead byte before ASCII: ASCII kept
+      {"12\x81", "12\uFFFD"},  // lead byte at the end
+      {"\x81 m", "\uFFFD m"},  // lead byte before ASCII: ASCII kept
       {"\x81\x7F", "\uFFFD\x7F"},
-      {"\x81\xB1", "\uFFFD\uFF71"},                       // no pair: the katakana stands
-      {"\x85\x40", "\uFFFD@"},                            // unassigned pair
+      {"\x81\xB1", "\uFFFD\uFF71"},  // no pair: the katakana stands
+      {"\x85\x40", "\uFFFD@"},       // unassigned pair
       {"", ""},
   };
   for (const Case& c : cases) {

@@ -63,16 +63,21 @@ TEST(IpsLineTest, FixStateDecidesColoursClipboardAndLocator) {
     bool locator;
   };
   const Case cases[] = {
-      {"N", "N", 0, 1, shade::kDarkGreen, 1, " N 035ﾟ39'29.5\"", shade::kGreen, "ORD=CLS\r\n" + kPlot + "/col=14\r\n", true},
+      {"N", "N", 0, 1, shade::kDarkGreen, 1, " N 035ﾟ39'29.5\"", shade::kGreen, "ORD=CLS\r\n" + kPlot + "/col=14\r\n",
+       true},
       {"N track", "N", 0, 0, shade::kDarkGreen, 1, " N 035ﾟ39'29.5\"", shade::kGreen, kPlot + "/col=14\r\n", true},
-      {"N shown", "N", 1, 1, shade::kDarkGreen, 1, " N 035ﾟ39'29.5\"", shade::kGreen, "ORD=CLS\r\n" + kPlot + "/col=14\r\n", true},
+      {"N shown", "N", 1, 1, shade::kDarkGreen, 1, " N 035ﾟ39'29.5\"", shade::kGreen,
+       "ORD=CLS\r\n" + kPlot + "/col=14\r\n", true},
       {"n", "n", 0, 1, shade::kGreen, 0, " N 035ﾟ39'29.5\"", shade::kDarkGreen, "ORD=CLS\r\n/col=12\r\n", false},
       {"n track", "n", 0, 0, shade::kGreen, 0, " N 035ﾟ39'29.5\"", shade::kDarkGreen, "/col=12\r\n", false},
-      {"n shown", "n", 1, 1, shade::kGreen, 0, " N 035ﾟ39'29.5\"", shade::kGreen, "ORD=CLS\r\n" + kPlot + "/col=12\r\n", false},
-      {"n shown dark", "n", 1, 0, shade::kDarkGreen, 0, " N 035ﾟ39'29.5\"", shade::kDarkGreen, kPlot + "/col=12\r\n", false},
+      {"n shown", "n", 1, 1, shade::kGreen, 0, " N 035ﾟ39'29.5\"", shade::kGreen, "ORD=CLS\r\n" + kPlot + "/col=12\r\n",
+       false},
+      {"n shown dark", "n", 1, 0, shade::kDarkGreen, 0, " N 035ﾟ39'29.5\"", shade::kDarkGreen, kPlot + "/col=12\r\n",
+       false},
       {"S", "S", 0, 1, shade::kGreen, 0, " S 035ﾟ39'29.5\"", shade::kDarkGreen, "ORD=CLS\r\n/col=12\r\n", false},
       {"s", "s", 0, 1, shade::kGreen, 0, " S 035ﾟ39'29.5\"", shade::kDarkGreen, "ORD=CLS\r\n/col=12\r\n", false},
-      {"S shown", "S", 1, 1, shade::kGreen, 0, " S 035ﾟ39'29.5\"", shade::kGreen, "ORD=CLS\r\n" + kPlot + "/col=12\r\n", false},
+      {"S shown", "S", 1, 1, shade::kGreen, 0, " S 035ﾟ39'29.5\"", shade::kGreen, "ORD=CLS\r\n" + kPlot + "/col=12\r\n",
+       false},
       {"other", "X", 0, 1, shade::kGreen, 0, "  035ﾟ39'29.5\"", shade::kDarkGreen, "ORD=CLS\r\n/col=12\r\n", false},
       {"blank", " ", 0, 1, shade::kGreen, 0, "  035ﾟ39'29.5\"", shade::kDarkGreen, "ORD=CLS\r\n/col=12\r\n", false},
   };
@@ -179,7 +184,9 @@ TEST(IpsLineTest, ChannelGroupsFillTheSatelliteTable) {
 }
 
 TEST(IpsLineTest, UnknownChannelStatusKeepsTheChannelColour) {
-  for (const std::string group : {"AAAGA", "AAA@A", "AAAfA", "AAA\xFF" "A"}) {
+  for (const std::string group : {"AAAGA", "AAA@A", "AAAfA",
+                                  "AAA\xFF"
+                                  "A"}) {
     DecodeContext context(kYear);
     context.colours.channels.fill(shade::kRed);
     const LineResult result = DecodeIpsLine(IpsRecord().Channel(5, group).Str(), Settings{}, context);
@@ -213,14 +220,12 @@ TEST(IpsLineTest, JapanTimeClockAndTimeLabel) {
   settings.PlotTimeLabels = 1;
   DecodeContext context(kYear);
   context.LastJstTime = forms::DateTime{1995, 6, 12, 12, 34, 0};  // left by the line before
-  const std::string record = IpsRecord()
-                                 .Set(ips::kFixTime, "9506127145959")
-                                 .Set(ips::kComputationTime, "9506127150000")
-                                 .Str();
+  const std::string record =
+      IpsRecord().Set(ips::kFixTime, "9506127145959").Set(ips::kComputationTime, "9506127150000").Str();
   const LineResult result = DecodeIpsLine(record, settings, context);
   EXPECT_EQ(result.items[2], " JST: 1995/06/12 (月曜日) 23:59:59");
   EXPECT_EQ(result.items[6], " JST: 1995/06/13 (火曜日) 00:00:00");
-  EXPECT_EQ(result.LastJstTime, (forms::DateTime{1995, 6, 13, 0, 0, 0}));  // the second time is kept
+  EXPECT_EQ(result.LastJstTime, (forms::DateTime{1995, 6, 13, 0, 0, 0}));        // the second time is kept
   EXPECT_EQ(result.clockSetting, forms::ToSysSeconds({1995, 6, 12, 15, 0, 0}));  // the instant, UTC
   EXPECT_EQ(result.clipboard, "ORD=CLS\r\n" + kPlot + "/tex=12:34/col=14\r\n");
   EXPECT_EQ(result.locator, " PM95UP");
@@ -229,10 +234,8 @@ TEST(IpsLineTest, JapanTimeClockAndTimeLabel) {
   EXPECT_FALSE(DecodeIpsLine(record, settings, context).clockSetting);
 
   // A computation time that is no time leaves the fix time's conversion.
-  const std::string broken = IpsRecord()
-                                 .Set(ips::kFixTime, "9506127150000")
-                                 .Set(ips::kComputationTime, "95061271500xx")
-                                 .Str();
+  const std::string broken =
+      IpsRecord().Set(ips::kFixTime, "9506127150000").Set(ips::kComputationTime, "95061271500xx").Str();
   context.PlaybackActive = 0;
   const LineResult partly = DecodeIpsLine(broken, settings, context);
   EXPECT_EQ(partly.items[6], " JST: ??????");

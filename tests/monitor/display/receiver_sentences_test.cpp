@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "ips_test_record.h"
-#include "nmea_test_sentence.h"
 #include "monitor/display/receiver_texts.h"
 #include "monitor/tables/lookup_tables.h"
+#include "nmea_test_sentence.h"
 
 namespace monitor {
 namespace {
@@ -30,7 +30,8 @@ class Receiver {
   std::vector<std::string> Sky() const {
     std::vector<std::string> out;
     if (!view.sky) return out;
-    for (const SkySatellite& s : *view.sky) out.push_back(std::string(s.talker.begin(), s.talker.end()) + " " + std::to_string(s.prn));
+    for (const SkySatellite& s : *view.sky)
+      out.push_back(std::string(s.talker.begin(), s.talker.end()) + " " + std::to_string(s.prn));
     return out;
   }
   SentenceMemory memory;
@@ -120,22 +121,24 @@ TEST(ReceiverSentencesTest, AGsvCycleIsShownWhenWholeAndPerTalker) {
   };
   const Row rows[] = {
       {"one message", {"GPGSV,1,1,02,09,88,089,31,12,12,300,"}, {"GP 9", "GP 12"}},
-      {"two messages", {"GLGSV,2,1,05,65,45,123,42,66,30,045,38,67,12,300,30,68,67,200,45", "GLGSV,2,2,05,69,05,010,"},
+      {"two messages",
+       {"GLGSV,2,1,05,65,45,123,42,66,30,045,38,67,12,300,30,68,67,200,45", "GLGSV,2,2,05,69,05,010,"},
        {"GL 68", "GL 65", "GL 66", "GL 67", "GL 69"}},
       {"cut short: the first message again", {"GPGSV,2,1,05,01,45,123,42", "GPGSV,2,1,05,02,45,123,42"}, {}},
       {"out of order", {"GPGSV,2,2,05,01,45,123,42", "GPGSV,2,1,05,02,45,123,42"}, {}},
       {"a message lost", {"GPGSV,3,1,09,01,45,123,42", "GPGSV,3,3,09,02,45,123,42"}, {}},
-      {"a cut cycle, then a whole one",
-       {"GPGSV,2,1,05,01,45,123,42", "GPGSV,1,1,01,03,10,100,20"}, {"GP 3"}},
+      {"a cut cycle, then a whole one", {"GPGSV,2,1,05,01,45,123,42", "GPGSV,1,1,01,03,10,100,20"}, {"GP 3"}},
       {"none in view", {"GPGSV,1,1,00"}, {}},
       {"talkers kept apart",
        {"GPGSV,1,1,01,01,10,100,20", "GAGSV,1,1,01,01,10,100,30", "GBGSV,1,1,01,23,10,100,25",
         "BDGSV,1,1,01,24,10,100,10", "GQGSV,1,1,01,02,10,100,,", "QZGSV,1,1,01,03,10,100,"},
        {"GA 1", "GB 23", "GP 1", "BD 24", "GQ 2", "QZ 3"}},
       {"a talker's new cycle replaces its old one",
-       {"GPGSV,1,1,01,01,10,100,20", "GLGSV,1,1,01,70,10,100,20", "GPGSV,1,1,01,02,10,100,20"}, {"GP 2", "GL 70"}},
+       {"GPGSV,1,1,01,01,10,100,20", "GLGSV,1,1,01,70,10,100,20", "GPGSV,1,1,01,02,10,100,20"},
+       {"GP 2", "GL 70"}},
       {"NMEA 4.1: a cycle for each signal, one satellite once at its strongest",
-       {"GPGSV,1,1,02,01,10,100,20,02,20,200,25,1", "GPGSV,1,1,01,01,10,100,40,8"}, {"GP 1", "GP 2"}},
+       {"GPGSV,1,1,02,01,10,100,20,02,20,200,25,1", "GPGSV,1,1,01,01,10,100,40,8"},
+       {"GP 1", "GP 2"}},
   };
   for (const Row& r : rows) {
     Receiver rx;
@@ -189,9 +192,9 @@ TEST(ReceiverSentencesTest, TheWindowsShowEightOfTheSkyInTheRecordsForms) {
   rx.SendBody("GAGSV,1,1,01,11,45,300,33");
   rx.SendBody("BDGSV,1,1,01,23,20,355,19");
   rx.SendBody("GQGSV,1,1,01,02,80,010,44");
-  rx.SendBody("GNGSA,A,3,09,65,,,,,,,,,,,1.8,1.4,1.1");   // GPS and GLONASS told by their numbers
-  rx.SendBody("GNGSA,A,3,11,,,,,,,,,,,,1.8,1.4,1.1,3");   // Galileo
-  rx.SendBody("GNGSA,A,3,23,,,,,,,,,,,,1.8,1.4,1.1,4");   // BeiDou
+  rx.SendBody("GNGSA,A,3,09,65,,,,,,,,,,,1.8,1.4,1.1");  // GPS and GLONASS told by their numbers
+  rx.SendBody("GNGSA,A,3,11,,,,,,,,,,,,1.8,1.4,1.1,3");  // Galileo
+  rx.SendBody("GNGSA,A,3,23,,,,,,,,,,,,1.8,1.4,1.1,4");  // BeiDou
   const ReceiverTexts t = NmeaReceiverTexts(rx.view, rx.memory, Settings{}, DecodeContext(1995));
   EXPECT_EQ(t.altitude, " 00040m");
   EXPECT_EQ(t.altitudeColour, shade::kGreen) << "3D";
@@ -253,7 +256,7 @@ TEST(ReceiverSentencesTest, AltitudeAndDopTextsInTheRecordsForm) {
   const std::pair<std::optional<double>, std::string> altitudes[] = {
       {40.4, " 00040m"}, {40.5, " 00041m"}, {-12.3, " -0012m"}, {123456.0, " 99999m"}, {std::nullopt, ""}};
   for (const auto& [metres, text] : altitudes) EXPECT_EQ(AltitudeText(metres), text) << text;
-  const std::pair<double, std::string_view> dops[] = {{0.4, "1"}, {1.4, "1"}, {1.5, "2"}, {10.4, "10"},
+  const std::pair<double, std::string_view> dops[] = {{0.4, "1"},       {1.4, "1"},       {1.5, "2"},      {10.4, "10"},
                                                       {12.0, "11～12"}, {99.0, "51～99"}, {99.99, "100～"}};
   for (const auto& [dop, text] : dops) EXPECT_EQ(CountRangeTexts[static_cast<std::size_t>(DopClass(dop))], text) << dop;
 }
@@ -263,7 +266,9 @@ TEST(ReceiverSentencesTest, AnIpsRecordsChannelsAtTheMiddleOfTheirBands) {
                                  .Channel(0, "AAAFA")
                                  .Channel(1, "hjrEZ")
                                  .Channel(2, "JEaCK")
-                                 .Channel(3, "Y" "AAFA")
+                                 .Channel(3,
+                                          "Y"
+                                          "AAFA")
                                  .Str();
   const ReceiverView view = IpsReceiverView(record);
   EXPECT_EQ(view.altitudeM, 123);

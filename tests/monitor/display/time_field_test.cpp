@@ -25,9 +25,12 @@ TEST(TimeFieldTest, TextsAsReceivedAndInJapanTime) {
       {"950612H030405", 0, 1999, "???: 1995/06/12     03:04:05"},  // no such source
       {"950612h030405", 0, 1999, "???: 1995/06/12     03:04:05"},
       {"9506128030405", 0, 1999, "???: 1995/06/12     03:04:05"},
-      {"9506", 0, 1999, "???: 1995/06/     ::"},                  // cut short: what there is
+      {"9506", 0, 1999, "???: 1995/06/     ::"},  // cut short: what there is
       {"", 0, 1999, "???: 19//     ::"},
-      {"95061\xB1" "7ab\x81" "405", 0, 1999, "UTC: 1995/06/1\uFF71     ab:\uFFFD4:05"},
+      {"95061\xB1"
+       "7ab\x81"
+       "405",
+       0, 1999, "UTC: 1995/06/1\uFF71     ab:\uFFFD4:05"},
       // Japan time: UTC + 9 hours, W not used.
       {"950612a030405", 1, 1999, "JST: 1995/06/12 (月曜日) 12:04:05"},
       {"9506127200000", 1, 1999, "JST: 1995/06/13 (火曜日) 05:00:00"},  // across midnight
@@ -76,14 +79,12 @@ TEST(TimeFieldTest, ClockIsSetOnTheHourFromLiveDataOnly) {
     bool sets;
   };
   const Case cases[] = {
-      {"9506127150000", 1, 1, 0, true},   // 00:00:00 JST of the next day
-      {"9506127150001", 1, 1, 0, true},   // the hour's second second: its first line may be lost
-      {"9506127150002", 1, 1, 0, false},
-      {"9506127155900", 1, 1, 0, false},
-      {"9506127030000", 1, 1, 0, true},   // 12:00:00 JST: every hour
-      {"9506127150000", 1, 1, 1, false},  // never in playback
-      {"9506127150000", 1, 0, 0, false},
-      {"9506127150000", 0, 1, 0, false},  // only with Japan time
+      {"9506127150000", 1, 1, 0, true},  // 00:00:00 JST of the next day
+      {"9506127150001", 1, 1, 0, true},  // the hour's second second: its first line may be lost
+      {"9506127150002", 1, 1, 0, false}, {"9506127155900", 1, 1, 0, false},
+      {"9506127030000", 1, 1, 0, true},                                      // 12:00:00 JST: every hour
+      {"9506127150000", 1, 1, 1, false},                                     // never in playback
+      {"9506127150000", 1, 0, 0, false}, {"9506127150000", 0, 1, 0, false},  // only with Japan time
       {"9506127150060", 1, 1, 0, false},
   };
   for (const Case& c : cases) {

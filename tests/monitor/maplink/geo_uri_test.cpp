@@ -40,8 +40,7 @@ TEST(GeoUriTest, UriTextsFollowTheReceiversDigits) {
        "geo:-33.86783,151.20733"},
       {"record equator, prime meridian", IpsFixPosition(Record("N", "0000000", "W", "00000000")),
        "geo:0.00000,0.00000"},
-      {"record a tenth from zero", IpsFixPosition(Record("N", "0000001", "W", "00000001")),
-       "geo:0.00003,-0.00003"},
+      {"record a tenth from zero", IpsFixPosition(Record("N", "0000001", "W", "00000001")), "geo:0.00003,-0.00003"},
       {"record north pole", IpsFixPosition(Record("N", "9000000", "E", "13944283")), "geo:90.00000,0.00000"},
       {"record 180 E", IpsFixPosition(Record("N", "0000000", "E", "18000000")), "geo:0.00000,180.00000"},
       {"record 180 W", IpsFixPosition(Record("N", "0000000", "W", "18000000")), "geo:0.00000,-180.00000"},
@@ -63,9 +62,10 @@ TEST(GeoUriTest, UriTextsFollowTheReceiversDigits) {
       {"sentence whole minutes", RmcFixPosition(nmea::Parse(Sentence("0030", "S", "00030", "E"))), "geo:-0.50,0.50"},
       {"sentence south pole", RmcFixPosition(nmea::Parse(Sentence("9000.0000", "S", "01131.0000", "E"))),
        "geo:-90.000000,0.000000"},
-      {"sentence 180 W", RmcFixPosition(nmea::Parse(Sentence("0000.000", "N", "18000.000", "W"))), "geo:0.00000,-180.00000"},
-      {"sentence rounding carries into the degrees", RmcFixPosition(nmea::Parse(Sentence("3559.9999999", "N", "00000.0", "E"))),
-       "geo:36.0000000,0.000"},
+      {"sentence 180 W", RmcFixPosition(nmea::Parse(Sentence("0000.000", "N", "18000.000", "W"))),
+       "geo:0.00000,-180.00000"},
+      {"sentence rounding carries into the degrees",
+       RmcFixPosition(nmea::Parse(Sentence("3559.9999999", "N", "00000.0", "E"))), "geo:36.0000000,0.000"},
       {"sentence trailing letters, read as the monitor reads them",
        RmcFixPosition(nmea::Parse(Sentence("3539.491x", "N", "13944.47", "E"))), "geo:35.65818,139.7412"},
       {"sentence empty latitude", RmcFixPosition(nmea::Parse(Sentence("", "N", "13944.47", "E"))), std::nullopt},
@@ -92,8 +92,12 @@ TEST(GeoUriTest, DegreesRoundHalfAwayFromZero) {
     int maxDecimals;
     const char* text;
   } rows[] = {
-      {{123456785, 8}, 7, "1.2345679"}, {{-123456785, 8}, 7, "-1.2345679"}, {{-4, 8}, 7, "0.0000000"},
-      {{-5, 8}, 7, "-0.0000001"},       {{1, 0}, 7, "1"},                   {{-1234, 3}, 7, "-1.234"},
+      {{123456785, 8}, 7, "1.2345679"},
+      {{-123456785, 8}, 7, "-1.2345679"},
+      {{-4, 8}, 7, "0.0000000"},
+      {{-5, 8}, 7, "-0.0000001"},
+      {{1, 0}, 7, "1"},
+      {{-1234, 3}, 7, "-1.234"},
   };
   for (const auto& row : rows) {
     std::string out;

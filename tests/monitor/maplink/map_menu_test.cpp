@@ -50,8 +50,9 @@ TEST_F(MapMenuTest, TheLastValidFixOpensThroughTheDesktopsOpener) {
   // A sentence's own resolution, south and west; an invalid line after it
   // leaves the last valid fix.
   // The port reports 110 bytes or more: the sentence and the next one.
-  ASSERT_TRUE(m_.Receive("$GNRMC,123519,A,3352.0710,S,15112.4392,W,000.5,54.7,120695,003.1,W*4B\r\n"
-                        "$GNGGA,123519,3352.0710,S,15112.4392,W,1,08,0.9,545.4,M,46.9,M,,*5F\r\n"));
+  ASSERT_TRUE(
+      m_.Receive("$GNRMC,123519,A,3352.0710,S,15112.4392,W,000.5,54.7,120695,003.1,W*4B\r\n"
+                 "$GNGGA,123519,3352.0710,S,15112.4392,W,1,08,0.9,545.4,M,46.9,M,,*5F\r\n"));
   ASSERT_TRUE(m_.Receive(kInvalidRecord + "\r\n"));
   EXPECT_EQ(Open(), (forms::RecordingProgramStarter::StartedProgram{"xdg-open", {"geo:-33.867850,-151.207320"}}));
   // A damaged sentence (its checksum wrong, or none) is shown, but is no place to open.

@@ -17,16 +17,18 @@ TEST(StartFailure, SaysWhatIsWrongAndWhereItWasLookedFor) {
   const std::string lib = "/opt/rovantis/lib/librs232c.so";
   const Row rows[] = {
       {{Kind::NotFound, {lib, "librs232c.so"}, {}},
-       "ROVANTIS を起動できません。\n\rシリアル制御ライブラリ librs232c.so が見つかりません。\n\r探した場所:\n\r  " + lib +
-           "\n\r  システムのライブラリの場所（librs232c.so）\n\r詳しい理由は標準エラー出力に書きました。"},
+       "ROVANTIS を起動できません。\n\rシリアル制御ライブラリ librs232c.so が見つかりません。\n\r探した場所:\n\r  " +
+           lib + "\n\r  システムのライブラリの場所（librs232c.so）\n\r詳しい理由は標準エラー出力に書きました。"},
       {{Kind::Unusable, {lib}, lib},
        "ROVANTIS を起動できません。\n\rシリアル制御ライブラリ " + lib +
            " を読み込めません。\n\rファイルが壊れているか、この機械のものでないか、必要なライブラリが足りません。"
            "\n\r詳しい理由は標準エラー出力に書きました。"},
       {{Kind::NotAControlLibrary, {}, lib},
-       "ROVANTIS を起動できません。\n\r" + lib + " はシリアル制御ライブラリではありません。\n\r詳しい理由は標準エラー出力に書きました。"},
+       "ROVANTIS を起動できません。\n\r" + lib +
+           " はシリアル制御ライブラリではありません。\n\r詳しい理由は標準エラー出力に書きました。"},
       {{Kind::EntryRefused, {}, lib},
-       "ROVANTIS を起動できません。\n\rシリアル制御ライブラリ " + lib + " が開始を拒みました。\n\r詳しい理由は標準エラー出力に書きました。"},
+       "ROVANTIS を起動できません。\n\rシリアル制御ライブラリ " + lib +
+           " が開始を拒みました。\n\r詳しい理由は標準エラー出力に書きました。"},
       {{Kind::NoClass, {}, lib},
        "ROVANTIS を起動できません。\n\rシリアル制御ライブラリ " + lib +
            " がシリアル制御を登録しませんでした。\n\r詳しい理由は標準エラー出力に書きました。"},

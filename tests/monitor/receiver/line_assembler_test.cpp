@@ -91,9 +91,14 @@ TEST(LineAssemblerTest, TheFirstWholeLineOfABlockAndItsKind) {
 // Every receiver's line end, mixed in one stream, cut into two blocks at
 // every byte, and byte by byte.
 TEST(LineAssemblerTest, EveryLineOnceInOrderWhereverTheBlocksAreCut) {
-  const std::vector<std::string> sent = {kRmc,        kRecordLine.substr(0, 108) + "\n", kGga.substr(0, 58) + "\r",
-                                         "\r\n",      std::string("$GPTXT,\0,x\n", 11),  kRecordLine,
-                                         kRmc + "\r", kGga};
+  const std::vector<std::string> sent = {kRmc,
+                                         kRecordLine.substr(0, 108) + "\n",
+                                         kGga.substr(0, 58) + "\r",
+                                         "\r\n",
+                                         std::string("$GPTXT,\0,x\n", 11),
+                                         kRecordLine,
+                                         kRmc + "\r",
+                                         kGga};
   std::vector<std::string> lines;
   std::string stream;
   for (const std::string& l : sent) {
@@ -129,7 +134,10 @@ TEST(LineAssemblerTest, AFragmentBeforeALineIsDroppedAtEveryOffset) {
     const char* name;
     std::string fragment;
   };
-  std::vector<Case> cases = {{"a noise byte", "\xff"}, {"an S", "S"}, {"SON", "SON"}, {"a lone mark", "$"},
+  std::vector<Case> cases = {{"a noise byte", "\xff"},
+                             {"an S", "S"},
+                             {"SON", "SON"},
+                             {"a lone mark", "$"},
                              {"a whole record's bytes", kRecordLine.substr(0, 108)}};
   std::vector<std::string> prefixes;  // every cut of a sentence and of a record
   for (std::size_t n = 1; n + 2 < kRmc.size(); ++n) prefixes.push_back(kRmc.substr(0, n));

@@ -39,8 +39,8 @@ class LoggedInstance final : public forms::CustomControlInstance {
 }  // namespace
 
 std::unique_ptr<forms::CustomControlInstance> RequestLog::Create(std::string_view className,
-                                                                  std::string_view instanceName,
-                                                                  std::span<const forms::SavedProperty> saved) {
+                                                                 std::string_view instanceName,
+                                                                 std::span<const forms::SavedProperty> saved) {
   return std::make_unique<LoggedInstance>(inner_.Create(className, instanceName, saved), *this);
 }
 

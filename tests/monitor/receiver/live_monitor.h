@@ -17,8 +17,8 @@
 #include "platform/forms/custom_control.h"
 #include "platform/forms/host/control_host.h"
 #include "platform/forms/hosted_controls.h"
-#include "tests/support/test_services.h"
 #include "tests/support/test_line.h"
+#include "tests/support/test_services.h"
 
 namespace monitor_test {
 

@@ -1,11 +1,11 @@
 // The monitor running live on a pseudo-terminal: start-up, every whole line
 // of the receiver's output handled in turn, both line handlers applied to
 // every window, port errors, the receiver command and shut-down.
-#include <gtest/gtest.h>
-#include <sys/file.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,9 +14,9 @@
 #include <QPaintEvent>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <atomic>
-#include <QWindow>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -26,10 +26,10 @@
 #include "monitor/display/line_decisions.h"
 #include "monitor/line_handlers/line_handlers.h"
 #include "monitor/reception_gate/speed_caption.h"
-#include "monitor/run_state/serial_requests.h"
 #include "monitor/run_state/run_state.h"
-#include "platform/forms/widget_access.h"
+#include "monitor/run_state/serial_requests.h"
 #include "platform/forms/services/system/clock.h"
+#include "platform/forms/widget_access.h"
 #include "tests/monitor/receiver/live_monitor.h"
 #include "tests/platform/forms/services/file_size_limit.h"
 
@@ -80,8 +80,7 @@ class LiveMonitorTest : public ::testing::Test {
       EXPECT_EQ(F1().Label15(i).BackColor(), Form(want.colours.fix[i])) << "Label15(" << i << ")";
     }
     for (int i = 6; i <= 12; ++i) EXPECT_EQ(F5().Label15(i).Caption(), want.items[i]) << "Form5 Label15(" << i << ")";
-    forms::ControlArray<forms::Label>* rows[] = {&F3().Label6, &F3().Label7, &F3().Label8, &F3().Label9,
-                                                 &F3().Label10};
+    forms::ControlArray<forms::Label>* rows[] = {&F3().Label6, &F3().Label7, &F3().Label8, &F3().Label9, &F3().Label10};
     for (int k = 0; k < 8; ++k) {
       for (int row = 0; row < 5; ++row) {
         EXPECT_EQ((*rows[row])(k).Caption(), want.satellites[k][row]) << "channel " << k << " row " << row;
@@ -446,10 +445,10 @@ TEST_F(LiveMonitorTest, TheClockIsSetOnceOnTheWholeHourFromAStreamOfSentences) {
   monitor::RunSettings().SetPcClock = 1;
   struct Case {
     const char* name;
-    int hour;           // UTC
-    int perSecond;      // sentences a second
-    double from, to;    // seconds from the whole hour
-    int setMs;          // the instant set, in ms after the whole hour
+    int hour;         // UTC
+    int perSecond;    // sentences a second
+    double from, to;  // seconds from the whole hour
+    int setMs;        // the instant set, in ms after the whole hour
   };
   const Case cases[] = {
       {"one a second", 3, 1, -2, 2, 0},
@@ -471,7 +470,8 @@ TEST_F(LiveMonitorTest, TheClockIsSetOnceOnTheWholeHourFromAStreamOfSentences) {
     }
     const std::size_t setBefore = m_.services.clockSetter.Instants().size();
     const auto receivedBefore = Received();
-    for (std::size_t at = 0, n = 7; at < stream.size(); at += n, n = n * 3 % 97 + 5) m_.line.Write(stream.substr(at, n));
+    for (std::size_t at = 0, n = 7; at < stream.size(); at += n, n = n * 3 % 97 + 5)
+      m_.line.Write(stream.substr(at, n));
     ASSERT_TRUE(m_.RunUntil([&] { return Received() == receivedBefore + lines; })) << c.name << " " << Received();
     const auto& set = m_.services.clockSetter.Instants();
     ASSERT_EQ(set.size(), setBefore + 1) << c.name;
@@ -630,19 +630,20 @@ void ExpectAllUnloaded(monitor::Windows& w) {
 // when the port opens while one is on the line.
 class BurstingReceiver {
  public:
-  BurstingReceiver(const comm::test::PtyLine& line, std::size_t firstTail) : thread_([this, &line, firstTail] {
-    using namespace std::chrono;
-    auto next = steady_clock::now();
-    std::string pending = kRecordLine.substr(kRecordLine.size() - firstTail);
-    while (!stop_) {
-      for (std::size_t at = 0; at < pending.size() && !stop_; at += 9) {
-        line.Write(pending.substr(at, 9));
-        std::this_thread::sleep_until(next += microseconds(9375));
-      }
-      std::this_thread::sleep_until(next += milliseconds(85));
-      pending = kRecordLine;
-    }
-  }) {}
+  BurstingReceiver(const comm::test::PtyLine& line, std::size_t firstTail)
+      : thread_([this, &line, firstTail] {
+          using namespace std::chrono;
+          auto next = steady_clock::now();
+          std::string pending = kRecordLine.substr(kRecordLine.size() - firstTail);
+          while (!stop_) {
+            for (std::size_t at = 0; at < pending.size() && !stop_; at += 9) {
+              line.Write(pending.substr(at, 9));
+              std::this_thread::sleep_until(next += microseconds(9375));
+            }
+            std::this_thread::sleep_until(next += milliseconds(85));
+            pending = kRecordLine;
+          }
+        }) {}
   ~BurstingReceiver() {
     stop_ = true;
     thread_.join();
@@ -663,9 +664,11 @@ TEST_F(LiveMonitorTest, AStartInsideARecordDropsOnlyItsTail) {
   }
   ASSERT_FALSE(m_.log->blocks.empty());
   const std::string& first = m_.log->blocks.front();
-  EXPECT_EQ(first, kRecordLine.substr(kRecordLine.size() - 65, first.size())) << "the first block began inside a record";
+  EXPECT_EQ(first, kRecordLine.substr(kRecordLine.size() - 65, first.size()))
+      << "the first block began inside a record";
   m_.RunUntil([] { return false; }, std::chrono::milliseconds(100));
-  EXPECT_EQ(static_cast<std::size_t>(Received()), m_.services.clipboard.History().size()) << "only whole records counted";
+  EXPECT_EQ(static_cast<std::size_t>(Received()), m_.services.clipboard.History().size())
+      << "only whole records counted";
   EXPECT_EQ(F1().Text1.Text(), kRecordLine);
 }
 

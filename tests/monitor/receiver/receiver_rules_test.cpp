@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "monitor/receiver/clock_wait.h"
 #include "monitor/receiver/port_errors.h"
 #include "monitor/receiver/receiver_command.h"
 #include "monitor/run_state/serial_requests.h"
-#include "monitor/receiver/clock_wait.h"
 #include "tests/support/test_services.h"
 
 namespace monitor {
@@ -74,27 +74,41 @@ TEST(PortErrorTest, MessageAndRequestsByErrorCode) {
   const Case cases[] = {
       {-2, "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -2", {REQ_ERR_CLEAR, REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}},
       {-4,
-       "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -4\n\r他のﾌﾟﾛｸﾞﾗﾑ (gpsd や、このﾓﾆﾀのもう一つのｺﾋﾟｰなど) がﾎﾟｰﾄを使っています"
+       "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -4\n\r他のﾌﾟﾛｸﾞﾗﾑ (gpsd や、このﾓﾆﾀのもう一つのｺﾋﾟｰなど) "
+       "がﾎﾟｰﾄを使っています"
        "\n\rgpsd なら: ﾎﾟｰﾄのﾘﾝｸを gpsd:// にするか、gpsd を止めてください",
        {REQ_ERR_CLEAR, REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}},
       {8, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 8", {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}},
       {16384, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16384", {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}},
       {0, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 0", {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}},
       // A device link's messages stay as they are; a gpsd link's name gpsd and the device.
-      {-1, "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -1", {REQ_ERR_CLEAR, REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR},
+      {-1,
+       "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -1",
+       {REQ_ERR_CLEAR, REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR},
        "/dev/ttyUSB0"},
       {-1,
-       "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -1\n\rgpsd: gpsd:\n\rgpsd が応答しません (起動していないか、ﾎｽﾄ・ﾎﾟｰﾄが違います)",
-       {REQ_ERR_CLEAR, REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}, "gpsd:"},
+       "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -1\n\rgpsd: gpsd:\n\rgpsd が応答しません "
+       "(起動していないか、ﾎｽﾄ・ﾎﾟｰﾄが違います)",
+       {REQ_ERR_CLEAR, REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR},
+       "gpsd:"},
       {-11,
-       "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -11\n\rgpsd: gpsd://h:2947/dev/ttyUSB9\n\rgpsd に装置 /dev/ttyUSB9 がありません",
-       {REQ_ERR_CLEAR, REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}, "gpsd://h:2947/dev/ttyUSB9"},
-      {-11, "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -11\n\rgpsd: gpsd://h\n\rgpsd に受信機がありません",
-       {REQ_ERR_CLEAR, REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}, "gpsd://h"},
-      {16384, gone + "gpsd://h/dev/gps0\n\rgpsd との接続か gpsd の装置 /dev/gps0 がなくなりました (戻れば自動で再接続します)",
-       {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}, "gpsd://h/dev/gps0"},
-      {16384 | 1, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16385\n\rgpsd: gpsd:\n\rgpsd との接続か gpsd の受信機がなくなりました (戻れば自動で再接続します)",
-       {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}, "gpsd:"},
+       "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -11\n\rgpsd: gpsd://h:2947/dev/ttyUSB9\n\rgpsd に装置 /dev/ttyUSB9 "
+       "がありません",
+       {REQ_ERR_CLEAR, REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR},
+       "gpsd://h:2947/dev/ttyUSB9"},
+      {-11,
+       "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -11\n\rgpsd: gpsd://h\n\rgpsd に受信機がありません",
+       {REQ_ERR_CLEAR, REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR},
+       "gpsd://h"},
+      {16384,
+       gone + "gpsd://h/dev/gps0\n\rgpsd との接続か gpsd の装置 /dev/gps0 がなくなりました (戻れば自動で再接続します)",
+       {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR},
+       "gpsd://h/dev/gps0"},
+      {16384 | 1,
+       "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16385\n\rgpsd: gpsd:\n\rgpsd との接続か gpsd の受信機がなくなりました "
+       "(戻れば自動で再接続します)",
+       {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR},
+       "gpsd:"},
       {8, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 8", {REQ_RX_CLEAR, REQ_TX_CLEAR, REQ_ERR_CLEAR}, "gpsd:"},
       // Back after it went away: said, and nothing received since is dropped.
       {2048, "gpsd と再び接続しました\n\rgpsd: gpsd://h/dev/gps0", {REQ_ERR_CLEAR}, "gpsd://h/dev/gps0"},
@@ -107,9 +121,7 @@ TEST(PortErrorTest, MessageAndRequestsByErrorCode) {
   EXPECT_EQ(kPortErrorFlags, 16);
 }
 
-TEST(ReceiverCommandTest, DmsThenLfCr) {
-  EXPECT_EQ(InitialisationCommand(), std::string("@DMS\n\r"));
-}
+TEST(ReceiverCommandTest, DmsThenLfCr) { EXPECT_EQ(InitialisationCommand(), std::string("@DMS\n\r")); }
 
 }  // namespace
 }  // namespace monitor

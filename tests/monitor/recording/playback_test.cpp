@@ -15,8 +15,8 @@ namespace monitor_test {
 namespace {
 
 using forms::testing::WriteBytes;
-using monitor::RunState;
 using monitor::RunSettings;
+using monitor::RunState;
 
 constexpr char kRmc[] = "$GPRMC,123519,A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A";
 constexpr char kEnded[] = "記録ﾌｧｲﾙ再生が終了しました";
@@ -40,7 +40,9 @@ class Playback : public MonitorFixture {
     Main().Timer1_Timer();
     return Main().Text1.Text();
   }
-  bool Ended() const { return !services_.messageBox.GetShown().empty() && services_.messageBox.GetShown().back().text == kEnded; }
+  bool Ended() const {
+    return !services_.messageBox.GetShown().empty() && services_.messageBox.GetShown().back().text == kEnded;
+  }
 };
 
 TEST_F(Playback, OneRecordATickThenTheEnd) {
@@ -135,8 +137,8 @@ using monitor::testing::NmeaSentence;
 // As live: a receiver's GGA, GSA and GSV fill the windows, its RMC keeps them.
 TEST_F(Playback, AFullNmeaReceiverFillsTheWindowsAsLive) {
   Play(std::string(kRmc) + "\r\n" + NmeaSentence("GPGGA,123519,3539.491,N,13944.47,E,1,01,2.6,-3.0,M,,,,") + "\r\n" +
-       NmeaSentence("GPGSA,A,3,09,,,,,,,,,,,,3.0,2.6,1.5") + "\r\n" + NmeaSentence("GPGSV,1,1,01,09,88,089,31") + "\r\n" +
-       kRmc + "\r\n");
+       NmeaSentence("GPGSA,A,3,09,,,,,,,,,,,,3.0,2.6,1.5") + "\r\n" + NmeaSentence("GPGSV,1,1,01,09,88,089,31") +
+       "\r\n" + kRmc + "\r\n");
   Tick();
   EXPECT_FALSE(Main().satdisp.Enabled()) << "an RMC alone";
   Tick();

@@ -19,9 +19,9 @@
 #include "monitor/receiver/line_store.h"
 #include "platform/forms/widget_access.h"
 #include "tests/monitor/recording/monitor_fixture.h"
+#include "tests/monitor/state/ips_test_record.h"
 #include "tests/platform/forms/services/file_size_limit.h"
 #include "tests/support/forwarding_file_table.h"
-#include "tests/monitor/state/ips_test_record.h"
 
 namespace monitor_test {
 namespace {
@@ -29,8 +29,8 @@ namespace {
 using forms::MessageBoxAnswer;
 using forms::testing::ReadBytes;
 using forms::testing::WriteBytes;
-using monitor::RunState;
 using monitor::RunSettings;
+using monitor::RunState;
 
 constexpr char kRmc[] = "$GPRMC,123519,A,3539.491,N,13944.47,E,000.5,54.7,120695,003.1,W*6A";
 
@@ -55,8 +55,9 @@ TEST_F(Recording, OneLineInSkipIntervalPlusOneAfterAConfirm) {
     const char* label6;
   };
   const Row rows[] = {
-      {0, Numbered(1) + "\r\n" + Numbered(2) + "\r\n" + Numbered(3) + "\r\n" + Numbered(4) + "\r\n" +
-              Numbered(5) + "\r\n" + Numbered(6) + "\r\n" + Numbered(7) + "\r\n",
+      {0,
+       Numbered(1) + "\r\n" + Numbered(2) + "\r\n" + Numbered(3) + "\r\n" + Numbered(4) + "\r\n" + Numbered(5) +
+           "\r\n" + Numbered(6) + "\r\n" + Numbered(7) + "\r\n",
        " 7"},
       {2, Numbered(1) + "\r\n" + Numbered(4) + "\r\n" + Numbered(7) + "\r\n", " 3"},
   };
@@ -518,7 +519,10 @@ TEST_F(Recording, AbsoluteAndHomeNamesAreTakenAsTheyAre) {
   EXPECT_TRUE(Shown().empty());
   EXPECT_EQ(RunState().RecordFilePath, home.File("HOME.IPS"));
   EXPECT_TRUE(Main().Timer1.Enabled()) << "the playback started";
-  if (oldHome != nullptr) setenv("HOME", keptHome.c_str(), 1); else unsetenv("HOME");
+  if (oldHome != nullptr)
+    setenv("HOME", keptHome.c_str(), 1);
+  else
+    unsetenv("HOME");
 }
 
 }  // namespace

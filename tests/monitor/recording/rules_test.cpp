@@ -17,7 +17,8 @@ using forms::MessageBoxAnswer;
 
 TEST(PlaybackInterval, NearestMillisecond) {
   const int expected[] = {1000, 500, 333, 250, 200, 167, 143, 125, 111, 100};
-  for (int speed = 1; speed <= 10; ++speed) EXPECT_EQ(PlaybackIntervalMs(speed), expected[speed - 1]) << "speed " << speed;
+  for (int speed = 1; speed <= 10; ++speed)
+    EXPECT_EQ(PlaybackIntervalMs(speed), expected[speed - 1]) << "speed " << speed;
   EXPECT_EQ(PlaybackIntervalMs(0), 1000);
   EXPECT_EQ(PlaybackIntervalMs(11), 100);
   EXPECT_EQ(LinesPerTick(0), 1);

@@ -33,8 +33,8 @@ TEST(CounterColour, EachCounterAtEachMoment) {
     MonitorState state;
     state.RecordingActive = row.recording;
     EXPECT_EQ(CounterColour(row.counter, row.moment, state), row.want)
-        << "counter " << static_cast<int>(row.counter) << ", moment " << static_cast<int>(row.moment)
-        << ", recording " << row.recording;
+        << "counter " << static_cast<int>(row.counter) << ", moment " << static_cast<int>(row.moment) << ", recording "
+        << row.recording;
   }
 }
 

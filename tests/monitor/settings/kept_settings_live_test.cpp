@@ -6,14 +6,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "monitor/program/command_line.h"
-#include "monitor/settings/kept_settings.h"
 #include "monitor/run_state/run_state.h"
+#include "monitor/settings/kept_settings.h"
 #include "platform/forms/services/system/settings_store.h"
 #include "tests/monitor/receiver/live_monitor.h"
 #include "tests/support/settings_printer.h"
@@ -24,9 +24,9 @@ namespace {
 using monitor_test::LiveMonitor;
 
 const forms::KeptValues kNmeaInJapanTime = {
-    {"receiver/port", "COM1:"},           {"receiver/speed", "4800"},          {"display/japan_time", "1"},
-    {"display/show_error_data", "0"},     {"map/clear_each_fix", "0"},         {"map/time_labels", "1"},
-    {"window/iconize_on_run", "0"},       {"recording/skip_interval", "7"},    {"recording/playback_speed", "4"},
+    {"receiver/port", "COM1:"},       {"receiver/speed", "4800"},       {"display/japan_time", "1"},
+    {"display/show_error_data", "0"}, {"map/clear_each_fix", "0"},      {"map/time_labels", "1"},
+    {"window/iconize_on_run", "0"},   {"recording/skip_interval", "7"}, {"recording/playback_speed", "4"},
 };
 
 // The program's own lines on standard error (not Qt's) during `step`.

@@ -52,8 +52,7 @@ TEST(KeptSettings, MissingKeysKeepTheirDefaultsAndUnknownKeysArePassedOver) {
   ASSERT_TRUE(empty.has_value());
   EXPECT_TRUE(Same(*empty, Settings{}));
   const auto some = SettingsFromKept(
-      {{"receiver/speed", "4800"}, {"clock/set_pc_clock", "1"}, {"receiver/init_pending", "1"}, {"x/y", "z"}},
-      problem);
+      {{"receiver/speed", "4800"}, {"clock/set_pc_clock", "1"}, {"receiver/init_pending", "1"}, {"x/y", "z"}}, problem);
   ASSERT_TRUE(some.has_value()) << problem;
   Settings expected;
   expected.SelectedSpeed = "4800";
@@ -66,11 +65,21 @@ TEST(KeptSettings, AValueTheWindowCouldNotHaveMadeGivesNothingAndNamesTheKey) {
     std::string value;
   };
   const Row rows[] = {
-      {"receiver/port", "COM4:"},        {"receiver/port", "/dev/sda"},      {"receiver/port", ""},
-      {"receiver/speed", "115200"},      {"display/japan_time", "2"},        {"display/japan_time", "yes"},
-      {"display/show_error_data", "-1"}, {"map/clear_each_fix", " 1"},       {"window/iconize_on_run", "1x"},
-      {"recording/skip_interval", "500"}, {"recording/skip_interval", "-1"}, {"recording/skip_interval", "99999999999"},
-      {"recording/playback_speed", "0"}, {"recording/playback_speed", "11"}, {"recording/playback_speed", "\x01\n"},
+      {"receiver/port", "COM4:"},
+      {"receiver/port", "/dev/sda"},
+      {"receiver/port", ""},
+      {"receiver/speed", "115200"},
+      {"display/japan_time", "2"},
+      {"display/japan_time", "yes"},
+      {"display/show_error_data", "-1"},
+      {"map/clear_each_fix", " 1"},
+      {"window/iconize_on_run", "1x"},
+      {"recording/skip_interval", "500"},
+      {"recording/skip_interval", "-1"},
+      {"recording/skip_interval", "99999999999"},
+      {"recording/playback_speed", "0"},
+      {"recording/playback_speed", "11"},
+      {"recording/playback_speed", "\x01\n"},
       {"map/time_labels", "1"},  // without Japan time
   };
   for (const Row& r : rows) {

@@ -11,8 +11,8 @@ TEST(SettingsPanel, FreshStartShowsTheDefaults) {
   const SettingsPanel p = PanelFromSettings(Settings{});
   EXPECT_EQ(p.port, 0);
   EXPECT_EQ(p.nmea, false);
-  EXPECT_TRUE(p.currentPositionMode);   // current-position mode
-  EXPECT_TRUE(p.utc);  // UTC
+  EXPECT_TRUE(p.currentPositionMode);  // current-position mode
+  EXPECT_TRUE(p.utc);                  // UTC
   EXPECT_EQ(p.sendInitialisation + p.iconizeOnRun + p.showErrorData + p.plotTimeLabels + p.setPcClock, 0);
   EXPECT_EQ(ScrollValueText(0), " 0");
   EXPECT_EQ(ScrollValueText(10), " 10");
@@ -77,7 +77,10 @@ TEST(SettingsPanel, ClockSettingNeedsTheOptionJstAndATime) {
     bool sets;
   };
   const Row rows[] = {
-      {1, 1, true, true}, {1, 1, false, false}, {0, 1, true, false}, {1, 0, true, false},
+      {1, 1, true, true},
+      {1, 1, false, false},
+      {0, 1, true, false},
+      {1, 0, true, false},
   };
   for (const Row& r : rows) {
     Settings s;

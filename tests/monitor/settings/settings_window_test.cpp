@@ -12,8 +12,8 @@ namespace monitor_test {
 namespace {
 
 using monitor::Form2;
-using monitor::RunState;
 using monitor::RunSettings;
+using monitor::RunState;
 
 class SettingsWindow : public MonitorFixture {
  protected:
@@ -78,16 +78,30 @@ TEST_F(SettingsWindow, EnablingRules) {
   };
   const Row rows[] = {
       {"JST", [](Form2& f) { f.Option11.SetValue(true); }, "0e 0e 0e "},
-      {"check all three", [](Form2& f) { f.Check1.SetValue(1); f.Check4.SetValue(1); f.Check5.SetValue(1); },
+      {"check all three",
+       [](Form2& f) {
+         f.Check1.SetValue(1);
+         f.Check4.SetValue(1);
+         f.Check5.SetValue(1);
+       },
        "1e 1e 1e "},
       {"4800", [](Form2& f) { f.Option8.SetValue(true); }, "0d 1e 1e "},
       {"Check1 under 4800", [](Form2& f) { f.Check1.SetValue(1); }, "0d 1e 1e "},
       {"9600", [](Form2& f) { f.Option9.SetValue(true); }, "0e 1e 1e "},
       {"UTC", [](Form2& f) { f.Option10.SetValue(true); }, "0e 0d 0d "},
-      {"Check4 and Check5 under UTC", [](Form2& f) { f.Check4.SetValue(1); f.Check5.SetValue(1); }, "0e 0d 0d "},
+      {"Check4 and Check5 under UTC",
+       [](Form2& f) {
+         f.Check4.SetValue(1);
+         f.Check5.SetValue(1);
+       },
+       "0e 0d 0d "},
       {"JST again keeps the marks clear", [](Form2& f) { f.Option11.SetValue(true); }, "0e 0e 0e "},
       {"Check1 under 9600", [](Form2& f) { f.Check1.SetValue(1); }, "1e 0e 0e "},
-      {"COM and map options change nothing", [](Form2& f) { f.Option4.SetValue(true); f.Option1.SetValue(true); },
+      {"COM and map options change nothing",
+       [](Form2& f) {
+         f.Option4.SetValue(true);
+         f.Option1.SetValue(true);
+       },
        "1e 0e 0e "},
   };
   Form2& f = Open();
@@ -154,8 +168,8 @@ TEST_F(SettingsWindow, ConfirmOutsidePlaybackReachesTheControlAndTheMainWindow) 
   EXPECT_EQ(SerialProperty("BaudRate"), 3);
   EXPECT_TRUE(Main().ips3000disp.Enabled() && Main().satdisp.Enabled());
   EXPECT_FALSE(windows_.form5.Loaded());
-  EXPECT_EQ(GetRequests(),
-            (Requests{"REQ_CLOSE", "REQ_OPEN", "REQ_RX_QUIET", "REQ_CLOSE", "REQ_OPEN", "REQ_RX_QUIET", "REQ_TX_EVENT"}));
+  EXPECT_EQ(GetRequests(), (Requests{"REQ_CLOSE", "REQ_OPEN", "REQ_RX_QUIET", "REQ_CLOSE", "REQ_OPEN", "REQ_RX_QUIET",
+                                     "REQ_TX_EVENT"}));
   EXPECT_EQ(RunSettings().InitPending, 1);
 }
 
@@ -196,8 +210,9 @@ TEST_F(SettingsWindow, ConfirmDuringPlaybackStoresTheSettingsAndLeavesThePortClo
 TEST_F(SettingsWindow, CancelReopensThePortUnlessAFilePlays) {
   for (const bool closeBox : {false, true}) {
     for (int state : {0, 1, 2}) {
-      SCOPED_TRACE(std::string(closeBox ? "close box, " : "cancel, ") +
-                   (state == 0 ? "outside playback" : state == 1 ? "playback chosen, not started" : "a file plays"));
+      SCOPED_TRACE(std::string(closeBox ? "close box, " : "cancel, ") + (state == 0   ? "outside playback"
+                                                                         : state == 1 ? "playback chosen, not started"
+                                                                                      : "a file plays"));
       RunState().PlaybackActive = state > 0 ? 1 : 0;
       Main().Timer1.SetEnabled(state == 2);
       Main().Label3.SetBackColor(monitor::shade::kDarkOlive);
@@ -209,7 +224,8 @@ TEST_F(SettingsWindow, CancelReopensThePortUnlessAFilePlays) {
       } else {
         f.Command2.Click();
       }
-      EXPECT_EQ(GetRequests(), state == 2 ? Requests{"REQ_CLOSE"} : (Requests{"REQ_CLOSE", "REQ_OPEN", "REQ_RX_QUIET"}));
+      EXPECT_EQ(GetRequests(),
+                state == 2 ? Requests{"REQ_CLOSE"} : (Requests{"REQ_CLOSE", "REQ_OPEN", "REQ_RX_QUIET"}));
       EXPECT_EQ(RunSettings().SelectedSpeed, "9600") << "no setting changes";
       EXPECT_EQ(Main().Label3.BackColor(), state == 2 ? monitor::shade::kDarkOlive : monitor::shade::kYellow);
       EXPECT_FALSE(windows_.form2.Loaded());

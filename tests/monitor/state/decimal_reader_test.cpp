@@ -55,10 +55,16 @@ TEST(DecimalReaderTest, AFieldIsANumberOnlyWhenNothingElseIsInIt) {
     std::optional<int> whole;
   };
   const Row rows[] = {
-      {"45.0", 45.0, std::nullopt}, {" 00040", 40.0, 40},  {"-12.3", -12.3, std::nullopt},
-      {"07", 7.0, 7},               {"1.", 1.0, std::nullopt}, {"", std::nullopt, std::nullopt},
-      {"1.2.3", std::nullopt, std::nullopt}, {"12a", std::nullopt, std::nullopt},
-      {"1e5", std::nullopt, std::nullopt},   {"+5", std::nullopt, std::nullopt},
+      {"45.0", 45.0, std::nullopt},
+      {" 00040", 40.0, 40},
+      {"-12.3", -12.3, std::nullopt},
+      {"07", 7.0, 7},
+      {"1.", 1.0, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+      {"1.2.3", std::nullopt, std::nullopt},
+      {"12a", std::nullopt, std::nullopt},
+      {"1e5", std::nullopt, std::nullopt},
+      {"+5", std::nullopt, std::nullopt},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(DecimalValue(r.field), r.value) << r.field;

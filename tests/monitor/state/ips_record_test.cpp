@@ -8,13 +8,31 @@ namespace monitor {
 namespace {
 
 TEST(IpsRecordTest, FieldsTileTheRecordWithoutGapOrOverlap) {
-  const ips::FieldPos fields[] = {
-      ips::kMark, ips::kFirmwareVersion, ips::kFixTime, ips::kLatitudeHemisphere,
-      ips::kLatitudeDegrees, ips::kLatitudeMinutes, ips::kLatitudeSeconds, ips::kLatitudeTenths,
-      ips::kLongitudeHemisphere, ips::kLongitudeDegrees, ips::kLongitudeMinutes,
-      ips::kLongitudeSeconds, ips::kLongitudeTenths, ips::kAltitude, ips::kSpeed, ips::kHeading,
-      ips::kComputationTime, ips::kDopClass, ips::kSatellitesUsed, ips::kDatum,
-      ips::kChannelGroups, ips::kTcxoStatus, ips::kNotUsed105, ips::kDisplayMode, ips::kNotUsed108};
+  const ips::FieldPos fields[] = {ips::kMark,
+                                  ips::kFirmwareVersion,
+                                  ips::kFixTime,
+                                  ips::kLatitudeHemisphere,
+                                  ips::kLatitudeDegrees,
+                                  ips::kLatitudeMinutes,
+                                  ips::kLatitudeSeconds,
+                                  ips::kLatitudeTenths,
+                                  ips::kLongitudeHemisphere,
+                                  ips::kLongitudeDegrees,
+                                  ips::kLongitudeMinutes,
+                                  ips::kLongitudeSeconds,
+                                  ips::kLongitudeTenths,
+                                  ips::kAltitude,
+                                  ips::kSpeed,
+                                  ips::kHeading,
+                                  ips::kComputationTime,
+                                  ips::kDopClass,
+                                  ips::kSatellitesUsed,
+                                  ips::kDatum,
+                                  ips::kChannelGroups,
+                                  ips::kTcxoStatus,
+                                  ips::kNotUsed105,
+                                  ips::kDisplayMode,
+                                  ips::kNotUsed108};
   std::size_t next = 1;
   for (const ips::FieldPos& field : fields) {
     EXPECT_EQ(field.pos, next);

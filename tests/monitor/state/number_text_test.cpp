@@ -20,7 +20,7 @@ TEST(NumberTextTest, FixedDigitsKeepTheLastDigitsOfValuePlusPower) {
     int width;
     const char* expected;
   };
-  const Case cases[] = {{5, 2, "05"}, {0, 2, "00"}, {59, 2, "59"}, {123, 2, "23"},
+  const Case cases[] = {{5, 2, "05"},  {0, 2, "00"},    {59, 2, "59"},     {123, 2, "23"},
                         {7, 3, "007"}, {139, 3, "139"}, {2000, 4, "2000"}, {-5, 2, "95"}};
   for (const Case& c : cases) {
     std::string text;

@@ -35,8 +35,8 @@ TEST(ReceiverKind, ClassifiesLinesOfEveryTalkerAndLength) {
       {"proprietary", "$PRMC,", LineKind::Other, LineKind::Other},
       // A maker's own sentence that ends in RMC: "$P", the maker, its name.
       {"proprietary PGRMC", "$PGRMC,,2,,,,,,,,,,,,*37", LineKind::Other, LineKind::Other},
-      {"proprietary PXRMC", "$PXRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W",
-       LineKind::Other, LineKind::Other},
+      {"proprietary PXRMC", "$PXRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", LineKind::Other,
+       LineKind::Other},
       {"other sentence", "$GPVTG,054.7,T", LineKind::Other, LineKind::Other},
       {"fix data", "$GNGGA,123519", LineKind::Gga, LineKind::Gga},
       {"DOP and satellites used", "$GPGSA,A,3", LineKind::Gsa, LineKind::Gsa},

@@ -104,11 +104,14 @@ TEST(LookupTablesTest, RangeTextsHaveTheirFixedByteWidthsInCodePage932) {
 // the same bytes but show differently.
 TEST(LookupTablesTest, TextsSurviveTheTripThroughCodePage932) {
   const auto check = [](std::string_view text) { EXPECT_EQ(Cp932ToUtf8(ToCp932(text)), text) << text; };
-  for (const auto& row : WeekdayNames) for (const std::string_view t : row) check(t);
+  for (const auto& row : WeekdayNames)
+    for (const std::string_view t : row) check(t);
   for (const std::string_view t : CountRangeTexts) check(t);
   for (const std::string_view t : DatumNames) check(t);
-  for (const auto& row : ElevationRanges) for (const std::string_view t : row) check(t);
-  for (const auto& row : AzimuthRanges) for (const std::string_view t : row) check(t);
+  for (const auto& row : ElevationRanges)
+    for (const std::string_view t : row) check(t);
+  for (const auto& row : AzimuthRanges)
+    for (const std::string_view t : row) check(t);
   for (const std::string_view t : SatelliteStatusTexts) check(t);
 }
 
@@ -124,7 +127,7 @@ TEST(LookupTablesTest, InitTablesGivesTheStartValues) {
   EXPECT_EQ(state.PlaybackActive, 0);
   EXPECT_EQ(state.RecordingActive, 0);
   EXPECT_EQ(state.LineCounters[kLinesSkipped], 0);
-  EXPECT_EQ(state.LineCounters[kLinesStored], 8);    // the record file handling owns these
+  EXPECT_EQ(state.LineCounters[kLinesStored], 8);  // the record file handling owns these
   EXPECT_EQ(state.LineCounters[kLinesReceived], 9);
   // A fresh state already holds the same values.
   EXPECT_EQ(Settings{}, start);

@@ -113,7 +113,7 @@ std::string ClipOf(const forms::Form& form, const forms::ControlDesign& row, QWi
       option.initFrom(button);
       option.text = button->text();
       bool push = row.kind == ControlKind::CommandButton;
-      QStyle::SubElement part = push ? QStyle::SE_PushButtonContents
+      QStyle::SubElement part = push                                    ? QStyle::SE_PushButtonContents
                                 : row.kind == ControlKind::OptionButton ? QStyle::SE_RadioButtonContents
                                                                         : QStyle::SE_CheckBoxContents;
       QRect room = button->style()->subElementRect(part, &option, button);
@@ -122,8 +122,7 @@ std::string ClipOf(const forms::Form& form, const forms::ControlDesign& row, QWi
       if (push) shown.adjust(1, 1, -1, -1);  // the button's frame
       break;
     }
-    default:
-      return {};
+    default: return {};
   }
   if (ink.isEmpty() || shown.contains(ink)) return {};
   auto text = [](const QRect& r) {
@@ -237,7 +236,8 @@ TEST_F(WindowDrawing, DirectoryLabelShowsTheEndOfADeepPathOnOneLine) {
 
 TEST_F(WindowDrawing, ReceivedLineFitsTextOneWithoutAScrollBar) {
   const std::string record =
-      "SONY01950612b030405N3539295E1394428300123045090950612b030406E5BAAAFAAAAFAAAAFAAAAFAAAAFAAAAFAAAAFAAAAFAC00A0\r\n";
+      "SONY01950612b030405N3539295E1394428300123045090950612b030406E5BAAAFAAAAFAAAAFAAAAFAAAAFAAAAFAAAAFAAAAFAC00A0\r"
+      "\n";
   const std::string sentence = "$GPRMC,123520,A,3540.125,N,13944.470,E,000.5,054.7,120695,003.1,W*67\r\n";
   struct Case {
     const char* name;
@@ -379,10 +379,11 @@ TEST_F(WindowDrawing, NoCaptionIsCutOrDrawnUnderALine) {
       {windows_.form5, "Label15", 12, " 01"},
       {windows_.form6, "Label8", -1, "PM95VQ"},
   };
-  for (std::string_view datum : monitor::DatumNames) rows.push_back({windows_.form5, "Label15", 9, " " + std::string(datum)});
+  for (std::string_view datum : monitor::DatumNames)
+    rows.push_back({windows_.form5, "Label15", 9, " " + std::string(datum)});
   // Design captions too, Form2's counters and labels included.
-  forms::Form* forms[] = {&windows_.form1, &windows_.form2, &windows_.form3, &windows_.form5, &windows_.form6,
-                          &windows_.form7};
+  forms::Form* forms[] = {&windows_.form1, &windows_.form2, &windows_.form3,
+                          &windows_.form5, &windows_.form6, &windows_.form7};
   for (forms::Form* form : forms) {
     for (const forms::ControlDesign& row : form->Design().controls) {
       if (row.kind == ControlKind::Label && !row.caption.empty() && !row.elideLeft) {

@@ -9,8 +9,8 @@
 
 #include "monitor/windows/windows.h"
 #include "platform/forms/widget_access.h"
-#include "tests/support/test_services.h"
 #include "tests/monitor/windows/fake_serial_control.h"
+#include "tests/support/test_services.h"
 
 namespace {
 
@@ -34,12 +34,12 @@ TEST_F(WindowGeometry, ClientAreasAreTheDesignsTwips) {
     QRect pixels;  // left, top, width, height
   };
   const Row rows[] = {
-      {windows_.form1, {3, 45, 505, 273}},    // 45, 675, 7575, 4095
-      {windows_.form2, {66, 68, 443, 381}},   // 990, 1020, 6645, 5715
-      {windows_.form3, {3, 44, 569, 256}},    // 45, 660, 8535, 3840
-      {windows_.form5, {3, 327, 569, 169}},   // 45, 4905, 8535, 2535
-      {windows_.form6, {377, 26, 196, 26}},   // 5655, 390, 2940, 390
-      {windows_.form7, {6, 68, 552, 304}},    // 90, 1020, 8280, 4560
+      {windows_.form1, {3, 45, 505, 273}},   // 45, 675, 7575, 4095
+      {windows_.form2, {66, 68, 443, 381}},  // 990, 1020, 6645, 5715
+      {windows_.form3, {3, 44, 569, 256}},   // 45, 660, 8535, 3840
+      {windows_.form5, {3, 327, 569, 169}},  // 45, 4905, 8535, 2535
+      {windows_.form6, {377, 26, 196, 26}},  // 5655, 390, 2940, 390
+      {windows_.form7, {6, 68, 552, 304}},   // 90, 1020, 8280, 4560
   };
   for (const Row& row : rows) {
     row.form.Show();
@@ -66,24 +66,24 @@ TEST_F(WindowGeometry, ControlsSitWhereTheTablesSay) {
     QRect pixels;  // in the container
   };
   const Row rows[] = {
-      {windows_.form1, "Label3", -1, {256, 8, 73, 25}},        // 3840, 120, 1095, 375
-      {windows_.form1, "Text1", -1, {8, 40, 489, 65}},         // 120, 600, 7335, 975
-      {windows_.form1, "Frame1", -1, {8, 112, 489, 153}},      // 120, 1680, 7335, 2295
-      {windows_.form1, "Label15", 2, {56, 72, 425, 26}},       // in Frame1: 840, 1080, 6375, 390
-      {windows_.form1, "Label4", 3, {336, 112, 49, 25}},       // in Frame1: 5040, 1680, 735, 375
-      {windows_.form2, "Option9", -1, {224, 24, 185, 18}},     // in Frame4: 3360, 360, 2775, 270
-      {windows_.form2, "Frame2", -1, {248, 16, 161, 89}},      // in Frame1: 3720, 240, 2415, 1335
-      {windows_.form2, "HScroll2", -1, {208, 352, 225, 25}},   // 3120, 5280, 3375, 375
-      {windows_.form3, "Frame1", 6, {304, 136, 129, 113}},     // 720 + 1920 * 2, 2040, 1935, 1695
-      {windows_.form3, "Label10", 6, {8, 88, 113, 17}},        // in Frame1(6): 120, 1320, 1695, 255
-      {windows_.form3, "Label1", -1, {8, 160, 41, 17}},        // 120, 2400, 615, 255
-      {windows_.form4, "Picture1", -1, {0, 0, 321, 241}},      // 0, 0, 4815, 3615
-      {windows_.form5, "Label15", 12, {488, 56, 57, 25}},      // in Frame2: 7320, 840, 855, 375
-      {windows_.form5, "Command1", -1, {488, 120, 57, 26}},    // in Frame2: 7320, 1800, 855, 390
-      {windows_.form6, "Label8", -1, {48, 0, 97, 25}},         // 720, 0, 1455, 375
-      {windows_.form6, "Command1", -1, {152, 0, 41, 25}},      // 2280, 0, 615, 375
-      {windows_.form7, "dirF", -1, {224, 72, 185, 142}},       // 3360, 1080, 2775, 2130
-      {windows_.form7, "cmdCancel", -1, {440, 56, 97, 33}},    // 6600, 840, 1455, 495
+      {windows_.form1, "Label3", -1, {256, 8, 73, 25}},       // 3840, 120, 1095, 375
+      {windows_.form1, "Text1", -1, {8, 40, 489, 65}},        // 120, 600, 7335, 975
+      {windows_.form1, "Frame1", -1, {8, 112, 489, 153}},     // 120, 1680, 7335, 2295
+      {windows_.form1, "Label15", 2, {56, 72, 425, 26}},      // in Frame1: 840, 1080, 6375, 390
+      {windows_.form1, "Label4", 3, {336, 112, 49, 25}},      // in Frame1: 5040, 1680, 735, 375
+      {windows_.form2, "Option9", -1, {224, 24, 185, 18}},    // in Frame4: 3360, 360, 2775, 270
+      {windows_.form2, "Frame2", -1, {248, 16, 161, 89}},     // in Frame1: 3720, 240, 2415, 1335
+      {windows_.form2, "HScroll2", -1, {208, 352, 225, 25}},  // 3120, 5280, 3375, 375
+      {windows_.form3, "Frame1", 6, {304, 136, 129, 113}},    // 720 + 1920 * 2, 2040, 1935, 1695
+      {windows_.form3, "Label10", 6, {8, 88, 113, 17}},       // in Frame1(6): 120, 1320, 1695, 255
+      {windows_.form3, "Label1", -1, {8, 160, 41, 17}},       // 120, 2400, 615, 255
+      {windows_.form4, "Picture1", -1, {0, 0, 321, 241}},     // 0, 0, 4815, 3615
+      {windows_.form5, "Label15", 12, {488, 56, 57, 25}},     // in Frame2: 7320, 840, 855, 375
+      {windows_.form5, "Command1", -1, {488, 120, 57, 26}},   // in Frame2: 7320, 1800, 855, 390
+      {windows_.form6, "Label8", -1, {48, 0, 97, 25}},        // 720, 0, 1455, 375
+      {windows_.form6, "Command1", -1, {152, 0, 41, 25}},     // 2280, 0, 615, 375
+      {windows_.form7, "dirF", -1, {224, 72, 185, 142}},      // 3360, 1080, 2775, 2130
+      {windows_.form7, "cmdCancel", -1, {440, 56, 97, 33}},   // 6600, 840, 1455, 495
   };
   for (const Row& row : rows) {
     EXPECT_EQ(forms::inspect::WidgetOf(row.form, row.name, row.index)->geometry(), row.pixels)

@@ -21,11 +21,11 @@
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/language.h"
 #include "platform/forms/services/message_box.h"
-#include "tests/support/test_services.h"
 #include "platform/forms/widget_access.h"
 #include "platform/forms/widgets.h"
 #include "tests/monitor/windows/fake_serial_control.h"
 #include "tests/support/shown_language.h"
+#include "tests/support/test_services.h"
 
 namespace {
 
@@ -90,10 +90,10 @@ TEST(WindowLanguage, TheLocaleOrTheOptionChoosesCaptionsMenusAndMessageBoxes) {
   struct Shown {
     QString title, label, menuBar, menuItem, box, button;
   };
-  const Shown japanese{"ROVANTIS [設定画面]", "受信ｶｳﾝﾄ", "ﾌｧｲﾙ(&F) 設定(&S) 表示(&V) ﾍﾙﾌﾟ(&H)", "記録ﾌｧｲﾙ再生(&L)...",
-                       "このﾊﾞｰｼﾞｮﾝでは", "はい(&Y)"};
-  const Shown english{"ROVANTIS [Settings]", "Received", "&File &Settings &View &Help", "&Play Back Record...",
-                      "This version", "&Yes"};
+  const Shown japanese{"ROVANTIS [設定画面]", "受信ｶｳﾝﾄ",        "ﾌｧｲﾙ(&F) 設定(&S) 表示(&V) ﾍﾙﾌﾟ(&H)",
+                       "記録ﾌｧｲﾙ再生(&L)...", "このﾊﾞｰｼﾞｮﾝでは", "はい(&Y)"};
+  const Shown english{"ROVANTIS [Settings]",  "Received",     "&File &Settings &View &Help",
+                      "&Play Back Record...", "This version", "&Yes"};
   for (const Case& c : cases) {
     std::string row = "LANG=" + c.lang;
     for (const std::string& a : c.args) row += " " + a;
@@ -128,7 +128,8 @@ TEST(WindowLanguage, TheLocaleOrTheOptionChoosesCaptionsMenusAndMessageBoxes) {
     ASSERT_EQ(services.programs.Starts().size(), 1u);
     const std::vector<std::string>& helpArgs = services.programs.Starts()[0].arguments;
     ASSERT_EQ(helpArgs.size(), 3u);
-    EXPECT_TRUE(helpArgs[0].ends_with(c.want == Language::English ? "/ROVANTIS_EN.HLP" : "/ROVANTIS.HLP")) << helpArgs[0];
+    EXPECT_TRUE(helpArgs[0].ends_with(c.want == Language::English ? "/ROVANTIS_EN.HLP" : "/ROVANTIS.HLP"))
+        << helpArgs[0];
     EXPECT_EQ(helpArgs[2], c.want == Language::English ? "en" : "ja") << "the viewer's own texts follow";
   }
 }

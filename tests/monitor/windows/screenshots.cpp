@@ -15,9 +15,9 @@
 #include "monitor/state/shades.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/widget_access.h"
-#include "tests/support/test_services.h"
 #include "tests/monitor/windows/fake_serial_control.h"
 #include "tests/support/qt_test_environment.h"
+#include "tests/support/test_services.h"
 
 namespace {
 
@@ -40,9 +40,10 @@ bool Shoot(forms::Form& form, const fs::path& file) {
 
 void FillMainWindow(monitor::Form1& f) {
   f.Text1.SetText(
-      "SONY0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789ABCD\r\n");
-  const char* values[] = {" N 035ﾟ39'29.5\"", " E 139ﾟ44'28.3\"", " JST: 1995/06/12 (月曜日) 12:04:05", " 00035m",
-                          " 005km/h", " 054ﾟ"};
+      "SONY0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789ABCD\r"
+      "\n");
+  const char* values[] = {" N 035ﾟ39'29.5\"", " E 139ﾟ44'28.3\"", " JST: 1995/06/12 (月曜日) 12:04:05",
+                          " 00035m",          " 005km/h",         " 054ﾟ"};
   for (int i = 0; i <= 5; ++i) {
     f.Label15(i).SetCaption(values[i]);
     f.Label15(i).SetBackColor(monitor::shade::kGreen);

@@ -3,11 +3,11 @@
 // version box, the help command, Form7's keyboard and Form2's groups.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QRegularExpression>
 #include <QTest>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,9 +19,9 @@
 #include "monitor/windows/windows.h"
 #include "platform/forms/widget_access.h"
 #include "platform/forms/widgets.h"
-#include "tests/support/test_services.h"
 #include "tests/monitor/windows/fake_serial_control.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_services.h"
 
 namespace {
 
@@ -61,8 +61,8 @@ TEST_F(MonitorWindows, MainWindowStartsWithItsDesignValues) {
   EXPECT_EQ(f.Text1.Text(), "SONY line\r\n") << "its text still changes";
   EXPECT_FALSE(f.Timer1.Enabled());
   EXPECT_EQ(f.Timer1.Interval(), 50);
-  for (forms::MenuItem* item : {&f.loadfile, &f.newfile, &f.fileclose, &f.endope, &f.setope, &f.gldisp,
-                                &f.ips3000disp, &f.satdisp, &f.dsphelp, &f.dispmsg, &f.version}) {
+  for (forms::MenuItem* item : {&f.loadfile, &f.newfile, &f.fileclose, &f.endope, &f.setope, &f.gldisp, &f.ips3000disp,
+                                &f.satdisp, &f.dsphelp, &f.dispmsg, &f.version}) {
     EXPECT_TRUE(item->Enabled() && item->Visible()) << item->Name();
   }
   EXPECT_EQ(f.satdisp.Caption(), "衛星状態(&S)...");
@@ -223,7 +223,9 @@ TEST_F(MonitorWindows, ViewAndHelpItemsShowTheirWindowsModeless) {
     forms::Form& window;
   };
   monitor::Form1& f = windows_.form1;
-  const Row rows[] = {{f.gldisp, windows_.form6}, {f.ips3000disp, windows_.form5}, {f.satdisp, windows_.form3},
+  const Row rows[] = {{f.gldisp, windows_.form6},
+                      {f.ips3000disp, windows_.form5},
+                      {f.satdisp, windows_.form3},
                       {f.dispmsg, windows_.form4}};
   f.Show();
   for (const Row& row : rows) {
@@ -317,8 +319,8 @@ TEST_F(MonitorWindows, HelpStartsTheViewerNextToTheProgramOnTheHelpFileHereElseT
 
   const std::string installed = forms::ProgramDirectory() + "/../share/rovantis/ROVANTIS.HLP";
   EXPECT_EQ(services_.programs.Starts(),
-            (std::vector<forms::RecordingProgramStarter::StartedProgram>{{viewer, {installed, "--language", "ja"}},
-                                                                         {viewer, {"./ROVANTIS.HLP", "--language", "ja"}}}));
+            (std::vector<forms::RecordingProgramStarter::StartedProgram>{
+                {viewer, {installed, "--language", "ja"}}, {viewer, {"./ROVANTIS.HLP", "--language", "ja"}}}));
   EXPECT_TRUE(std::filesystem::exists(viewer)) << "built into the same folder";
   EXPECT_TRUE(std::filesystem::is_regular_file(installed)) << "the build tree mirrors the installed layout";
 }

@@ -228,7 +228,8 @@ TEST_F(CommPort, InputThatWaitedForTheOpenIsDropped) {
 
 // With handshake the sender is held back instead of bytes being dropped.
 TEST_F(CommPort, HandshakeProtectsTheReceiveQueue) {
-  for (const control_abi::UInt16 handshake : {control_abi::UInt16{kDcbOutxCtsFlow | kDcbRtsFlow}, control_abi::UInt16{kDcbOutX | kDcbInX}}) {
+  for (const control_abi::UInt16 handshake :
+       {control_abi::UInt16{kDcbOutxCtsFlow | kDcbRtsFlow}, control_abi::UInt16{kDcbOutX | kDcbInX}}) {
     SCOPED_TRACE(handshake & kDcbInX ? "XON/XOFF" : "RTS/CTS");
     const control_abi::Int16 id = Open(256);
     CommDeviceControl dcb = test::LineBlock(kCommSpeed9600, 8, 0, 0, kDcbBinary | handshake);
@@ -239,7 +240,7 @@ TEST_F(CommPort, HandshakeProtectsTheReceiveQueue) {
     Bytes data = test::Sequence(3000);
     for (auto& b : data)
       if (b == 0x11 || b == 0x13) b = 'x';  // XON and XOFF are the line's own
-    line_.Write(data);  // the system's buffers take it while the port holds back
+    line_.Write(data);                      // the system's buffers take it while the port holds back
     ASSERT_TRUE(WaitForReceived(id, 156));
     EXPECT_LE(Counts(id).ReceiveCount, 256);
     Bytes got;
@@ -384,7 +385,8 @@ TEST(CommNotOpen, EveryCallIsRefusedAndReadsBackNothing) {
 
 // A line block with the fields the device does not hold filled in too.
 CommDeviceControl Settings(control_abi::UInt16 baud, control_abi::UInt16 stop, control_abi::UInt16 flags) {
-  CommDeviceControl dcb = test::LineBlock(baud, 8, 0, stop, static_cast<control_abi::UInt16>(kDcbBinary | kDcbParityCheck | flags));
+  CommDeviceControl dcb =
+      test::LineBlock(baud, 8, 0, stop, static_cast<control_abi::UInt16>(kDcbBinary | kDcbParityCheck | flags));
   dcb.XonLim = 100;
   dcb.XoffLim = 100;
   dcb.CtsTimeout = 30;

@@ -3,11 +3,11 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <termios.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -78,7 +78,8 @@ TEST(GpsdLineFilter, PassesTheReceiversLinesAndDropsTheServersReports) {
     for (std::string& r : filter.TakeReports()) reports.push_back(std::move(r));
     out.resize(first + second);
     EXPECT_EQ(out, wanted) << "cut at " << cut;
-    EXPECT_EQ(reports, (std::vector<std::string>{"{\"class\":\"VERSION\",\"release\":\"3.22\"}\r", "{\"class\":\"WATCH\"}\r"}))
+    EXPECT_EQ(reports,
+              (std::vector<std::string>{"{\"class\":\"VERSION\",\"release\":\"3.22\"}\r", "{\"class\":\"WATCH\"}\r"}))
         << "the server's reports, whole, cut at " << cut;
   }
 }
@@ -208,12 +209,15 @@ TEST_F(GpsdPort, GpsdGoingAwayIsAVanishedDevice) {
 template <class Done>
 std::string ReadUntil(control_abi::Int16 id, Done done, std::size_t chunk = 1024) {
   std::string got;
-  WaitUntil([&] {
-    char buffer[1024];
-    const control_abi::Int16 r = ReadComm(id, buffer, static_cast<control_abi::Int16>(std::min<std::size_t>(chunk, sizeof buffer)));
-    if (r > 0) got.append(buffer, static_cast<std::size_t>(r));
-    return done(got);
-  }, 20s);
+  WaitUntil(
+      [&] {
+        char buffer[1024];
+        const control_abi::Int16 r =
+            ReadComm(id, buffer, static_cast<control_abi::Int16>(std::min<std::size_t>(chunk, sizeof buffer)));
+        if (r > 0) got.append(buffer, static_cast<std::size_t>(r));
+        return done(got);
+      },
+      20s);
   return got;
 }
 
@@ -221,12 +225,14 @@ std::string ReadUntil(control_abi::Int16 id, Done done, std::size_t chunk = 1024
 // them on once it has answered the watch request.
 bool Streaming(control_abi::Int16 id, test::PtyLine& line) {
   int tries = 0;
-  return WaitUntil([&] {
-    if (tries++ % 50 == 0) line.Write(Sentence(0));
-    CommQueueStatus s{};
-    GetCommError(id, &s);
-    return s.ReceiveCount > 0;
-  }, 10s);
+  return WaitUntil(
+      [&] {
+        if (tries++ % 50 == 0) line.Write(Sentence(0));
+        CommQueueStatus s{};
+        GetCommError(id, &s);
+        return s.ReceiveCount > 0;
+      },
+      10s);
 }
 
 void GpsdPort::OpenStreaming(test::TestWindow& window) {
@@ -259,8 +265,9 @@ TEST_F(GpsdPort, AServerThatComesBackIsReconnectedAndToldOnce) {
   }
   ASSERT_TRUE(Streaming(id, line_)) << "sentences flow again";
   line_.Write(Sentence(7));
-  EXPECT_NE(ReadUntil(id, [](const std::string& g) { return g.find(Sentence(7)) != std::string::npos; }).find(Sentence(7)),
-            std::string::npos);
+  EXPECT_NE(
+      ReadUntil(id, [](const std::string& g) { return g.find(Sentence(7)) != std::string::npos; }).find(Sentence(7)),
+      std::string::npos);
   EXPECT_EQ(GetCommError(id, nullptr), 0) << "told once";
   EXPECT_EQ(CloseComm(id), 0);
 }
@@ -297,14 +304,16 @@ TEST(GpsdTwoReceivers, ALinkWithoutADeviceKeepsToTheFirstOne) {
   ASSERT_EQ(id, 0);
   std::string got;
   // Sentence 1 on one line, 2 on the other, until both had their chance.
-  ASSERT_TRUE(WaitUntil([&] {
-    first.Write(Sentence(1));
-    second.Write(Sentence(2));
-    char buffer[1024];
-    const control_abi::Int16 r = ReadComm(id, buffer, sizeof buffer);
-    if (r > 0) got.append(buffer, static_cast<std::size_t>(r));
-    return got.size() > 10 * Sentence(1).size();
-  }, 10s));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        first.Write(Sentence(1));
+        second.Write(Sentence(2));
+        char buffer[1024];
+        const control_abi::Int16 r = ReadComm(id, buffer, sizeof buffer);
+        if (r > 0) got.append(buffer, static_cast<std::size_t>(r));
+        return got.size() > 10 * Sentence(1).size();
+      },
+      10s));
   const bool fromFirst = got.find(Sentence(1)) != std::string::npos;
   const bool fromSecond = got.find(Sentence(2)) != std::string::npos;
   EXPECT_NE(fromFirst, fromSecond) << "one receiver only: " << got;
@@ -324,7 +333,8 @@ TEST_F(GpsdPort, AFloodHoldsTheServerBackInsteadOfDroppingBytes) {
   std::string sent;
   for (int i = 0; i < 300; ++i) sent += Sentence(i % 60);
   line_.Write(sent);
-  const std::string got = ReadUntil(id, [&](const std::string& g) { return g.size() >= sent.size(); }, 16);
+  const std::string got = ReadUntil(
+      id, [&](const std::string& g) { return g.size() >= sent.size(); }, 16);
   EXPECT_EQ(got.substr(got.size() >= sent.size() ? got.size() - sent.size() : 0), sent);
   EXPECT_EQ(GetCommError(id, nullptr) & kCommErrRxOverflow, 0) << "nothing dropped";
   EXPECT_EQ(CloseComm(id), 0);
@@ -351,7 +361,8 @@ TEST(GpsdServerGone, TheVanishedDeviceKeepsWhyItWent) {
       if (peer < 0) return;
       char asked[256];
       if (recv(peer, asked, sizeof asked, 0) > 0) {
-        const std::string devices = R"({"class":"DEVICES","devices":[{"class":"DEVICE","path":"/dev/ttyGONE"}]})" "\n";
+        const std::string devices = R"({"class":"DEVICES","devices":[{"class":"DEVICE","path":"/dev/ttyGONE"}]})"
+                                    "\n";
         send(peer, devices.data(), devices.size(), MSG_NOSIGNAL);
         std::string watch;
         while (watch.find("?WATCH") == std::string::npos || watch.back() != '\n') {

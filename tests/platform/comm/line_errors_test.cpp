@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MarkCase{"a doubled FF is one FF", {{'a', 0xFF, 0xFF, 'b'}}, {'a', 0xFF, 'b'}, 0, 0},
                     MarkCase{"a byte in error is kept", {{0xFF, 0x00, 'A', 'B'}}, {'A', 'B'}, 1, 0},
                     MarkCase{"a break gives a NUL", {{'x', 0xFF, 0x00, 0x00}}, {'x', 0x00}, 0, 1},
-                    MarkCase{"marks cut between reads", {{'a', 0xFF}, {0x00}, {'Z', 0xFF}, {0xFF}}, {'a', 'Z', 0xFF}, 1, 0},
+                    MarkCase{
+                        "marks cut between reads", {{'a', 0xFF}, {0x00}, {'Z', 0xFF}, {0xFF}}, {'a', 'Z', 0xFF}, 1, 0},
                     MarkCase{"an FF in error", {{0xFF, 0x00, 0xFF}}, {0xFF}, 1, 0},
                     MarkCase{"an unknown escape loses nothing", {{0xFF, 'q'}}, {0xFF, 'q'}, 0, 0}),
     [](const auto& param) { return "case" + std::to_string(param.index); });

@@ -16,8 +16,8 @@ namespace {
 
 using test::Describe;
 
-CommDeviceControl Block(control_abi::UInt16 baud, control_abi::UInt16 size, control_abi::UInt16 parity, control_abi::UInt16 stop,
-                        control_abi::UInt16 flags = kDcbBinary | kDcbParityCheck) {
+CommDeviceControl Block(control_abi::UInt16 baud, control_abi::UInt16 size, control_abi::UInt16 parity,
+                        control_abi::UInt16 stop, control_abi::UInt16 flags = kDcbBinary | kDcbParityCheck) {
   return test::LineBlock(baud, size, parity, stop, flags);
 }
 
@@ -73,8 +73,9 @@ constexpr control_abi::UInt16 kRtsCts = kDcbOutxCtsFlow | kDcbRtsFlow;
 INSTANTIATE_TEST_SUITE_P(
     Cases, DcbToTermiosTest,
     testing::Values(
-        ToTermiosCase{"9600 8N1 RTS/CTS (the monitor's line)", Block(kCommSpeed9600, 8, 0, 0, kDcbBinary | kDcbParityCheck | kRtsCts),
-                      B9600, CS8 | CRTSCTS, INPCK},
+        ToTermiosCase{"9600 8N1 RTS/CTS (the monitor's line)",
+                      Block(kCommSpeed9600, 8, 0, 0, kDcbBinary | kDcbParityCheck | kRtsCts), B9600, CS8 | CRTSCTS,
+                      INPCK},
         ToTermiosCase{"4800 code", Block(kCommSpeed4800, 8, 0, 0), B4800, CS8, INPCK},
         ToTermiosCase{"2400 code", Block(kCommSpeed2400, 8, 0, 0), B2400, CS8, INPCK},
         ToTermiosCase{"1200 code", Block(kCommSpeed1200, 8, 0, 0), B1200, CS8, INPCK},
@@ -89,9 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
         ToTermiosCase{"space", Block(9600, 7, 4, 0), B9600, CS7 | PARENB | CMSPAR, INPCK},
         ToTermiosCase{"five bits, one and a half stop bits", Block(110, 5, 0, 1), B110, CS5 | CSTOPB, INPCK},
         ToTermiosCase{"six bits, two stop bits", Block(57600, 6, 0, 2), B57600, CS6 | CSTOPB, INPCK},
-        ToTermiosCase{"only one RTS/CTS bit still asks for it", Block(9600, 8, 0, 0, kDcbOutxCtsFlow), B9600, CS8 | CRTSCTS, 0},
+        ToTermiosCase{"only one RTS/CTS bit still asks for it", Block(9600, 8, 0, 0, kDcbOutxCtsFlow), B9600,
+                      CS8 | CRTSCTS, 0},
         ToTermiosCase{"XON/XOFF both ways", Block(9600, 8, 0, 0, kDcbOutX | kDcbInX), B9600, CS8, IXON | IXOFF},
-        ToTermiosCase{"DTR/DSR handshake has no termios form", Block(9600, 8, 0, 0, kDcbOutxDsrFlow | kDcbDtrFlow), B9600, CS8, 0}),
+        ToTermiosCase{"DTR/DSR handshake has no termios form", Block(9600, 8, 0, 0, kDcbOutxDsrFlow | kDcbDtrFlow),
+                      B9600, CS8, 0}),
     [](const auto& param) { return "case" + std::to_string(param.index); });
 
 TEST(DcbToTermios, RefusesWhatTheSystemCannotDoAndLeavesTheLine) {

@@ -30,9 +30,19 @@ TEST(ComPortNumber, TakesCom1ToCom9Only) {
     const char* name;
     std::optional<int> number;
   } rows[] = {
-      {"COM1", 1}, {"COM3", 3}, {"COM9", 9}, {"com2", 2}, {"Com4", 4},
-      {"COM0", std::nullopt}, {"COM10", std::nullopt}, {"COM", std::nullopt}, {"COM1:", std::nullopt},
-      {"LPT1", std::nullopt}, {"", std::nullopt}, {" COM1", std::nullopt}, {"COMa", std::nullopt},
+      {"COM1", 1},
+      {"COM3", 3},
+      {"COM9", 9},
+      {"com2", 2},
+      {"Com4", 4},
+      {"COM0", std::nullopt},
+      {"COM10", std::nullopt},
+      {"COM", std::nullopt},
+      {"COM1:", std::nullopt},
+      {"LPT1", std::nullopt},
+      {"", std::nullopt},
+      {" COM1", std::nullopt},
+      {"COMa", std::nullopt},
   };
   for (const auto& row : rows) EXPECT_EQ(ComPortNumber(row.name), row.number) << '"' << row.name << '"';
 }
@@ -51,14 +61,18 @@ TEST(OpenErrorFromErrno, GivesEachCauseItsCode) {
     int error;
     CommOpenError code;
   } rows[] = {
-      {ENOENT, kCommErrNoDevice},    {ENXIO, kCommErrNoDevice},      {ENODEV, kCommErrNoDevice},
-      {EIO, kCommErrNoDevice},       {ELOOP, kCommErrNoDevice},      {EACCES, kCommErrPermission},
-      {EPERM, kCommErrPermission},   {EROFS, kCommErrPermission},    {EBUSY, kCommErrBusy},
-      {EWOULDBLOCK, kCommErrAlreadyOpen}, {ENOTTY, kCommErrNotSerial}, {EMFILE, kCommErrTooManyPorts},
-      {ENFILE, kCommErrTooManyPorts}, {ENOMEM, kCommErrSystem},      {EINTR, kCommErrSystem},
+      {ENOENT, kCommErrNoDevice},     {ENXIO, kCommErrNoDevice},
+      {ENODEV, kCommErrNoDevice},     {EIO, kCommErrNoDevice},
+      {ELOOP, kCommErrNoDevice},      {EACCES, kCommErrPermission},
+      {EPERM, kCommErrPermission},    {EROFS, kCommErrPermission},
+      {EBUSY, kCommErrBusy},          {EWOULDBLOCK, kCommErrAlreadyOpen},
+      {ENOTTY, kCommErrNotSerial},    {EMFILE, kCommErrTooManyPorts},
+      {ENFILE, kCommErrTooManyPorts}, {ENOMEM, kCommErrSystem},
+      {EINTR, kCommErrSystem},
   };
   for (const auto& row : rows)
-    EXPECT_EQ(OpenErrorFromErrno(row.error), row.code) << "errno " << row.error << " (" << std::strerror(row.error) << ")";
+    EXPECT_EQ(OpenErrorFromErrno(row.error), row.code)
+        << "errno " << row.error << " (" << std::strerror(row.error) << ")";
 }
 
 TEST(ResolvePortPath, UsesTheLinkElseTheSerialPort) {
@@ -87,9 +101,12 @@ TEST(PortPathForRun, TheRunsDeviceIsCom1Only) {
     const char* runDevice;
     const char* expected;
   } const rows[] = {
-      {1, "/dev/ttyACM0", "/dev/ttyACM0"}, {1, "gpsd://host:2947", "gpsd://host:2947"},
-      {1, "", "/dev/ttyUSB0"},            {1, nullptr, "/dev/ttyUSB0"},
-      {2, "/dev/ttyACM0", "/dev/ttyUSB1"}, {3, "/dev/ttyACM0", "/dev/ttyS2"},
+      {1, "/dev/ttyACM0", "/dev/ttyACM0"},
+      {1, "gpsd://host:2947", "gpsd://host:2947"},
+      {1, "", "/dev/ttyUSB0"},
+      {1, nullptr, "/dev/ttyUSB0"},
+      {2, "/dev/ttyACM0", "/dev/ttyUSB1"},
+      {3, "/dev/ttyACM0", "/dev/ttyS2"},
   };
   for (const Row& row : rows) {
     const PortPath path = PortPathForRun(row.port, row.runDevice, home.Devices());
@@ -172,13 +189,25 @@ TEST_F(OpenRefusal, EachCauseHasItsCode) {
       {"link to a device that is no terminal", [&] { home_.Link(1, "/dev/null"); }, "COM1", 256, 256,
        kCommErrNotSerial},
       {"the pseudo-terminal multiplexer", [&] { home_.Link(1, "/dev/ptmx"); }, "COM1", 256, 256, kCommErrNotSerial},
-      {"an entry that is no link", [&] { unlink((home_.Devices() + "/com1").c_str()); std::ofstream(home_.Devices() + "/com1"); },
+      {"an entry that is no link",
+       [&] {
+         unlink((home_.Devices() + "/com1").c_str());
+         std::ofstream(home_.Devices() + "/com1");
+       },
        "COM1", 256, 256, kCommErrNoDevice},
       {"receive queue of 0", [&] { home_.Link(1, line_.SlavePath()); }, "COM1", 0, 256, kCommErrQueueSize},
       {"transmit queue of 0", [&] { home_.Link(1, line_.SlavePath()); }, "COM1", 256, 0, kCommErrQueueSize},
-      {"link in a folder others may write", [&] { home_.Link(1, line_.SlavePath()); chmod(home_.Devices().c_str(), 0777); },
+      {"link in a folder others may write",
+       [&] {
+         home_.Link(1, line_.SlavePath());
+         chmod(home_.Devices().c_str(), 0777);
+       },
        "COM1", 256, 256, kCommErrUnsafeLink},
-      {"the pty, named in lower case", [&] { chmod(home_.Devices().c_str(), 0700); home_.Link(1, line_.SlavePath()); },
+      {"the pty, named in lower case",
+       [&] {
+         chmod(home_.Devices().c_str(), 0700);
+         home_.Link(1, line_.SlavePath());
+       },
        "com1", 256, 256, 0},
   };
   for (const auto& row : rows) {

@@ -28,22 +28,32 @@ TEST(OutputStall, DropsAfterTheTimeoutWithoutProgressAndTellsOncePerStall) {
   } cases[] = {
       {"held past the timeout",
        30ms,
-       {{0ms, true, false, Verdict::Wait}, {29ms, true, false, Verdict::Wait}, {30ms, true, false, Verdict::DropAndTell}}},
+       {{0ms, true, false, Verdict::Wait},
+        {29ms, true, false, Verdict::Wait},
+        {30ms, true, false, Verdict::DropAndTell}}},
       {"progress starts the time again",
        30ms,
-       {{0ms, true, false, Verdict::Wait}, {25ms, true, true, Verdict::Wait}, {50ms, true, false, Verdict::Wait},
+       {{0ms, true, false, Verdict::Wait},
+        {25ms, true, true, Verdict::Wait},
+        {50ms, true, false, Verdict::Wait},
         {55ms, true, false, Verdict::DropAndTell}}},
       {"nothing waiting is no stall",
        30ms,
-       {{0ms, true, false, Verdict::Wait}, {10ms, false, false, Verdict::Wait}, {35ms, true, false, Verdict::Wait},
+       {{0ms, true, false, Verdict::Wait},
+        {10ms, false, false, Verdict::Wait},
+        {35ms, true, false, Verdict::Wait},
         {64ms, true, false, Verdict::Wait}}},
       {"still held: dropped again untold",
        30ms,
-       {{0ms, true, false, Verdict::Wait}, {30ms, true, false, Verdict::DropAndTell}, {40ms, true, false, Verdict::Wait},
+       {{0ms, true, false, Verdict::Wait},
+        {30ms, true, false, Verdict::DropAndTell},
+        {40ms, true, false, Verdict::Wait},
         {70ms, true, false, Verdict::Drop}}},
       {"moved after a stall: the next is told",
        30ms,
-       {{0ms, true, false, Verdict::Wait}, {30ms, true, false, Verdict::DropAndTell}, {40ms, true, true, Verdict::Wait},
+       {{0ms, true, false, Verdict::Wait},
+        {30ms, true, false, Verdict::DropAndTell},
+        {40ms, true, true, Verdict::Wait},
         {70ms, true, false, Verdict::DropAndTell}}},
       {"timeout 0 waits for ever", 0ms, {{0ms, true, false, Verdict::Wait}, {60000ms, true, false, Verdict::Wait}}},
   };
@@ -53,7 +63,8 @@ TEST(OutputStall, DropsAfterTheTimeoutWithoutProgressAndTellsOncePerStall) {
     stall.SetTimeout(c.timeout);
     const OutputStall::Clock::time_point start{};
     for (const Step& step : c.steps)
-      EXPECT_EQ(stall.Look(step.waiting, step.moved, start + step.at), step.verdict) << "at " << step.at.count() << " ms";
+      EXPECT_EQ(stall.Look(step.waiting, step.moved, start + step.at), step.verdict)
+          << "at " << step.at.count() << " ms";
   }
 }
 

@@ -47,7 +47,9 @@ TEST(ByteRing, KeepsOrderAcrossTheWrapAndRefusesWhatDoesNotFit) {
 // next loss and says so; losses with nothing taken in between are one.
 TEST(ReceiveQueue, AReadStopsAtEachLossAndReportsReachingIt) {
   ReceiveQueue queue(8);
-  auto push = [&](const std::string& s) { return queue.Push(reinterpret_cast<const std::uint8_t*>(s.data()), s.size()); };
+  auto push = [&](const std::string& s) {
+    return queue.Push(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+  };
   auto pop = [&](std::size_t n) {
     std::string out(n, '\0');
     const ReceiveQueue::Taken taken = queue.Pop(reinterpret_cast<std::uint8_t*>(out.data()), n);
@@ -105,21 +107,29 @@ TEST_P(ReceiveTriggerTest, NotifiesOncePerCrossingAndAfterEachRead) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReceiveTriggerTest,
     testing::Values(
-        TriggerCase{"crossing once, no repeat while nobody reads", 110, 2048,
-                    {{50, false, false}, {110, false, true}, {1500, false, false}}},
-        // 1500 queued, the program reads 1024: 476 still reach 110.
-        TriggerCase{"a partial read announces the rest",
+        TriggerCase{"crossing once, no repeat while nobody reads",
                     110,
                     2048,
-                    {{1500, false, true}, {476, true, true}, {0, true, false}, {109, false, false}, {110, false, true}}},
+                    {{50, false, false}, {110, false, true}, {1500, false, false}}},
+        // 1500 queued, the program reads 1024: 476 still reach 110.
+        TriggerCase{
+            "a partial read announces the rest",
+            110,
+            2048,
+            {{1500, false, true}, {476, true, true}, {0, true, false}, {109, false, false}, {110, false, true}}},
         TriggerCase{"a read below the threshold waits for more",
                     110,
                     2048,
                     {{120, false, true}, {20, true, false}, {100, false, false}, {130, false, true}}},
-        TriggerCase{"falling below without a read re-arms (a flush)", 10, 64, {{10, false, true}, {0, false, false}, {10, false, true}}},
+        TriggerCase{"falling below without a read re-arms (a flush)",
+                    10,
+                    64,
+                    {{10, false, true}, {0, false, false}, {10, false, true}}},
         TriggerCase{"negative threshold: never", -1, 64, {{1, false, false}, {64, false, false}, {64, true, false}}},
         TriggerCase{"threshold 0 counts as 1", 0, 64, {{0, false, false}, {1, false, true}}},
-        TriggerCase{"threshold above the queue: the full queue notifies", 5000, 1024,
+        TriggerCase{"threshold above the queue: the full queue notifies",
+                    5000,
+                    1024,
                     {{1023, false, false}, {1024, false, true}}}),
     [](const auto& param) { return "case" + std::to_string(param.index); });
 
@@ -171,7 +181,10 @@ TEST(InputThrottle, StopsAtTheRoomLeftAndResumesAtTheOnLimit) {
     std::size_t capacity, xonLim, xoffLim;
     std::vector<std::pair<std::size_t, bool>> counts;  // count, held after it
   } rows[] = {
-      {"the monitor's limits on 256 bytes", 256, 100, 100,
+      {"the monitor's limits on 256 bytes",
+       256,
+       100,
+       100,
        {{155, false}, {156, true}, {120, true}, {101, true}, {100, false}, {155, false}}},
       {"room above half the queue is narrowed", 64, 10, 100, {{31, false}, {32, true}, {11, true}, {10, false}}},
       {"an on limit above the stop point", 100, 90, 40, {{60, true}, {59, false}, {60, true}}},
@@ -180,7 +193,8 @@ TEST(InputThrottle, StopsAtTheRoomLeftAndResumesAtTheOnLimit) {
   for (const auto& row : rows) {
     InputThrottle throttle;
     throttle.SetLimits(row.capacity, row.xonLim, row.xoffLim);
-    for (const auto& [count, held] : row.counts) EXPECT_EQ(throttle.Update(count), held) << row.name << ", count " << count;
+    for (const auto& [count, held] : row.counts)
+      EXPECT_EQ(throttle.Update(count), held) << row.name << ", count " << count;
   }
 }
 

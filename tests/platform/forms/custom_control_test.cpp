@@ -108,7 +108,10 @@ TEST_F(CustomControls, EventsReachHandlersWiredBeforeAndAfterLoad) {
   });
   EXPECT_EQ(form.Port1.Method("OPEN"), 0);
   std::int16_t code = 0;
-  form.Port1.OnInteger("Error", [&](std::int16_t& value) { code = value; value = 0; });
+  form.Port1.OnInteger("Error", [&](std::int16_t& value) {
+    code = value;
+    value = 0;
+  });
 
   form.Port1.Method("RAISE");
   EXPECT_EQ(seen, "bytes");

@@ -2,8 +2,8 @@
 // geometry, and the end of the program.
 #include <gtest/gtest.h>
 
-#include <QMenuBar>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
@@ -52,10 +52,17 @@ const forms::FormDesign& FieldsDesign() {
       .client = {1500, 1800, 3000, 1500},
       .controls =
           {
-              {.kind = sample::ControlKind::Label, .name = "Field", .at = {120, 120, 2000, 375}, .caption = "設計",
-               .back = forms::Rgb(0, 255, 0), .fore = forms::Rgb(0, 0, 128)},
-              {.kind = sample::ControlKind::Line, .name = "Bevel", .ends = {120, 600, 2000, 600},
-               .lineColor = forms::Rgb(128, 128, 128), .lineWidth = 3},
+              {.kind = sample::ControlKind::Label,
+               .name = "Field",
+               .at = {120, 120, 2000, 375},
+               .caption = "設計",
+               .back = forms::Rgb(0, 255, 0),
+               .fore = forms::Rgb(0, 0, 128)},
+              {.kind = sample::ControlKind::Line,
+               .name = "Bevel",
+               .ends = {120, 600, 2000, 600},
+               .lineColor = forms::Rgb(128, 128, 128),
+               .lineWidth = 3},
               {.kind = sample::ControlKind::CommandButton, .name = "Off", .at = {120, 900, 900, 375}, .caption = "OFF"},
           },
   };
@@ -80,18 +87,22 @@ TEST(FormLifecycle, UnloadedHiddenWindowOfFieldsServesTheNextLoadAsDesigned) {
     bool reused;
   };
   const Case cases[] = {
-      {"labels and lines written", [](FieldsForm& f) {
+      {"labels and lines written",
+       [](FieldsForm& f) {
          f.field.SetCaption("受信");
          f.field.SetBackColor(forms::Rgb(255, 255, 0));
          f.field.SetForeColor(forms::Rgb(255, 0, 0));
          f.field.SetVisible(false);
          f.bevel.SetColor(forms::Rgb(0, 0, 0));
-       }, true},
-      {"shown and hidden", [](FieldsForm& f) {
+       },
+       true},
+      {"shown and hidden",
+       [](FieldsForm& f) {
          f.field.SetCaption("受信");
          f.Show();
          f.Hide();
-       }, false},
+       },
+       false},
       {"a button written", [](FieldsForm& f) { f.offButton.SetCaption("ON"); }, false},
       {"the window moved", [](FieldsForm& f) { f.Move(0, 0); }, false},
   };
@@ -159,8 +170,8 @@ TEST(FormLifecycle, QueryUnloadTellsUserCloseFromProgramUnload) {
   EXPECT_FALSE(form.Loaded());
   form.Show();
   EXPECT_TRUE(form.Unload());
-  EXPECT_EQ(modes, (std::vector<int>{forms::kUnloadByUser, forms::kUnloadByCode, forms::kUnloadByUser,
-                                     forms::kUnloadByCode}));
+  EXPECT_EQ(modes,
+            (std::vector<int>{forms::kUnloadByUser, forms::kUnloadByCode, forms::kUnloadByUser, forms::kUnloadByCode}));
   EXPECT_EQ(unloadEvents, 2);
 }
 

@@ -47,16 +47,15 @@ class Lists : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(dir_.Path().empty());
     root_ = fs::canonical(dir_.Path()).string();
-    for (const char* name : {"TRIP.IPS", "b.nme", "c.LGX", "notes.txt", ".hidden.ips"}) std::ofstream(fs::path(root_) / name) << "x";
+    for (const char* name : {"TRIP.IPS", "b.nme", "c.LGX", "notes.txt", ".hidden.ips"})
+      std::ofstream(fs::path(root_) / name) << "x";
     fs::create_directories(fs::path(root_) / "GPS" / "deep");
     fs::create_directories(fs::path(root_) / "alpha");
     fs::create_directories(fs::path(root_) / ".cache");
     previous_ = fs::current_path();
     fs::current_path(root_);
   }
-  void TearDown() override {
-    fs::current_path(previous_);
-  }
+  void TearDown() override { fs::current_path(previous_); }
   std::vector<std::string> Shown(forms::FileList& list) {
     std::vector<std::string> names;
     for (int i = 0; i < list.ListCount(); ++i) names.push_back(list.List(i));

@@ -27,8 +27,8 @@ using forms::ControlKind;
 // and right), and a plain caption beside it.
 const forms::FormDesign& BevelDesign() {
   auto line = [](const char* name, forms::LineEnds ends, forms::Color colour) {
-    return forms::ControlDesign{.kind = ControlKind::Line, .name = name, .ends = ends, .lineColor = colour,
-                                .lineWidth = 3};
+    return forms::ControlDesign{
+        .kind = ControlKind::Line, .name = name, .ends = ends, .lineColor = colour, .lineWidth = 3};
   };
   const forms::Color grey = forms::Rgb(128, 128, 128), white = forms::Rgb(255, 255, 255);
   static const forms::FormDesign kDesign{
@@ -38,8 +38,12 @@ const forms::FormDesign& BevelDesign() {
       .controls =
           {
               {.kind = ControlKind::Label, .name = "Caption", .at = {120, 120, 1200, 375}, .caption = "受信"},
-              {.kind = ControlKind::Label, .name = "Counter", .at = {1500, 120, 1095, 375}, .caption = "0",
-               .font = forms::FontSpec{"ＭＳ ゴシック", 18}, .back = forms::Rgb(255, 255, 0),
+              {.kind = ControlKind::Label,
+               .name = "Counter",
+               .at = {1500, 120, 1095, 375},
+               .caption = "0",
+               .font = forms::FontSpec{"ＭＳ ゴシック", 18},
+               .back = forms::Rgb(255, 255, 0),
                .align = forms::Alignment::Right},
               line("Top", {1500, 120, 2580, 120}, grey),
               line("Left", {1500, 120, 1500, 480}, grey),
@@ -66,9 +70,7 @@ class PaintCounter final : public QObject {
 };
 
 // The window as the screen has it: what its paints left, not a fresh render.
-QImage OnScreen(QWidget* window) {
-  return QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage();
-}
+QImage OnScreen(QWidget* window) { return QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage(); }
 
 // Lets the window's paints through until it is drawn.
 void Settle(QWidget* window) {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/qt_test_environment.h"
 #include "tools/art/bitmap.h"
 #include "tools/art/pictures.h"
 #include "tools/art/png.h"
-#include "tests/support/qt_test_environment.h"
 
 namespace {
 
@@ -149,10 +149,14 @@ struct Asset {
 const Asset kAssets[] = {
     {"monitor/windows/assets/title.bmp", 320, 240, Compression::Rle4, art::TitlePicture},
     {"monitor/windows/assets/icon.bmp", 32, 32, Compression::Rgb, art::ProgramIcon},
-    {"serial/palette/palette_8000.bmp", 28, 28, Compression::Rgb, [] { return art::PalettePicture(art::PaletteFace::Normal); }},
-    {"serial/palette/palette_8001.bmp", 28, 28, Compression::Rgb, [] { return art::PalettePicture(art::PaletteFace::Pressed); }},
-    {"serial/palette/palette_8003.bmp", 28, 28, Compression::Rgb, [] { return art::PalettePicture(art::PaletteFace::Monochrome); }},
-    {"serial/palette/palette_8006.bmp", 28, 22, Compression::Rgb, [] { return art::PalettePicture(art::PaletteFace::LowResolution); }},
+    {"serial/palette/palette_8000.bmp", 28, 28, Compression::Rgb,
+     [] { return art::PalettePicture(art::PaletteFace::Normal); }},
+    {"serial/palette/palette_8001.bmp", 28, 28, Compression::Rgb,
+     [] { return art::PalettePicture(art::PaletteFace::Pressed); }},
+    {"serial/palette/palette_8003.bmp", 28, 28, Compression::Rgb,
+     [] { return art::PalettePicture(art::PaletteFace::Monochrome); }},
+    {"serial/palette/palette_8006.bmp", 28, 22, Compression::Rgb,
+     [] { return art::PalettePicture(art::PaletteFace::LowResolution); }},
 };
 
 TEST(Assets, HeadersDeclareSixteenColourBitmapsOfTheRightSize) {

@@ -68,11 +68,10 @@ TEST(LineJsonTest, StateCarriesFromLineToLine) {
   std::string receiver;
   AppendReceiverJson(receiver, monitor::IpsReceiverView(valid));
   // The other line shows the colours the record left, and nothing else.
-  EXPECT_EQ(lines[1],
-            R"({"kind": "other", "valid": null, "items": null, "satellites": null, "sat_colours": null, )"
-            R"("fix_colours": ["#00ff00", "#00ff00", "#00ff00", "#00ff00", "#00ff00", "#00ff00"], )"
-            R"("clipboard": null, "locator": null, "receiver": )" +
-                receiver + "}\n");
+  EXPECT_EQ(lines[1], R"({"kind": "other", "valid": null, "items": null, "satellites": null, "sat_colours": null, )"
+                      R"("fix_colours": ["#00ff00", "#00ff00", "#00ff00", "#00ff00", "#00ff00", "#00ff00"], )"
+                      R"("clipboard": null, "locator": null, "receiver": )" +
+                          receiver + "}\n");
   // The sentence unloads the satellite window: it shows its design grey
   // again, as the monitor's window does (live and in playback).
   EXPECT_NE(lines[2].find(R"("sat_colours": ["#c0c0c0", "#c0c0c0", "#c0c0c0", "#c0c0c0", "#c0c0c0")"),

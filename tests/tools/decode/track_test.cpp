@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ips_test_record.h"
-#include "nmea_test_sentence.h"
 #include "monitor/maplink/fix_position.h"
 #include "monitor/state/parsed_line.h"
+#include "nmea_test_sentence.h"
 
 namespace decode {
 namespace {
@@ -35,8 +35,8 @@ class StringSink final : public ByteSink {
 using monitor::testing::NmeaSentence;
 
 std::string Rmc(std::string_view time, std::string_view status = "A", std::string_view date = "120695") {
-  return NmeaSentence("GNRMC," + std::string(time) + "," + std::string(status) + ",3539.4910,N,13944.4700,E,000.5,54.7," +
-                  std::string(date) + ",003.1,W");
+  return NmeaSentence("GNRMC," + std::string(time) + "," + std::string(status) +
+                      ",3539.4910,N,13944.4700,E,000.5,54.7," + std::string(date) + ",003.1,W");
 }
 
 std::string Ips(std::string_view fixTime, std::string_view hemisphere = "N") {
@@ -142,15 +142,15 @@ TEST(TrackTest, PointsCarryTheReceiversValuesInSiUnits) {
 TEST(TrackTest, EveryOutputOfASentenceReadsItsDigitsAlike) {
   struct Row {
     std::string latitude;
-    std::string command;                  // the latitude part of the map command
-    std::optional<std::string> point;     // the track point's latitude in degrees
+    std::string command;               // the latitude part of the map command
+    std::optional<std::string> point;  // the track point's latitude in degrees
   };
   const Row rows[] = {
       {"3539.4910", "35'39'29'0", "35.658183"},
       {"0003539.491", "35'39'29'0", "35.65818"},  // leading zeros: no degrees of their own
       {"3539.491x", "35'39'29'0", "35.65818"},
       {".5", "00'00'30'0", "0.008"},
-      {"", "00'00'00'0", std::nullopt},           // no digit: no place for the track
+      {"", "00'00'00'0", std::nullopt},  // no digit: no place for the track
   };
   for (const Row& r : rows) {
     const std::string line = NmeaSentence("GPRMC,123519,A," + r.latitude + ",N,13944.4700,E,000.5,54.7,120695,003.1,W");
@@ -211,15 +211,16 @@ TEST(TrackTest, GeoJsonLineStringsAreTheSameWhenSpilled) {
 TEST(TrackTest, GeoJsonLinesAreCutAtTheAntimeridian) {
   const auto at = [](std::string_view time, std::string_view lat, std::string_view lon, std::string_view ew) {
     return NmeaSentence("GPRMC," + std::string(time) + ",A," + std::string(lat) + ",N," + std::string(lon) + "," +
-                    std::string(ew) + ",000.5,54.7,120695,003.1,W");
+                        std::string(ew) + ",000.5,54.7,120695,003.1,W");
   };
   const std::vector<std::string> westward = {at("120000", "1000.0000", "17959.9400", "E"),
                                              at("120001", "1000.0600", "17959.9700", "W"),
                                              at("120002", "1000.0600", "17959.9000", "W")};
   const std::string cut = Output(false, westward);
-  EXPECT_NE(cut.find(R"({"type": "MultiLineString", "coordinates": [[[179.999000, 10.000000], [180.000000, 10.000667]], )"
-                     R"([[-180.000000, 10.000667], [-179.999500, 10.001000], [-179.998333, 10.001000]]]})"),
-            std::string::npos)
+  EXPECT_NE(
+      cut.find(R"({"type": "MultiLineString", "coordinates": [[[179.999000, 10.000000], [180.000000, 10.000667]], )"
+               R"([[-180.000000, 10.000667], [-179.999500, 10.001000], [-179.998333, 10.001000]]]})"),
+      std::string::npos)
       << cut;
   EXPECT_EQ(Output(false, westward, 16), cut) << "the same when spilled";
   const std::string eastward = Output(false, {westward[2], westward[1], westward[0]});

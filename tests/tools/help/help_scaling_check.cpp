@@ -22,7 +22,7 @@
 namespace {
 
 constexpr double kMostGrowth = 10;
-constexpr double kCeilingSeconds = 30;  // the longest lines only, see below
+constexpr double kCeilingSeconds = 30;   // the longest lines only, see below
 constexpr double kFloorSeconds = 0.002;  // below this, timer steps and noise decide the ratio
 
 double CpuSeconds(const std::function<void()>& work) {
@@ -132,8 +132,9 @@ TEST(HelpScaling, ListItemsParagraphsAndTablesAreLaidOutInLinearTime) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ExpectLinear(c.what, [&](int n) { return TopicOfLines(c.line, n); }, c.count,
-                 [](const QString& text) { OpenAndShow(text, QStringLiteral("t0")); });
+    ExpectLinear(
+        c.what, [&](int n) { return TopicOfLines(c.line, n); }, c.count,
+        [](const QString& text) { OpenAndShow(text, QStringLiteral("t0")); });
   }
 }
 
@@ -156,7 +157,9 @@ TEST(HelpScaling, LinesOfMarksRenderInLinearTime) {
 TEST(HelpScaling, InlineMarksOfAWholeFileInOneTextAreReadInLinearTime) {
   for (const char* mark : {"[[", "*", "`"}) {
     SCOPED_TRACE(mark);
-    const auto make = [&](int bytes) { return QString::fromLatin1(mark).repeated(bytes / static_cast<int>(strlen(mark))); };
+    const auto make = [&](int bytes) {
+      return QString::fromLatin1(mark).repeated(bytes / static_cast<int>(strlen(mark)));
+    };
     ExpectLinear(mark, make, 750 * 1024, [](const QString& text) { help::ParseInline(text); });
   }
 }

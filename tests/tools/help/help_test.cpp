@@ -210,20 +210,20 @@ TEST(HelpFile, SettingsConfirmedDuringPlaybackAreToldAlikeWhereverTheyAreTold) {
 }
 
 TEST(HelpFormat, ReadsTopicsBlocksAndInlineMarkup) {
-  const auto result = help::ParseHelp(QStringLiteral(
-      "; comment\n"
-      "@title Book\n"
-      "@topic home Home\n"
-      "@keywords one, 二、three\n"
-      "First line.\n"
-      "\n"
-      "== Part\n"
-      "* item **bold** and `lit`\n"
-      "|Head|Other|\n"
-      "|[[sub|the sub]]|x|\n"
-      "@topic sub Sub\r\n"
-      "@parent home\n"
-      "See [[home]].\n"));
+  const auto result =
+      help::ParseHelp(QStringLiteral("; comment\n"
+                                     "@title Book\n"
+                                     "@topic home Home\n"
+                                     "@keywords one, 二、three\n"
+                                     "First line.\n"
+                                     "\n"
+                                     "== Part\n"
+                                     "* item **bold** and `lit`\n"
+                                     "|Head|Other|\n"
+                                     "|[[sub|the sub]]|x|\n"
+                                     "@topic sub Sub\r\n"
+                                     "@parent home\n"
+                                     "See [[home]].\n"));
   ASSERT_TRUE(result.book.has_value()) << Str(result.error);
   const HelpBook& book = *result.book;
   EXPECT_EQ(book.title, QStringLiteral("Book"));
@@ -248,7 +248,7 @@ TEST(HelpFormat, ReadsTopicsBlocksAndInlineMarkup) {
   EXPECT_EQ(spans[5].target, QStringLiteral("d"));
   EXPECT_EQ(spans[5].text, QStringLiteral("e"));
   EXPECT_EQ(spans[7].target, QStringLiteral("f"));
-  EXPECT_TRUE(spans[7].text.isEmpty());  // shown with the target's title
+  EXPECT_TRUE(spans[7].text.isEmpty());        // shown with the target's title
   EXPECT_EQ(spans[8].kind, Span::Kind::Text);  // unclosed markup stays text
   EXPECT_EQ(spans[8].text, QStringLiteral(" ** [[open"));
 }
@@ -288,7 +288,8 @@ TEST(HelpFormat, LoadingReportsEveryFailureAsAMessage) {
       {WriteFile(dir, "latin1.HLP", "@topic a \xE9t\xE9\n"), "UTF-8 ではありません"},
       {WriteFile(dir, "broken.HLP", "no topic\n"), "書式が正しくありません（1 行目"},
       {WriteFile(dir, "empty.HLP", ""), "トピックがありません"},
-      {WriteFile(dir, "large.HLP", "@topic a A\n" + QByteArray(help::kMaxFileSize, 'x')), "は大きすぎます (1024 KiB まで)"},
+      {WriteFile(dir, "large.HLP", "@topic a A\n" + QByteArray(help::kMaxFileSize, 'x')),
+       "は大きすぎます (1024 KiB まで)"},
   };
   for (const auto& c : cases) {
     const auto result = help::LoadHelpFile(c.path);
@@ -343,12 +344,12 @@ TEST(HelpFormat, TheCommandLineNamesOneFileOrAsksForTheUsage) {
 }
 
 TEST(HelpFormat, RenderingEscapesTheFileAndLinksOnlyToTopics) {
-  const auto result = help::ParseHelp(QStringLiteral(
-      "@topic a A & <b>\n"
-      "<script>x()</script> <img src=\"file:///etc/passwd\"> **<i>**\n"
-      "[[b|go]] [[nowhere|gone]] [[b]]\n"
-      "@topic b B\n"
-      "@parent a\n"));
+  const auto result =
+      help::ParseHelp(QStringLiteral("@topic a A & <b>\n"
+                                     "<script>x()</script> <img src=\"file:///etc/passwd\"> **<i>**\n"
+                                     "[[b|go]] [[nowhere|gone]] [[b]]\n"
+                                     "@topic b B\n"
+                                     "@parent a\n"));
   ASSERT_TRUE(result.book.has_value()) << Str(result.error);
   const QString html = help::RenderTopic(*result.book, result.book->topics[0]);
   EXPECT_TRUE(html.contains(QStringLiteral("<h1>A &amp; &lt;b&gt;</h1>")));
@@ -378,7 +379,8 @@ TEST(HelpFormat, LongPagesAndLargeTablesAreCutWithOneLineThatSaysSo) {
   } cases[] = {
       {"a table of the most cells a page shows", lines("|a|b|\n", cells / 2), 0, "", cells / 2},
       {"one cell more", lines("|a|b|\n", cells / 2) + "|c|\n", 0, "table", 0},
-      {"a second table over what is left", lines("|a|b|\n", cells / 2 - 1) + "x\n|a|b|\n|a|b|\n", 0, "table", cells / 2 - 1},
+      {"a second table over what is left", lines("|a|b|\n", cells / 2 - 1) + "x\n|a|b|\n|a|b|\n", 0, "table",
+       cells / 2 - 1},
       {"a row of more cells than a page shows", "|" + lines("a|", cells + 1) + "\n", 0, "table", 0},
       {"the most blocks a page shows", lines("x\n", help::kMaxPageBlocks), 0, "", 0},
       {"one paragraph more", lines("x\n", help::kMaxPageBlocks) + "last\n", 0, "page", 0},
@@ -400,7 +402,8 @@ TEST(HelpFormat, LongPagesAndLargeTablesAreCutWithOneLineThatSaysSo) {
     EXPECT_FALSE(html.contains(QStringLiteral("last")));
     if (cut == "page") {
       EXPECT_TRUE(html.contains(QStringLiteral("%1 行目から先").arg(help::kMaxPageBlocks + 2)));
-      EXPECT_EQ(html.count(QStringLiteral("<p>x</p>")) + html.count(QStringLiteral("<li>i</li>")), help::kMaxPageBlocks);
+      EXPECT_EQ(html.count(QStringLiteral("<p>x</p>")) + html.count(QStringLiteral("<li>i</li>")),
+                help::kMaxPageBlocks);
     }
     if (cut == "links") {
       EXPECT_EQ(html.count(QStringLiteral("href=\"help:s")), 1);  // the one block left
@@ -432,7 +435,12 @@ TEST(HelpFormat, TheContentsTreeIsBoundedInDepth) {
   const auto chain = [](int count) {
     HelpBook book;
     for (int i = 0; i < count; ++i)
-      book.topics.push_back({QStringLiteral("t%1").arg(i), QStringLiteral("T"), i ? QStringLiteral("t%1").arg(i - 1) : QString(), {}, {}, 0});
+      book.topics.push_back({QStringLiteral("t%1").arg(i),
+                             QStringLiteral("T"),
+                             i ? QStringLiteral("t%1").arg(i - 1) : QString(),
+                             {},
+                             {},
+                             0});
     return book;
   };
   const auto expectedChain = [&](int count) {
@@ -457,12 +465,8 @@ TEST(HelpFormat, OnlyTopicLinksAreFollowed) {
     const char* url;
     const char* topic;
   } cases[] = {
-      {"help:form1", "form1"},
-      {"help:../etc", ""},
-      {"help:", ""},
-      {"https://example.com/help:form1", ""},
-      {"file:///etc/passwd", ""},
-      {"form1", ""},
+      {"help:form1", "form1"},    {"help:../etc", ""}, {"help:", ""}, {"https://example.com/help:form1", ""},
+      {"file:///etc/passwd", ""}, {"form1", ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(help::TopicOfLink(QUrl(QString::fromUtf8(c.url))), QString::fromUtf8(c.topic)) << c.url;
@@ -476,7 +480,8 @@ TEST(HelpSearch, FindsTitlesFirstAndNeedsEveryWord) {
   const auto both = help::Search(book, QStringLiteral("ORD=CLS  現在位置モード"));
   ASSERT_FALSE(both.empty());
   for (const help::Topic* t : both) EXPECT_TRUE(help::PlainText(*t).contains(QStringLiteral("ORD=CLS")));
-  EXPECT_TRUE(help::Search(book, QStringLiteral("ord=cls")).size() == help::Search(book, QStringLiteral("ORD=CLS")).size());
+  EXPECT_TRUE(help::Search(book, QStringLiteral("ord=cls")).size() ==
+              help::Search(book, QStringLiteral("ORD=CLS")).size());
   EXPECT_TRUE(help::Search(book, QStringLiteral("   ")).empty());
   EXPECT_TRUE(help::Search(book, QStringLiteral("xyzzy-nothing")).empty());
   const auto index = help::IndexEntries(book);
@@ -487,10 +492,10 @@ TEST(HelpSearch, FindsTitlesFirstAndNeedsEveryWord) {
 // A keyword that leads to several topics names each; one that leads to a
 // topic twice is one entry.
 TEST(HelpSearch, IndexEntriesThatLookAlikeLeadToOneTopic) {
-  const auto result = help::ParseHelp(QStringLiteral(
-      "@topic a Alpha\n@keywords shared, Shared, twice, twice, Alpha\n"
-      "@topic b Beta\n@keywords shared, only\n"
-      "@topic c Beta\n@keywords shared\n"));
+  const auto result =
+      help::ParseHelp(QStringLiteral("@topic a Alpha\n@keywords shared, Shared, twice, twice, Alpha\n"
+                                     "@topic b Beta\n@keywords shared, only\n"
+                                     "@topic c Beta\n@keywords shared\n"));
   ASSERT_TRUE(result.book.has_value());
   QStringList labels;
   QStringList topics;
@@ -498,8 +503,8 @@ TEST(HelpSearch, IndexEntriesThatLookAlikeLeadToOneTopic) {
     labels << entry.label;
     topics << entry.topic->id;
   }
-  EXPECT_EQ(labels, (QStringList{"Alpha", "Beta ― Beta (b)", "Beta ― Beta (c)", "only", "Shared",
-                                 "shared ― Alpha", "shared ― Beta (b)", "shared ― Beta (c)", "twice"}));
+  EXPECT_EQ(labels, (QStringList{"Alpha", "Beta ― Beta (b)", "Beta ― Beta (c)", "only", "Shared", "shared ― Alpha",
+                                 "shared ― Beta (b)", "shared ― Beta (c)", "twice"}));
   EXPECT_EQ(topics, (QStringList{"a", "b", "c", "b", "a", "a", "b", "c", "a"}));
 
   std::set<QString> seen;

@@ -70,7 +70,8 @@ TEST(SimThroughDecoder, BothDisplayModesGiveTheSamePlace) {
   for (const Place& p : places) {
     fix.latDeg = p.lat;
     fix.lonDeg = p.lon;
-    for (const ips::DisplayMode mode : {ips::DisplayMode::DegreesMinutesSeconds, ips::DisplayMode::DegreesDecimalMinutes}) {
+    for (const ips::DisplayMode mode :
+         {ips::DisplayMode::DegreesMinutesSeconds, ips::DisplayMode::DegreesDecimalMinutes}) {
       const std::string record = ips::Record(fix, mode);
       SCOPED_TRACE(record);
       const double unit = mode == ips::DisplayMode::DegreesMinutesSeconds ? 1.0 / 36000 : 1.0 / 60000;
@@ -147,8 +148,8 @@ TEST(SimThroughDecoder, RmcSentencesShowTheSimulatedFix) {
       const Fix fix = rx.Next();
       const std::string l = nmea::Rmc(fix);
       SCOPED_TRACE(l);
-      const monitor::LineResult r =
-          monitor::DecodeRmcLine(monitor::ParseReceivedLine(l), monitor::Settings{}, monitor::DecodeContext(fix.time.year));
+      const monitor::LineResult r = monitor::DecodeRmcLine(monitor::ParseReceivedLine(l), monitor::Settings{},
+                                                           monitor::DecodeContext(fix.time.year));
       ASSERT_EQ(r.valid, fix.valid ? 1 : 0);
       EXPECT_EQ(r.clipboard.has_value(), fix.valid);
       if (!fix.valid) continue;

@@ -35,7 +35,9 @@ TEST(Faults, EachKindOnlyOnItsLines) {
     void (*check)(const std::vector<Piece>&, const std::string& original);
   };
   const Row rows[] = {
-      {"garbage", {.garbageEvery = 3}, 3,
+      {"garbage",
+       {.garbageEvery = 3},
+       3,
        [](const std::vector<Piece>& p, const std::string& o) {
          ASSERT_EQ(p.size(), 1u);
          const std::string s = p[0].bytes;
@@ -43,7 +45,9 @@ TEST(Faults, EachKindOnlyOnItsLines) {
          EXPECT_LE(s.size(), o.size() + 32);
          EXPECT_EQ(s.substr(s.size() - o.size()), o) << "the line itself follows the noise intact";
        }},
-      {"partial", {.partialEvery = 2}, 2,
+      {"partial",
+       {.partialEvery = 2},
+       2,
        [](const std::vector<Piece>& p, const std::string& o) {
          ASSERT_EQ(p.size(), 1u);
          const std::string s = p[0].bytes;
@@ -52,7 +56,9 @@ TEST(Faults, EachKindOnlyOnItsLines) {
          EXPECT_EQ(o.substr(0, s.size()), s);
          EXPECT_EQ(s.find('\r'), std::string::npos) << "a cut line has no line end";
        }},
-      {"split", {.splitEvery = 4, .splitPauseMs = 700}, 4,
+      {"split",
+       {.splitEvery = 4, .splitPauseMs = 700},
+       4,
        [](const std::vector<Piece>& p, const std::string& o) {
          ASSERT_EQ(p.size(), 2u);
          EXPECT_EQ(p[0].bytes + p[1].bytes, o);

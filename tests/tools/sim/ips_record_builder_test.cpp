@@ -34,10 +34,14 @@ Fix SampleFix() {
   f.altitudeM = 45.4;
   f.speedKmh = 12.4;
   f.headingDeg = 87.4;
-  f.channels = {Channel(1, 3, 2, ChannelStatus::InUse, 0),          Channel(32, -88, 178, ChannelStatus::Unhealthy, 50),
-                Channel(10, 45, 90, ChannelStatus::Measurable, 40), Channel(25, 6, 354, ChannelStatus::Searching, 0),
-                Channel(24, 90, 180, ChannelStatus::Synchronising, 21), Channel(2, -1, 185, ChannelStatus::Blocked, 5),
-                Channel(17, 16, 6, ChannelStatus::InUse, 44),       Channel(31, 86, 270, ChannelStatus::InUse, 38)};
+  f.channels = {Channel(1, 3, 2, ChannelStatus::InUse, 0),
+                Channel(32, -88, 178, ChannelStatus::Unhealthy, 50),
+                Channel(10, 45, 90, ChannelStatus::Measurable, 40),
+                Channel(25, 6, 354, ChannelStatus::Searching, 0),
+                Channel(24, 90, 180, ChannelStatus::Synchronising, 21),
+                Channel(2, -1, 185, ChannelStatus::Blocked, 5),
+                Channel(17, 16, 6, ChannelStatus::InUse, 44),
+                Channel(31, 86, 270, ChannelStatus::InUse, 38)};
   f.satellitesUsed = 6;
   f.dop = 2.0;
   f.tcxo = 'C';
@@ -57,7 +61,7 @@ TEST(IpsRecord, SampleFixGivesTheWholeRecord) {
 TEST(IpsRecord, DecimalMinuteModeChangesThePositionDigitsAndTheModeCode) {
   const std::string r = Record(SampleFix(), DisplayMode::DegreesDecimalMinutes);
   ASSERT_EQ(r.size(), kRecordLength);
-  EXPECT_EQ(Field(r, kLatitude), "3539492");   // 39.492 minutes
+  EXPECT_EQ(Field(r, kLatitude), "3539492");    // 39.492 minutes
   EXPECT_EQ(Field(r, kLongitude), "13944472");  // 44.472 minutes
   EXPECT_EQ(Field(r, kDisplayMode), std::string(1, kModeDecimalMinutes));
   EXPECT_EQ(Field(Record(SampleFix(), DisplayMode::DegreesMinutesSeconds), kDisplayMode), std::string(1, kModeSeconds));
@@ -73,7 +77,12 @@ TEST(IpsRecord, FieldsOfOtherFixes) {
   const Row rows[] = {
       {"not valid north", [](Fix& f) { f.valid = false; }, kLatitudeHemisphere, "n"},
       {"valid south", [](Fix& f) { f.latDeg = -33.5; }, kLatitudeHemisphere, "S"},
-      {"not valid south", [](Fix& f) { f.latDeg = -33.5; f.valid = false; }, kLatitudeHemisphere, "s"},
+      {"not valid south",
+       [](Fix& f) {
+         f.latDeg = -33.5;
+         f.valid = false;
+       },
+       kLatitudeHemisphere, "s"},
       {"south digits", [](Fix& f) { f.latDeg = -33.5; }, kLatitude, "3330000"},
       {"west", [](Fix& f) { f.lonDeg = -70.25; }, kLongitudeHemisphere, "W"},
       {"west digits", [](Fix& f) { f.lonDeg = -70.25; }, kLongitude, "07015000"},
@@ -108,12 +117,10 @@ TEST(IpsRecord, TimeFieldCarriesDateWeekdayAndSource) {
   };
   const Row rows[] = {
       {802926245, TimeSource::Manual, "950612B030405"},  // Monday
-      {802926245, TimeSource::Gps, "950612b030405"},
-      {802926245, TimeSource::Utc, "9506121030405"},
-      {951868799, TimeSource::Gps, "000229c235959"},     // leap day, Tuesday
-      {1735430400, TimeSource::Gps, "241229a000000"},    // Sunday
-      {1735430400, TimeSource::Utc, "2412290000000"},
-      {1735992000, TimeSource::Manual, "250104G120000"},  // Saturday
+      {802926245, TimeSource::Gps, "950612b030405"},    {802926245, TimeSource::Utc, "9506121030405"},
+      {951868799, TimeSource::Gps, "000229c235959"},   // leap day, Tuesday
+      {1735430400, TimeSource::Gps, "241229a000000"},  // Sunday
+      {1735430400, TimeSource::Utc, "2412290000000"},   {1735992000, TimeSource::Manual, "250104G120000"},  // Saturday
   };
   for (const Row& r : rows) {
     EXPECT_EQ(TimeField(UtcFromEpoch(r.epoch), r.source), r.expected) << r.epoch;
@@ -166,19 +173,30 @@ TEST(IpsRecord, SingleLetterCodes) {
     char expected;
   };
   const Row rows[] = {
-      {"SV 1", SatelliteCode(1), 'A'},      {"SV 24", SatelliteCode(24), 'X'},
-      {"SV 25", SatelliteCode(25), 'a'},    {"SV 32", SatelliteCode(32), 'h'},
+      {"SV 1", SatelliteCode(1), 'A'},
+      {"SV 24", SatelliteCode(24), 'X'},
+      {"SV 25", SatelliteCode(25), 'a'},
+      {"SV 32", SatelliteCode(32), 'h'},
       {"searching", StatusCode(ChannelStatus::Searching), 'A'},
       {"in use", StatusCode(ChannelStatus::InUse), 'F'},
-      {"no signal", SignalCode(0), 'A'},    {"signal 41", SignalCode(41), 'U'},
-      {"signal 50", SignalCode(50), 'Z'},   {"signal beyond", SignalCode(70), 'Z'},
-      {"DOP 0.5", DopCode(0.5), 'A'},       {"DOP 1.4", DopCode(1.4), 'A'},
-      {"DOP 1.6", DopCode(1.6), 'B'},       {"DOP 10", DopCode(10.4), 'J'},
-      {"DOP 11", DopCode(11), 'K'},         {"DOP 12", DopCode(12), 'K'},
-      {"DOP 13", DopCode(13), 'L'},         {"DOP 20", DopCode(20), 'M'},
-      {"DOP 21", DopCode(21), 'N'},         {"DOP 50", DopCode(50), 'O'},
-      {"DOP 51", DopCode(51), 'P'},         {"DOP 99", DopCode(99), 'P'},
-      {"DOP 99.9", DopCode(99.9), 'Q'},     {"DOP 500", DopCode(500), 'Q'},
+      {"no signal", SignalCode(0), 'A'},
+      {"signal 41", SignalCode(41), 'U'},
+      {"signal 50", SignalCode(50), 'Z'},
+      {"signal beyond", SignalCode(70), 'Z'},
+      {"DOP 0.5", DopCode(0.5), 'A'},
+      {"DOP 1.4", DopCode(1.4), 'A'},
+      {"DOP 1.6", DopCode(1.6), 'B'},
+      {"DOP 10", DopCode(10.4), 'J'},
+      {"DOP 11", DopCode(11), 'K'},
+      {"DOP 12", DopCode(12), 'K'},
+      {"DOP 13", DopCode(13), 'L'},
+      {"DOP 20", DopCode(20), 'M'},
+      {"DOP 21", DopCode(21), 'N'},
+      {"DOP 50", DopCode(50), 'O'},
+      {"DOP 51", DopCode(51), 'P'},
+      {"DOP 99", DopCode(99), 'P'},
+      {"DOP 99.9", DopCode(99.9), 'Q'},
+      {"DOP 500", DopCode(500), 'Q'},
   };
   for (const Row& r : rows) EXPECT_EQ(r.got, r.expected) << r.what;
 }
@@ -201,7 +219,8 @@ TEST(IpsRecord, GeneratedRecordsKeepTheirShape) {
           ASSERT_TRUE(l[p] > ' ' && l[p] < 127) << "position " << p + 1 << " of " << l;
         }
         ASSERT_NE(std::string("NnSs").find(Field(l, kLatitudeHemisphere)), std::string::npos) << l;
-        ASSERT_EQ(Field(l, kLatitudeHemisphere)[0] == 'S' || Field(l, kLatitudeHemisphere)[0] == 's', fix.latDeg < 0) << l;
+        ASSERT_EQ(Field(l, kLatitudeHemisphere)[0] == 'S' || Field(l, kLatitudeHemisphere)[0] == 's', fix.latDeg < 0)
+            << l;
         ASSERT_EQ(Field(l, kLongitudeHemisphere), fix.lonDeg < 0 ? "W" : "E") << l;
         for (const FieldPos f : {kLatitude, kLongitude, kSpeed, kHeading, kSatellitesUsed}) {
           for (char c : Field(l, f)) ASSERT_TRUE(std::isdigit(static_cast<unsigned char>(c))) << l;

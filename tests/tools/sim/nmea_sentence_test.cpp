@@ -77,15 +77,20 @@ TEST(NmeaSentence, RmcFields) {
   const double lat = 35 + 39.491 / 60;
   const double lon = 139 + 44.47 / 60;
   const Row rows[] = {
-      {"valid north east", FixAt(lat, lon, true, TimeSource::Gps),
+      {"valid north east",
+       FixAt(lat, lon, true, TimeSource::Gps),
        {"GPRMC", "030405.00", "A", "3539.4910", "N", "13944.4700", "E", "012.3", "054.7", "120695", "", "", "A"}},
-      {"valid south west", FixAt(-lat, -lon, true, TimeSource::Gps),
+      {"valid south west",
+       FixAt(-lat, -lon, true, TimeSource::Gps),
        {"GPRMC", "030405.00", "A", "3539.4910", "S", "13944.4700", "W", "012.3", "054.7", "120695", "", "", "A"}},
-      {"fix lost: last position kept", FixAt(lat, lon, false, TimeSource::Gps),
+      {"fix lost: last position kept",
+       FixAt(lat, lon, false, TimeSource::Gps),
        {"GPRMC", "030405.00", "V", "3539.4910", "N", "13944.4700", "E", "012.3", "054.7", "120695", "", "", "N"}},
-      {"no fix yet: no position", FixAt(lat, lon, false, TimeSource::Manual),
+      {"no fix yet: no position",
+       FixAt(lat, lon, false, TimeSource::Manual),
        {"GPRMC", "030405.00", "V", "", "", "", "", "", "", "120695", "", "", "N"}},
-      {"small degrees", FixAt(0.5, 7.25, true, TimeSource::Gps),
+      {"small degrees",
+       FixAt(0.5, 7.25, true, TimeSource::Gps),
        {"GPRMC", "030405.00", "A", "0030.0000", "N", "00715.0000", "E", "012.3", "054.7", "120695", "", "", "A"}},
   };
   for (const Row& r : rows) {
@@ -133,11 +138,11 @@ TEST(NmeaSentence, SatellitesInViewAndInUse) {
   // Channels 0 (below the horizon) and 6, 7 (searching) are not reported in view.
   const std::vector<std::string> v = Gsv(f);
   ASSERT_EQ(v.size(), 2u);
-  EXPECT_EQ(Fields(v[0]), (std::vector<std::string>{"GPGSV", "2", "1", "05", "04", "05", "040", "31", "05", "15",
-                                                    "080", "32", "06", "25", "120", "33", "07", "35", "160", "34"}));
+  EXPECT_EQ(Fields(v[0]), (std::vector<std::string>{"GPGSV", "2",  "1",  "05", "04",  "05", "040", "31", "05",  "15",
+                                                    "080",   "32", "06", "25", "120", "33", "07",  "35", "160", "34"}));
   EXPECT_EQ(Fields(v[1]), (std::vector<std::string>{"GPGSV", "2", "2", "05", "08", "45", "200", "35"}));
-  EXPECT_EQ(Fields(Gsa(f)), (std::vector<std::string>{"GPGSA", "A", "3", "03", "04", "05", "06", "07", "08", "", "",
-                                                      "", "", "", "", "2.4", "1.2", "1.9"}));
+  EXPECT_EQ(Fields(Gsa(f)), (std::vector<std::string>{"GPGSA", "A", "3", "03", "04", "05", "06", "07", "08", "", "", "",
+                                                      "", "", "", "2.4", "1.2", "1.9"}));
 }
 
 TEST(NmeaSentence, ReceiverProfilesOpenTheirSecondAndKeepTheirBudget) {
@@ -223,11 +228,13 @@ TEST(NmeaSentence, MultiGnssSecondsDescribeEverySystemsSky) {
         const auto sys = std::find_if(systems.begin(), systems.end(), [id](const System& x) { return x.id == id; });
         ASSERT_NE(sys, systems.end()) << s;
         for (int i = 3; i < 15; ++i) {
-          if (!f[static_cast<std::size_t>(i)].empty()) usedPrns[sys->talker].insert(std::stoi(f[static_cast<std::size_t>(i)]));
+          if (!f[static_cast<std::size_t>(i)].empty())
+            usedPrns[sys->talker].insert(std::stoi(f[static_cast<std::size_t>(i)]));
         }
       }
       if (kind == "GSV") {
-        const auto sys = std::find_if(systems.begin(), systems.end(), [&](const System& x) { return x.talker == talker; });
+        const auto sys =
+            std::find_if(systems.begin(), systems.end(), [&](const System& x) { return x.talker == talker; });
         ASSERT_NE(sys, systems.end()) << s;
         ASSERT_EQ(std::stoi(f[2]), ++gsvSeen[talker]) << "in order: " << s;
         inView[talker] = std::stoi(f[3]);

@@ -28,7 +28,8 @@ TEST(Options, AcceptedValues) {
     bool (*check)(const Options&);
   };
   const Row rows[] = {
-      {{"--lat", "-33.87", "--lon", "-70.65"}, [](const Options& o) { return o.latDeg == -33.87 && o.lonDeg == -70.65; }},
+      {{"--lat", "-33.87", "--lon", "-70.65"},
+       [](const Options& o) { return o.latDeg == -33.87 && o.lonDeg == -70.65; }},
       {{"--lat=33.87S", "--lon=70.65W"}, [](const Options& o) { return o.latDeg == -33.87 && o.lonDeg == -70.65; }},
       {{"--lat", "35N", "--lon", "139E"}, [](const Options& o) { return o.latDeg == 35 && o.lonDeg == 139; }},
       {{"--start-time", "1995-06-12T03:04:05Z"}, [](const Options& o) { return o.startEpoch == 802926245; }},
@@ -37,7 +38,8 @@ TEST(Options, AcceptedValues) {
       {{"--kind", "nmea", "--no-pace"}, [](const Options& o) { return o.kind == OutputKind::Nmea && !o.pace; }},
       {{"--display-mode", "dms"},
        [](const Options& o) { return o.displayMode == ips::DisplayMode::DegreesMinutesSeconds; }},
-      {{"--link", "/tmp/x/com1", "--datum", "B"}, [](const Options& o) { return o.linkPath == "/tmp/x/com1" && o.datum == 'B'; }},
+      {{"--link", "/tmp/x/com1", "--datum", "B"},
+       [](const Options& o) { return o.linkPath == "/tmp/x/com1" && o.datum == 'B'; }},
       {{"--invalid-start", "0", "--invalid-every", "10"},
        [](const Options& o) { return o.invalidStart == 0 && o.invalidEvery == 10; }},
       {{"--garbage-every", "2", "--partial-every", "3", "--split-every", "4", "--split-pause", "900"},
@@ -53,8 +55,8 @@ TEST(Options, AcceptedValues) {
        }},
       {{"--opener=zda", "--talker=mixed", "--cycle-bytes=1500", "--delivery=usb"},
        [](const Options& o) {
-         return o.cycle.opener == nmea::Opener::Zda && o.cycle.talker == nmea::Talker::Mixed &&
-                o.cycle.bytes == 1500 && o.usbBursts;
+         return o.cycle.opener == nmea::Opener::Zda && o.cycle.talker == nmea::Talker::Mixed && o.cycle.bytes == 1500 &&
+                o.usbBursts;
        }},
       {{"--nmea-speed", "38400"}, [](const Options& o) { return o.nmeaSpeed == 38400 && o.kind == OutputKind::Nmea; }},
       {{"--kind", "auto", "--nmea-speed", "19200", "--talker", "gnss"},
@@ -73,13 +75,29 @@ TEST(Options, AcceptedValues) {
 
 TEST(Options, RefusedValues) {
   const std::vector<std::vector<std::string_view>> rows = {
-      {"--lat", "91"},        {"--lat", "-35S"},      {"--lat", "35E"},         {"--lon", "181"},
-      {"--lat", "north"},     {"--rate", "0"},        {"--rate", "101"},        {"--count", "0"},
-      {"--count", "-1"},      {"--kind", "sirf"},     {"--datum", "a"},         {"--start-time", "yesterday"},
-      {"--seed"},             {"--bogus"},            {"--burst-every", "2", "--burst-size", "3"},
-      {"--display-mode", "x"}, {"--link", ""},
-      {"--opener", "gsa"},    {"--talker", "GP"},     {"--cycle-bytes", "64"},  {"--cycle-bytes", "1501"},
-      {"--nmea-speed", "14400"}, {"--delivery", "bt"},
+      {"--lat", "91"},
+      {"--lat", "-35S"},
+      {"--lat", "35E"},
+      {"--lon", "181"},
+      {"--lat", "north"},
+      {"--rate", "0"},
+      {"--rate", "101"},
+      {"--count", "0"},
+      {"--count", "-1"},
+      {"--kind", "sirf"},
+      {"--datum", "a"},
+      {"--start-time", "yesterday"},
+      {"--seed"},
+      {"--bogus"},
+      {"--burst-every", "2", "--burst-size", "3"},
+      {"--display-mode", "x"},
+      {"--link", ""},
+      {"--opener", "gsa"},
+      {"--talker", "GP"},
+      {"--cycle-bytes", "64"},
+      {"--cycle-bytes", "1501"},
+      {"--nmea-speed", "14400"},
+      {"--delivery", "bt"},
   };
   for (const auto& args : rows) {
     const ParsedOptions p = Parse(args);

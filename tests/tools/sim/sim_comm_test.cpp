@@ -9,8 +9,8 @@
 #include <mutex>
 #include <string>
 
-#include "platform/abi/abi_types.h"
 #include "monitor/state/ips_record.h"
+#include "platform/abi/abi_types.h"
 #include "platform/comm/comm.h"
 #include "sim_process.h"
 

@@ -110,9 +110,7 @@ bool ChecksumRight(const std::string& s) {
   return std::stoul(s.substr(star + 1, 2), nullptr, 16) == x;
 }
 
-char ModeOf(const std::string& s, std::size_t record) {
-  return s[record + monitor::ips::kDisplayMode.pos - 1];
-}
+char ModeOf(const std::string& s, std::size_t record) { return s[record + monitor::ips::kDisplayMode.pos - 1]; }
 
 TEST(SimOnPty, SendsPacedIpsRecordsAt9600) {
   SimProcess sim({"--start-time", "1995-06-12T03:04:05Z", "--rate", "20"});

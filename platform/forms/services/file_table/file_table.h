@@ -65,9 +65,9 @@ class PosixFileTable final : public FileTable {
   struct OpenFile {
     int fd = -1;
     FileMode mode = FileMode::Input;
-    std::string buffer;     // read ahead; bytes before `start` are used up
+    std::string buffer;  // read ahead; bytes before `start` are used up
     std::size_t start = 0;
-    bool skipLf = false;    // the last line ended at a CR that ended the buffer
+    bool skipLf = false;      // the last line ended at a CR that ended the buffer
     std::size_t scanned = 0;  // bytes after `start` known to hold no line end
     bool cut = false;         // the line holds maxLineBytes; the rest of it is being skipped
     std::string kept;         // what a cut line keeps

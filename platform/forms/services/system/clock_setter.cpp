@@ -85,7 +85,8 @@ std::string ClockServiceText(TimeService::Outcome outcome, std::string_view erro
   return text;
 }
 
-SystemClockSetter::SystemClockSetter(SetTimeCall setTime) : SystemClockSetter(ClockWay::SystemCall, std::move(setTime), nullptr) {}
+SystemClockSetter::SystemClockSetter(SetTimeCall setTime)
+    : SystemClockSetter(ClockWay::SystemCall, std::move(setTime), nullptr) {}
 
 SystemClockSetter::SystemClockSetter(ClockWay way, SetTimeCall setTime, TimeService* service)
     : way_(service != nullptr ? way : ClockWay::SystemCall),
@@ -108,7 +109,8 @@ bool SystemClockSetter::Set(std::chrono::sys_time<std::chrono::milliseconds> ins
     // the zone the machine runs in cannot shift it.
     const auto seconds = std::chrono::floor<std::chrono::seconds>(instant);
     const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(instant - seconds);
-    const timespec when{static_cast<time_t>(seconds.time_since_epoch().count()), static_cast<long>(nanoseconds.count())};
+    const timespec when{static_cast<time_t>(seconds.time_since_epoch().count()),
+                        static_cast<long>(nanoseconds.count())};
     if (setTime_(CLOCK_REALTIME, &when) == 0) return true;
     TellOnce(kSystemCallRefused, ClockRefusalText(errno));
     return false;
@@ -125,11 +127,8 @@ bool SystemClockSetter::Set(std::chrono::sys_time<std::chrono::milliseconds> ins
     SystemClockSetter& setter = **alive;
     setter.waiting_ = false;
     switch (answer.outcome) {
-      case TimeService::Outcome::Set:
-        return;
-      case TimeService::Outcome::NtpSynchronized:
-        setter.TellOnce(kNtp, ClockServiceText(answer.outcome, ""));
-        return;
+      case TimeService::Outcome::Set: return;
+      case TimeService::Outcome::NtpSynchronized: setter.TellOnce(kNtp, ClockServiceText(answer.outcome, "")); return;
       case TimeService::Outcome::Refused:
         // Asking again at every fix would put the question up again and again.
         setter.givenUp_ = true;

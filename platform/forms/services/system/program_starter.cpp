@@ -68,7 +68,8 @@ bool SpawnProgramStarter::Start(const std::string& program, const std::vector<st
       if (!ended || waited != pid) return;
       const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
       if (QCoreApplication* application = QCoreApplication::instance()) {
-        QMetaObject::invokeMethod(application, [ended, code] { ended(code); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            application, [ended, code] { ended(code); }, Qt::QueuedConnection);
       }
     }).detach();
   } catch (const std::system_error&) {

@@ -95,7 +95,8 @@ std::string IniSettingsStore::Write(const KeptValues& values) {
   struct stat st {};
   if (::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     std::unique_ptr<char, decltype(&std::free)> real(::realpath(path_.c_str(), nullptr), &std::free);
-    if (!real) return path_ + " is a link that leads nowhere (" + std::strerror(errno) + "): left as it is, nothing kept";
+    if (!real)
+      return path_ + " is a link that leads nowhere (" + std::strerror(errno) + "): left as it is, nothing kept";
     target = real.get();
   }
   const fs::path folder = fs::path(target).parent_path();

@@ -1,14 +1,14 @@
 #pragma once
 // The real services, owned together for the program's whole run.
 
+#include "platform/forms/services/file_table/file_table.h"
+#include "platform/forms/services/message_box.h"
+#include "platform/forms/services/services.h"
 #include "platform/forms/services/system/clipboard.h"
 #include "platform/forms/services/system/clock.h"
 #include "platform/forms/services/system/clock_setter.h"
-#include "platform/forms/services/file_table/file_table.h"
-#include "platform/forms/services/message_box.h"
 #include "platform/forms/services/system/program_starter.h"
 #include "platform/forms/services/system/second_copy.h"
-#include "platform/forms/services/services.h"
 #include "platform/forms/services/system/settings_store.h"
 #include "platform/forms/services/system/timedated.h"
 

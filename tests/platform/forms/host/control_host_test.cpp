@@ -32,8 +32,8 @@ using forms::host::SavedLayout;
 
 // The main window's stored line properties.
 const SavedLayout kMainWindowLayout = {
-    {"PortName", 0}, {"BaudRate", 3},  {"ByteSize", 1},    {"Parity", 0},      {"StopBits", 0},
-    {"DtrDsr", 0},   {"RtsCts", 1},    {"XonXoff", 0},     {"ErrEvent", 1},    {"RxEvent", 1},
+    {"PortName", 0},    {"BaudRate", 3},      {"ByteSize", 1},     {"Parity", 0},   {"StopBits", 0},
+    {"DtrDsr", 0},      {"RtsCts", 1},        {"XonXoff", 0},      {"ErrEvent", 1}, {"RxEvent", 1},
     {"RxEvtSize", 110}, {"RxBuffSize", 1024}, {"TxBuffSize", 256},
 };
 
@@ -106,7 +106,8 @@ TEST_F(Host, ReadsTheRegisteredModel) {
   EXPECT_EQ(model.paletteBitmap, 8000);
   EXPECT_EQ(model.defaultName, "Rs232c");
   EXPECT_EQ(model.parentClass, "");
-  EXPECT_EQ(model.standardProperties, (std::vector<control_abi::UInt16>{0xFFFF, 0xFFFE, 0xFFFA, 0xFFF9, 0xFFEB, 0xFFE6}));
+  EXPECT_EQ(model.standardProperties,
+            (std::vector<control_abi::UInt16>{0xFFFF, 0xFFFE, 0xFFFA, 0xFFF9, 0xFFEB, 0xFFE6}));
   EXPECT_EQ(model.defaultProperty, "PortName");
   EXPECT_EQ(model.defaultEvent, "Error");
   EXPECT_EQ(model.valueProperty, "Status");
@@ -120,8 +121,12 @@ TEST_F(Host, ReadsTheRegisteredModel) {
   };
   const std::vector<Row> rows = {
       {"PortName", 6, 2, true, {"0 - COM1", "1 - COM2", "2 - COM3"}},
-      {"BaudRate", 6, 4, true, {"0 - 1200ﾎﾞｰ", "1 - 2400ﾎﾞｰ", "2 - 4800ﾎﾞｰ", "3 - 9600ﾎﾞｰ",
-                                "4 - 19200ﾎﾞｰ", "5 - 38400ﾎﾞｰ", "6 - 57600ﾎﾞｰ", "7 - 115200ﾎﾞｰ"}},
+      {"BaudRate",
+       6,
+       4,
+       true,
+       {"0 - 1200ﾎﾞｰ", "1 - 2400ﾎﾞｰ", "2 - 4800ﾎﾞｰ", "3 - 9600ﾎﾞｰ", "4 - 19200ﾎﾞｰ", "5 - 38400ﾎﾞｰ", "6 - 57600ﾎﾞｰ",
+        "7 - 115200ﾎﾞｰ"}},
       {"ByteSize", 6, 6, true, {"0 - 7ﾋﾞｯﾄ", "1 - 8ﾋﾞｯﾄ"}},
       {"Parity", 6, 8, true, {"0 - なし", "1 - 偶数", "2 - 奇数"}},
       {"StopBits", 6, 10, true, {"0 - 1ﾋﾞｯﾄ", "1 - 1.5ﾋﾞｯﾄ", "2 - 2ﾋﾞｯﾄ"}},
@@ -156,7 +161,9 @@ TEST_F(Host, ReadsTheRegisteredModel) {
 
   ASSERT_EQ(model.events.size(), 3u);
   const std::vector<std::tuple<std::string, control_abi::UInt16, std::string>> events = {
-      {"Receive", 6, "RxString As String"}, {"Transmit", 6, "TxString As String"}, {"Error", 1, "ErrorCode As Integer"}};
+      {"Receive", 6, "RxString As String"},
+      {"Transmit", 6, "TxString As String"},
+      {"Error", 1, "ErrorCode As Integer"}};
   for (std::size_t i = 0; i < events.size(); ++i) {
     EXPECT_EQ(model.events[i].name, std::get<0>(events[i]));
     EXPECT_EQ(model.events[i].argumentTypes, std::vector<control_abi::UInt16>{std::get<1>(events[i])});
@@ -166,10 +173,10 @@ TEST_F(Host, ReadsTheRegisteredModel) {
 
 TEST_F(Host, NewInstancesReadTheCreationDefaultsAndTakeTheSavedLayout) {
   const std::vector<std::pair<const char*, int>> defaults = {
-      {"PortName", 0}, {"BaudRate", 3},     {"ByteSize", 1},     {"Parity", 0},       {"StopBits", 0},
-      {"DtrDsr", 0},   {"RtsCts", 1},       {"XonXoff", 0},      {"ErrEvent", 0},     {"RxEvent", 0},
+      {"PortName", 0},   {"BaudRate", 3},     {"ByteSize", 1},     {"Parity", 0},       {"StopBits", 0},
+      {"DtrDsr", 0},     {"RtsCts", 1},       {"XonXoff", 0},      {"ErrEvent", 0},     {"RxEvent", 0},
       {"RxEvtSize", 80}, {"RxDataLength", 0}, {"TxDataLength", 0}, {"RxBuffSize", 256}, {"TxBuffSize", 256},
-      {"Status", 1},   {"ErrorCode", 0},
+      {"Status", 1},     {"ErrorCode", 0},
   };
   auto fresh = host_.Create("RS232C", "Rs232c1");
   EXPECT_EQ(fresh->Name(), "Rs232c1");
@@ -209,7 +216,8 @@ TEST_F(Host, PalettePicturesAreTheEmbeddedBitmapsByNumber) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.number);
-    const auto bitmap = host_.Resource(static_cast<control_abi::UInt16>(host_.Model("RS232C").paletteBitmap + (row.number - 8000)));
+    const auto bitmap =
+        host_.Resource(static_cast<control_abi::UInt16>(host_.Model("RS232C").paletteBitmap + (row.number - 8000)));
     ASSERT_GT(bitmap.size(), 54u);
     EXPECT_EQ(bitmap[0], 'B');
     EXPECT_EQ(bitmap[1], 'M');

@@ -28,7 +28,7 @@ TEST(Clipboard, X11IsPreferredOnlyUnderWaylandWithXWaylandAndNoChoiceMade) {
     bool prefer;
   };
   const Row rows[] = {
-      {nullptr, "wayland-0", ":0", true},  {"", "wayland-0", ":0", true},   {"wayland", "wayland-0", ":0", false},
+      {nullptr, "wayland-0", ":0", true},     {"", "wayland-0", ":0", true},   {"wayland", "wayland-0", ":0", false},
       {nullptr, "wayland-0", nullptr, false}, {nullptr, nullptr, ":0", false}, {"offscreen", nullptr, nullptr, false},
   };
   for (const Row& r : rows) {

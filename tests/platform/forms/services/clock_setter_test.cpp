@@ -6,8 +6,8 @@
 #include <ctime>
 
 #include "platform/base/date_time.h"
-#include "tests/support/test_services.h"
 #include "printers.h"
+#include "tests/support/test_services.h"
 
 namespace {
 
@@ -37,13 +37,15 @@ TEST(SystemClockSetter, PassesTheInstantToTheSystemAsItIs) {
   forms::TestServices fakes;
   FakeSetTime sys;
   forms::SystemClockSetter setter(sys.Call());
-  for (const DateTime t : {DateTime{2024, 1, 15, 10, 20, 30}, DateTime{1995, 6, 13, 0, 0, 0}, DateTime{2024, 7, 1, 23, 59, 59}}) {
+  for (const DateTime t :
+       {DateTime{2024, 1, 15, 10, 20, 30}, DateTime{1995, 6, 13, 0, 0, 0}, DateTime{2024, 7, 1, 23, 59, 59}}) {
     ASSERT_TRUE(setter.Set(forms::ToSysSeconds(t))) << forms::ToText(t);
     EXPECT_EQ(sys.clock, CLOCK_REALTIME);
     EXPECT_EQ(sys.when.tv_nsec, 0);
     std::tm back{};
     gmtime_r(&sys.when.tv_sec, &back);
-    EXPECT_EQ((DateTime{back.tm_year + 1900, back.tm_mon + 1, back.tm_mday, back.tm_hour, back.tm_min, back.tm_sec}), t);
+    EXPECT_EQ((DateTime{back.tm_year + 1900, back.tm_mon + 1, back.tm_mday, back.tm_hour, back.tm_min, back.tm_sec}),
+              t);
   }
   // The fraction of a second goes with it.
   const auto whole = forms::ToSysSeconds({1995, 6, 13, 0, 0, 1});

@@ -5,8 +5,8 @@
 #include <ctime>
 
 #include "platform/base/date_time.h"
-#include "tests/support/test_services.h"
 #include "printers.h"
+#include "tests/support/test_services.h"
 
 namespace {
 
@@ -49,7 +49,8 @@ TEST(SystemClock, PauseSleepsAtLeastTheTimeAsked) {
   clock_gettime(CLOCK_MONOTONIC, &start);
   clock.Pause(0.02);
   clock_gettime(CLOCK_MONOTONIC, &end);
-  const double elapsed = static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e9;
+  const double elapsed =
+      static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e9;
   EXPECT_GE(elapsed, 0.02);
   clock.Pause(-1);  // returns at once
   clock.Pause(0);

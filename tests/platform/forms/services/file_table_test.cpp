@@ -7,11 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <fcntl.h>
 #include <mutex>
 #include <thread>
 
@@ -122,7 +122,9 @@ TEST(FileTable, OnlyRegularFilesAreOpenedAndNothingWaits) {
     bool withReader;  // a reader holds the FIFO open, so a writer's open would succeed
   };
   const Row rows[] = {
-      {"FIFO", fifo, false}, {"FIFO with a reader", fifo, true}, {"link to /dev/zero", zeroLink, false},
+      {"FIFO", fifo, false},
+      {"FIFO with a reader", fifo, true},
+      {"link to /dev/zero", zeroLink, false},
       {"/dev/full", "/dev/full", false},
   };
   for (const Row& r : rows) {
@@ -160,7 +162,7 @@ TEST(FileTable, AnOpenAfterALookUpTakesOnlyTheFileFound) {
   const std::string other = dir.File("other");
   struct Row {
     const char* name;
-    bool existed;                              // the look-up found a file
+    bool existed;                                                       // the look-up found a file
     void (*change)(const std::string& path, const std::string& other);  // in between
     FileStatus opened;
   };
@@ -205,8 +207,7 @@ TEST(FileTable, AnOpenAfterALookUpTakesOnlyTheFileFound) {
       const FileStatus lookedUp = files.LookUp(path, found);
       ASSERT_EQ(lookedUp, r.existed ? FileStatus::Ok : FileStatus::NotFound);
       r.change(path, other);
-      const std::optional<forms::FileIdentity> identity =
-          r.existed ? std::optional(found.identity) : std::nullopt;
+      const std::optional<forms::FileIdentity> identity = r.existed ? std::optional(found.identity) : std::nullopt;
       EXPECT_EQ(files.OpenFound(path, mode, 1, identity), r.opened);
       EXPECT_EQ(ReadBytes(other), "other\r\n") << "the other file is untouched";
       EXPECT_NE(access((path + ".target").c_str(), F_OK), 0) << "no file made through a link";
@@ -326,7 +327,8 @@ TEST(FileTable, NumbersAndModes) {
 
   files.CloseAll();
   EXPECT_EQ(files.FreeFile(), 1);
-  for (int n = 1; n <= PosixFileTable::kMaxFileNumber; ++n) ASSERT_EQ(files.Open(path, FileMode::Input, n), FileStatus::Ok);
+  for (int n = 1; n <= PosixFileTable::kMaxFileNumber; ++n)
+    ASSERT_EQ(files.Open(path, FileMode::Input, n), FileStatus::Ok);
   EXPECT_EQ(files.FreeFile(), 0);
 }
 
@@ -382,12 +384,22 @@ TEST(FileTable, ErrnoValuesMapToStatuses) {
     FileStatus status;
   };
   const Row rows[] = {
-      {0, FileStatus::Ok},           {ENOENT, FileStatus::NotFound},       {EACCES, FileStatus::AccessDenied},
-      {EPERM, FileStatus::AccessDenied}, {EROFS, FileStatus::AccessDenied}, {ENOSPC, FileStatus::DiskFull},
-      {EDQUOT, FileStatus::DiskFull},    {EFBIG, FileStatus::DiskFull},     {ENOMEDIUM, FileStatus::NotReady},
-      {ENXIO, FileStatus::NotReady},     {EIO, FileStatus::Failed},         {ENOTDIR, FileStatus::BadName},
-      {ENAMETOOLONG, FileStatus::BadName}, {ELOOP, FileStatus::BadName},
-      {EMFILE, FileStatus::Failed},      {EBADF, FileStatus::BadFileNumber},
+      {0, FileStatus::Ok},
+      {ENOENT, FileStatus::NotFound},
+      {EACCES, FileStatus::AccessDenied},
+      {EPERM, FileStatus::AccessDenied},
+      {EROFS, FileStatus::AccessDenied},
+      {ENOSPC, FileStatus::DiskFull},
+      {EDQUOT, FileStatus::DiskFull},
+      {EFBIG, FileStatus::DiskFull},
+      {ENOMEDIUM, FileStatus::NotReady},
+      {ENXIO, FileStatus::NotReady},
+      {EIO, FileStatus::Failed},
+      {ENOTDIR, FileStatus::BadName},
+      {ENAMETOOLONG, FileStatus::BadName},
+      {ELOOP, FileStatus::BadName},
+      {EMFILE, FileStatus::Failed},
+      {EBADF, FileStatus::BadFileNumber},
   };
   for (const Row& r : rows) EXPECT_EQ(forms::FileStatusFromErrno(r.error), r.status) << "errno " << r.error;
 }

@@ -15,27 +15,26 @@ TEST(Language, ChosenFromTheLocaleVariablesAsQtReadsThem) {
     Language want;
   };
   const Case cases[] = {
-      {{}, Language::Japanese},                                  // nothing set: the design
+      {{}, Language::Japanese},  // nothing set: the design
       {{.lang = "ja_JP.UTF-8"}, Language::Japanese},
       {{.lang = "ja"}, Language::Japanese},
       {{.lang = "C"}, Language::Japanese},
       {{.lang = "C.UTF-8"}, Language::Japanese},
       {{.lang = "POSIX"}, Language::Japanese},
       {{.lang = "en_US.UTF-8"}, Language::English},
-      {{.lang = "de_DE.UTF-8"}, Language::English},              // no German: English
+      {{.lang = "de_DE.UTF-8"}, Language::English},  // no German: English
       {{.lang = "fr"}, Language::English},
       {{.lcMessages = "en_GB.UTF-8", .lang = "ja_JP.UTF-8"}, Language::English},
       {{.lcAll = "ja_JP.UTF-8", .lcMessages = "en_GB.UTF-8", .lang = "en_US"}, Language::Japanese},
       {{.lcAll = "C", .lang = "de_DE.UTF-8"}, Language::Japanese},
-      {{.language = "en", .lang = "ja_JP.UTF-8"}, Language::English},  // LANGUAGE first
+      {{.language = "en", .lang = "ja_JP.UTF-8"}, Language::English},      // LANGUAGE first
       {{.language = "de:ja", .lang = "en_US.UTF-8"}, Language::Japanese},  // first with a catalogue
       {{.language = "de:fr", .lang = "ja_JP.UTF-8"}, Language::English},
-      {{.language = ":", .lang = "ja_JP.UTF-8"}, Language::Japanese},   // empty list: the locale
+      {{.language = ":", .lang = "ja_JP.UTF-8"}, Language::Japanese},  // empty list: the locale
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(forms::ChooseLanguage(c.vars), c.want)
-        << "LANGUAGE=" << c.vars.language << " LC_ALL=" << c.vars.lcAll << " LC_MESSAGES=" << c.vars.lcMessages
-        << " LANG=" << c.vars.lang;
+    EXPECT_EQ(forms::ChooseLanguage(c.vars), c.want) << "LANGUAGE=" << c.vars.language << " LC_ALL=" << c.vars.lcAll
+                                                     << " LC_MESSAGES=" << c.vars.lcMessages << " LANG=" << c.vars.lang;
   }
 }
 
@@ -70,7 +69,10 @@ TEST(Language, TheOptionIsTakenOutWhereverItStands) {
       {{"rovantis"}, std::nullopt, "", {"rovantis"}},
       {{"rovantis", "--language", "en"}, Language::English, "", {"rovantis"}},
       {{"rovantis", "--language=ja", "--defaults"}, Language::Japanese, "", {"rovantis", "--defaults"}},
-      {{"rovantis", "--defaults", "--language", "ja", "FILE"}, Language::Japanese, "", {"rovantis", "--defaults", "FILE"}},
+      {{"rovantis", "--defaults", "--language", "ja", "FILE"},
+       Language::Japanese,
+       "",
+       {"rovantis", "--defaults", "FILE"}},
       {{"rovantis", "--language", "en", "--language", "ja"}, Language::Japanese, "", {"rovantis"}},  // the last wins
       {{"rovantis", "--language"}, std::nullopt, "--language", {}},
       {{"rovantis", "--language", "de"}, std::nullopt, "--language de", {}},

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/test_services.h"
 #include "printers.h"
+#include "tests/support/test_services.h"
 
 namespace {
 
@@ -44,12 +44,21 @@ TEST(MessageBoxText, EveryLineBreakFormIsOneBreak) {
     const char* out;
   };
   const Row rows[] = {
-      {"a\n\rb", "a\nb"},          {"a\r\nb", "a\nb"},          {"a\nb", "a\nb"},
-      {"a\rb", "a\nb"},            {"a\n\r\n\rb", "a\n\nb"},     {"a\r\n\r\nb", "a\n\nb"},
-      {"a\n\nb", "a\n\nb"},        {"a\r\rb", "a\n\nb"},         {"a\n\r\nb", "a\n\nb"},
-      {"end\n\r", "end\n"},        {"", ""},                     {"設定\n\rｴﾗｰ", "設定\nｴﾗｰ"},
+      {"a\n\rb", "a\nb"},
+      {"a\r\nb", "a\nb"},
+      {"a\nb", "a\nb"},
+      {"a\rb", "a\nb"},
+      {"a\n\r\n\rb", "a\n\nb"},
+      {"a\r\n\r\nb", "a\n\nb"},
+      {"a\n\nb", "a\n\nb"},
+      {"a\r\rb", "a\n\nb"},
+      {"a\n\r\nb", "a\n\nb"},
+      {"end\n\r", "end\n"},
+      {"", ""},
+      {"設定\n\rｴﾗｰ", "設定\nｴﾗｰ"},
   };
-  for (const Row& r : rows) EXPECT_EQ(forms::NormalizeLineBreaks(r.in), r.out) << testing::PrintToString(std::string(r.in));
+  for (const Row& r : rows)
+    EXPECT_EQ(forms::NormalizeLineBreaks(r.in), r.out) << testing::PrintToString(std::string(r.in));
 }
 
 TEST(ScriptedMessageBox, RecordsEveryBoxAndAnswersAsScriptedThenWithTheDefault) {

@@ -11,9 +11,9 @@ namespace forms {
 inline void PrintTo(const DateTime& t, std::ostream* os) { *os << ToText(t); }
 
 inline void PrintTo(FileStatus s, std::ostream* os) {
-  static constexpr const char* kNames[] = {"Ok",       "NotFound",      "AccessDenied", "NotReady", "DiskFull",
-                                           "BadFileNumber", "AlreadyOpen", "EndOfFile",    "Failed",   "BadName",
-                                           "NotAFile",      "Changed",     "Pending"};
+  static constexpr const char* kNames[] = {
+      "Ok",        "NotFound", "AccessDenied", "NotReady", "DiskFull", "BadFileNumber", "AlreadyOpen",
+      "EndOfFile", "Failed",   "BadName",      "NotAFile", "Changed",  "Pending"};
   *os << kNames[static_cast<int>(s)];
 }
 

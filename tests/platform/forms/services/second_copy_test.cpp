@@ -24,7 +24,8 @@ TEST(SecondCopy, LockFileLivesInTheRuntimeDirectoryPerUser) {
       {"", 42, "/tmp/rovantis-42.lock"},
       {"relative/dir", 42, "/tmp/rovantis-42.lock"},
   };
-  for (const Row& r : rows) EXPECT_EQ(forms::LockFilePath(r.runtimeDir, r.uid), r.path) << (r.runtimeDir ? r.runtimeDir : "(unset)");
+  for (const Row& r : rows)
+    EXPECT_EQ(forms::LockFilePath(r.runtimeDir, r.uid), r.path) << (r.runtimeDir ? r.runtimeDir : "(unset)");
 }
 
 // A copy in another process holds the lock: we see it while it runs, and

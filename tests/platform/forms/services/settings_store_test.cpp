@@ -48,8 +48,8 @@ TEST_F(SettingsStore, WhatIsWrittenIsReadBackAndReplacesTheFileWhole) {
   forms::IniSettingsStore store(path_);
   EXPECT_EQ(store.Read().values.size(), 0u) << "no file yet: nothing kept, no problem";
   EXPECT_EQ(store.Read().problem, "");
-  const forms::KeptValues first = {{"receiver/port", "COM2:"}, {"recording/skip_interval", "12"},
-                                   {"odd/value", "a=b;c\n[receiver]\nport=COM3:"}};
+  const forms::KeptValues first = {
+      {"receiver/port", "COM2:"}, {"recording/skip_interval", "12"}, {"odd/value", "a=b;c\n[receiver]\nport=COM3:"}};
   ASSERT_EQ(store.Write(first), "");
   forms::KeptRead read = store.Read();
   EXPECT_EQ(read.problem, "");
@@ -58,7 +58,7 @@ TEST_F(SettingsStore, WhatIsWrittenIsReadBackAndReplacesTheFileWhole) {
   ASSERT_EQ(store.Write(second), "");
   EXPECT_EQ(store.Read().values, second) << "the old keys are gone";
   EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"rovantis.conf"}) << "no temporary file left";
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(path_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 077, 0u) << "for this user only";
 }
@@ -144,7 +144,8 @@ TEST_F(SettingsStore, ALinkIsWrittenThroughToItsTargetAndADanglingOneIsLeft) {
     std::vector<std::string> dotfiles;
     for (const auto& e : fs::directory_iterator(folder_ / "dotfiles")) dotfiles.push_back(e.path().filename());
     std::sort(dotfiles.begin(), dotfiles.end());
-    EXPECT_EQ(dotfiles, (std::vector<std::string>{"current.conf", "rovantis.conf"})) << "no temporary left, nothing made";
+    EXPECT_EQ(dotfiles, (std::vector<std::string>{"current.conf", "rovantis.conf"}))
+        << "no temporary left, nothing made";
     EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"rovantis.conf"});
     if (*row.written == '\0') {
       EXPECT_NE(problem, "");

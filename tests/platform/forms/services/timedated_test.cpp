@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms/services/system/clock_setter.h"
 #include "platform/base/date_time.h"
-#include "tests/support/test_services.h"
+#include "platform/forms/services/system/clock_setter.h"
 #include "platform/forms/services/system/timedated.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_services.h"
 
 namespace {
 
@@ -56,7 +56,8 @@ class FakeTimedated final : public QDBusVirtualObject {
     }
     if (message.member() != QLatin1String("SetTime") || message.signature() != QLatin1String("xbb")) return false;
     const QList<QVariant> args = message.arguments();
-    calls_.push_back({args[0].toLongLong(), args[1].toBool(), args[2].toBool(), message.isInteractiveAuthorizationAllowed()});
+    calls_.push_back(
+        {args[0].toLongLong(), args[1].toBool(), args[2].toBool(), message.isInteractiveAuthorizationAllowed()});
     if (!refuseWith.isEmpty()) {
       connection.send(message.createErrorReply(refuseWith, QStringLiteral("Permission denied")));
     } else if (hold) {
@@ -181,17 +182,19 @@ class TimedatedClock : public testing::Test {
     return answer;
   }
   forms::SystemClockSetter Setter() {
-    return forms::SystemClockSetter(forms::ClockWay::TimeService, [](clockid_t, const timespec*) {
-      ADD_FAILURE() << "the system call was reached";
-      return -1;
-    }, &service_);
+    return forms::SystemClockSetter(
+        forms::ClockWay::TimeService,
+        [](clockid_t, const timespec*) {
+          ADD_FAILURE() << "the system call was reached";
+          return -1;
+        },
+        &service_);
   }
 
   FakeTimedated fake_;
   forms::TimedatedService service_;
   forms::TestServices services_;
 };
-
 
 TEST_F(TimedatedClock, TheInstantGoesInMicrosecondsUtcAbsoluteAndInteractive) {
   forms::SystemClockSetter setter = Setter();
@@ -254,7 +257,8 @@ TEST_F(TimedatedClock, APolkitRefusalIsOneBoxAndNoQuestionAgain) {
   forms::SystemClockSetter setter = Setter();
   ASSERT_TRUE(setter.Set(forms::ToSysSeconds({2024, 1, 15, 10, 0, 0})));
   ASSERT_TRUE(RunUntil([&] { return !services_.messageBox.GetShown().empty(); }));
-  for (int second = 1; second < 4; ++second) EXPECT_FALSE(setter.Set(forms::ToSysSeconds({2024, 1, 15, 10, 0, second})));
+  for (int second = 1; second < 4; ++second)
+    EXPECT_FALSE(setter.Set(forms::ToSysSeconds({2024, 1, 15, 10, 0, second})));
   EXPECT_EQ(fake_.Calls().size(), asked + 1) << "asked once";
   ASSERT_EQ(services_.messageBox.GetShown().size(), 1u);
   const std::string& text = services_.messageBox.GetShown()[0].text;

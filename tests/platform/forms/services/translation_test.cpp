@@ -14,8 +14,8 @@ TEST(Translation, FillPutsEachValueWhereItsNumberStands) {
       {"受信中 %1bps", {"38400"}, "受信中 38400bps"},
       {"%2 of %1", {"a", "b"}, "b of a"},
       {"%1%1", {"x"}, "xx"},
-      {"100% %1", {"y"}, "100% y"},        // a lone percent stays
-      {"%3 left", {"a"}, "%3 left"},       // no value for it: the mark stays
+      {"100% %1", {"y"}, "100% y"},   // a lone percent stays
+      {"%3 left", {"a"}, "%3 left"},  // no value for it: the mark stays
       {"end %", {"a"}, "end %"},
       {"%0 %1", {"z"}, "%0 z"},
   };
