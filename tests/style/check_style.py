@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The house style, as `clang-format` and `clang-tidy` see it.
 
-  check_style.py format SOURCE          the files of tests/style/formatted.txt
+  check_style.py format SOURCE          every C++ file of the tree
   check_style.py tidy SOURCE BUILD      the .cpp files this branch changes
                                         against main (the whole tree without
                                         git or a main branch)
@@ -24,19 +24,27 @@ def run(args, cwd):
     return subprocess.run(args, cwd=cwd, capture_output=True, text=True)
 
 
+def cpp_files(source):
+    """Every C++ source and header of the tree: git's list, else a walk of the trees."""
+    listed = run(["git", "ls-files", "--", "*.cpp", "*.h"], source)
+    if listed.returncode == 0 and listed.stdout.strip():
+        names = listed.stdout.split()
+    else:
+        names = [p.relative_to(source).as_posix() for tree in TREES for p in (source / tree).rglob("*")
+                 if p.suffix in (".cpp", ".h")]
+    # The naming fixture is written to break rules, not to be pretty.
+    return sorted(n for n in names if not n.startswith("tests/style/fixtures/"))
+
+
 def check_format(source):
-    listed = (source / "tests/style/formatted.txt").read_text().splitlines()
-    breaches = []
-    for name in (n.strip() for n in listed):
-        if not name or name.startswith("#"):
-            continue
-        if not (source / name).exists():
-            breaches.append(f"{name}: listed in tests/style/formatted.txt but missing")
-            continue
+    files = cpp_files(source)
+
+    def one(name):
         result = run(["clang-format", "--dry-run", "-Werror", name], source)
-        if result.returncode != 0:
-            breaches.append(f"{name}: not formatted (clang-format -i {name})")
-    return breaches
+        return None if result.returncode == 0 else f"{name}: not formatted (clang-format -i {name})"
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
+        return [breach for breach in pool.map(one, files) if breach]
 
 
 def changed_files(source):
