@@ -45,6 +45,11 @@ std::vector<forms::ControlDesign> Controls() {
       {.kind = ControlKind::Label, .name = "Label3", .at = {120, 5280, 1935, 375}, .caption = forms::TrNoop("Form2", "記録再生ｽﾋﾟｰﾄﾞ"), .transparent = true},
       {.kind = ControlKind::Label, .name = "Label4", .at = {2160, 5280, 855, 375}, .caption = "1", .font = Gothic(18), .align = Alignment::Right, .border = true, .transparent = true, .labelledBy = {"Label3"}},
       {.kind = ControlKind::HScrollBar, .name = "HScroll2", .at = {3120, 5280, 3375, 375}, .value = 1, .min = 1, .max = 10, .smallChange = 1, .largeChange = 2, .accessibleName = forms::TrNoop("Form2", "記録再生ｽﾋﾟｰﾄﾞ")},
+      // Added below the rest, and last in the Tab order, so that the
+      // window's keys and places stay as they were: the device the chosen
+      // COM stands for.
+      {.kind = ControlKind::Label, .name = "Label6", .at = {120, 5760, 1935, 375}, .caption = forms::TrNoop("Form2", "受信機ﾃﾞﾊﾞｲｽ"), .transparent = true},
+      {.kind = ControlKind::ComboList, .name = "Combo1", .at = {2160, 5760, 4335, 375}, .accessibleName = forms::TrNoop("Form2", "受信機ﾃﾞﾊﾞｲｽ")},
   };
 }
 
@@ -54,7 +59,7 @@ const forms::FormDesign& Form2Design() {
   static const forms::FormDesign kDesign{
       .name = "Form2",
       .caption = forms::TrNoop("Form2", "ROVANTIS [設定画面]"),
-      .client = {990, 1020, 6645, 5715},
+      .client = {990, 1020, 6645, 6255},
       .border = forms::Border::Sizable,
       .minButton = false,
       .maxButton = false,

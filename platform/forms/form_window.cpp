@@ -361,7 +361,7 @@ QWidget* FormWindow::MakeWidget(const ControlDesign& row, const ControlKey& key,
       return files;
     }
     case ControlKind::ComboList:
-      return new QComboBox(parent);
+      return new ComboListWidget(parent);
     case ControlKind::Drawing:
       return new DrawingWidget(parent);
     case ControlKind::Line:
@@ -540,6 +540,7 @@ void FormWindow::ConnectEvents(const ControlDesign& row, QWidget* w) {
       break;
     case ControlKind::ComboList:
       connect(static_cast<QComboBox*>(w), &QComboBox::currentIndexChanged, this, click);
+      static_cast<ComboListWidget*>(w)->onDropDown = [this, key] { Fire(key, &ControlEvents::dropDown); };
       break;
     default:
       break;
