@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/forms/services/file_table.h"
+#include "platform/forms/services/file_table/file_table.h"
 
 namespace {
 

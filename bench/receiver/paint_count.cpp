@@ -20,9 +20,9 @@
 #include <set>
 #include <string>
 
-#include "monitor/shared/run_state.h"
+#include "monitor/run_state/run_state.h"
 #include "platform/forms/form.h"
-#include "platform/forms/services/clock.h"
+#include "platform/forms/services/system/clock.h"
 #include "tests/monitor/receiver/live_monitor.h"
 #include "tests/support/qt_test_environment.h"
 

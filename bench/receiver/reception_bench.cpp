@@ -28,9 +28,9 @@
 #include <thread>
 #include <vector>
 
-#include "monitor/shared/run_state.h"
+#include "monitor/run_state/run_state.h"
 #include "platform/forms/form.h"
-#include "platform/forms/services/clock.h"
+#include "platform/forms/services/system/clock.h"
 #include "tests/monitor/receiver/live_monitor.h"
 #include "tests/support/qt_test_environment.h"
 

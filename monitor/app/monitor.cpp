@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "monitor/run_state/receiver_cycle.h"
+#include "monitor/run_state/run_state.h"
 #include "monitor/settings/settings_panel.h"
-#include "monitor/shared/receiver_cycle.h"
-#include "monitor/shared/run_state.h"
 
 namespace monitor {
 

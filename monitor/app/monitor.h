@@ -8,11 +8,11 @@
 
 #include <string>
 
+#include "monitor/map/map_opening.h"
 #include "monitor/pictures/pictures_part.h"
 #include "monitor/receiver/reception_part.h"
 #include "monitor/recording/recording_part.h"
 #include "monitor/settings/settings_part.h"
-#include "monitor/shared/map_opening.h"
 #include "monitor/windows/windows.h"
 
 namespace monitor {

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "monitor/display/colour.h"
-#include "platform/forms/services/date_time.h"
+#include "platform/base/date_time.h"
 
 namespace monitor {
 

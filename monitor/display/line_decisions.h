@@ -14,7 +14,7 @@
 #include "monitor/display/display_items.h"
 #include "monitor/display/receiver_texts.h"
 #include "monitor/display/satellite_table.h"
-#include "platform/forms/services/date_time.h"
+#include "platform/base/date_time.h"
 #include "monitor/state/parsed_line.h"
 #include "monitor/state/settings.h"
 

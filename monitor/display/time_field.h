@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "monitor/display/decode_context.h"
-#include "platform/forms/services/date_time.h"
+#include "platform/base/date_time.h"
 #include "monitor/state/settings.h"
 #include "monitor/tables/lookup_tables.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/forms/services/date_time.h"
+#include "platform/base/date_time.h"
 #include "monitor/state/parsed_line.h"
 #include "monitor/state/settings.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "monitor/pictures/sky_plot.h"
-#include "monitor/shared/run_state.h"
+#include "monitor/run_state/run_state.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 

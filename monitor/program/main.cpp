@@ -20,9 +20,9 @@
 #include "platform/forms/form.h"
 #include "platform/forms/host/control_host.h"
 #include "platform/forms/hosted_controls.h"
-#include "platform/forms/services/clipboard.h"
+#include "platform/forms/services/system/clipboard.h"
 #include "platform/forms/services/language.h"
-#include "platform/forms/services/system_services.h"
+#include "platform/forms/services/system/system_services.h"
 #include "platform/forms/services/translation.h"
 
 namespace {

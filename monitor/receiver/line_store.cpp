@@ -1,7 +1,7 @@
 #include "monitor/receiver/line_store.h"
 
-#include "monitor/shared/reception_gate.h"
-#include "monitor/shared/run_state.h"
+#include "monitor/reception_gate/counter_display.h"
+#include "monitor/run_state/run_state.h"
 #include "monitor/state/number_text.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"

@@ -1,6 +1,6 @@
 #include "monitor/receiver/port_errors.h"
 
-#include "monitor/shared/serial_requests.h"
+#include "monitor/run_state/serial_requests.h"
 #include "platform/forms/services/translation.h"
 
 namespace monitor {

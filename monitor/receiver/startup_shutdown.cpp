@@ -2,10 +2,11 @@
 // tables, the second-copy refusal and the first opening of the port; the
 // shut-down from the menu and from the close box.
 #include "monitor/receiver/port_errors.h"
-#include "monitor/shared/reception_gate.h"
+#include "monitor/reception_gate/counter_display.h"
+#include "monitor/reception_gate/port_opening.h"
 #include "monitor/receiver/reception_part.h"
-#include "monitor/shared/serial_requests.h"
-#include "monitor/shared/run_state.h"
+#include "monitor/run_state/serial_requests.h"
+#include "monitor/run_state/run_state.h"
 #include "monitor/receiver/clock_wait.h"
 #include "monitor/tables/lookup_tables.h"
 #include "monitor/windows/windows.h"

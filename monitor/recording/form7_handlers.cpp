@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "monitor/shared/run_state.h"
+#include "monitor/run_state/run_state.h"
 #include "monitor/recording/file_window_decisions.h"
 #include "monitor/recording/record_file.h"
 #include "monitor/recording/recording_part.h"

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "monitor/shared/reception_gate.h"
-#include "monitor/shared/line_handlers.h"
-#include "monitor/shared/serial_requests.h"
-#include "monitor/shared/run_state.h"
+#include "monitor/reception_gate/counter_display.h"
+#include "monitor/reception_gate/reception_gate.h"
+#include "monitor/line_handlers/line_handlers.h"
+#include "monitor/run_state/serial_requests.h"
+#include "monitor/run_state/run_state.h"
 #include "monitor/recording/playback_decisions.h"
 #include "monitor/recording/recording_part.h"
 #include "monitor/windows/windows.h"

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "monitor/shared/run_state.h"
+#include "monitor/run_state/run_state.h"
 #include "monitor/recording/file_window_decisions.h"
 #include "monitor/recording/playback_decisions.h"
 #include "monitor/recording/recording_part.h"
-#include "monitor/shared/reception_gate.h"
+#include "monitor/reception_gate/counter_display.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/services.h"
 

@@ -1,14 +1,16 @@
 // The settings window: shows the settings, keeps the check boxes to what the
 // receiver and time options allow, and applies the settings on confirm. The
 // serial port stays closed from the window's load until confirm or cancel.
-#include "monitor/shared/reception_gate.h"
+#include "monitor/reception_gate/counter_display.h"
+#include "monitor/reception_gate/reception_gate.h"
+#include "monitor/reception_gate/speed_caption.h"
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "monitor/shared/serial_requests.h"
-#include "monitor/shared/run_state.h"
+#include "monitor/run_state/serial_requests.h"
+#include "monitor/run_state/run_state.h"
 #include "monitor/recording/playback_decisions.h"
 #include "monitor/settings/enabling_rules.h"
 #include "monitor/settings/kept_settings.h"

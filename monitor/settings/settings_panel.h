@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "monitor/state/settings.h"
-#include "platform/forms/services/date_time.h"
+#include "platform/base/date_time.h"
 
 namespace monitor {
 

@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "platform/forms/services/date_time.h"
+#include "platform/base/date_time.h"
 
 namespace monitor {
 

@@ -11,7 +11,7 @@
 #include "monitor/state/geo_position.h"
 #include "monitor/state/receiver_view.h"
 #include "monitor/state/sentence_memory.h"
-#include "platform/forms/services/date_time.h"
+#include "platform/base/date_time.h"
 
 namespace monitor {
 

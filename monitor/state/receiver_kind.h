@@ -4,7 +4,7 @@
 // rule), whether its checksum is looked at, and which receiver sends it.
 // Reception, playback, rovantis-decode and the settings window all tell
 // lines and receivers apart here and nowhere else; the line handlers
-// (monitor/shared/line_handlers.h) hold one handler for each row, in the
+// (monitor/line_handlers/line_handlers.h) hold one handler for each row, in the
 // table's order, and rovantis-decode one decision for each.
 
 #include <array>

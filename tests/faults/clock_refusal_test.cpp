@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "monitor/shared/run_state.h"
-#include "platform/forms/services/clock_setter.h"
-#include "platform/forms/services/date_time.h"
+#include "monitor/run_state/run_state.h"
+#include "platform/forms/services/system/clock_setter.h"
+#include "platform/base/date_time.h"
 #include "tests/monitor/receiver/live_monitor.h"
 
 namespace faults {

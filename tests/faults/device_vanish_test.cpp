@@ -8,7 +8,7 @@
 #include <string>
 
 #include "line_feeder.h"
-#include "monitor/shared/run_state.h"
+#include "monitor/run_state/run_state.h"
 #include "process_probe.h"
 #include "tests/monitor/receiver/live_monitor.h"
 

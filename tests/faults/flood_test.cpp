@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "monitor/shared/run_state.h"
+#include "monitor/run_state/run_state.h"
 #include "process_probe.h"
 #include "tests/monitor/receiver/live_monitor.h"
 

@@ -17,8 +17,8 @@
 #include "monitor/state/shades.h"
 #include "monitor/app/monitor.h"
 #include "platform/forms/custom_control.h"
-#include "platform/forms/services/file_table.h"
-#include "platform/forms/services/test_services.h"
+#include "platform/forms/services/file_table/file_table.h"
+#include "tests/support/test_services.h"
 #include "playback_fixture.h"
 
 namespace faults {

@@ -20,14 +20,14 @@
 
 #include <QCoreApplication>
 
-#include "monitor/shared/run_state.h"
+#include "monitor/run_state/run_state.h"
 #include "monitor/app/monitor.h"
 #include "platform/forms/custom_control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/host/control_host.h"
 #include "platform/forms/hosted_controls.h"
-#include "platform/forms/services/second_copy.h"
-#include "platform/forms/services/test_services.h"
+#include "platform/forms/services/system/second_copy.h"
+#include "tests/support/test_services.h"
 #include "tests/support/forwarding_file_table.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "monitor/shared/run_state.h"
+#include "monitor/run_state/run_state.h"
 #include "monitor/state/shades.h"
 #include "process_probe.h"
 #include "tests/monitor/receiver/live_monitor.h"

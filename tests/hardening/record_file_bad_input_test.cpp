@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms/services/file_table.h"
+#include "platform/forms/services/file_table/file_table.h"
 
 namespace {
 

@@ -6,6 +6,8 @@ Rules:
   - serial/ links nothing of ours but the comm driver (and the ABI it shares);
   - no program links test support (tests/, the test services);
   - the pure rules and the service interfaces reach no Qt library;
+  - a library under monitor/ is named monitor_ exactly when it links the
+    windows (monitor_windows), and rovantis_ otherwise;
   - no Qt header under monitor/;
   - no layer includes a header of a layer above it, nor of a peer beside it
     (LAYERS below), and no code outside tests/ includes from tests/;
@@ -33,7 +35,7 @@ QT_FREE = {"rovantis_services", "rovantis_date_time", "rovantis_state", "rovanti
 # lower layers. A folder not named here takes the layer of its nearest named
 # parent; tools/<name> are peers above everything they use.
 LAYERS = {
-    "platform/abi": 0,
+    "platform/abi": 0, "platform/base": 0,
     "platform/comm": 1, "platform/forms/host": 1, "platform/forms/services": 1,
     "serial": 2, "platform/forms": 2,
     "monitor/state": 3,
@@ -41,11 +43,12 @@ LAYERS = {
     "monitor/maplink": 5,
     "monitor/display": 6,
     "monitor/windows": 7,
-    "monitor/shared": 8,
-    "monitor/receiver": 9, "monitor/recording": 9, "monitor/settings": 9, "monitor/pictures": 9,
-    "monitor/app": 10,
-    "monitor/program": 11,
-    "tools": 12,
+    "monitor/run_state": 8,
+    "monitor/line_handlers": 9, "monitor/reception_gate": 9, "monitor/map": 9,
+    "monitor/receiver": 10, "monitor/recording": 10, "monitor/settings": 10, "monitor/pictures": 10,
+    "monitor/app": 11,
+    "monitor/program": 12,
+    "tools": 13,
 }
 # Peers that may use each other's header, with the reason.
 PEER_INCLUDES = {
@@ -120,6 +123,12 @@ def link_breaches(graph):
             for other in sorted(reached(graph, name)):
                 if other.startswith("Qt6::") or other.startswith("Qt::"):
                     breaches.append(f"{folder}/CMakeLists.txt: {name} reaches {other}; it is to stay free of Qt")
+        if folder.startswith("monitor/") and kind != "EXECUTABLE":
+            windows = name == "monitor_windows" or "monitor_windows" in reached(graph, name)
+            if windows and not name.startswith("monitor_"):
+                breaches.append(f"{folder}/CMakeLists.txt: {name} links the windows; its name is to start monitor_")
+            elif not windows and not name.startswith("rovantis_"):
+                breaches.append(f"{folder}/CMakeLists.txt: {name} links no windows; its name is to start rovantis_")
     for cycle in find_cycles(graph):
         breaches.append(f"{graph[cycle[0]][1]}/CMakeLists.txt: library cycle {' -> '.join(cycle)}")
     for name, (kind, folder, linked) in sorted(graph.items()):

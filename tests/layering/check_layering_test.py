@@ -31,8 +31,10 @@ class LinkRules(unittest.TestCase):
                 self.assertEqual(layering.find_cycles(g), want)
 
     def test_a_cycle_is_reported_with_its_file(self):
-        g = graph(("a", "STATIC_LIBRARY", "monitor/a", ["b"]), ("b", "STATIC_LIBRARY", "monitor/b", ["a"]))
-        self.assertEqual(layering.link_breaches(g), ["monitor/a/CMakeLists.txt: library cycle a -> b -> a"])
+        g = graph(("rovantis_a", "STATIC_LIBRARY", "monitor/a", ["rovantis_b"]),
+                  ("rovantis_b", "STATIC_LIBRARY", "monitor/b", ["rovantis_a"]))
+        self.assertEqual(layering.link_breaches(g),
+                         ["monitor/a/CMakeLists.txt: library cycle rovantis_a -> rovantis_b -> rovantis_a"])
 
     def test_serial_links_only_the_comm_driver(self):
         g = graph(("rs232c", "SHARED_LIBRARY", "serial", ["rovantis_comm", "rovantis_abi", "rovantis_forms", "m"]),
@@ -45,7 +47,8 @@ class LinkRules(unittest.TestCase):
 
     def test_programs_link_no_test_support(self):
         g = graph(("rovantis", "EXECUTABLE", "monitor/program", ["monitor_app"]),
-                  ("monitor_app", "STATIC_LIBRARY", "monitor/app", ["rovantis_test_services"]),
+                  ("monitor_app", "STATIC_LIBRARY", "monitor/app", ["rovantis_test_services", "monitor_windows"]),
+                  ("monitor_windows", "STATIC_LIBRARY", "monitor/windows", []),
                   ("rovantis_test_services", "STATIC_LIBRARY", "platform/forms/services", []),
                   ("playback_test", "EXECUTABLE", "tests/monitor/recording", ["rovantis_test_services", "support"]),
                   ("support", "STATIC_LIBRARY", "tests/support", []),
@@ -53,6 +56,19 @@ class LinkRules(unittest.TestCase):
         self.assertEqual(layering.link_breaches(g), [
             "monitor/program/CMakeLists.txt: program rovantis links test support rovantis_test_services",
             "tools/sim/CMakeLists.txt: program rovantis-sim links test support support",
+        ])
+
+    def test_monitor_prefix_says_whether_the_windows_are_linked(self):
+        g = graph(("monitor_windows", "STATIC_LIBRARY", "monitor/windows", []),
+                  ("monitor_receiver", "STATIC_LIBRARY", "monitor/receiver", ["monitor_gate"]),
+                  ("monitor_gate", "STATIC_LIBRARY", "monitor/gate", ["monitor_windows"]),
+                  ("rovantis_command_line", "STATIC_LIBRARY", "monitor/program", ["monitor_receiver"]),
+                  ("monitor_rules", "STATIC_LIBRARY", "monitor/receiver", ["rovantis_state"]),
+                  ("rovantis_state", "STATIC_LIBRARY", "monitor/state", []),
+                  ("rovantis", "EXECUTABLE", "monitor/program", ["monitor_receiver"]))
+        self.assertEqual(layering.link_breaches(g), [
+            "monitor/receiver/CMakeLists.txt: monitor_rules links no windows; its name is to start rovantis_",
+            "monitor/program/CMakeLists.txt: rovantis_command_line links the windows; its name is to start monitor_",
         ])
 
     def test_pure_rules_reach_no_qt(self):
@@ -107,11 +123,11 @@ class IncludeRules(unittest.TestCase):
 
     def test_layers(self):
         rows = [
-            ("monitor/receiver/reception.cpp", '#include "monitor/shared/run_state.h"\n', []),
+            ("monitor/receiver/reception.cpp", '#include "monitor/run_state/run_state.h"\n', []),
             ("monitor/receiver/reception.cpp", '#include "monitor/receiver/line_assembler.h"\n', []),
             ("monitor/windows/form1.cpp", '#include "monitor/receiver/reception_part.h"\n',
              ["monitor/windows/form1.cpp:1: monitor/windows (layer 7) includes monitor/receiver/reception_part.h "
-              "of monitor/receiver above it (layer 9)"]),
+              "of monitor/receiver above it (layer 10)"]),
             ("monitor/recording/playback.cpp", '\n#include "monitor/receiver/line_store.h"\n',
              ["monitor/recording/playback.cpp:2: monitor/recording includes monitor/receiver/line_store.h "
               "of its peer monitor/receiver"]),

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/forms/services/date_time.h"
+#include "platform/base/date_time.h"
 
 namespace sim {
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/forms/services/date_time.h"
+#include "platform/base/date_time.h"
 
 namespace forms {
 

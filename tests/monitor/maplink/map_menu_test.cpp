@@ -5,7 +5,7 @@
 #include <string>
 
 #include "monitor/maplink/geo_uri.h"
-#include "monitor/shared/run_state.h"
+#include "monitor/run_state/run_state.h"
 #include "tests/monitor/receiver/live_monitor.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "monitor/pictures/pictures_kept.h"
-#include "monitor/shared/receiver_cycle.h"
-#include "monitor/shared/run_state.h"
+#include "monitor/run_state/receiver_cycle.h"
+#include "monitor/run_state/run_state.h"
 #include "platform/forms/widget_access.h"
 #include "tests/monitor/receiver/live_monitor.h"
 #include "tools/sim/nmea_sentence.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "monitor/shared/run_state.h"
+#include "monitor/run_state/run_state.h"
 
 namespace monitor_test {
 namespace {

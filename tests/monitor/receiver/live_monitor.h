@@ -17,7 +17,7 @@
 #include "platform/forms/custom_control.h"
 #include "platform/forms/host/control_host.h"
 #include "platform/forms/hosted_controls.h"
-#include "platform/forms/services/test_services.h"
+#include "tests/support/test_services.h"
 #include "tests/support/test_line.h"
 
 namespace monitor_test {

@@ -24,12 +24,12 @@
 #include <vector>
 
 #include "monitor/display/line_decisions.h"
-#include "monitor/shared/line_handlers.h"
-#include "monitor/shared/reception_gate.h"
-#include "monitor/shared/serial_requests.h"
-#include "monitor/shared/run_state.h"
+#include "monitor/line_handlers/line_handlers.h"
+#include "monitor/reception_gate/speed_caption.h"
+#include "monitor/run_state/serial_requests.h"
+#include "monitor/run_state/run_state.h"
 #include "platform/forms/widget_access.h"
-#include "platform/forms/services/clock.h"
+#include "platform/forms/services/system/clock.h"
 #include "tests/monitor/receiver/live_monitor.h"
 #include "tests/platform/forms/services/file_size_limit.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "monitor/shared/run_state.h"
+#include "monitor/run_state/run_state.h"
 #include "tests/monitor/state/nmea_test_sentence.h"
 #include "monitor/state/shades.h"
 #include "tests/monitor/receiver/live_monitor.h"

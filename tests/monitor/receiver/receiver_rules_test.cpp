@@ -5,9 +5,9 @@
 
 #include "monitor/receiver/port_errors.h"
 #include "monitor/receiver/receiver_command.h"
-#include "monitor/shared/serial_requests.h"
+#include "monitor/run_state/serial_requests.h"
 #include "monitor/receiver/clock_wait.h"
-#include "platform/forms/services/test_services.h"
+#include "tests/support/test_services.h"
 
 namespace monitor {
 namespace {

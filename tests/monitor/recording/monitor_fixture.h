@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "monitor/shared/run_state.h"
+#include "monitor/run_state/run_state.h"
 #include "monitor/state/shades.h"
 #include "monitor/app/monitor.h"
-#include "platform/forms/services/test_services.h"
+#include "tests/support/test_services.h"
 #include "tests/monitor/windows/fake_serial_control.h"
 #include "tests/support/temp_dir.h"
 

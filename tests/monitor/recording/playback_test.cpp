@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "monitor/shared/line_handlers.h"
+#include "monitor/line_handlers/line_handlers.h"
 #include "tests/monitor/recording/monitor_fixture.h"
 #include "tests/monitor/state/ips_test_record.h"
 #include "tests/monitor/state/nmea_test_sentence.h"

@@ -7,7 +7,7 @@
 #include "monitor/recording/file_window_decisions.h"
 #include "monitor/recording/playback_decisions.h"
 #include "monitor/state/parsed_line.h"
-#include "platform/forms/services/test_services.h"
+#include "tests/support/test_services.h"
 
 namespace monitor {
 namespace {

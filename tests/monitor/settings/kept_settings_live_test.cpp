@@ -13,8 +13,8 @@
 
 #include "monitor/program/command_line.h"
 #include "monitor/settings/kept_settings.h"
-#include "monitor/shared/run_state.h"
-#include "platform/forms/services/settings_store.h"
+#include "monitor/run_state/run_state.h"
+#include "platform/forms/services/system/settings_store.h"
 #include "tests/monitor/receiver/live_monitor.h"
 #include "tests/support/settings_printer.h"
 #include "tests/support/temp_dir.h"

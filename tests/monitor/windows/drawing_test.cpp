@@ -18,12 +18,12 @@
 
 #include "monitor/tables/lookup_tables.h"
 #include "monitor/windows/windows.h"
-#include "platform/forms/services/test_services.h"
 #include "platform/forms/services/translation.h"
 #include "platform/forms/widget_access.h"
 #include "platform/forms/widgets.h"
 #include "tests/monitor/windows/fake_serial_control.h"
 #include "tests/support/shown_language.h"
+#include "tests/support/test_services.h"
 
 namespace {
 

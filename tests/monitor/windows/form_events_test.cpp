@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "monitor/windows/windows.h"
-#include "platform/forms/services/test_services.h"
 #include "tests/monitor/windows/fake_serial_control.h"
+#include "tests/support/test_services.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "monitor/windows/windows.h"
 #include "platform/forms/widget_access.h"
-#include "platform/forms/services/test_services.h"
+#include "tests/support/test_services.h"
 #include "tests/monitor/windows/fake_serial_control.h"
 
 namespace {

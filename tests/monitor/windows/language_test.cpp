@@ -21,7 +21,7 @@
 #include "monitor/windows/windows.h"
 #include "platform/forms/services/language.h"
 #include "platform/forms/services/message_box.h"
-#include "platform/forms/services/test_services.h"
+#include "tests/support/test_services.h"
 #include "platform/forms/widget_access.h"
 #include "platform/forms/widgets.h"
 #include "tests/monitor/windows/fake_serial_control.h"

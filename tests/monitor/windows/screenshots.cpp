@@ -15,7 +15,7 @@
 #include "monitor/state/shades.h"
 #include "monitor/windows/windows.h"
 #include "platform/forms/widget_access.h"
-#include "platform/forms/services/test_services.h"
+#include "tests/support/test_services.h"
 #include "tests/monitor/windows/fake_serial_control.h"
 #include "tests/support/qt_test_environment.h"
 

@@ -19,7 +19,7 @@
 #include "monitor/windows/windows.h"
 #include "platform/forms/widget_access.h"
 #include "platform/forms/widgets.h"
-#include "platform/forms/services/test_services.h"
+#include "tests/support/test_services.h"
 #include "tests/monitor/windows/fake_serial_control.h"
 #include "tests/support/temp_dir.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms/services/file_table.h"
+#include "platform/forms/services/file_table/file_table.h"
 #include "tests/support/temp_dir.h"
 
 namespace decode {

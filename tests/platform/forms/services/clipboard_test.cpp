@@ -1,8 +1,8 @@
-#include "platform/forms/services/clipboard.h"
+#include "platform/forms/services/system/clipboard.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/forms/services/test_services.h"
+#include "tests/support/test_services.h"
 
 namespace {
 

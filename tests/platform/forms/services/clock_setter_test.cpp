@@ -1,12 +1,12 @@
-#include "platform/forms/services/clock_setter.h"
+#include "platform/forms/services/system/clock_setter.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <ctime>
 
-#include "platform/forms/services/date_time.h"
-#include "platform/forms/services/test_services.h"
+#include "platform/base/date_time.h"
+#include "tests/support/test_services.h"
 #include "printers.h"
 
 namespace {

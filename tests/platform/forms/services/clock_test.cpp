@@ -1,11 +1,11 @@
-#include "platform/forms/services/clock.h"
+#include "platform/forms/services/system/clock.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
 
-#include "platform/forms/services/date_time.h"
-#include "platform/forms/services/test_services.h"
+#include "platform/base/date_time.h"
+#include "tests/support/test_services.h"
 #include "printers.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/forms/services/file_table.h"
+#include "platform/forms/services/file_table/file_table.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

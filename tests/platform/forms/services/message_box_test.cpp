@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/forms/services/test_services.h"
+#include "tests/support/test_services.h"
 #include "printers.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "platform/forms/services/date_time.h"
+#include "platform/base/date_time.h"
 #include "platform/forms/services/services.h"
 
 namespace forms {

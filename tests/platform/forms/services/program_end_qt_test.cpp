@@ -6,7 +6,7 @@
 #include <QElapsedTimer>
 #include <optional>
 
-#include "platform/forms/services/program_starter.h"
+#include "platform/forms/services/system/program_starter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/forms/services/program_starter.h"
+#include "platform/forms/services/system/program_starter.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "platform/forms/services/second_copy.h"
+#include "platform/forms/services/system/second_copy.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

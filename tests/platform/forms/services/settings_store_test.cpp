@@ -1,4 +1,4 @@
-#include "platform/forms/services/settings_store.h"
+#include "platform/forms/services/system/settings_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

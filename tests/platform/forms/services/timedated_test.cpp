@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms/services/clock_setter.h"
-#include "platform/forms/services/date_time.h"
-#include "platform/forms/services/test_services.h"
-#include "platform/forms/services/timedated.h"
+#include "platform/forms/services/system/clock_setter.h"
+#include "platform/base/date_time.h"
+#include "tests/support/test_services.h"
+#include "platform/forms/services/system/timedated.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
