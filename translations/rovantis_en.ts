@@ -191,6 +191,14 @@
         <translation>Skip interval</translation>
     </message>
     <message>
+        <source>受信機ﾃﾞﾊﾞｲｽ</source>
+        <translation>Receiver device</translation>
+    </message>
+    <message>
+        <source>%1 (この PC の gpsd)</source>
+        <translation>%1 (gpsd on this computer)</translation>
+    </message>
+    <message>
         <source>記録再生ｽﾋﾟｰﾄﾞ</source>
         <translation>Playback speed</translation>
     </message>

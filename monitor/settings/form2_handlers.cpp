@@ -2,7 +2,9 @@
 // receiver and time options allow, and applies the settings on confirm. The
 // serial port stays closed from the window's load until confirm or cancel.
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 #include "monitor/reception_gate/counter_display.h"
 #include "monitor/reception_gate/reception_gate.h"
 #include "monitor/reception_gate/speed_caption.h"
@@ -20,6 +22,13 @@
 
 namespace monitor {
 namespace {
+
+std::optional<std::size_t> DeviceListIndex(const std::vector<comm::DeviceEntry>& devices, const std::string& target) {
+  for (std::size_t i = 0; i < devices.size(); ++i) {
+    if (devices[i].target == target) return i;
+  }
+  return std::nullopt;
+}
 
 forms::OptionButton& PortOption(Form2& f, int index) {
   forms::OptionButton* ports[] = {&f.Option3, &f.Option4, &f.Option5};
@@ -76,7 +85,57 @@ void ApplyRule(Form2& f, SettingsEvent event) {
   f.Check5.SetValue(next.setPcClock);
 }
 
+std::optional<int> ChosenPort(Form2& f) {
+  for (int i = 0; i < 3; ++i) {
+    if (PortOption(f, i).Value()) return i;
+  }
+  return std::nullopt;
+}
+
+// The chosen device becomes the chosen port's link when it is not already.
+void WriteChosenDevice(Form2& f, const std::vector<comm::DeviceEntry>& devices) {
+  const std::optional<int> port = ChosenPort(f);
+  const int index = f.Combo1.ListIndex();
+  if (!port || index < 0 || index >= static_cast<int>(devices.size())) return;
+  const std::string folder = comm::ThisUsersDeviceLinkFolder();
+  if (comm::ReadDeviceLink(folder, *port + 1) == devices[index].target) return;
+  const std::string problem = comm::WriteDeviceLink(folder, *port + 1, devices[index].target);
+  if (!problem.empty())
+    std::fprintf(stderr, "rovantis: the device for COM%d is not kept: %s\n", *port + 1, problem.c_str());
+}
+
 }  // namespace
+
+// The list shows what is there now and selects what the chosen port stands
+// for; a link whose target is not found (a gpsd on another machine, a device
+// unplugged) is shown as it is, first.
+void SettingsPart::ShowDevices() {
+  Form2& f = form2();
+  const std::optional<int> port = ChosenPort(f);
+  const std::string current = port ? comm::ReadDeviceLink(comm::ThisUsersDeviceLinkFolder(), *port + 1) : std::string();
+  devices_ = comm::ScanSerialDevices("/", comm::AnswersAsSerialPort);
+  const auto listed = DeviceListIndex(devices_, current);
+  if (!current.empty() && !listed) devices_.insert(devices_.begin(), {current, current});
+  f.Combo1.Clear();
+  for (const comm::DeviceEntry& d : devices_) {
+    f.Combo1.AddItem(d.target == "gpsd:" ? forms::Fill(forms::Tr("Form2", "%1 (この PC の gpsd)"), {d.shown})
+                                         : d.shown);
+  }
+  f.Combo1.SetListIndex(current.empty() ? -1 : static_cast<int>(DeviceListIndex(devices_, current).value_or(0)));
+}
+
+void SettingsPart::Option3_Click() { ShowDevices(); }
+void SettingsPart::Option4_Click() { ShowDevices(); }
+void SettingsPart::Option5_Click() { ShowDevices(); }
+
+// Re-read when opened: devices come and go while the window is open.
+void SettingsPart::Combo1_DropDown() {
+  Form2& f = form2();
+  const int index = f.Combo1.ListIndex();
+  const std::string chosen = index >= 0 && index < static_cast<int>(devices_.size()) ? devices_[index].target : "";
+  ShowDevices();
+  if (const auto again = DeviceListIndex(devices_, chosen)) f.Combo1.SetListIndex(static_cast<int>(*again));
+}
 
 void SettingsPart::setope_Click() { form2().Show(); }
 
@@ -107,6 +166,7 @@ void SettingsPart::Form_Load() {
   (p.utc ? f.Option10 : f.Option11).SetValue(true);
   f.Check4.SetValue(p.plotTimeLabels);
   f.Check5.SetValue(p.setPcClock);
+  ShowDevices();
 }
 
 void SettingsPart::Option8_Click() { ApplyRule(form2(), SettingsEvent::NmeaSelected); }
@@ -138,6 +198,7 @@ void SettingsPart::Command1_Click() {
   Form1& main = form1();
   s = ConfirmedSettings(ReadPanel(f), s);
   SaveKept(s);
+  WriteChosenDevice(f, devices_);
   if (s.IconizeOnRun == 1) main.SetWindowState(forms::WindowState::Minimized);
   if (s.ShowErrorData == 1) {
     for (int i = 0; i <= 5; ++i) main.Label15(i).SetBackColor(shade::kGreen);

@@ -2,7 +2,10 @@
 // The settings window Form2 and Form1's item that shows it
 // (form2_handlers.cpp). The forms' handlers of the same names forward here.
 
+#include <vector>
+
 #include "monitor/windows/form_events.h"
+#include "platform/comm/device_choice.h"
 
 namespace monitor {
 
@@ -27,9 +30,17 @@ class SettingsPart final : public SettingsEvents {
   void Check5_Click() override;
   void HScroll1_Change() override;
   void HScroll2_Change() override;
+  void Option3_Click() override;
+  void Option4_Click() override;
+  void Option5_Click() override;
+  void Combo1_DropDown() override;
   void Command1_Click() override;
   void Command2_Click() override;
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+
+ private:
+  void ShowDevices();                       // the device list for the chosen port, read afresh
+  std::vector<comm::DeviceEntry> devices_;  // Combo1's entries, in its order
 };
 
 }  // namespace monitor

@@ -13,6 +13,10 @@ Form2::Form2() : Form(Form2Design()) {
   Check5.OnClick([this] { Check5_Click(); });
   HScroll1.OnChange([this] { HScroll1_Change(); });
   HScroll2.OnChange([this] { HScroll2_Change(); });
+  Option3.OnClick([this] { Option3_Click(); });
+  Option4.OnClick([this] { Option4_Click(); });
+  Option5.OnClick([this] { Option5_Click(); });
+  Combo1.OnDropDown([this] { Combo1_DropDown(); });
   Command1.OnClick([this] { Command1_Click(); });
   Command2.OnClick([this] { Command2_Click(); });
   OnQueryUnload([this](int& cancel, int unloadMode) { Form_QueryUnload(cancel, unloadMode); });
@@ -30,6 +34,10 @@ void Form2::Check4_Click() { if (settings_) settings_->Check4_Click(); }
 void Form2::Check5_Click() { if (settings_) settings_->Check5_Click(); }
 void Form2::HScroll1_Change() { if (settings_) settings_->HScroll1_Change(); }
 void Form2::HScroll2_Change() { if (settings_) settings_->HScroll2_Change(); }
+void Form2::Option3_Click() { if (settings_) settings_->Option3_Click(); }
+void Form2::Option4_Click() { if (settings_) settings_->Option4_Click(); }
+void Form2::Option5_Click() { if (settings_) settings_->Option5_Click(); }
+void Form2::Combo1_DropDown() { if (settings_) settings_->Combo1_DropDown(); }
 void Form2::Command1_Click() { if (settings_) settings_->Command1_Click(); }
 void Form2::Command2_Click() { if (settings_) settings_->Command2_Click(); }
 void Form2::Form_QueryUnload(int& Cancel, int UnloadMode) { if (settings_) settings_->Form_QueryUnload(Cancel, UnloadMode); }

@@ -43,6 +43,8 @@ class Form2 : public forms::Form {
   forms::Label Label4{*this, "Label4"};
   forms::Label Label5{*this, "Label5"};  // the NMEA receiver's speed in use
   forms::HScrollBar HScroll2{*this, "HScroll2"};
+  forms::Label Label6{*this, "Label6"};
+  forms::ComboList Combo1{*this, "Combo1"};  // the device of the chosen COM
 
   // monitor/settings (SettingsPart): the settings window's behaviour.
   void Form_Load();
@@ -55,6 +57,10 @@ class Form2 : public forms::Form {
   void Check5_Click();
   void HScroll1_Change();
   void HScroll2_Change();
+  void Option3_Click();
+  void Option4_Click();
+  void Option5_Click();
+  void Combo1_DropDown();
   void Command1_Click();
   void Command2_Click();
   void Form_QueryUnload(int& Cancel, int UnloadMode);

@@ -182,6 +182,18 @@ std::vector<forms::ControlDesign> Controls() {
        .smallChange = 1,
        .largeChange = 2,
        .accessibleName = forms::TrNoop("Form2", "記録再生ｽﾋﾟｰﾄﾞ")},
+      // Added below the rest, and last in the Tab order, so that the
+      // window's keys and places stay as they were: the device the chosen
+      // COM stands for.
+      {.kind = ControlKind::Label,
+       .name = "Label6",
+       .at = {120, 5760, 1935, 375},
+       .caption = forms::TrNoop("Form2", "受信機ﾃﾞﾊﾞｲｽ"),
+       .transparent = true},
+      {.kind = ControlKind::ComboList,
+       .name = "Combo1",
+       .at = {2160, 5760, 4335, 375},
+       .accessibleName = forms::TrNoop("Form2", "受信機ﾃﾞﾊﾞｲｽ")},
   };
 }
 
@@ -191,7 +203,7 @@ const forms::FormDesign& Form2Design() {
   static const forms::FormDesign kDesign{
       .name = "Form2",
       .caption = forms::TrNoop("Form2", "ROVANTIS [設定画面]"),
-      .client = {990, 1020, 6645, 5715},
+      .client = {990, 1020, 6645, 6255},
       .border = forms::Border::Sizable,
       .minButton = false,
       .maxButton = false,

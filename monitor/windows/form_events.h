@@ -83,6 +83,10 @@ class SettingsEvents {
   virtual void Check5_Click() = 0;
   virtual void HScroll1_Change() = 0;
   virtual void HScroll2_Change() = 0;
+  virtual void Option3_Click() = 0;  // the port buttons: the device list follows
+  virtual void Option4_Click() = 0;
+  virtual void Option5_Click() = 0;
+  virtual void Combo1_DropDown() = 0;
   virtual void Command1_Click() = 0;
   virtual void Command2_Click() = 0;
   virtual void Form_QueryUnload(int& Cancel, int UnloadMode) = 0;  // Form2's

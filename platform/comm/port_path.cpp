@@ -44,6 +44,8 @@ control_abi::Int16 FolderError(int error) {
 
 }  // namespace
 
+bool LinkFolderSafe(const std::string& folder) { return FoldersSafe(folder); }
+
 std::optional<int> ComPortNumber(std::string_view name) {
   if (name.size() != 4) return std::nullopt;
   auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };

@@ -17,6 +17,10 @@ std::optional<int> ComPortNumber(std::string_view name);
 // "" when neither is known.
 std::string DeviceLinkFolder(const char* xdgConfigHome, const char* home);
 
+// Every folder from `folder` (absolute, free of links) up to / belongs to
+// this user or root, and none but a sticky one can be written by others.
+bool LinkFolderSafe(const std::string& folder);
+
 struct PortPath {
   std::string path;              // the device to open, when error is 0
   control_abi::Int16 error = 0;  // else a CommOpenError

@@ -168,6 +168,8 @@ class ComboList : public Control {
   void SetListIndex(int index);
   std::string Text();                                                                   // the selected item's text
   void OnClick(std::function<void()> handler) { Events().click = std::move(handler); }  // selection changed
+  // Raised as the list is about to open, so that it can be filled afresh.
+  void OnDropDown(std::function<void()> handler) { Events().dropDown = std::move(handler); }
 };
 
 // The drives of the system. On this platform a drive is the root "/" or the

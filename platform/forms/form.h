@@ -35,6 +35,7 @@ using ControlKey = std::pair<std::string_view, int>;  // name, array index (-1: 
 // The handlers wired to one control; they outlive the control's widgets.
 struct ControlEvents {
   std::function<void()> click, dblClick, change, gotFocus, lostFocus, timer;
+  std::function<void()> dropDown;  // a list is about to open
   std::function<void(int keyCode, int shift)> keyDown;
   // Custom controls' events by name.
   std::map<std::string, std::function<void(std::string&)>, std::less<>> textEvents;

@@ -352,7 +352,7 @@ QWidget* FormWindow::MakeWidget(const ControlDesign& row, const ControlKey& key,
       files->SetPath(here);
       return files;
     }
-    case ControlKind::ComboList: return new QComboBox(parent);
+    case ControlKind::ComboList: return new ComboListWidget(parent);
     case ControlKind::Drawing: return new DrawingWidget(parent);
     case ControlKind::Line:
     case ControlKind::Timer:
@@ -522,6 +522,7 @@ void FormWindow::ConnectEvents(const ControlDesign& row, QWidget* w) {
       break;
     case ControlKind::ComboList:
       connect(static_cast<QComboBox*>(w), &QComboBox::currentIndexChanged, this, click);
+      static_cast<ComboListWidget*>(w)->onDropDown = [this, key] { Fire(key, &ControlEvents::dropDown); };
       break;
     default: break;
   }

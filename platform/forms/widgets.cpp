@@ -429,6 +429,11 @@ void DriveListWidget::SetDrive(const std::string& path) {
   if (row >= 0) setCurrentIndex(row);
 }
 
+void ComboListWidget::showPopup() {
+  if (onDropDown) onDropDown();
+  QComboBox::showPopup();
+}
+
 void DriveListWidget::showPopup() {
   ReloadDrives();
   QComboBox::showPopup();

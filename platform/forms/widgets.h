@@ -157,6 +157,16 @@ class ScrollBarWidget : public QScrollBar {
   void keyPressEvent(QKeyEvent* e) override;
 };
 
+// A drop-down list that tells before it opens.
+class ComboListWidget : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  std::function<void()> onDropDown;
+
+ protected:
+  void showPopup() override;
+};
+
 // The drive list: re-reads the drives whenever it drops down.
 class DriveListWidget : public QComboBox {
  public:

@@ -203,12 +203,20 @@ class FakeReceiver:
     """A serial receiver played by the test: a pseudo-terminal whose slave is
     configured raw before anything is written, linked as a COM port."""
 
-    def __init__(self, link):
+    def __init__(self, link, via=None):
         self.master, self.slave = os.openpty()
         tty.setraw(self.slave, termios.TCSANOW)
         self.device = os.ttyname(self.slave)
         link.parent.mkdir(parents=True, exist_ok=True)
-        os.symlink(self.device, link)
+        if via is not None:
+            # A name of the test's choosing between the port's link and the
+            # terminal: the settings window's device list then shows that name,
+            # the same in every run, where the terminal's number is not.
+            via.unlink(missing_ok=True)
+            os.symlink(self.device, via)
+            os.symlink(via, link)
+        else:
+            os.symlink(self.device, link)
         os.set_blocking(self.master, False)
 
     def close(self):
@@ -395,9 +403,9 @@ class Session:
         self.programs.append(program)
         return program
 
-    def receiver(self, port=1, config=None):
+    def receiver(self, port=1, config=None, via=None):
         devices = Path(config) / "rovantis" / "devices" if config else self.devices
-        fake = FakeReceiver(devices / f"com{port}")
+        fake = FakeReceiver(devices / f"com{port}", via)
         self.receivers.append(fake)
         return fake
 
@@ -434,7 +442,7 @@ def main():
 # Client areas of the windows in twips (left, top, width, height).
 CLIENT_AREAS = {
     "Form1": (45, 675, 7575, 4095),
-    "Form2": (990, 1020, 6645, 5715),
+    "Form2": (990, 1020, 6645, 6255),
     "Form3": (45, 660, 8535, 3840),
     "Form4": (7470, 4140, 4800, 3585),
     "Form5": (45, 4905, 8535, 2535),

@@ -47,7 +47,11 @@ class EnglishPixels(test_pixels.PictureChecks, harness.SessionTest):
 
     def setUp(self):
         super().setUp()
-        self.receiver = self.session.receiver()
+        # The receiver is linked through a fixed name, which the settings
+        # window's device list shows, for the same picture in every run.
+        fixed = Path(tempfile.gettempdir()) / "rovantis-english-receiver"
+        fixed.mkdir(exist_ok=True)
+        self.receiver = self.session.receiver(via=fixed / "receiver")
         self.decoder = lines.Decoder(self.session.build)
         self.written = []
 

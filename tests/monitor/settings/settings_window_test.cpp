@@ -3,10 +3,14 @@
 // the serial control, the main window and the clock.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <string>
 
+#include "platform/comm/device_choice.h"
+#include "platform/forms/widget_access.h"
 #include "tests/monitor/recording/monitor_fixture.h"
 #include "tests/platform/forms/services/printers.h"
+#include "tests/support/test_line.h"
 
 namespace monitor_test {
 namespace {
@@ -283,6 +287,51 @@ TEST_F(SettingsWindow, ShowingItAgainDoesNotLoadItAgain) {
   Open();
   EXPECT_TRUE(f.Option8.Value());
   EXPECT_EQ(GetRequests(), Requests{"REQ_CLOSE"});
+}
+
+// The device list: the local gpsd is always offered, last. Choosing it for
+// COM2 and confirming makes COM2's link; cancelling leaves the links alone.
+TEST_F(SettingsWindow, TheChosenDeviceBecomesThePortsLinkOnConfirmOnly) {
+  comm::test::ConfigHome home;
+  home.Link(1, "/dev/ttyUSB7");  // a user's own link, to a device not present
+  for (const bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm ? "confirm" : "cancel");
+    Form2& f = Open();
+    ASSERT_TRUE(f.Option3.Value());
+    EXPECT_EQ(f.Combo1.List(0), "/dev/ttyUSB7") << "COM1's link is shown though its device is missing";
+    EXPECT_EQ(f.Combo1.ListIndex(), 0);
+    f.Option4.SetValue(true);
+    EXPECT_EQ(f.Combo1.ListIndex(), -1) << "COM2 has no link yet";
+    const int gpsd = f.Combo1.ListCount() - 1;
+    EXPECT_EQ(f.Combo1.List(gpsd).rfind("gpsd:", 0), 0u) << f.Combo1.List(gpsd);
+    f.Combo1.SetListIndex(gpsd);
+    (confirm ? f.Command1 : f.Command2).Click();
+    EXPECT_EQ(comm::ReadDeviceLink(home.Devices(), 2), confirm ? "gpsd:" : "");
+    EXPECT_EQ(comm::ReadDeviceLink(home.Devices(), 1), "/dev/ttyUSB7");
+  }
+  // Shown again, COM2 (now the setting) selects its new link.
+  Form2& f = Open();
+  EXPECT_TRUE(f.Option4.Value());
+  EXPECT_EQ(f.Combo1.Text().rfind("gpsd:", 0), 0u);
+  f.Command2.Click();
+}
+
+// Opening the list reads the devices again and keeps the selection.
+TEST_F(SettingsWindow, OpeningTheDeviceListReadsItAgain) {
+  comm::test::ConfigHome home;
+  Form2& f = Open();
+  f.Combo1.Clear();
+  ASSERT_EQ(f.Combo1.ListCount(), 0);
+  auto* box = static_cast<QComboBox*>(forms::inspect::WidgetOf(f, "Combo1"));
+  box->showPopup();
+  box->hidePopup();
+  ASSERT_GT(f.Combo1.ListCount(), 0);
+  const int gpsd = f.Combo1.ListCount() - 1;
+  f.Combo1.SetListIndex(gpsd);
+  box->showPopup();
+  box->hidePopup();
+  EXPECT_EQ(f.Combo1.ListIndex(), gpsd);
+  f.Command2.Click();
 }
 
 }  // namespace

@@ -59,6 +59,10 @@ struct Settings final : monitor::SettingsEvents {
   void Check5_Click() override { calls.push_back("settings Check5_Click"); }
   void HScroll1_Change() override { calls.push_back("settings HScroll1_Change"); }
   void HScroll2_Change() override { calls.push_back("settings HScroll2_Change"); }
+  void Option3_Click() override { calls.push_back("settings Option3_Click"); }
+  void Option4_Click() override { calls.push_back("settings Option4_Click"); }
+  void Option5_Click() override { calls.push_back("settings Option5_Click"); }
+  void Combo1_DropDown() override { calls.push_back("settings Combo1_DropDown"); }
   void Command1_Click() override { calls.push_back("settings Command1_Click"); }
   void Command2_Click() override { calls.push_back("settings Command2_Click"); }
   void Form_QueryUnload(int&, int) override { calls.push_back("settings Form_QueryUnload"); }
@@ -127,6 +131,10 @@ TEST_F(FormEvents, EachHandlerReachesItsPartUnderItsOwnName) {
       {[&] { f2.Check5_Click(); }, "settings Check5_Click"},
       {[&] { f2.HScroll1_Change(); }, "settings HScroll1_Change"},
       {[&] { f2.HScroll2_Change(); }, "settings HScroll2_Change"},
+      {[&] { f2.Option3_Click(); }, "settings Option3_Click"},
+      {[&] { f2.Option4_Click(); }, "settings Option4_Click"},
+      {[&] { f2.Option5_Click(); }, "settings Option5_Click"},
+      {[&] { f2.Combo1_DropDown(); }, "settings Combo1_DropDown"},
       {[&] { f2.Command1_Click(); }, "settings Command1_Click"},
       {[&] { f2.Command2_Click(); }, "settings Command2_Click"},
       {[&] { f2.Form_QueryUnload(cancel, 0); }, "settings Form_QueryUnload"},

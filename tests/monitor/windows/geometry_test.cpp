@@ -35,7 +35,7 @@ TEST_F(WindowGeometry, ClientAreasAreTheDesignsTwips) {
   };
   const Row rows[] = {
       {windows_.form1, {3, 45, 505, 273}},   // 45, 675, 7575, 4095
-      {windows_.form2, {66, 68, 443, 381}},  // 990, 1020, 6645, 5715
+      {windows_.form2, {66, 68, 443, 417}},  // 990, 1020, 6645, 6255
       {windows_.form3, {3, 44, 569, 256}},   // 45, 660, 8535, 3840
       {windows_.form5, {3, 327, 569, 169}},  // 45, 4905, 8535, 2535
       {windows_.form6, {377, 26, 196, 26}},  // 5655, 390, 2940, 390
@@ -74,6 +74,7 @@ TEST_F(WindowGeometry, ControlsSitWhereTheTablesSay) {
       {windows_.form2, "Option9", -1, {224, 24, 185, 18}},    // in Frame4: 3360, 360, 2775, 270
       {windows_.form2, "Frame2", -1, {248, 16, 161, 89}},     // in Frame1: 3720, 240, 2415, 1335
       {windows_.form2, "HScroll2", -1, {208, 352, 225, 25}},  // 3120, 5280, 3375, 375
+      {windows_.form2, "Combo1", -1, {144, 384, 289, 25}},    // 2160, 5760, 4335, 375
       {windows_.form3, "Frame1", 6, {304, 136, 129, 113}},    // 720 + 1920 * 2, 2040, 1935, 1695
       {windows_.form3, "Label10", 6, {8, 88, 113, 17}},       // in Frame1(6): 120, 1320, 1695, 255
       {windows_.form3, "Label1", -1, {8, 160, 41, 17}},       // 120, 2400, 615, 255

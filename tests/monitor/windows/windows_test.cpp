@@ -378,4 +378,21 @@ TEST_F(MonitorWindows, SettingsOptionGroupsAreIndependentPerFrame) {
   EXPECT_EQ(f.HScroll2.Value(), 1);
 }
 
+// The device list came last to the settings window: Tab reaches it after
+// the last scroll bar and goes on from it to where the walk began, so the
+// window's keyboard path before it is what it was.
+TEST_F(MonitorWindows, SettingsDeviceListIsLastInTheTabOrder) {
+  monitor::Form2& f = windows_.form2;
+  Active(f);
+  QWidget* combo = forms::inspect::WidgetOf(f, "Combo1");
+  f.HScroll2.SetFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), combo);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), forms::inspect::WidgetOf(f, "Option3")) << "the walk starts again at the top";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), combo);
+  f.Command2.Click();
+}
+
 }  // namespace

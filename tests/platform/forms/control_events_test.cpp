@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTest>
 
 #include "platform/forms/widget_access.h"
@@ -38,6 +39,26 @@ TEST(ControlEvents, ValueWritesRaiseClickOrChangeOncePerChange) {
   form.pick.SetListIndex(1);
   EXPECT_EQ(form.pick.Text(), "*.*");
   EXPECT_EQ(pickClicks, 1);
+}
+
+// The list is filled by its drop-down handler before it opens, so what the
+// handler adds is what the open list shows.
+TEST(ControlEvents, OpeningAListRaisesDropDownFirst) {
+  SampleForm form;
+  int drops = 0;
+  form.pick.OnDropDown([&] {
+    ++drops;
+    form.pick.Clear();
+    form.pick.AddItem("fresh");
+  });
+  form.Show();
+  auto* box = static_cast<QComboBox*>(forms::inspect::WidgetOf(form, "Pick"));
+  EXPECT_EQ(drops, 0) << "nothing asks while the list is closed";
+  box->showPopup();
+  EXPECT_EQ(drops, 1);
+  EXPECT_EQ(form.pick.ListCount(), 1);
+  EXPECT_EQ(form.pick.List(0), "fresh");
+  box->hidePopup();
 }
 
 // Shows the form and gives its window the keyboard.
