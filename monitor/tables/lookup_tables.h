@@ -21,6 +21,9 @@ namespace monitor {
 struct MonitorState;
 struct Settings;
 
+// The tables keep their texts in rows, as the receiver's manual lists them.
+// clang-format off
+
 // Row 0 for the English day names, row 1 for the one-character Japanese
 // ones; index 0 is Sunday, index 7 (no weekday) is empty in both rows.
 inline constexpr std::array<std::array<std::string_view, 8>, 2> WeekdayNames{{
@@ -32,66 +35,33 @@ inline constexpr std::array<std::array<std::string_view, 8>, 2> WeekdayNames{{
 
 // DOP classes, code "A" + index.
 inline constexpr std::array<std::string_view, 17> CountRangeTexts{
-    "1",  "2",      "3",      "4",      "5",      "6",      "7",      "8",     "9",
+    "1", "2", "3", "4", "5", "6", "7", "8", "9",
     "10", "11～12", "13～15", "16～20", "21～30", "31～50", "51～99", "100～",
 };
 
 // Geodetic datums, code "A" + index. Two names occur twice (I/J, P/Q);
 // each code keeps its own entry.
 inline constexpr std::array<std::string_view, 26> DatumNames{
-    "WGS-84",
-    "TOKYO",
-    "ADINDAN",
-    "ARC 1950 / CAPE",
-    "MERCHICH",
-    "HONG KONG 1963",
-    "SOUTH ASIA",
-    "LUZON",
-    "INDIAN",
-    "INDIAN",
-    "KERTAU 1948",
-    "NORTH AMERICAN 1924",
-    "EUROPEAN 1950 / EURIPEAN 1979",
-    "IRELAND 1965",
-    "ORDNANCE SURVEY OF GREAT BRITAIN 1936",
-    "NAHRWAN",
-    "NAHRWAN",
-    "OLD EGYPTIAN",
-    "NORTH AMERICAN 1927",
-    "NORTH AMERICAN 1983",
-    "AUSTRALIAN GEODETIC 1984",
-    "GEODETIC DATUM 1949",
-    "PROVISIONAL SOUTH AMERICAN 1956",
-    "SOUTH AMERICAN 1969",
-    "CAMPO INCHAUSPE",
-    "CORREGO ALEGRE",
+    "WGS-84", "TOKYO", "ADINDAN",
+    "ARC 1950 / CAPE", "MERCHICH", "HONG KONG 1963",
+    "SOUTH ASIA", "LUZON", "INDIAN",
+    "INDIAN", "KERTAU 1948", "NORTH AMERICAN 1924",
+    "EUROPEAN 1950 / EURIPEAN 1979", "IRELAND 1965", "ORDNANCE SURVEY OF GREAT BRITAIN 1936",
+    "NAHRWAN", "NAHRWAN", "OLD EGYPTIAN",
+    "NORTH AMERICAN 1927", "NORTH AMERICAN 1983", "AUSTRALIAN GEODETIC 1984",
+    "GEODETIC DATUM 1949", "PROVISIONAL SOUTH AMERICAN 1956", "SOUTH AMERICAN 1969",
+    "CAMPO INCHAUSPE", "CORREGO ALEGRE",
 };
 
 // Satellite elevation bands: row 0 for codes "A".."J", row 1 for "a".."j".
 inline constexpr std::array<std::array<std::string_view, 10>, 2> ElevationRanges{{
     {
-        "  0ﾟ～+ 5ﾟ",
-        " +6ﾟ～+15ﾟ",
-        "+16ﾟ～+25ﾟ",
-        "+26ﾟ～+35ﾟ",
-        "+36ﾟ～+45ﾟ",
-        "+46ﾟ～+55ﾟ",
-        "+56ﾟ～+65ﾟ",
-        "+66ﾟ～+75ﾟ",
-        "+76ﾟ～+85ﾟ",
-        "+86ﾟ～+90ﾟ",
+    "  0ﾟ～+ 5ﾟ", " +6ﾟ～+15ﾟ", "+16ﾟ～+25ﾟ", "+26ﾟ～+35ﾟ", "+36ﾟ～+45ﾟ",
+    "+46ﾟ～+55ﾟ", "+56ﾟ～+65ﾟ", "+66ﾟ～+75ﾟ", "+76ﾟ～+85ﾟ", "+86ﾟ～+90ﾟ",
     },
     {
-        "  0ﾟ～- 5ﾟ",
-        "- 6ﾟ～-15ﾟ",
-        "-16ﾟ～-25ﾟ",
-        "-26ﾟ～-35ﾟ",
-        "-36ﾟ～-45ﾟ",
-        "-46ﾟ～-55ﾟ",
-        "-56ﾟ～-65ﾟ",
-        "-66ﾟ～-75ﾟ",
-        "-76ﾟ～-85ﾟ",
-        "-86ﾟ～-90ﾟ",
+    "  0ﾟ～- 5ﾟ", "- 6ﾟ～-15ﾟ", "-16ﾟ～-25ﾟ", "-26ﾟ～-35ﾟ", "-36ﾟ～-45ﾟ",
+    "-46ﾟ～-55ﾟ", "-56ﾟ～-65ﾟ", "-66ﾟ～-75ﾟ", "-76ﾟ～-85ﾟ", "-86ﾟ～-90ﾟ",
     },
 }};
 
@@ -99,44 +69,16 @@ inline constexpr std::array<std::array<std::string_view, 10>, 2> ElevationRanges
 // "a".."r" (west, one band further on; its last entry covers ±175..180).
 inline constexpr std::array<std::array<std::string_view, 18>, 2> AzimuthRanges{{
     {
-        "  0ﾟ～±5ﾟ",
-        "+ 6ﾟ～+15ﾟ",
-        "+16ﾟ～+25ﾟ",
-        "+26ﾟ～+35ﾟ",
-        "+36ﾟ～+45ﾟ",
-        "+46ﾟ～+55ﾟ",
-        "+56ﾟ～+65ﾟ",
-        "+66ﾟ～+75ﾟ",
-        "+76ﾟ～+85ﾟ",
-        "+86ﾟ～+95ﾟ",
-        "+96ﾟ～+105ﾟ",
-        "+106ﾟ～+115ﾟ",
-        "+116ﾟ～+125ﾟ",
-        "+126ﾟ～+135ﾟ",
-        "+136ﾟ～+145ﾟ",
-        "+146ﾟ～+155ﾟ",
-        "+156ﾟ～+165ﾟ",
-        "+166ﾟ～+175ﾟ",
+    "  0ﾟ～±5ﾟ", "+ 6ﾟ～+15ﾟ", "+16ﾟ～+25ﾟ", "+26ﾟ～+35ﾟ", "+36ﾟ～+45ﾟ",
+    "+46ﾟ～+55ﾟ", "+56ﾟ～+65ﾟ", "+66ﾟ～+75ﾟ", "+76ﾟ～+85ﾟ", "+86ﾟ～+95ﾟ",
+    "+96ﾟ～+105ﾟ", "+106ﾟ～+115ﾟ", "+116ﾟ～+125ﾟ", "+126ﾟ～+135ﾟ", "+136ﾟ～+145ﾟ",
+    "+146ﾟ～+155ﾟ", "+156ﾟ～+165ﾟ", "+166ﾟ～+175ﾟ",
     },
     {
-        "- 6ﾟ～-15ﾟ",
-        "-16ﾟ～-25ﾟ",
-        "-26ﾟ～-35ﾟ",
-        "-36ﾟ～-45ﾟ",
-        "-46ﾟ～-55ﾟ",
-        "-56ﾟ～-65ﾟ",
-        "-66ﾟ～-75ﾟ",
-        "-76ﾟ～-85ﾟ",
-        "-86ﾟ～-95ﾟ",
-        "-96ﾟ～-105ﾟ",
-        "-106ﾟ～-115ﾟ",
-        "-116ﾟ～-125ﾟ",
-        "-126ﾟ～-135ﾟ",
-        "-136ﾟ～-145ﾟ",
-        "-146ﾟ～-155ﾟ",
-        "-156ﾟ～-165ﾟ",
-        "-166ﾟ～-175ﾟ",
-        "±175ﾟ～180ﾟ",
+    "- 6ﾟ～-15ﾟ", "-16ﾟ～-25ﾟ", "-26ﾟ～-35ﾟ", "-36ﾟ～-45ﾟ", "-46ﾟ～-55ﾟ",
+    "-56ﾟ～-65ﾟ", "-66ﾟ～-75ﾟ", "-76ﾟ～-85ﾟ", "-86ﾟ～-95ﾟ", "-96ﾟ～-105ﾟ",
+    "-106ﾟ～-115ﾟ", "-116ﾟ～-125ﾟ", "-126ﾟ～-135ﾟ", "-136ﾟ～-145ﾟ", "-146ﾟ～-155ﾟ",
+    "-156ﾟ～-165ﾟ", "-166ﾟ～-175ﾟ", "±175ﾟ～180ﾟ",
     },
 }};
 
@@ -150,6 +92,7 @@ inline constexpr std::array<std::string_view, 6> SatelliteStatusTexts{
 inline constexpr std::array<std::string_view, 10> ReceiverCommandNames{
     "@PT", "@TM", "@SK", "@DMD", "@DMS", "@SR", "@CD", "@CH", "@SV", "@LS",
 };
+// clang-format on
 inline constexpr int kDmsCommand = 4;
 
 // Shown for a value that cannot be told: a code outside its table, a
