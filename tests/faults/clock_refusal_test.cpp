@@ -74,8 +74,8 @@ TEST(ClockRefusal, IsToldOnceAndChangesNothingElse) {
     LiveMonitor m;
     ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
     granted = RunTheDay(m);
-    grantedCalls = m.services.clockSetter.Calls();
-    EXPECT_TRUE(m.services.messageBox.GetShown().empty());
+    grantedCalls = m.services.clockSetter.Log();
+    EXPECT_TRUE(m.services.messageBox.Log().empty());
   }
   ASSERT_EQ(grantedCalls.size(), 4u) << "15:00, 16:00 once (its second record leaves it), the confirm, 17:00";
 
@@ -90,10 +90,10 @@ TEST(ClockRefusal, IsToldOnceAndChangesNothingElse) {
   forms::GetServices().clockSetter = &refusing;
   const std::vector<std::string> refused = RunTheDay(m);
 
-  ASSERT_EQ(m.services.messageBox.GetShown().size(), 1u);
-  EXPECT_EQ(m.services.messageBox.GetShown()[0].text.rfind("パソコンの時計を合わせられませんでした。", 0), 0u);
-  EXPECT_NE(m.services.messageBox.GetShown()[0].text.find("EPERM (1)"), std::string::npos);
-  EXPECT_EQ(m.services.messageBox.GetShown()[0].flags, forms::kClockRefusalFlags);
+  ASSERT_EQ(m.services.messageBox.Log().size(), 1u);
+  EXPECT_EQ(m.services.messageBox.Log()[0].text.rfind("パソコンの時計を合わせられませんでした。", 0), 0u);
+  EXPECT_NE(m.services.messageBox.Log()[0].text.find("EPERM (1)"), std::string::npos);
+  EXPECT_EQ(m.services.messageBox.Log()[0].flags, forms::kClockRefusalFlags);
   EXPECT_EQ(asked.size(), grantedCalls.size()) << "every setting is still tried, the refusal told once";
   for (std::size_t i = 0; i < asked.size() && i < grantedCalls.size(); ++i) {
     EXPECT_EQ(asked[i].tv_sec, forms::ToSysSeconds(grantedCalls[i]).time_since_epoch().count())
@@ -161,7 +161,7 @@ TEST(ClockSetting, EveryTimeZoneSetsTheSameInstant) {
     forms::GetServices().clockSetter = &recording;
     RunTheDay(m);
     EXPECT_EQ(asked, expected);
-    EXPECT_TRUE(m.services.messageBox.GetShown().empty());
+    EXPECT_TRUE(m.services.messageBox.Log().empty());
   }
 }
 

@@ -63,14 +63,14 @@ TEST(DeviceVanishes, MidStreamIsToldOnce) {
     LiveMonitor m;
     ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
     m.Start();
-    ASSERT_EQ(m.services.messageBox.GetShown().size(), 0u);
+    ASSERT_EQ(m.services.messageBox.Log().size(), 0u);
     LineFeeder feeder(m.line, kRecordLine, kTenTimesTheLine);
     const std::int64_t before = 1 + round % 5;
     ASSERT_TRUE(m.RunUntil([&] { return Received() >= before; }));
     feeder.Vanish();
-    ASSERT_TRUE(m.RunUntil([&] { return !m.services.messageBox.GetShown().empty(); }));
+    ASSERT_TRUE(m.RunUntil([&] { return !m.services.messageBox.Log().empty(); }));
     m.RunUntil([] { return false; }, 200ms);  // late notifications have their chance
-    const auto& shown = m.services.messageBox.GetShown();
+    const auto& shown = m.services.messageBox.Log();
     std::string all;
     for (const auto& b : shown) all += "[" + b.text + "] ";
     for (const auto& r : m.log->requests) all += r + " ";
@@ -93,7 +93,7 @@ TEST(DeviceVanishes, AfterwardsTheProgramIsIdleAndItsTimersRun) {
     LineFeeder feeder(m.line, kRecordLine, kTenTimesTheLine);
     ASSERT_TRUE(m.RunUntil([&] { return Received() >= 20; }));
     feeder.Vanish();
-    ASSERT_TRUE(m.RunUntil([&] { return !m.services.messageBox.GetShown().empty(); }));
+    ASSERT_TRUE(m.RunUntil([&] { return !m.services.messageBox.Log().empty(); }));
   }
   const std::int64_t counted = Received();
   const IdleSecond idle = RunOneSecond();
@@ -101,7 +101,7 @@ TEST(DeviceVanishes, AfterwardsTheProgramIsIdleAndItsTimersRun) {
   EXPECT_LT(idle.cpuSeconds, 0.01) << "under 1 % of one processor";
   EXPECT_GE(idle.timerTicks, 15) << "the event loop runs timers";
   EXPECT_EQ(Received(), counted);
-  EXPECT_EQ(m.services.messageBox.GetShown().size(), 1u);
+  EXPECT_EQ(m.services.messageBox.Log().size(), 1u);
   m.Form1().gldisp.Click();
   EXPECT_TRUE(m.windows->form6.Visible()) << "menus answer";
 }
@@ -118,7 +118,7 @@ TEST(DeviceVanishes, TheSettingsWindowResumesReceptionOnTheDeviceBack) {
       LineFeeder feeder(m.line, kRecordLine, kTenTimesTheLine);
       ASSERT_TRUE(m.RunUntil([&] { return Received() >= 3; }));
       feeder.Vanish();
-      ASSERT_TRUE(m.RunUntil([&] { return !m.services.messageBox.GetShown().empty(); }));
+      ASSERT_TRUE(m.RunUntil([&] { return !m.services.messageBox.Log().empty(); }));
     }
     comm::test::PtyLine back;
     m.config.Link(1, back.SlavePath());
@@ -139,7 +139,7 @@ TEST(DeviceVanishes, TheSettingsWindowResumesReceptionOnTheDeviceBack) {
       ASSERT_TRUE(m.RunUntil([&] { return Received() == before + i; })) << "line " << i;
     }
     EXPECT_EQ(m.Form1().Text1.Text(), kBackLine) << "the new device's record is shown";
-    EXPECT_EQ(m.services.messageBox.GetShown().size(), 1u) << "the loss alone was told";
+    EXPECT_EQ(m.services.messageBox.Log().size(), 1u) << "the loss alone was told";
   }
 }
 

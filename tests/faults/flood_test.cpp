@@ -121,7 +121,7 @@ class Flood : public testing::Test {
   // Losses told: the boxes with the overflow bit in their code.
   int LossesTold() {
     int told = 0;
-    for (const auto& box : m_.services.messageBox.GetShown()) {
+    for (const auto& box : m_.services.messageBox.Log()) {
       const std::size_t at = box.text.rfind(": ");
       if (box.text.starts_with("通信ﾎﾟｰﾄｴﾗｰ") && at != std::string::npos && (std::stoi(box.text.substr(at + 2)) & 1))
         ++told;
@@ -130,7 +130,7 @@ class Flood : public testing::Test {
   }
   std::string Shown() {
     std::string all;
-    for (const auto& box : m_.services.messageBox.GetShown()) all += "[" + box.text + "] ";
+    for (const auto& box : m_.services.messageBox.Log()) all += "[" + box.text + "] ";
     return all;
   }
 
@@ -155,7 +155,7 @@ TEST_F(Flood, TheLineHoldsTheSenderBackAndEveryLineIsStoredWhole) {
   ASSERT_EQ(stored.numbers.size(), static_cast<std::size_t>(kLines)) << "nothing lost: " << Shown();
   for (int n = 0; n < kLines; ++n) ASSERT_EQ(stored.numbers[static_cast<std::size_t>(n)], n) << "in order";
   EXPECT_EQ(Received(), kLines);
-  EXPECT_TRUE(m_.services.messageBox.GetShown().empty()) << Shown();
+  EXPECT_TRUE(m_.services.messageBox.Log().empty()) << Shown();
   EXPECT_GT(heldBack, 0) << "the sender was faster and was held back";
   EXPECT_GT(senderSeconds, 0);
 

@@ -262,7 +262,7 @@ TEST(Flood, HalfAMillionBlocksStraightIntoTheHandler) {
     EXPECT_EQ(Counter(monitor::kLinesStored), kLines / 5);
     EXPECT_EQ(windows.form1.Label6.Caption(), " 50000");
     EXPECT_LT(growth, 4 * kMiB) << "memory stays flat";
-    EXPECT_TRUE(services.messageBox.GetShown().empty());
+    EXPECT_TRUE(services.messageBox.Log().empty());
     windows.form1.fileclose.Click();
   }
   forms::InstallCustomControls(nullptr);

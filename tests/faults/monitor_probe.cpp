@@ -52,7 +52,7 @@ std::string Escaped(const std::string& text) {
 }
 
 void SayBoxes(const forms::ScriptedMessageBoxService& boxes) {
-  for (const auto& box : boxes.GetShown()) Say("box " + std::to_string(box.flags) + " " + Escaped(box.text));
+  for (const auto& box : boxes.Log()) Say("box " + std::to_string(box.flags) + " " + Escaped(box.text));
 }
 
 // The program's files, saying every line that went into a file.

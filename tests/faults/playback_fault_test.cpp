@@ -81,7 +81,7 @@ TEST_F(Playback, ALongLineIsReadAcrossTicksInBoundedShares) {
   EXPECT_TRUE(Playing());
   m_.Form1().fileclose.Click();
   EXPECT_FALSE(Playing());
-  EXPECT_TRUE(m_.services.messageBox.GetShown().empty());
+  EXPECT_TRUE(m_.services.messageBox.Log().empty());
   forms::GetServices().files = &m_.services.files;
 }
 

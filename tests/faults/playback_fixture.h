@@ -47,8 +47,8 @@ class PlaybackFixture : public testing::Test {
   void ExpectEndedWith(const std::string& message) {
     EXPECT_FALSE(Playing());
     EXPECT_FALSE(m_.Form1().Timer1.Enabled());
-    ASSERT_EQ(m_.services.messageBox.GetShown().size(), 1u);
-    EXPECT_EQ(m_.services.messageBox.GetShown()[0].text, message);
+    ASSERT_EQ(m_.services.messageBox.Log().size(), 1u);
+    EXPECT_EQ(m_.services.messageBox.Log()[0].text, message);
     EXPECT_EQ(m_.Form1().Rs232c1.Property("Status"), 0) << "live reception resumes";
   }
 

@@ -38,7 +38,7 @@ class RecordWrite : public testing::Test {
     f.txtFileName.SetText(name);
     f.cmdOK.Click();
     ASSERT_EQ(monitor::RunState().RecordingActive, 1)
-        << (m_.services.messageBox.GetShown().empty() ? "" : m_.services.messageBox.GetShown()[0].text);
+        << (m_.services.messageBox.Log().empty() ? "" : m_.services.messageBox.Log()[0].text);
   }
   std::int64_t Stored() { return monitor::RunState().LineCounters[monitor::kLinesStored]; }
   std::string Entries(int n) {
@@ -48,14 +48,14 @@ class RecordWrite : public testing::Test {
   }
   // After the failure: one message, no recording, and lines still counted.
   void ExpectStoppedAndGoingOn() {
-    ASSERT_EQ(m_.services.messageBox.GetShown().size(), 1u);
-    EXPECT_EQ(m_.services.messageBox.GetShown()[0].text, kWriteFailed);
+    ASSERT_EQ(m_.services.messageBox.Log().size(), 1u);
+    EXPECT_EQ(m_.services.messageBox.Log()[0].text, kWriteFailed);
     EXPECT_EQ(monitor::RunState().RecordingActive, 0);
     EXPECT_EQ(m_.Form1().Label6.BackColor(), monitor::shade::kDarkOlive);
     const std::int64_t stored = Stored();
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(m_.Receive(kRecordLine)) << "reception goes on";
     EXPECT_EQ(Stored(), stored);
-    EXPECT_EQ(m_.services.messageBox.GetShown().size(), 1u) << "told once";
+    EXPECT_EQ(m_.services.messageBox.Log().size(), 1u) << "told once";
   }
 
   LiveMonitor m_;

@@ -207,18 +207,18 @@ TEST(VanishedDevice, IsToldOnceInEveryStateEveryWay) {
       }
       if (state == State::Playing) {
         m.RunUntil([] { return false; }, 100ms);
-        EXPECT_TRUE(m.services.messageBox.GetShown().empty()) << "the port is closed: nothing to tell yet";
+        EXPECT_TRUE(m.services.messageBox.Log().empty()) << "the port is closed: nothing to tell yet";
         for (int tick = 0; tick < 100 && monitor::RunState().PlaybackActive == 1; ++tick) m.Form1().Timer1_Timer();
       }
       ASSERT_TRUE(m.RunUntil([&] {
-        return !m.services.messageBox.GetShown().empty() &&
-               m.services.messageBox.GetShown().back().text.find("ｴﾗｰｺｰﾄﾞ") != std::string::npos;
+        return !m.services.messageBox.Log().empty() &&
+               m.services.messageBox.Log().back().text.find("ｴﾗｰｺｰﾄﾞ") != std::string::npos;
       })) << "told";
       // The hunt's patience runs out, and late notices have their chance.
       m.services.clock.Advance(10);
       m.RunUntil([] { return false; }, 300ms);
       std::vector<std::string> boxes;
-      for (const auto& b : m.services.messageBox.GetShown())
+      for (const auto& b : m.services.messageBox.Log())
         if (b.text.find("ｴﾗｰｺｰﾄﾞ") != std::string::npos) boxes.push_back(b.text);
       ASSERT_EQ(boxes.size(), 1u) << boxes.back();
       const std::string told =

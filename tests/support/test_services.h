@@ -1,6 +1,7 @@
 #pragma once
 // Test implementations of the platform services: scripted answers, a clock
 // that moves only when told, and recorders of what the program asked for.
+// Every recorder keeps what it was asked, in order, as Log().
 // Files need no stand-in: tests use PosixFileTable on temporary directories.
 
 #include <cstdint>
@@ -25,7 +26,7 @@ class ScriptedMessageBoxService final : public MessageBoxService {
   // default button, as if the user pressed Enter.
   void Script(std::vector<MessageBoxAnswer> answers);
   MessageBoxAnswer Show(std::string_view text, int flags) override;
-  const std::vector<Shown>& GetShown() const { return shown_; }
+  const std::vector<Shown>& Log() const { return shown_; }
   void Clear() {
     shown_.clear();
     answers_.clear();
@@ -59,7 +60,7 @@ class TestClock final : public Clock {
 class RecordingClockSetter final : public ClockSetter {
  public:
   bool Set(std::chrono::sys_time<std::chrono::milliseconds> instant) override;
-  const std::vector<DateTime>& Calls() const { return calls_; }  // to the second
+  const std::vector<DateTime>& Log() const { return calls_; }  // to the second
   const std::vector<std::chrono::sys_time<std::chrono::milliseconds>>& Instants() const { return instants_; }
   bool accept = true;  // the answer every call gets
 
@@ -85,7 +86,7 @@ class RecordingProgramStarter final : public ProgramStarter {
   bool Start(const std::string& program, const std::vector<std::string>& arguments) override;
   bool Start(const std::string& program, const std::vector<std::string>& arguments,
              std::function<void(int status)> ended) override;
-  const std::vector<StartedProgram>& Starts() const { return starts_; }
+  const std::vector<StartedProgram>& Log() const { return starts_; }
   // Lets start number `index` end with `status`, as the real starter reports
   // it; a start without a report, or a failed one, is ignored.
   void End(std::size_t index, int status);
@@ -100,7 +101,7 @@ class MemoryClipboard final : public Clipboard {
  public:
   void SetText(std::string_view utf8) override;
   std::string Text() override { return text_; }
-  const std::vector<std::string>& History() const { return history_; }  // every text set, in order
+  const std::vector<std::string>& Log() const { return history_; }  // every text set, in order
 
  private:
   std::string text_;

@@ -23,13 +23,13 @@ class MapMenuTest : public ::testing::Test {
 
   // Clicks the item; the start it made, if any.
   std::optional<forms::RecordingProgramStarter::StartedProgram> Open() {
-    const std::size_t before = m_.services.programs.Starts().size();
+    const std::size_t before = m_.services.programs.Log().size();
     m_.Form1().geodisp.Click();
-    if (m_.services.programs.Starts().size() == before) return std::nullopt;
-    return m_.services.programs.Starts().back();
+    if (m_.services.programs.Log().size() == before) return std::nullopt;
+    return m_.services.programs.Log().back();
   }
 
-  const std::vector<forms::ScriptedMessageBoxService::Shown>& Boxes() { return m_.services.messageBox.GetShown(); }
+  const std::vector<forms::ScriptedMessageBoxService::Shown>& Boxes() { return m_.services.messageBox.Log(); }
 
   monitor_test::LiveMonitor m_;
 };
@@ -68,7 +68,7 @@ TEST_F(MapMenuTest, TheLastValidFixOpensThroughTheDesktopsOpener) {
 TEST_F(MapMenuTest, WithoutTheOpenerOrAMapProgramOneMessageSaysSo) {
   ASSERT_TRUE(m_.Receive(kRecord + "\r\n"));
   ASSERT_TRUE(Open());
-  const std::size_t first = m_.services.programs.Starts().size() - 1;
+  const std::size_t first = m_.services.programs.Log().size() - 1;
   m_.services.programs.End(first, 0);
   EXPECT_TRUE(Boxes().empty()) << "a map program took it";
 

@@ -100,7 +100,7 @@ TEST_F(LiveMonitorTest, StartUpOpensThePortAfterThePictureAndTheWait) {
   EXPECT_EQ(m_.log->requests, (std::vector<std::string>{"REQ_OPEN", "REQ_RX_QUIET"}));
   EXPECT_EQ(F1().Label3.BackColor(), Form(monitor::shade::kYellow));
   EXPECT_EQ(F1().Label3.Caption(), "0");
-  EXPECT_TRUE(m_.services.messageBox.GetShown().empty());
+  EXPECT_TRUE(m_.services.messageBox.Log().empty());
   EXPECT_EQ(m_.services.secondCopy.asked, 1);
 }
 
@@ -124,7 +124,7 @@ TEST_F(LiveMonitorTest, AnIpsRecordReachesEveryWindowTheClipboardAndTheCounter) 
   EXPECT_EQ(F1().Label15(5).BackColor(), Form(monitor::shade::kGreen));
   EXPECT_EQ(m_.windows->form6.Label8.Caption(), " PM95UP");
   EXPECT_EQ(m_.services.clipboard.Text(), "ORD=CLS\r\nORD=POI/ido=35'39'29'5/kei=139'44'28'3/col=14\r\n");
-  EXPECT_EQ(m_.services.clipboard.History().size(), 1u);
+  EXPECT_EQ(m_.services.clipboard.Log().size(), 1u);
   EXPECT_TRUE(F1().ips3000disp.Enabled() && F1().satdisp.Enabled()) << "a valid record enables them";
   EXPECT_FALSE(F3().Visible() || F5().Visible()) << "written hidden";
   EXPECT_EQ(F1().Label3.Caption(), " 1");
@@ -134,12 +134,12 @@ TEST_F(LiveMonitorTest, AnIpsRecordReachesEveryWindowTheClipboardAndTheCounter) 
   // The next record's first 40 characters in the same block wait for the rest.
   ASSERT_TRUE(m_.Receive(kRecordLine + kRecord.substr(0, 40)));
   EXPECT_EQ(F1().Text1.Text(), kRecordLine);
-  EXPECT_EQ(m_.services.clipboard.History().size(), 2u);
+  EXPECT_EQ(m_.services.clipboard.Log().size(), 2u);
   EXPECT_EQ(F1().Label3.Caption(), " 2");
   ASSERT_TRUE(m_.Receive(kRecord.substr(40) + "\r\n"));
-  EXPECT_EQ(m_.services.clipboard.History().size(), 3u);
+  EXPECT_EQ(m_.services.clipboard.Log().size(), 3u);
   EXPECT_EQ(F1().Label3.Caption(), " 3");
-  EXPECT_TRUE(m_.services.messageBox.GetShown().empty());
+  EXPECT_TRUE(m_.services.messageBox.Log().empty());
 }
 
 TEST_F(LiveMonitorTest, AnInvalidRecordKeepsOrDarkensTheValuesByShowErrorData) {
@@ -161,7 +161,7 @@ TEST_F(LiveMonitorTest, AnInvalidRecordKeepsOrDarkensTheValuesByShowErrorData) {
   EXPECT_EQ(F1().Label15(0).BackColor(), Form(monitor::shade::kDarkGreen));
   EXPECT_EQ(m_.services.clipboard.Text(), "ORD=CLS\r\n/col=12\r\n");
   EXPECT_EQ(m_.windows->form6.Label8.Caption(), " PM95UP") << "the locator stays";
-  EXPECT_EQ(m_.services.clipboard.History().size(), 3u) << "an invalid record still sends a command";
+  EXPECT_EQ(m_.services.clipboard.Log().size(), 3u) << "an invalid record still sends a command";
 }
 
 TEST_F(LiveMonitorTest, AnRmcSentenceAfterRecordsUnloadsTheIpsWindowsAndEmptiesThem) {
@@ -225,7 +225,7 @@ TEST_F(LiveMonitorTest, EveryWholeLineOfEveryBlockIsHandledInOrder) {
   };
   for (const Case& c : cases) {
     const auto before = Received();
-    const auto sent = m_.services.clipboard.History().size();
+    const auto sent = m_.services.clipboard.Log().size();
     for (std::size_t i = 0; i + 1 < c.blocks.size(); ++i) {
       m_.line.Write(c.blocks[i]);
       // Nothing whole yet: a while without a line; else the line, without more bytes.
@@ -246,9 +246,9 @@ TEST_F(LiveMonitorTest, EveryWholeLineOfEveryBlockIsHandledInOrder) {
     for (const char* mark : {"SONY", "$GPRMC"}) {
       for (std::size_t at = all.find(mark); at != std::string::npos; at = all.find(mark, at + 1)) ++fixes;
     }
-    EXPECT_EQ(m_.services.clipboard.History().size(), sent + fixes) << c.name;
+    EXPECT_EQ(m_.services.clipboard.Log().size(), sent + fixes) << c.name;
   }
-  EXPECT_TRUE(m_.services.messageBox.GetShown().empty());
+  EXPECT_TRUE(m_.services.messageBox.Log().empty());
 }
 
 // A line that arrives while one is handled (the handler lets window
@@ -376,7 +376,7 @@ TEST_F(LiveMonitorTest, OnlyAWholeValidRecordIsTakenAsOne) {
     EXPECT_FALSE(F1().ips3000disp.Enabled() || F1().satdisp.Enabled()) << line.size();
   }
   EXPECT_EQ(F1().Text1.Text(), kInvalidLine) << "the longer and shorter lines are not shown";
-  EXPECT_EQ(m_.services.clipboard.History().size(), 1u) << "only the invalid record's command";
+  EXPECT_EQ(m_.services.clipboard.Log().size(), 1u) << "only the invalid record's command";
 }
 
 TEST_F(LiveMonitorTest, RecordingStoresOneLineInSkipIntervalPlusOne) {
@@ -408,8 +408,8 @@ TEST_F(LiveMonitorTest, RecordingStoresOneLineInSkipIntervalPlusOne) {
   EXPECT_EQ(state.RecordingActive, 0);
   EXPECT_EQ(F1().Label6.Caption(), " 3");
   EXPECT_EQ(F1().Label6.BackColor(), Form(monitor::shade::kDarkOlive));
-  ASSERT_EQ(m_.services.messageBox.GetShown().size(), 1u);
-  EXPECT_EQ(m_.services.messageBox.GetShown()[0].flags, 16);
+  ASSERT_EQ(m_.services.messageBox.Log().size(), 1u);
+  EXPECT_EQ(m_.services.messageBox.Log()[0].flags, 16);
 
   std::string stored;
   forms::PosixFileTable reader;
@@ -428,12 +428,12 @@ TEST_F(LiveMonitorTest, AFixOnTheHourSetsTheClockAndTheJapanTimeIsKept) {
   ASSERT_TRUE(want.clockSetting && want.LastJstTime);
   ASSERT_TRUE(m_.Receive(onTheHour));
   // 12:00 Japan time is 03:00 UTC.
-  EXPECT_EQ(m_.services.clockSetter.Calls(), (std::vector<forms::DateTime>{{1995, 6, 12, 3, 0, 0}}));
+  EXPECT_EQ(m_.services.clockSetter.Log(), (std::vector<forms::DateTime>{{1995, 6, 12, 3, 0, 0}}));
   EXPECT_EQ(monitor::RunState().LastJstTime, want.LastJstTime);
 
   monitor::RunState().PlaybackActive = 1;  // a played-back line never sets the clock
   EXPECT_EQ(monitor::IpsLineHandler(onTheHour), 1);
-  EXPECT_EQ(m_.services.clockSetter.Calls().size(), 1u);
+  EXPECT_EQ(m_.services.clockSetter.Log().size(), 1u);
 }
 
 // With every line handled, the sentence of the whole hour is never missed:
@@ -544,7 +544,7 @@ TEST_F(LiveMonitorTest, TheSpeedHuntStepsOnItsTimer) {
     // The first read at the speed the port opened with, before any block.
     Control().SetProperty("ErrorCode", 8);
     Control().Method(monitor::REQ_ERR_EVENT);
-    EXPECT_TRUE(m_.services.messageBox.GetShown().empty()) << "a framing error of the new hunt";
+    EXPECT_TRUE(m_.services.messageBox.Log().empty()) << "a framing error of the new hunt";
     EXPECT_TRUE(f.tmrSpeedHunt.Enabled());
   }
   // The IPS-3000 chosen: the timer stops at its next tick, the speed stays.
@@ -563,9 +563,9 @@ TEST_F(LiveMonitorTest, ALineErrorIsShownAndTheBuffersCleared) {
   m_.log->requests.clear();
   Control().SetProperty("ErrorCode", 8);
   Control().Method(monitor::REQ_ERR_EVENT);
-  ASSERT_EQ(m_.services.messageBox.GetShown().size(), 1u);
-  EXPECT_EQ(m_.services.messageBox.GetShown()[0].text, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 8");
-  EXPECT_EQ(m_.services.messageBox.GetShown()[0].flags, 16);
+  ASSERT_EQ(m_.services.messageBox.Log().size(), 1u);
+  EXPECT_EQ(m_.services.messageBox.Log()[0].text, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 8");
+  EXPECT_EQ(m_.services.messageBox.Log()[0].flags, 16);
   EXPECT_EQ(m_.log->requests,
             (std::vector<std::string>{"REQ_ERR_EVENT", "REQ_RX_CLEAR", "REQ_TX_CLEAR", "REQ_ERR_CLEAR"}));
   EXPECT_EQ(Control().Property("ErrorCode"), 0);
@@ -575,11 +575,11 @@ TEST_F(LiveMonitorTest, ALineErrorIsShownAndTheBuffersCleared) {
 TEST_F(LiveMonitorTest, AVanishedDeviceIsToldOnceAndTheProgramGoesOn) {
   ASSERT_TRUE(m_.Receive(kRecordLine));
   m_.line.CloseMaster();
-  ASSERT_TRUE(m_.RunUntil([&] { return !m_.services.messageBox.GetShown().empty(); }));
+  ASSERT_TRUE(m_.RunUntil([&] { return !m_.services.messageBox.Log().empty(); }));
   // Nothing more may come of it: give late notifications their chance.
   m_.RunUntil([] { return false; }, std::chrono::milliseconds(300));
-  ASSERT_EQ(m_.services.messageBox.GetShown().size(), 1u);
-  EXPECT_EQ(m_.services.messageBox.GetShown()[0].text, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16384");
+  ASSERT_EQ(m_.services.messageBox.Log().size(), 1u);
+  EXPECT_EQ(m_.services.messageBox.Log()[0].text, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16384");
   F1().gldisp.Click();
   EXPECT_TRUE(m_.windows->form6.Visible()) << "the menus still work";
 }
@@ -605,10 +605,10 @@ TEST_F(LiveMonitorTest, ADeviceThatVanishesDuringALineIsToldOnce) {
   forms::GetServices().clipboard = &clipboard;
   m_.log->requests.clear();
   ASSERT_TRUE(m_.Receive(kRecordLine));
-  ASSERT_TRUE(m_.RunUntil([&] { return !m_.services.messageBox.GetShown().empty(); }));
+  ASSERT_TRUE(m_.RunUntil([&] { return !m_.services.messageBox.Log().empty(); }));
   m_.RunUntil([] { return false; }, std::chrono::milliseconds(300));
-  ASSERT_EQ(m_.services.messageBox.GetShown().size(), 1u);
-  EXPECT_EQ(m_.services.messageBox.GetShown()[0].text, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16384");
+  ASSERT_EQ(m_.services.messageBox.Log().size(), 1u);
+  EXPECT_EQ(m_.services.messageBox.Log()[0].text, "通信ﾎﾟｰﾄｴﾗｰ\n\rｴﾗｰｺｰﾄﾞ: 16384");
   EXPECT_EQ(F1().Label3.Caption(), " 1");
 }
 
@@ -659,7 +659,7 @@ class BurstingReceiver {
 TEST_F(LiveMonitorTest, AStartInsideARecordDropsOnlyItsTail) {
   {
     BurstingReceiver receiver(m_.line, 65);
-    EXPECT_TRUE(m_.RunUntil([&] { return m_.services.clipboard.History().size() >= 3; }, std::chrono::seconds(20)))
+    EXPECT_TRUE(m_.RunUntil([&] { return m_.services.clipboard.Log().size() >= 3; }, std::chrono::seconds(20)))
         << "lines received: " << Received();
   }
   ASSERT_FALSE(m_.log->blocks.empty());
@@ -667,8 +667,7 @@ TEST_F(LiveMonitorTest, AStartInsideARecordDropsOnlyItsTail) {
   EXPECT_EQ(first, kRecordLine.substr(kRecordLine.size() - 65, first.size()))
       << "the first block began inside a record";
   m_.RunUntil([] { return false; }, std::chrono::milliseconds(100));
-  EXPECT_EQ(static_cast<std::size_t>(Received()), m_.services.clipboard.History().size())
-      << "only whole records counted";
+  EXPECT_EQ(static_cast<std::size_t>(Received()), m_.services.clipboard.Log().size()) << "only whole records counted";
   EXPECT_EQ(F1().Text1.Text(), kRecordLine);
 }
 
@@ -912,9 +911,9 @@ TEST(HeldPortTest, ARefusedOpenIsToldWithItsCodeAndTheFourRequests) {
   ASSERT_GE(holder, 0);
   ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
   m.Start();
-  ASSERT_EQ(m.services.messageBox.GetShown().size(), 1u);
-  EXPECT_EQ(m.services.messageBox.GetShown()[0].text, "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -2");
-  EXPECT_EQ(m.services.messageBox.GetShown()[0].flags, 16);
+  ASSERT_EQ(m.services.messageBox.Log().size(), 1u);
+  EXPECT_EQ(m.services.messageBox.Log()[0].text, "設定通信ﾎﾟｰﾄがｵｰﾌﾟﾝ出来ません\n\rｴﾗｰｺｰﾄﾞ: -2");
+  EXPECT_EQ(m.services.messageBox.Log()[0].flags, 16);
   EXPECT_EQ(m.log->requests, (std::vector<std::string>{"REQ_OPEN", "REQ_ERR_CLEAR", "REQ_RX_CLEAR", "REQ_TX_CLEAR",
                                                        "REQ_ERR_CLEAR", "REQ_RX_QUIET"}));
   EXPECT_EQ(m.Form1().Rs232c1.Property("Status"), 1);
@@ -925,13 +924,13 @@ TEST(HeldPortTest, ARefusedOpenIsToldWithItsCodeAndTheFourRequests) {
   m.windows->form2.Command1.Click();
   const auto opens = [&] { return std::count(m.log->requests.begin(), m.log->requests.end(), "REQ_OPEN"); };
   ASSERT_EQ(opens(), 2);
-  ASSERT_EQ(m.services.messageBox.GetShown().size(), 2u);
+  ASSERT_EQ(m.services.messageBox.Log().size(), 2u);
   for (int step = 0; step < 8; ++step) {
     m.services.clock.Advance(1.6);
     m.Form1().tmrSpeedHunt_Timer();
   }
   EXPECT_EQ(opens(), 2);
-  EXPECT_EQ(m.services.messageBox.GetShown().size(), 2u);
+  EXPECT_EQ(m.services.messageBox.Log().size(), 2u);
   close(holder);
 }
 
@@ -972,9 +971,9 @@ TEST(SecondCopyTest, IsRefusedAfterThePictureWithoutOpeningThePort) {
   ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
   m.services.secondCopy.another = true;
   m.Start();
-  ASSERT_EQ(m.services.messageBox.GetShown().size(), 1u);
-  EXPECT_EQ(m.services.messageBox.GetShown()[0].text, "このプログラムは既にロードされています。");
-  EXPECT_EQ(m.services.messageBox.GetShown()[0].flags, 16);
+  ASSERT_EQ(m.services.messageBox.Log().size(), 1u);
+  EXPECT_EQ(m.services.messageBox.Log()[0].text, "このプログラムは既にロードされています。");
+  EXPECT_EQ(m.services.messageBox.Log()[0].flags, 16);
   EXPECT_TRUE(forms::ProgramEnded());
   EXPECT_EQ(forms::ProgramExitCode(), 1) << "a script can tell the copy did not run";
   EXPECT_NEAR(m.services.clock.Paused(), 2.0, 1e-6) << "the picture came first";
@@ -1020,7 +1019,7 @@ TEST(SimulatorTest, FeedsTheMonitorLive) {
   ASSERT_TRUE(sim.Linked());
 
   m.Start();
-  const auto& sent = m.services.clipboard.History();
+  const auto& sent = m.services.clipboard.Log();
   const auto valid = [&] {
     return std::any_of(sent.begin(), sent.end(), [](const std::string& c) { return c.ends_with("/col=14\r\n"); });
   };
@@ -1032,7 +1031,7 @@ TEST(SimulatorTest, FeedsTheMonitorLive) {
   EXPECT_TRUE(f1.Label15(0).Caption().starts_with(" N 035ﾟ")) << f1.Label15(0).Caption();
   EXPECT_FALSE(m.windows->form5.Label15(12).Caption().empty());
   EXPECT_FALSE(m.windows->form3.Label9(0).Caption().empty());
-  EXPECT_TRUE(m.services.messageBox.GetShown().empty());
+  EXPECT_TRUE(m.services.messageBox.Log().empty());
 }
 
 // The hunt's steps on its timer: the last speed of six, at 115200 bit/s, is
@@ -1050,13 +1049,13 @@ TEST(SimulatorTest, TheSpeedHuntFindsAReceiverAt115200InTime) {
   m.windows->form2.Option8.SetValue(true);
   m.windows->form2.Command1.Click();
   const auto started = std::chrono::steady_clock::now();
-  const auto& sent = m.services.clipboard.History();
+  const auto& sent = m.services.clipboard.Log();
   EXPECT_TRUE(m.RunUntil([&] { return !sent.empty(); }, std::chrono::seconds(30)));
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("115200 bit/s found, first fix after %.1f s\n", took);
   EXPECT_EQ(m.Form1().Rs232c1.Property("BaudRate"), 7);
   EXPECT_LE(took, 10.0) << "README: within 10 s";
-  EXPECT_TRUE(m.services.messageBox.GetShown().empty()) << "no line error is told while hunting";
+  EXPECT_TRUE(m.services.messageBox.Log().empty()) << "no line error is told while hunting";
 }
 
 // An NMEA receiver at 38400 bit/s: the monitor starts at 4800, sees only
@@ -1073,14 +1072,14 @@ TEST(SimulatorTest, TheSpeedHuntFindsAReceiverAt38400) {
   m.windows->form2.Option8.SetValue(true);  // the NMEA receiver
   m.windows->form2.Command1.Click();
   ASSERT_EQ(m.Form1().Rs232c1.Property("BaudRate"), 2) << "the hunt starts at 4800";
-  const auto& sent = m.services.clipboard.History();
+  const auto& sent = m.services.clipboard.Log();
   const auto started = std::chrono::steady_clock::now();
   EXPECT_TRUE(m.RunUntil([&] { return sent.size() >= 2; }, std::chrono::seconds(60)));
   std::printf("first fixes after %.1f s\n",
               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   EXPECT_EQ(m.Form1().Rs232c1.Property("BaudRate"), 5) << "38400 bit/s";
   EXPECT_TRUE(m.Form1().Text1.Text().starts_with("$GNRMC")) << m.Form1().Text1.Text();
-  EXPECT_TRUE(m.services.messageBox.GetShown().empty()) << "no line error is told while hunting";
+  EXPECT_TRUE(m.services.messageBox.Log().empty()) << "no line error is told while hunting";
   m.Form1().setope.Click();
   EXPECT_EQ(m.windows->form2.Label5.Caption(), "受信中 38400bps") << "the settings window shows the speed in use";
   m.windows->form2.Option9.SetValue(true);

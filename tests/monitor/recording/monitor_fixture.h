@@ -45,7 +45,7 @@ class MonitorFixture : public ::testing::Test {
 
   Requests& GetRequests() { return controls_.instance->requests; }
   int SerialProperty(const char* name) { return controls_.instance->properties.at(name); }
-  const std::vector<forms::ScriptedMessageBoxService::Shown>& Shown() { return services_.messageBox.GetShown(); }
+  const std::vector<forms::ScriptedMessageBoxService::Shown>& Shown() { return services_.messageBox.Log(); }
   monitor::Form1& Main() { return windows_.form1; }
 
   // Opens the file selection window from `item`, moves it to `folder` and

@@ -40,9 +40,7 @@ class Playback : public MonitorFixture {
     Main().Timer1_Timer();
     return Main().Text1.Text();
   }
-  bool Ended() const {
-    return !services_.messageBox.GetShown().empty() && services_.messageBox.GetShown().back().text == kEnded;
-  }
+  bool Ended() const { return !services_.messageBox.Log().empty() && services_.messageBox.Log().back().text == kEnded; }
 };
 
 TEST_F(Playback, OneRecordATickThenTheEnd) {
@@ -109,7 +107,7 @@ TEST_F(Playback, OtherLinesAreReadAndDropped) {
   Tick();
   Tick();
   EXPECT_EQ(Main().Text1.Text(), "before");
-  EXPECT_TRUE(services_.clipboard.History().empty());
+  EXPECT_TRUE(services_.clipboard.Log().empty());
   Tick();
   EXPECT_TRUE(Ended());
 }
@@ -123,13 +121,13 @@ TEST_F(Playback, ARecordEnablesTheIpsItemsAndAGprmcLineUnloadsTheirWindows) {
   EXPECT_TRUE(Main().satdisp.Enabled());
   windows_.form5.Show();
   windows_.form3.Show();
-  const std::size_t commands = services_.clipboard.History().size();
+  const std::size_t commands = services_.clipboard.Log().size();
   EXPECT_EQ(Tick(), kRmc);
   EXPECT_FALSE(Main().ips3000disp.Enabled());
   EXPECT_FALSE(Main().satdisp.Enabled());
   EXPECT_FALSE(windows_.form5.Visible());
   EXPECT_FALSE(windows_.form3.Visible());
-  EXPECT_GT(services_.clipboard.History().size(), commands) << "the sentence's fix went to the map";
+  EXPECT_GT(services_.clipboard.Log().size(), commands) << "the sentence's fix went to the map";
 }
 
 using monitor::testing::NmeaSentence;
@@ -222,10 +220,10 @@ TEST_F(Playback, TheClockIsNotSetDuringPlayback) {
   const std::string onTheHour = monitor::testing::IpsRecord().Set(monitor::ips::kFixTime, "950612b030000").Str();
   Play(onTheHour + "\r\n");
   Tick();
-  EXPECT_TRUE(services_.clockSetter.Calls().empty());
+  EXPECT_TRUE(services_.clockSetter.Log().empty());
   RunState().PlaybackActive = 0;
   monitor::IpsLineHandler(onTheHour + "\r\n");
-  EXPECT_EQ(services_.clockSetter.Calls().size(), 1u) << "live, the same record sets the clock";
+  EXPECT_EQ(services_.clockSetter.Log().size(), 1u) << "live, the same record sets the clock";
 }
 
 // What a line leaves on the screen and on the clipboard.

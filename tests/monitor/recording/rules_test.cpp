@@ -166,8 +166,8 @@ TEST(FileWindow, ADriveThatIsNotReadyIsTriedAgainOnRetry) {
     int tries = 0;
     EXPECT_EQ(RetryWhileNotReady([&] { return ++tries > r.failures; }, box), r.moved);
     EXPECT_EQ(tries, r.tries);
-    ASSERT_EQ(box.GetShown().size(), r.answers.size());
-    for (const auto& shown : box.GetShown()) {
+    ASSERT_EQ(box.Log().size(), r.answers.size());
+    for (const auto& shown : box.Log()) {
       EXPECT_EQ(shown.text, "ディスクの準備ができていません");
       EXPECT_EQ(shown.flags, 5);
     }

@@ -200,7 +200,7 @@ TEST_F(SettingsWindow, ConfirmDuringPlaybackStoresTheSettingsAndLeavesThePortClo
   EXPECT_EQ(GetRequests(), Requests{"REQ_CLOSE"});
   EXPECT_TRUE(Main().ips3000disp.Enabled());
   EXPECT_EQ(Main().Label3.BackColor(), monitor::shade::kDarkOlive);
-  EXPECT_TRUE(services_.clockSetter.Calls().empty());
+  EXPECT_TRUE(services_.clockSetter.Log().empty());
 
   // They reach the control at the next confirm outside playback.
   RunState().PlaybackActive = 0;
@@ -275,7 +275,7 @@ TEST_F(SettingsWindow, TheClockIsSetFromTheLatestJapanTimeWithItsCentury) {
     f.Option11.SetValue(true);
     f.Check5.SetValue(1);
     f.Command1.Click();
-    EXPECT_EQ(setter.Calls(), r.calls);
+    EXPECT_EQ(setter.Log(), r.calls);
     set.clockSetter = &services_.clockSetter;
     forms::InstallServices(set);
   }

@@ -120,13 +120,13 @@ TEST(WindowLanguage, TheLocaleOrTheOptionChoosesCaptionsMenusAndMessageBoxes) {
     EXPECT_EQ(MenuBarText(windows.form1), want.menuBar);
     EXPECT_EQ(forms::inspect::ActionOf(windows.form1, "loadfile")->text(), want.menuItem);
     windows.form1.version.Click();
-    ASSERT_EQ(services.messageBox.GetShown().size(), 1u);
-    EXPECT_TRUE(QString::fromStdString(services.messageBox.GetShown()[0].text).contains(want.box))
-        << services.messageBox.GetShown()[0].text;
+    ASSERT_EQ(services.messageBox.Log().size(), 1u);
+    EXPECT_TRUE(QString::fromStdString(services.messageBox.Log()[0].text).contains(want.box))
+        << services.messageBox.Log()[0].text;
     EXPECT_EQ(QString::fromStdString(forms::MessageBoxButtonText(forms::MessageBoxAnswer::Yes)), want.button);
     windows.form1.dsphelp.Click();
-    ASSERT_EQ(services.programs.Starts().size(), 1u);
-    const std::vector<std::string>& helpArgs = services.programs.Starts()[0].arguments;
+    ASSERT_EQ(services.programs.Log().size(), 1u);
+    const std::vector<std::string>& helpArgs = services.programs.Log()[0].arguments;
     ASSERT_EQ(helpArgs.size(), 3u);
     EXPECT_TRUE(helpArgs[0].ends_with(c.want == Language::English ? "/ROVANTIS_EN.HLP" : "/ROVANTIS.HLP"))
         << helpArgs[0];

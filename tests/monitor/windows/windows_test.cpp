@@ -292,8 +292,8 @@ TEST_F(MonitorWindows, PictureWindowIsHiddenByAClickOrAKey) {
 
 TEST_F(MonitorWindows, VersionBoxIsAnInformationBoxWithTheVersionText) {
   windows_.form1.version.Click();
-  ASSERT_EQ(services_.messageBox.GetShown().size(), 1u);
-  const auto& box = services_.messageBox.GetShown()[0];
+  ASSERT_EQ(services_.messageBox.Log().size(), 1u);
+  const auto& box = services_.messageBox.Log()[0];
   EXPECT_EQ(box.flags, forms::kMbIconInformation);
   std::string expectedStart =
       "   ROVANTIS (LGXGPS) β Version 0.46\n\r"
@@ -318,7 +318,7 @@ TEST_F(MonitorWindows, HelpStartsTheViewerNextToTheProgramOnTheHelpFileHereElseT
   std::filesystem::current_path(before);
 
   const std::string installed = forms::ProgramDirectory() + "/../share/rovantis/ROVANTIS.HLP";
-  EXPECT_EQ(services_.programs.Starts(),
+  EXPECT_EQ(services_.programs.Log(),
             (std::vector<forms::RecordingProgramStarter::StartedProgram>{
                 {viewer, {installed, "--language", "ja"}}, {viewer, {"./ROVANTIS.HLP", "--language", "ja"}}}));
   EXPECT_TRUE(std::filesystem::exists(viewer)) << "built into the same folder";

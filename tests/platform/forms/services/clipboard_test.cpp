@@ -19,7 +19,7 @@ TEST(MemoryClipboard, KeepsTheTextAndItsHistory) {
   clipboard.SetText("one");
   clipboard.SetText("two");
   EXPECT_EQ(clipboard.Text(), "two");
-  EXPECT_EQ(clipboard.History(), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(clipboard.Log(), (std::vector<std::string>{"one", "two"}));
 }
 
 TEST(Clipboard, X11IsPreferredOnlyUnderWaylandWithXWaylandAndNoChoiceMade) {

@@ -52,7 +52,7 @@ TEST(SystemClockSetter, PassesTheInstantToTheSystemAsItIs) {
   ASSERT_TRUE(setter.Set(whole + std::chrono::milliseconds{750}));
   EXPECT_EQ(sys.when.tv_sec, whole.time_since_epoch().count());
   EXPECT_EQ(sys.when.tv_nsec, 750'000'000);
-  EXPECT_TRUE(fakes.messageBox.GetShown().empty());
+  EXPECT_TRUE(fakes.messageBox.Log().empty());
 }
 
 TEST(SystemClockSetter, RefusalIsToldOnceAndAnsweredFalseEachTime) {
@@ -69,8 +69,8 @@ TEST(SystemClockSetter, RefusalIsToldOnceAndAnsweredFalseEachTime) {
     EXPECT_FALSE(setter.Set(forms::ToSysSeconds({2024, 1, 15, 10, 0, 0})));
     EXPECT_FALSE(setter.Set(forms::ToSysSeconds({2024, 1, 15, 11, 0, 0})));
     EXPECT_EQ(sys.calls, 2);
-    ASSERT_EQ(fakes.messageBox.GetShown().size(), 1u);
-    const auto& shown = fakes.messageBox.GetShown().front();
+    ASSERT_EQ(fakes.messageBox.Log().size(), 1u);
+    const auto& shown = fakes.messageBox.Log().front();
     EXPECT_EQ(shown.flags, forms::kMbIconExclamation);
     EXPECT_EQ(shown.text.rfind("パソコンの時計を合わせられませんでした。\n\r", 0), 0u) << shown.text;
     EXPECT_NE(shown.text.find(r.mustContain), std::string::npos) << shown.text;

@@ -68,7 +68,7 @@ TEST(ScriptedMessageBox, RecordsEveryBoxAndAnswersAsScriptedThenWithTheDefault) 
   EXPECT_EQ(boxes.Show("second", 563), A::Cancel);
   EXPECT_EQ(boxes.Show("third", 5), A::Retry);
   const std::vector<forms::ScriptedMessageBoxService::Shown> expected = {{"first", 563}, {"second", 563}, {"third", 5}};
-  EXPECT_EQ(boxes.GetShown(), expected);
+  EXPECT_EQ(boxes.Log(), expected);
 }
 
 TEST(TestServices, InstallForTheirLifetimeAndRestoreThePreviousSet) {

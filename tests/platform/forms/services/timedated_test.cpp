@@ -214,7 +214,7 @@ TEST_F(TimedatedClock, TheInstantGoesInMicrosecondsUtcAbsoluteAndInteractive) {
     EXPECT_TRUE(call.interactive);
     EXPECT_TRUE(call.interactiveAllowed) << "polkit may ask the user";
   }
-  EXPECT_TRUE(services_.messageBox.GetShown().empty());
+  EXPECT_TRUE(services_.messageBox.Log().empty());
 }
 
 TEST_F(TimedatedClock, WhileAnAnswerWaitsLaterFixesAreNotQueued) {
@@ -237,14 +237,14 @@ TEST_F(TimedatedClock, AClockKeptByNtpIsLeftAndToldOnce) {
   for (int second = 0; second < 3; ++second) {
     ASSERT_TRUE(RunUntil([&] { return setter.Set(forms::ToSysSeconds({2024, 1, 15, 10, 0, second})); }));
   }
-  ASSERT_TRUE(RunUntil([&] { return !services_.messageBox.GetShown().empty(); }));
+  ASSERT_TRUE(RunUntil([&] { return !services_.messageBox.Log().empty(); }));
   ASSERT_TRUE(RunUntil([&] { return setter.Set(forms::ToSysSeconds({2024, 1, 15, 10, 0, 9})); }));
   EXPECT_TRUE(fake_.Calls().empty()) << "never set";
-  ASSERT_EQ(services_.messageBox.GetShown().size(), 1u);
-  const std::string& text = services_.messageBox.GetShown()[0].text;
+  ASSERT_EQ(services_.messageBox.Log().size(), 1u);
+  const std::string& text = services_.messageBox.Log()[0].text;
   EXPECT_NE(text.find("NTP"), std::string::npos) << text;
   EXPECT_NE(text.find("「GPS時間をPCへ設定する」"), std::string::npos) << text;
-  EXPECT_EQ(services_.messageBox.GetShown()[0].flags, forms::kClockRefusalFlags);
+  EXPECT_EQ(services_.messageBox.Log()[0].flags, forms::kClockRefusalFlags);
 }
 
 TEST_F(TimedatedClock, APolkitRefusalIsOneBoxAndNoQuestionAgain) {
@@ -256,12 +256,12 @@ TEST_F(TimedatedClock, APolkitRefusalIsOneBoxAndNoQuestionAgain) {
 
   forms::SystemClockSetter setter = Setter();
   ASSERT_TRUE(setter.Set(forms::ToSysSeconds({2024, 1, 15, 10, 0, 0})));
-  ASSERT_TRUE(RunUntil([&] { return !services_.messageBox.GetShown().empty(); }));
+  ASSERT_TRUE(RunUntil([&] { return !services_.messageBox.Log().empty(); }));
   for (int second = 1; second < 4; ++second)
     EXPECT_FALSE(setter.Set(forms::ToSysSeconds({2024, 1, 15, 10, 0, second})));
   EXPECT_EQ(fake_.Calls().size(), asked + 1) << "asked once";
-  ASSERT_EQ(services_.messageBox.GetShown().size(), 1u);
-  const std::string& text = services_.messageBox.GetShown()[0].text;
+  ASSERT_EQ(services_.messageBox.Log().size(), 1u);
+  const std::string& text = services_.messageBox.Log()[0].text;
   EXPECT_NE(text.find("AccessDenied"), std::string::npos) << text;
   EXPECT_NE(text.find("「GPS時間をPCへ設定する」"), std::string::npos) << text;
 }
@@ -273,9 +273,9 @@ TEST_F(TimedatedClock, NoServiceOnTheBusIsToldOnce) {
   EXPECT_NE(answer.error.find("org.freedesktop.DBus.Error.ServiceUnknown"), std::string::npos) << answer.error;
   forms::SystemClockSetter setter = Setter();
   ASSERT_TRUE(setter.Set(forms::ToSysSeconds({2024, 1, 15, 10, 0, 0})));
-  ASSERT_TRUE(RunUntil([&] { return !services_.messageBox.GetShown().empty(); }));
+  ASSERT_TRUE(RunUntil([&] { return !services_.messageBox.Log().empty(); }));
   EXPECT_FALSE(setter.Set(forms::ToSysSeconds({2024, 1, 15, 10, 0, 1})));
-  EXPECT_EQ(services_.messageBox.GetShown().size(), 1u);
+  EXPECT_EQ(services_.messageBox.Log().size(), 1u);
   EXPECT_TRUE(fake_.Calls().empty());
 }
 
