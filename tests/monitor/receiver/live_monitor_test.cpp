@@ -32,6 +32,7 @@
 #include "platform/forms/widget_access.h"
 #include "tests/monitor/receiver/live_monitor.h"
 #include "tests/platform/forms/services/file_size_limit.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -380,8 +381,9 @@ TEST_F(LiveMonitorTest, OnlyAWholeValidRecordIsTakenAsOne) {
 }
 
 TEST_F(LiveMonitorTest, RecordingStoresOneLineInSkipIntervalPlusOne) {
-  char folder[] = "/tmp/rovantis-record-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
+  const forms::testing::TempDir temp;
+  const std::string folder = temp.Path();
+  ASSERT_FALSE(folder.empty());
   const std::string path = std::string(folder) + "/TRACK.IPS";
   monitor::MonitorState& state = monitor::RunState();
   state.RecordFileNumber = m_.services.files.FreeFile();
@@ -696,8 +698,9 @@ TEST_F(LiveMonitorTest, ExitDuringALineLeavesThePortClosedAndTheWindowsUnloaded)
 }
 
 TEST_F(LiveMonitorTest, ExitFromTheMenuClosesPortAndRecordFileAndUnloadsEveryWindow) {
-  char folder[] = "/tmp/rovantis-exit-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
+  const forms::testing::TempDir temp;
+  const std::string folder = temp.Path();
+  ASSERT_FALSE(folder.empty());
   monitor::MonitorState& state = monitor::RunState();
   state.RecordFileNumber = m_.services.files.FreeFile();
   ASSERT_EQ(m_.services.files.Open(std::string(folder) + "/A.IPS", forms::FileMode::Append, *state.RecordFileNumber),
@@ -719,8 +722,9 @@ TEST_F(LiveMonitorTest, ExitFromTheMenuClosesPortAndRecordFileAndUnloadsEveryWin
 }
 
 TEST_F(LiveMonitorTest, TheCloseBoxDuringPlaybackEndsThePlaybackAndTheProgram) {
-  char folder[] = "/tmp/rovantis-close-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
+  const forms::testing::TempDir temp;
+  const std::string folder = temp.Path();
+  ASSERT_FALSE(folder.empty());
   const std::string path = std::string(folder) + "/B.IPS";
   ASSERT_EQ(m_.services.files.Open(path, forms::FileMode::Output, 9), forms::FileStatus::Ok);
   m_.services.files.Close(9);
@@ -783,8 +787,9 @@ TEST_F(LiveMonitorTest, NoLineIsHandledBehindTheSettingsWindow) {
 // end reopens the port, unless the settings window was opened meanwhile:
 // the end of a playback and the settings window's exits ask the same.
 TEST_F(LiveMonitorTest, NoLineIsHandledBehindAPlaybackAndItsEndAsksTheSameCheck) {
-  char folder[] = "/tmp/rovantis-behind-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
+  const forms::testing::TempDir temp;
+  const std::string folder = temp.Path();
+  ASSERT_FALSE(folder.empty());
   const std::string path = std::string(folder) + "/P.IPS";
   ASSERT_EQ(m_.services.files.Open(path, forms::FileMode::Output, 9), forms::FileStatus::Ok);
   ASSERT_EQ(m_.services.files.PrintLine(9, kRecord), forms::FileStatus::Ok);
