@@ -12,6 +12,8 @@
 
 #include "platform/comm/port_path.h"
 
+#include "tests/support/temp_dir.h"
+
 namespace comm {
 namespace {
 
@@ -20,12 +22,9 @@ namespace fs = std::filesystem;
 class FakeTree : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/device_choice_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    chmod(root_.c_str(), 0700);
+    ASSERT_FALSE(temp_.Path().empty());
+    root_ = temp_.Path();
   }
-  void TearDown() override { fs::remove_all(root_); }
   void Node(const std::string& relative) {
     fs::create_directories(fs::path(root_ + "/" + relative).parent_path());
     std::ofstream(root_ + "/" + relative).put('\0');
@@ -34,6 +33,7 @@ class FakeTree : public ::testing::Test {
     fs::create_directories(fs::path(root_ + "/" + relative).parent_path());
     fs::create_symlink(target, root_ + "/" + relative);
   }
+  forms::testing::TempDir temp_;  // made 0700
   std::string root_;
 };
 

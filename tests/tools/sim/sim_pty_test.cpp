@@ -21,6 +21,8 @@
 #include "sim_process.h"
 #include "tools/sim/ips_record_builder.h"
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 using sim::test::Clock;
@@ -245,8 +247,9 @@ TEST(SimOnPty, CountEndsTheRunQuietlyWithoutReader) {
 
 TEST(SimOnPty, LinkReplacesAStaleLinkButNoFile) {
   {
-    char tmpl[] = "/tmp/rovantis-sim-link.XXXXXX";
-    const std::string dir = ::mkdtemp(tmpl);
+    const forms::testing::TempDir temp;
+    const std::string dir = temp.Path();
+    ASSERT_FALSE(dir.empty());
     const std::string link = dir + "/com1";
     fs::create_symlink("/dev/pts/no-such-terminal", link);
     SimProcess sim({"--link", link}, false);
@@ -264,7 +267,6 @@ TEST(SimOnPty, LinkReplacesAStaleLinkButNoFile) {
     std::string content;
     std::getline(in, content);
     EXPECT_EQ(content, "not a link");
-    fs::remove_all(dir);
   }
 }
 
