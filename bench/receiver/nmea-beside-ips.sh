@@ -25,35 +25,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 seconds=${1:-60}
 bin=${ROVANTIS_BUILD:-$root/build}/bin
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=side_by_side.sh
+. "$here/side_by_side.sh"
 
-# start NAME BIN SIM-OPTIONS...: a simulator and a monitor with folders of their own.
-start() {
-  local name=$1 monitor_bin=$2
-  shift 2
-  local dir=$work/$name
-  mkdir -p "$dir/config/rovantis/devices" "$dir/runtime"
-  chmod 700 "$dir/runtime"
-  XDG_CONFIG_HOME=$dir/config XDG_RUNTIME_DIR=$dir/runtime \
-    "$bin/rovantis-sim" --link "$dir/config/rovantis/devices/com1" "$@" >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 50); do [ -e "$dir/config/rovantis/devices/com1" ] && break; sleep 0.1; done
-  (cd "$dir" && XDG_CONFIG_HOME=$dir/config XDG_RUNTIME_DIR=$dir/runtime exec "$monitor_bin/rovantis") &
-  pids+=($!)
-  eval "${name}_pid=$!"
-}
-
-start ips "$bin"
-start nmea "$bin" --kind nmea --talker mixed --cycle-bytes 600
+start_monitor ips "$bin"
+start_monitor nmea "$bin" --kind nmea --talker mixed --cycle-bytes 600
 before=${BEFORE:-}
-if [ -n "$before" ]; then start before "$before" --kind nmea --talker mixed --cycle-bytes 600; fi
+if [ -n "$before" ]; then start_monitor before "$before" --kind nmea --talker mixed --cycle-bytes 600; fi
 # reader NAME PROGRAM: a bare reader on an NMEA simulator of its own.
 reader() {
   local dir=$work/$1
@@ -70,12 +48,6 @@ reader least bench-least-reader
 reader floor bench-floor-reader
 sleep 10  # start-up
 
-# Nanoseconds on a CPU, all threads (the scheduler's count, finer than ticks).
-cpu_ns() {
-  local sum=0 t
-  for t in /proc/"$1"/task/*/schedstat; do sum=$((sum + $(cut -d' ' -f1 "$t"))); done
-  echo "$sum"
-}
 ips_before=$(cpu_ns "$ips_pid") nmea_before=$(cpu_ns "$nmea_pid") least_before=$(cpu_ns "$least_pid")
 floor_before=$(cpu_ns "$floor_pid")
 old_before=0

@@ -15,24 +15,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 seconds=${1:-60}
 bin=$root/build/bin
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=side_by_side.sh
+. "$here/side_by_side.sh"
 
-# start NAME SPEED OPEN SIM-OPTIONS...: a simulator and a monitor with folders
-# of their own; SPEED the kept receiver choice, OPEN 1 for both windows open.
+# start NAME SPEED OPEN SIM-OPTIONS...: a monitor whose kept settings choose
+# the receiver by SPEED and open both windows for OPEN 1.
 start() {
   local name=$1 speed=$2 open=$3
   shift 3
-  local dir=$work/$name
-  mkdir -p "$dir/config/rovantis/devices" "$dir/runtime"
-  chmod 700 "$dir/runtime"
-  cat >"$dir/config/rovantis/rovantis.conf" <<CONF
+  cat >"$(monitor_dir "$name")/config/rovantis/rovantis.conf" <<CONF
 [receiver]
 port=COM1:
 speed=$speed
@@ -42,13 +33,7 @@ sky_open=$open
 scatter_open=$open
 scatter_count=600
 CONF
-  XDG_CONFIG_HOME=$dir/config XDG_RUNTIME_DIR=$dir/runtime \
-    "$bin/rovantis-sim" --link "$dir/config/rovantis/devices/com1" --invalid-start 0 "$@" >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 50); do [ -e "$dir/config/rovantis/devices/com1" ] && break; sleep 0.1; done
-  (cd "$dir" && XDG_CONFIG_HOME=$dir/config XDG_RUNTIME_DIR=$dir/runtime exec "$bin/rovantis") &
-  pids+=($!)
-  eval "${name}_pid=$!"
+  start_monitor "$name" "$bin" --invalid-start 0 "$@"
 }
 
 start ips_closed 9600 0
@@ -57,12 +42,6 @@ start nmea_closed 4800 0 --kind nmea --talker gnss --nmea-speed 19200
 start nmea_open 4800 1 --kind nmea --talker gnss --nmea-speed 19200
 sleep 15  # start-up and the NMEA speed hunt
 
-# Nanoseconds on a CPU, all threads (the scheduler's count, finer than ticks).
-cpu_ns() {
-  local sum=0 t
-  for t in /proc/"$1"/task/*/schedstat; do sum=$((sum + $(cut -d' ' -f1 "$t"))); done
-  echo "$sum"
-}
 names=(ips_closed ips_open nmea_closed nmea_open)
 declare -A before
 for n in "${names[@]}"; do pid_var=${n}_pid; before[$n]=$(cpu_ns "${!pid_var}"); done
