@@ -62,7 +62,7 @@ void LineAssembler::Feed(std::string_view block) {
     }
     partial_ += c;
     // A mark just completed: what came before it belongs to no line.
-    const std::size_t mark = MarkEndingAt(partial_);
+    const std::size_t mark = MayEndAMark(c) ? MarkEndingAt(partial_) : std::string::npos;
     if (mark != std::string::npos) {
       DropFragment(mark);
       joined_ = true;

@@ -140,6 +140,15 @@ bool OpensALine(std::string_view text);
 // Where the mark that ends `text` starts; npos when `text` ends in none.
 std::size_t MarkEndingAt(std::string_view text);
 
+// Whether a mark may end with `c`: for every other byte MarkEndingAt is
+// npos, and a line's bytes are mostly such.
+constexpr bool MayEndAMark(char c) {
+  for (std::string_view mark : kLineMarks) {
+    if (mark.back() == c) return true;
+  }
+  return false;
+}
+
 // An NMEA sentence ("$", body, "*", two hex digits, then only the line end)
 // whose checksum, the XOR of the body's characters, is right. What a line
 // at the wrong speed never has, except by a rare chance.
