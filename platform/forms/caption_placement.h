@@ -6,6 +6,10 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <memory>
+
+class QPaintDevice;
+class QTextLayout;
 
 namespace forms::detail {
 
@@ -13,6 +17,11 @@ struct CaptionPlacement {
   QFont font;        // the label's face, or the same face smaller
   QPoint offset;     // from where the caption's alignment puts it
   bool fits = true;  // false: not even the smallest face fits
+  // A caption of one line that fits at the label's own face, laid out once
+  // as QPainter::drawText lays it out: its line is drawn at `origin` (and
+  // `offset`) without being shaped again. Empty: drawText draws it.
+  std::shared_ptr<const QTextLayout> laid;
+  QPointF origin;
 };
 
 // The smallest face tried, in pixels.
@@ -24,5 +33,13 @@ inline constexpr int kSmallestFacePixels = 6;
 // moved the least that clears them, and is set in a smaller face, a pixel at
 // a time, while it does not fit.
 CaptionPlacement PlaceCaption(const QFont& font, const QString& caption, int flags, QRect area, QRect clear);
+
+// PlaceCaption's placement, and for a caption that is one line at the
+// label's face (no access key, no line break or tab, no trailing blank, as
+// wide as `area` at most) its line laid out for `device`, so that measuring
+// and painting it shape it once instead of three times. Every new caption of
+// a value field pays for that.
+CaptionPlacement PlaceAndLayOutCaption(const QFont& font, const QString& caption, int flags, QRect area, QRect clear,
+                                       const QPaintDevice* device, Qt::LayoutDirection direction);
 
 }  // namespace forms::detail

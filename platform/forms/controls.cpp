@@ -71,7 +71,7 @@ void Control::SetEnabled(bool enabled) { Widget()->setEnabled(enabled); }
 void Control::SetFocus() { Widget()->setFocus(Qt::OtherFocusReason); }
 
 std::string Label::Caption() { return As<detail::LabelWidget>(*this).Caption().toStdString(); }
-void Label::SetCaption(std::string_view caption) { As<detail::LabelWidget>(*this).SetCaption(Qs(caption)); }
+void Label::SetCaption(std::string_view caption) { As<detail::LabelWidget>(*this).SetCaptionFromUtf8(caption); }
 void Label::SetCaption(std::string_view caption, std::string_view accessibleValue) {
   As<detail::LabelWidget>(*this).SetCaption(Qs(caption), Qs(accessibleValue));
 }

@@ -46,7 +46,14 @@ class BorderWidget : public QWidget {
   }
 };
 
+void LabelWidget::SetCaptionFromUtf8(std::string_view caption) {
+  if (utf8Caption_ && *utf8Caption_ == caption && value_.isEmpty()) return;
+  SetCaption(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+  utf8Caption_ = std::string(caption);
+}
+
 void LabelWidget::SetCaption(const QString& caption, const QString& value) {
+  utf8Caption_.reset();
   if (caption == caption_ && value == value_) return;
   const bool shownChanged = caption != caption_;
   caption_ = caption;
@@ -140,8 +147,9 @@ int LabelWidget::TextFlags() const {
 
 const CaptionPlacement& LabelWidget::Placement() const {
   if (!placement_) {
-    placement_ = elideLeft_ ? CaptionPlacement{.font = font(), .offset = {}}
-                            : PlaceCaption(font(), caption_, TextFlags(), TextArea(), TextRoom());
+    placement_ = elideLeft_ ? CaptionPlacement{.font = font(), .offset = {}, .laid = {}, .origin = {}}
+                            : PlaceAndLayOutCaption(font(), caption_, TextFlags(), TextArea(), TextRoom(), this,
+                                                    layoutDirection());
   }
   return *placement_;
 }
@@ -159,7 +167,7 @@ void LabelWidget::resizeEvent(QResizeEvent*) {
 }
 
 void LabelWidget::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::FontChange) placement_.reset();
+  if (e->type() == QEvent::FontChange || e->type() == QEvent::LayoutDirectionChange) placement_.reset();
   QWidget::changeEvent(e);
 }
 
@@ -212,6 +220,10 @@ void LabelWidget::paintEvent(QPaintEvent*) {
     return;
   }
   // Clipped to the text's room above, not to the moved rectangle.
+  if (placement.laid) {
+    placement.laid->lineAt(0).draw(&p, placement.origin + placement.offset);
+    return;
+  }
   p.drawText(textArea.translated(placement.offset), TextFlags() | Qt::TextDontClip, caption_);
 }
 

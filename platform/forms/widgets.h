@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/forms/caption_placement.h"
@@ -29,6 +30,9 @@ class LabelWidget : public QWidget {
   // `value`: what assistive technology reads as the label's value when the
   // caption shows less than the whole figure (empty: the caption as shown).
   void SetCaption(const QString& caption, const QString& value = {});
+  // The same from UTF-8: a caption equal to the last one set this way is
+  // not converted again (the handlers write every field on every line).
+  void SetCaptionFromUtf8(std::string_view caption);
   QString Caption() const { return caption_; }
   QString AccessibleValue() const;
   void SetFill(const QColor& color);  // invalid: transparent
@@ -70,6 +74,7 @@ class LabelWidget : public QWidget {
 
   QString caption_;
   QString value_;
+  std::optional<std::string> utf8Caption_;  // caption_ as last set from UTF-8, while it stands
   QColor fill_;
   QColor textColor_ = Qt::black;
   Qt::Alignment alignment_ = Qt::AlignLeft;

@@ -1,12 +1,15 @@
 // What a new caption repaints: the label alone, not the bevel lines over its
-// edges, to the same pixels as a repaint of the whole window; and a burst of
-// captions with messages let through after each paints once.
+// edges, to the same pixels as a repaint of the whole window; a burst of
+// captions with messages let through after each paints once; and a caption
+// laid out once for measuring and painting lands where drawText puts it.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -17,6 +20,7 @@
 #include "platform/forms/design.h"
 #include "platform/forms/form.h"
 #include "platform/forms/widget_access.h"
+#include "platform/forms/widgets.h"
 
 namespace {
 
@@ -116,6 +120,106 @@ TEST(Painting, CaptionsSetWhileMessagesAreLetThroughPaintOnceAtTheEnd) {
   EXPECT_EQ(paints.paints["Counter"], 0) << "painted while the burst was handled";
   Settle(window);
   EXPECT_EQ(paints.paints["Counter"], 1) << "paints once the handler is done";
+}
+
+// The handlers write every field on every line, mostly the text it has.
+TEST(Painting, ACaptionWrittenAgainPaintsNothingAndOneSetOtherwiseIsWrittenAnew) {
+  BevelForm form;
+  form.Show();
+  QWidget* window = forms::inspect::WindowOf(form);
+  Settle(window);
+  form.counter.SetCaption("5");
+  Settle(window);
+  PaintCounter paints;
+  auto* counter = static_cast<forms::detail::LabelWidget*>(forms::inspect::WidgetOf(form, "Counter"));
+  counter->installEventFilter(&paints);
+  form.counter.SetCaption("5");
+  Settle(window);
+  EXPECT_EQ(paints.paints["Counter"], 0) << "the same caption painted again";
+  // Set as the design's reload sets it, not through the handle: the next
+  // "5" from the handle is a change.
+  counter->SetCaption(QStringLiteral("6"));
+  form.counter.SetCaption("5");
+  EXPECT_EQ(form.counter.Caption(), "5");
+  Settle(window);
+  EXPECT_EQ(paints.paints["Counter"], 1);
+}
+
+int LabelFlags(Qt::Alignment align) {
+  return static_cast<int>(align | Qt::AlignTop) | Qt::TextWordWrap | Qt::TextShowMnemonic;
+}
+
+// Where a borderless label's glyphs may go: between the lines on its sides
+// (those along the top and bottom only hide what reaches into them).
+QRect Room(QSize size, const QMargins& covered) {
+  return QRect(QPoint(0, 0), size).marginsRemoved(QMargins(covered.left(), 0, covered.right(), 0));
+}
+
+// A label's caption as drawText draws it, at PlaceCaption's place: fill,
+// clipped to the room between the side lines, the first line at the top.
+QImage DrawnByDrawText(const QString& caption, const QFont& font, Qt::Alignment align, const QMargins& covered,
+                       QSize size, const QColor& fill) {
+  const int flags = LabelFlags(align);
+  const QRect area(QPoint(0, 0), size);
+  const QRect room = Room(size, covered);
+  const forms::detail::CaptionPlacement placement = forms::detail::PlaceCaption(font, caption, flags, area, room);
+  QPixmap pixmap(size);
+  QPainter p(&pixmap);
+  p.fillRect(area, fill);
+  p.setClipRect(room);
+  p.setFont(placement.font);
+  p.setPen(Qt::black);
+  p.drawText(area.translated(placement.offset), flags | Qt::TextDontClip, caption);
+  p.end();
+  return pixmap.toImage();
+}
+
+TEST(Painting, ACaptionLaidOutOnceHasDrawTextsPlaceAndPixels) {
+  struct Row {
+    const char* caption;
+    Qt::Alignment align;
+    QMargins covered;
+    int width;      // the label's, in pixels; 25 high
+    bool laidOnce;  // else measured and drawn the general way
+  };
+  const QMargins bevel(3, 3, 3, 3);
+  const Row rows[] = {
+      {"0", Qt::AlignRight, {}, 73, true},
+      {"12345", Qt::AlignRight, bevel, 73, true},  // its last glyph reaches into the right line: moved left
+      {"12:34:56", Qt::AlignLeft, bevel, 129, true},
+      {"35°39'", Qt::AlignHCenter, {}, 129, true},
+      {"ｽﾄｱｶｳﾝﾄ", Qt::AlignLeft, bevel, 129, true},
+      {" 7", Qt::AlignRight, {}, 73, true},              // a leading blank is drawn
+      {"999999", Qt::AlignRight, bevel, 73, false},      // fits the label, not the room: a smaller face
+      {"受信(&R)", Qt::AlignLeft, {}, 129, false},       // an access key
+      {"7 ", Qt::AlignRight, {}, 73, false},             // drawText's line leaves the blank out
+      {"N 35 E 139", Qt::AlignLeft, {}, 73, false},      // wraps
+      {"1234567890123", Qt::AlignRight, {}, 73, false},  // one word wider than the label
+  };
+  QFont font(QStringLiteral("ＭＳ ゴシック"));
+  font.setPointSizeF(18);
+  const QColor fill(255, 255, 0);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.caption);
+    const QSize size(row.width, 25);
+    const QString caption = QString::fromUtf8(row.caption);
+    forms::detail::LabelWidget label(nullptr);
+    label.setFont(font);
+    label.resize(size);
+    label.SetFill(fill);
+    label.SetTextAlignment(row.align);
+    label.SetCoveredMargins(row.covered);
+    label.SetCaption(caption);
+    const forms::detail::CaptionPlacement& placement = label.Placement();
+    EXPECT_EQ(placement.laid != nullptr, row.laidOnce) << "laid out once";
+    const forms::detail::CaptionPlacement general = forms::detail::PlaceCaption(
+        label.font(), caption, LabelFlags(row.align), QRect(QPoint(0, 0), size), Room(size, row.covered));
+    EXPECT_EQ(placement.offset, general.offset);
+    EXPECT_EQ(placement.font.pixelSize(), general.font.pixelSize());
+    EXPECT_EQ(placement.fits, general.fits);
+    EXPECT_TRUE(label.grab().toImage() == DrawnByDrawText(caption, label.font(), row.align, row.covered, size, fill))
+        << "pixels differ from drawText's";
+  }
 }
 
 }  // namespace
