@@ -78,6 +78,17 @@ bool PseudoTerminal(dev_t device) {
   return m >= UNIX98_PTY_SLAVE_MAJOR && m < UNIX98_PTY_SLAVE_MAJOR + UNIX98_PTY_MAJOR_COUNT;
 }
 
+// Whether the line's speed bounds what comes in. A USB modem and a
+// Bluetooth line take their input at the bus's pace: read in lines, one long
+// line of theirs could pass the system's buffer before a wait runs out. (A
+// pseudo-terminal's writer may outrun the speed too; it is read in lines all
+// the same, as the simulator and the tests stand in for a receiver there.)
+bool SpeedBoundsInput(dev_t device) {
+  constexpr unsigned kRfcommMajor = 216;
+  const unsigned m = major(device);
+  return m != USB_ACM_MAJOR && m != kRfcommMajor;
+}
+
 // Time for `bytes` at the line's speed, with a margin, at most kMaxDrain.
 Clock::duration DrainTime(std::size_t bytes, unsigned bitsPerSecond) {
   if (bitsPerSecond == 0) return kMaxDrain;
@@ -109,6 +120,7 @@ control_abi::Int16 Port::Prepare() {
   if (!S_ISCHR(st.st_mode)) return kCommErrNotSerial;
   device_ = st.st_rdev;
   pseudoTerminal_ = PseudoTerminal(device_);
+  speedBounds_ = SpeedBoundsInput(device_);
   // Never a receiver: the multiplexer hands out a new pty master, and the
   // program's own terminal is the user's keyboard and screen.
   if (NeverALine(device_) || tcgetsid(fd_) == getsid(0)) return kCommErrNotSerial;
@@ -259,7 +271,7 @@ void Port::Run() {
       // Lines only where a notice waits for line ends and the threshold:
       // a program told of every byte, or not told at all, reads them raw.
       const int threshold = receiveTrigger_.Threshold();
-      linesAllowed = !gpsd_ && wantRead && window_ && quietOn_ && threshold > 1 && bitsPerSecond_ > 0;
+      linesAllowed = speedBounds_ && wantRead && window_ && quietOn_ && threshold > 1 && bitsPerSecond_ > 0;
       // In lines every line is announced at its end, so what the queue holds
       // has been told: the wait need not shrink while the program reads it.
       lineThreshold = static_cast<std::size_t>(threshold);

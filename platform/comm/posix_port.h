@@ -100,6 +100,7 @@ class Port {
   int wake_ = -1;
   dev_t device_ = 0;
   bool pseudoTerminal_ = false;
+  bool speedBounds_ = false;   // the speed bounds the input: it may be read in lines
   bool gpsd_ = false;          // a gpsd server, not a terminal
   GpsdLineFilter gpsdFilter_;  // the port's thread only
   GpsdLink gpsdLink_;          // the server, with the device streamed
