@@ -282,11 +282,6 @@ void Port::Run() {
     if (dropped) continue;  // the emptied queue is judged afresh
     lineMode_.Allow(linesAllowed, Clock::now());
     if (lineMode_.Wanted() != readUntil_) ApplyReadUntil(lineMode_.Wanted());
-    {
-      std::lock_guard l(mu_);
-      quietFlags = QuietNotice(timeout);
-    }
-    Notify(quietFlags);
     std::optional<Clock::time_point> linesDue;
     if (readUntil_ != ReadUntil::Any) linesDue = lineMode_.Deadline(LineWaitLimit(bitsPerSecond, lineThreshold));
     if (linesDue) {
@@ -294,6 +289,11 @@ void Port::Run() {
       const int wait = static_cast<int>(std::max<decltype(left)>(left, 0));
       timeout = timeout < 0 ? wait : std::min(timeout, wait);
     }
+    {
+      std::lock_guard l(mu_);
+      quietFlags = QuietNotice(timeout, linesDue.has_value());
+    }
+    Notify(quietFlags);
     // Hang-ups are reported whatever is asked, so a held-back read still
     // hears of a vanished device.
     const short asked = static_cast<short>((wantRead ? POLLIN : 0) | (wantWrite ? POLLOUT : 0));
@@ -367,7 +367,7 @@ bool Port::TryGpsdAgain() {
   return true;
 }
 
-control_abi::UInt16 Port::QuietNotice(int& timeout) {
+control_abi::UInt16 Port::QuietNotice(int& timeout, bool inLines) {
   const std::optional<Clock::time_point> due = quiet_.Due();
   if (!due) return 0;
   if (!quietOn_ || !window_ || !receiveTrigger_.HoldsBack(rx_.size())) {
@@ -381,7 +381,7 @@ control_abi::UInt16 Port::QuietNotice(int& timeout) {
   }
   // Read in lines, the bytes after these lie unseen in the system: their
   // line end, or the end of the wait in lines, judges them.
-  if (readUntil_ != ReadUntil::Any) return 0;
+  if (inLines) return 0;
   const int left = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*due - now).count());
   timeout = timeout < 0 ? left : std::min(timeout, left);
   return 0;

@@ -77,7 +77,7 @@ class Port {
   control_abi::Int16 Prepare();  // the part of Open after the device is open
   control_abi::Int16 Start();    // the port's thread
   void Run();
-  control_abi::UInt16 QuietNotice(int& timeout);
+  control_abi::UInt16 QuietNotice(int& timeout, bool inLines);  // inLines: a wait in lines is set
   control_abi::UInt16 WithHeldEvent(
       control_abi::UInt16 flags);  // under mu_  // under mu_: a notice now, or shortens the poll's timeout
   bool Receive(MarkDecoder& decoder, bool hungUp, std::size_t& got);  // got: the bytes read
