@@ -212,8 +212,8 @@ std::string FileList::FileName() {
   return item && files.currentRow() >= 0 ? item->text().toStdString() : std::string();
 }
 
-Color Line::GetColor() { return detail::FromQColor(As<detail::LineWidget>(*this).GetColor()); }
-void Line::SetColor(Color color) { As<detail::LineWidget>(*this).SetColor(detail::ToQColor(color)); }
+Color Line::BorderColor() { return detail::FromQColor(As<detail::LineWidget>(*this).LineColor()); }
+void Line::SetBorderColor(Color color) { As<detail::LineWidget>(*this).SetLineColor(detail::ToQColor(color)); }
 
 bool Timer::Enabled() { return GetForm().Window().GetTimer(Key())->property("formsEnabled").toBool(); }
 void Timer::SetEnabled(bool enabled) {

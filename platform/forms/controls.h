@@ -227,8 +227,9 @@ class FileList : public Control {
 class Line : public Control {
  public:
   Line(Form& form, std::string_view name, int index = -1) : Control(form, name, index, ControlKind::Line) {}
-  Color GetColor();
-  void SetColor(Color color);
+  // A line's colour is its border colour, as a label's fill is its back colour.
+  Color BorderColor();
+  void SetBorderColor(Color color);
 };
 
 // A periodic timer. Its Timer event is never raised while the handler of its

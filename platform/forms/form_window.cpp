@@ -411,7 +411,7 @@ void FormWindow::ServeAgain(Form& form) {
       ApplyLabelDesign(design_.name, design, static_cast<LabelWidget*>(w));
       w->setEnabled(design.enabled);
     } else {
-      static_cast<LineWidget*>(w)->SetColor(ToQColor(design.lineColor.value_or(Rgb(0, 0, 0))));
+      static_cast<LineWidget*>(w)->SetLineColor(ToQColor(design.lineColor.value_or(Rgb(0, 0, 0))));
       w->setEnabled(true);
     }
     w->setVisible(design.visible);

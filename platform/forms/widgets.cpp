@@ -313,7 +313,7 @@ LineWidget::LineWidget(QWidget* parent, QPoint from, QPoint to, int width, const
   }
 }
 
-void LineWidget::SetColor(const QColor& color) {
+void LineWidget::SetLineColor(const QColor& color) {
   if (color == color_) return;
   color_ = color;
   update();

@@ -113,8 +113,8 @@ class FrameWidget : public QWidget {
 class LineWidget : public QWidget {
  public:
   LineWidget(QWidget* parent, QPoint from, QPoint to, int width, const QColor& color);
-  void SetColor(const QColor& color);
-  QColor GetColor() const { return color_; }
+  void SetLineColor(const QColor& color);
+  QColor LineColor() const { return color_; }
 
  protected:
   void paintEvent(QPaintEvent*) override;

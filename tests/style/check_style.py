@@ -80,16 +80,19 @@ def check_tidy(source, build, every_file):
 
 def check_tidy_rules(source):
     fixture = "tests/style/fixtures/badly_named.cpp"
-    result = run(["clang-tidy", "--quiet", f"--config-file={source / '.clang-tidy'}", fixture, "--", "-std=c++20"],
+    result = run(["clang-tidy", "--quiet", f"--config-file={source / '.clang-tidy'}", fixture, "--", "-std=c++20",
+                  "-isystem", "tests/style/fixtures/toolkit"],
                  source)
     found = set(re.findall(r"invalid case style for ([a-z ]+) '(\w+)'", result.stdout + result.stderr))
     want = {("namespace", "BadSpace"), ("class", "lower_case_class"), ("member", "snake_member"),
             ("method", "camelMethod"), ("protected member", "protectedNoSuffix"), ("private member", "noSuffix"),
             ("constexpr variable", "globalWithoutPrefix"), ("function", "camelFunction"),
             ("parameter", "PascalParameter"), ("variable", "PascalVariable"), ("static constant", "staticWithoutPrefix"),
-            ("enum constant", "BadFlag"), ("scoped enum constant", "kBad")}
+            ("enum constant", "BadFlag"), ("scoped enum constant", "kBad"),
+            ("method", "setCaption")}
     kept = {name for _, name in found} & {"LineCounters", "Label3", "Command1_Click", "Rs232c1_Receive", "RxString",
-                                          "REQ_OPEN", "kGlobal", "kGoodFlag", "Good", "publicIsFree"}
+                                          "REQ_OPEN", "kGlobal", "kGoodFlag", "Good", "publicIsFree",
+                                          "SetCaption", "setVisible", "paintEvent"}
     return ([f"{fixture}: the naming rule does not report {kind} '{name}'" for kind, name in sorted(want - found)] +
             [f"{fixture}: the naming rule reports '{name}', which it is to let pass" for name in sorted(kept)])
 

@@ -93,7 +93,7 @@ TEST(FormLifecycle, UnloadedHiddenWindowOfFieldsServesTheNextLoadAsDesigned) {
          f.field.SetBackColor(forms::Rgb(255, 255, 0));
          f.field.SetForeColor(forms::Rgb(255, 0, 0));
          f.field.SetVisible(false);
-         f.bevel.SetColor(forms::Rgb(0, 0, 0));
+         f.bevel.SetBorderColor(forms::Rgb(0, 0, 0));
        },
        true},
       {"shown and hidden",
@@ -121,7 +121,7 @@ TEST(FormLifecycle, UnloadedHiddenWindowOfFieldsServesTheNextLoadAsDesigned) {
     EXPECT_EQ(form.field.BackColor(), forms::Rgb(0, 255, 0));
     EXPECT_EQ(form.field.ForeColor(), forms::Rgb(0, 0, 128));
     EXPECT_TRUE(form.field.Visible());
-    EXPECT_EQ(form.bevel.GetColor(), forms::Rgb(128, 128, 128));
+    EXPECT_EQ(form.bevel.BorderColor(), forms::Rgb(128, 128, 128));
     EXPECT_EQ(form.offButton.Caption(), "OFF");
     EXPECT_FALSE(form.Visible());
     forms::inspect::DeleteUnloadedWindows();
