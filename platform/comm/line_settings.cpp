@@ -1,5 +1,7 @@
 #include "platform/comm/line_settings.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <utility>
 
@@ -62,6 +64,22 @@ void MakeRaw(termios& t) {
   t.c_cflag &= ~HUPCL;
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
+}
+
+void SetReadUntil(termios& t, ReadUntil until) {
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  if (until == ReadUntil::Any) {
+    t.c_lflag &= ~ICANON;
+    return;
+  }
+  t.c_lflag &= ~(ECHO | ECHOE | ECHOK | ECHONL | ECHOCTL | ECHOKE | ISIG | IEXTEN | XCASE);
+  t.c_iflag &= ~(INLCR | IGNCR | ICRNL | IUCLC);
+  for (const int special :
+       {VEOF, VEOL, VEOL2, VERASE, VWERASE, VKILL, VREPRINT, VLNEXT, VINTR, VQUIT, VSUSP, VDISCARD, VSWTC})
+    t.c_cc[special] = _POSIX_VDISABLE;
+  if (until == ReadUntil::LineFeedOrReturn) t.c_cc[VEOL] = '\r';
+  t.c_lflag |= ICANON;
 }
 
 std::optional<speed_t> SpeedFromDcb(control_abi::UInt16 baudRate) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/comm/comm.h"
+#include "platform/comm/line_mode.h"
 
 namespace comm {
 
@@ -15,6 +16,13 @@ namespace comm {
 // on, modem status lines ignored, no hang-up on close, errors and breaks
 // marked in the stream.
 void MakeRaw(termios& t);
+
+// A line made raw, read as `until` says: Any as MakeRaw leaves it, the others
+// a line at a time (canonical), with every editing, signal and end-of-file
+// character off so that each byte but the line ends passes as data, error
+// marks included. Touches only the local modes, the input translations and
+// the control characters: speed, framing and handshake stay.
+void SetReadUntil(termios& t, ReadUntil until);
 
 // The termios speed for a DCB BaudRate (a CommSpeedCode or bit/s).
 std::optional<speed_t> SpeedFromDcb(control_abi::UInt16 baudRate);

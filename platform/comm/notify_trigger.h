@@ -42,6 +42,7 @@ class ReceiveTrigger {
     edge_.Arm();
   }
   void Disable() { threshold_ = 0; }
+  int Threshold() const { return threshold_; }  // 0: disabled
   void OnRead() { edge_.Arm(); }
   // Bytes are queued that the threshold alone would not announce.
   bool HoldsBack(std::size_t count) const {

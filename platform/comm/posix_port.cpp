@@ -78,6 +78,17 @@ bool PseudoTerminal(dev_t device) {
   return m >= UNIX98_PTY_SLAVE_MAJOR && m < UNIX98_PTY_SLAVE_MAJOR + UNIX98_PTY_MAJOR_COUNT;
 }
 
+// Whether the line's speed bounds what comes in. A USB modem and a
+// Bluetooth line take their input at the bus's pace: read in lines, one long
+// line of theirs could pass the system's buffer before a wait runs out. (A
+// pseudo-terminal's writer may outrun the speed too; it is read in lines all
+// the same, as the simulator and the tests stand in for a receiver there.)
+bool SpeedBoundsInput(dev_t device) {
+  constexpr unsigned kRfcommMajor = 216;
+  const unsigned m = major(device);
+  return m != USB_ACM_MAJOR && m != kRfcommMajor;
+}
+
 // Time for `bytes` at the line's speed, with a margin, at most kMaxDrain.
 Clock::duration DrainTime(std::size_t bytes, unsigned bitsPerSecond) {
   if (bitsPerSecond == 0) return kMaxDrain;
@@ -109,6 +120,7 @@ control_abi::Int16 Port::Prepare() {
   if (!S_ISCHR(st.st_mode)) return kCommErrNotSerial;
   device_ = st.st_rdev;
   pseudoTerminal_ = PseudoTerminal(device_);
+  speedBounds_ = SpeedBoundsInput(device_);
   // Never a receiver: the multiplexer hands out a new pty master, and the
   // program's own terminal is the user's keyboard and screen.
   if (NeverALine(device_) || tcgetsid(fd_) == getsid(0)) return kCommErrNotSerial;
@@ -132,6 +144,7 @@ control_abi::Int16 Port::Prepare() {
   initial.Id = id_;
   dcb_ = DcbFromTermios(t, initial);
   parityOn_ = t.c_cflag & PARENB;
+  bitsPerSecond_ = BitsPerSecond(cfgetospeed(&t));
   inputFlow_ = t.c_cflag & CRTSCTS;
   throttle_.SetLimits(rx_.Capacity(), dcb_.XonLim, dcb_.XoffLim);
   quiet_.SetInterval(QuietInterval(BitsPerSecond(cfgetospeed(&t))));
@@ -232,6 +245,9 @@ void Port::Run() {
     control_abi::UInt16 quietFlags = 0;
     OutputStall::Verdict output = OutputStall::Verdict::Wait;
     bool watch = false;
+    bool linesAllowed = false;
+    std::size_t lineThreshold = 0;
+    unsigned bitsPerSecond = 0;
     {
       std::lock_guard l(mu_);
       watch = outputFlow_ && (!tx_.empty() || stall_.Due());
@@ -252,12 +268,32 @@ void Port::Run() {
       }
       wantWrite = !tx_.empty() && !breakOn_;
       wantRead = !inputFlow_ || !throttle_.Update(rx_.size());
-      quietFlags = QuietNotice(timeout);
+      // Lines only where a notice waits for line ends and the threshold:
+      // a program told of every byte, or not told at all, reads them raw.
+      const int threshold = receiveTrigger_.Threshold();
+      linesAllowed = speedBounds_ && wantRead && window_ && quietOn_ && threshold > 1 && bitsPerSecond_ > 0;
+      // In lines every line is announced at its end, so what the queue holds
+      // has been told: the wait need not shrink while the program reads it.
+      lineThreshold = static_cast<std::size_t>(threshold);
+      bitsPerSecond = bitsPerSecond_;
     }
     const bool dropped = output != OutputStall::Verdict::Wait;
     if (dropped) DropOutput(output == OutputStall::Verdict::DropAndTell);
-    Notify(quietFlags);
     if (dropped) continue;  // the emptied queue is judged afresh
+    lineMode_.Allow(linesAllowed, Clock::now());
+    if (lineMode_.Wanted() != readUntil_) ApplyReadUntil(lineMode_.Wanted());
+    std::optional<Clock::time_point> linesDue;
+    if (readUntil_ != ReadUntil::Any) linesDue = lineMode_.Deadline(LineWaitLimit(bitsPerSecond, lineThreshold));
+    if (linesDue) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*linesDue - Clock::now()).count();
+      const int wait = static_cast<int>(std::max<decltype(left)>(left, 0));
+      timeout = timeout < 0 ? wait : std::min(timeout, wait);
+    }
+    {
+      std::lock_guard l(mu_);
+      quietFlags = QuietNotice(timeout, linesDue.has_value());
+    }
+    Notify(quietFlags);
     // Hang-ups are reported whatever is asked, so a held-back read still
     // hears of a vanished device.
     const short asked = static_cast<short>((wantRead ? POLLIN : 0) | (wantWrite ? POLLOUT : 0));
@@ -273,11 +309,17 @@ void Port::Run() {
     }
     const short events = fds[0].revents;
     const bool hungUp = events & (POLLHUP | POLLERR | POLLNVAL);
+    // Read in lines, the system shows nothing of a line not yet whole: once
+    // the wait ran out, or the line hung up, what lies there is read raw.
+    const bool ranOut = linesDue && !(events & POLLIN) && Clock::now() >= *linesDue;
+    if (readUntil_ != ReadUntil::Any && (ranOut || hungUp)) ApplyReadUntil(ReadUntil::Any);
     // errno is cleared first so that a line that ended without an error
     // (end of file, hang-up) is told as 0, not as an older call's error.
     errno = 0;
-    const bool lost = (((events & POLLIN) || (hungUp && wantRead)) && !Receive(decoder, hungUp)) ||
+    std::size_t got = 0;
+    const bool lost = (((events & POLLIN) || (hungUp && wantRead) || ranOut) && !Receive(decoder, hungUp, got)) ||
                       (hungUp && !wantRead) || ((events & POLLOUT) && !Send());
+    if (ranOut) lineMode_.OnTimeout(got);
     if (lost && !Lost(errno)) return;
   }
 }
@@ -325,7 +367,7 @@ bool Port::TryGpsdAgain() {
   return true;
 }
 
-control_abi::UInt16 Port::QuietNotice(int& timeout) {
+control_abi::UInt16 Port::QuietNotice(int& timeout, bool inLines) {
   const std::optional<Clock::time_point> due = quiet_.Due();
   if (!due) return 0;
   if (!quietOn_ || !window_ || !receiveTrigger_.HoldsBack(rx_.size())) {
@@ -337,6 +379,9 @@ control_abi::UInt16 Port::QuietNotice(int& timeout) {
     quiet_.Delivered();
     return WithHeldEvent(control_abi::kCommNotifyReceive);
   }
+  // Read in lines, the bytes after these lie unseen in the system: their
+  // line end, or the end of the wait in lines, judges them.
+  if (inLines) return 0;
   const int left = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*due - now).count());
   timeout = timeout < 0 ? left : std::min(timeout, left);
   return 0;
@@ -387,7 +432,23 @@ void Port::DropOutput(bool tell) {
   Notify(flags);
 }
 
-bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
+void Port::ApplyReadUntil(ReadUntil until) {
+  std::lock_guard t(termiosMu_);
+  termios line{};
+  if (tcgetattr(fd_, &line) == 0) {
+    SetReadUntil(line, until);
+    termios got{};
+    if (tcsetattr(fd_, TCSANOW, &line) == 0 && tcgetattr(fd_, &got) == 0 &&
+        (got.c_lflag & ICANON) == (line.c_lflag & ICANON)) {
+      readUntil_ = until;
+      return;
+    }
+  }
+  // A device that will not read in lines is read raw.
+  if (until != ReadUntil::Any) lineMode_.Refuse();
+}
+
+bool Port::Receive(MarkDecoder& decoder, bool hungUp, std::size_t& got) {
   std::uint64_t generation = 0;
   {
     std::lock_guard l(mu_);
@@ -402,7 +463,9 @@ bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
   }
   if (want == 0) return true;
   const ssize_t n = read(fd_, in.data(), want);
-  if (n == 0) return false;  // a raw line with VMIN 1 reads 0 only once hung up
+  // Raw with VMIN 1, or in lines without an end-of-file character, a line
+  // reads 0 only once hung up.
+  if (n == 0) return false;
   if (n < 0) return (errno == EAGAIN || errno == EINTR) && !hungUp;
 
   std::array<std::uint8_t, kChunk> bytes;
@@ -411,6 +474,8 @@ bool Port::Receive(MarkDecoder& decoder, bool hungUp) {
     marks.length = gpsdFilter_.Filter(in.data(), static_cast<std::size_t>(n), bytes.data());
   else
     marks = decoder.Decode(in.data(), static_cast<std::size_t>(n), bytes.data());
+  got = static_cast<std::size_t>(n);
+  lineMode_.OnBytes(bytes.data(), marks.length, readUntil_, Clock::now());
   LineCounters now;
   const bool counted = countersKept_ && ReadCounters(fd_, now);
 
@@ -568,10 +633,12 @@ control_abi::Int16 Port::SetState(const CommDeviceControl& dcb) {
     throttle_.SetLimits(rx_.Capacity(), dcb.XonLim, dcb.XoffLim);
     return 0;
   }
+  std::unique_lock lineLock(termiosMu_);  // the thread switches between raw and lines after this
   termios before{};
   if (tcgetattr(fd_, &before) != 0) return kCommStateRefused;
   termios asked = before;
   if (const control_abi::Int16 error = DcbToTermios(dcb, asked); error != 0) return error;
+  SetReadUntil(asked, readUntil_);  // read on as the thread reads
   // tcsetattr succeeds when any part was taken: read back what the device kept.
   termios got{};
   if (tcsetattr(fd_, TCSANOW, &asked) != 0 || tcgetattr(fd_, &got) != 0 ||
@@ -579,6 +646,7 @@ control_abi::Int16 Port::SetState(const CommDeviceControl& dcb) {
     tcsetattr(fd_, TCSANOW, &before);
     return kCommStateRefused;
   }
+  lineLock.unlock();
   // Some adapters drop a handshake silently: the line works without it, so
   // it is kept with what the device took, and told once as a line error.
   const bool handshakeLost = !LineKept(asked, got, pseudoTerminal_);
@@ -590,6 +658,7 @@ control_abi::Int16 Port::SetState(const CommDeviceControl& dcb) {
   dcb_ = dcb;
   dcb_.Id = id_;
   parityOn_ = got.c_cflag & PARENB;
+  bitsPerSecond_ = BitsPerSecond(cfgetospeed(&got));
   if (handshakeLost) errors_ |= kCommErrHandshakeLost;
   inputFlow_ = (got.c_cflag & CRTSCTS) || (got.c_iflag & IXOFF);
   outputFlow_ = got.c_cflag & CRTSCTS;

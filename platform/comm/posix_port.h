@@ -5,7 +5,9 @@
 //
 // Locks: `notifyMu_` orders posts against changes of the window, `mu_` guards
 // everything else. Order notifyMu_ before mu_; nothing is posted under mu_,
-// and no system call that may wait runs under either.
+// and no system call that may wait runs under either. `termiosMu_` keeps the
+// thread's switches between raw and line reading apart from new settings;
+// neither other lock is taken under it.
 
 #include <sys/types.h>
 #include <termios.h>
@@ -22,6 +24,7 @@
 #include "platform/comm/comm.h"
 #include "platform/comm/gpsd_link.h"
 #include "platform/comm/line_errors.h"
+#include "platform/comm/line_mode.h"
 #include "platform/comm/notify_trigger.h"
 #include "platform/comm/output_stall.h"
 #include "platform/comm/receive_queue.h"
@@ -74,10 +77,11 @@ class Port {
   control_abi::Int16 Prepare();  // the part of Open after the device is open
   control_abi::Int16 Start();    // the port's thread
   void Run();
-  control_abi::UInt16 QuietNotice(int& timeout);
+  control_abi::UInt16 QuietNotice(int& timeout, bool inLines);  // inLines: a wait in lines is set
   control_abi::UInt16 WithHeldEvent(
       control_abi::UInt16 flags);  // under mu_  // under mu_: a notice now, or shortens the poll's timeout
-  bool Receive(MarkDecoder& decoder, bool hungUp);
+  bool Receive(MarkDecoder& decoder, bool hungUp, std::size_t& got);  // got: the bytes read
+  void ApplyReadUntil(ReadUntil until);                               // the port's thread
   bool Lost(int cause);  // the device vanished (errno of the call that found it): whether the thread goes on (a gpsd
                          // server is tried again)
   bool TryGpsdAgain();   // waits for the next try; false once the port closes
@@ -96,6 +100,7 @@ class Port {
   int wake_ = -1;
   dev_t device_ = 0;
   bool pseudoTerminal_ = false;
+  bool speedBounds_ = false;   // the speed bounds the input: it may be read in lines
   bool gpsd_ = false;          // a gpsd server, not a terminal
   GpsdLineFilter gpsdFilter_;  // the port's thread only
   GpsdLink gpsdLink_;          // the server, with the device streamed
@@ -106,6 +111,9 @@ class Port {
   termios found_{};        // the line as it was at open, given back at close
   bool foundKept_ = false;
   std::thread thread_;
+  std::mutex termiosMu_;
+  ReadUntil readUntil_ = ReadUntil::Any;  // as the line is read: written by the port's thread under termiosMu_
+  LineMode lineMode_;                     // the port's thread only
 
   std::mutex notifyMu_;
   std::mutex mu_;
@@ -132,6 +140,7 @@ class Port {
   bool ctsUp_ = false;    // CTS read high for the look under way
   CommDeviceControl dcb_{};
   bool parityOn_ = false;
+  unsigned bitsPerSecond_ = 0;
   bool breakOn_ = false;
   bool resetDecoder_ = false;
   bool gone_ = false;

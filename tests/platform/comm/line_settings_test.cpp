@@ -1,5 +1,7 @@
 #include "platform/comm/line_settings.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -187,6 +189,41 @@ TEST(LineKept, APseudoTerminalMayDropFramingButNotSpeed) {
   EXPECT_TRUE(LineKept(asked, framingLost, true));
   EXPECT_FALSE(LineKept(asked, speedLost, true));
   EXPECT_FALSE(LineKept(asked, flowLost, false));
+}
+
+// Reading in lines changes how reads end and nothing of the line itself;
+// raw again, the line is as it was.
+TEST(SetReadUntil, SwitchesHowReadsEndAndKeepsTheLine) {
+  termios raw = Cooked();
+  ASSERT_EQ(DcbToTermios(Block(kCommSpeed4800, 7, 2, 2, kDcbBinary | kDcbParityCheck | kDcbOutX | kDcbInX), raw), 0);
+  const struct {
+    ReadUntil until;
+    const char* name;
+    cc_t alsoEnds;
+  } rows[] = {
+      {ReadUntil::LineFeed, "until LF", _POSIX_VDISABLE},
+      {ReadUntil::LineFeedOrReturn, "until LF or CR", '\r'},
+  };
+  for (const auto& row : rows) {
+    termios t = raw;
+    SetReadUntil(t, row.until);
+    EXPECT_TRUE(t.c_lflag & ICANON) << row.name;
+    EXPECT_EQ(t.c_cc[VEOL], row.alsoEnds) << row.name;
+    for (const int special : {VEOF, VEOL2, VERASE, VWERASE, VKILL, VREPRINT, VLNEXT, VINTR, VQUIT, VSUSP})
+      EXPECT_EQ(t.c_cc[special], _POSIX_VDISABLE) << row.name << ": control character " << special;
+    EXPECT_EQ(t.c_lflag & (ECHO | ISIG | IEXTEN), 0u) << row.name;
+    EXPECT_EQ(t.c_iflag, raw.c_iflag) << row.name << ": marks, parity check and XON/XOFF kept";
+    EXPECT_EQ(t.c_cflag, raw.c_cflag) << row.name;
+    EXPECT_EQ(cfgetispeed(&t), B4800) << row.name;
+    EXPECT_EQ(t.c_cc[VSTART], raw.c_cc[VSTART]) << row.name;
+    EXPECT_EQ(t.c_cc[VSTOP], raw.c_cc[VSTOP]) << row.name;
+
+    SetReadUntil(t, ReadUntil::Any);
+    EXPECT_EQ(t.c_lflag, raw.c_lflag) << row.name << ", raw again";
+    EXPECT_EQ(t.c_iflag, raw.c_iflag) << row.name << ", raw again";
+    EXPECT_EQ(t.c_cc[VMIN], 1) << row.name << ", raw again";
+    EXPECT_EQ(t.c_cc[VTIME], 0) << row.name << ", raw again";
+  }
 }
 
 }  // namespace
