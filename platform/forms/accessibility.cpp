@@ -147,6 +147,11 @@ QAccessibleInterface* CaptionInterface(const QString&, QObject* object) {
     return new CaptionAccessible(label, QAccessible::StaticText, true);
   if (auto* frame = dynamic_cast<FrameWidget*>(object))
     return new CaptionAccessible(frame, QAccessible::Grouping, false);
+  // Qt's own interface, reading the box's document.
+  if (auto* box = dynamic_cast<TextBoxWidget*>(object)) {
+    box->KeepDocumentForReaders();
+    return nullptr;
+  }
   // A window's client area: a plain widget right below the window.
   auto* w = qobject_cast<QWidget*>(object);
   if (w != nullptr && typeid(*w) == typeid(QWidget) && w->parentWidget() != nullptr && w->parentWidget()->isWindow())

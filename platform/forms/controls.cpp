@@ -113,11 +113,11 @@ void CheckBox::SetValue(int checked) { As<QCheckBox>(*this).setChecked(checked !
 std::string TextBox::Text() {
   QWidget& w = As<QWidget>(*this);
   if (auto* line = dynamic_cast<QLineEdit*>(&w)) return line->text().toStdString();
-  auto& box = static_cast<QPlainTextEdit&>(w);
+  auto& box = static_cast<detail::TextBoxWidget&>(w);
   QVariant kept = box.property("formsText");
   // What the program set, unless the user changed it since.
   if (!box.document()->isModified() && kept.isValid()) return kept.toString().toStdString();
-  return box.toPlainText().replace('\n', QStringLiteral("\r\n")).toStdString();
+  return box.PlainText().replace('\n', QStringLiteral("\r\n")).toStdString();
 }
 void TextBox::SetText(std::string_view value) {
   QWidget& w = As<QWidget>(*this);
@@ -135,7 +135,8 @@ void TextBox::SetSelection(int start, int length) {
     line->setSelection(start, length);
     return;
   }
-  auto& box = static_cast<QPlainTextEdit&>(w);
+  auto& box = static_cast<detail::TextBoxWidget&>(w);
+  box.UseDocument();  // a selection lies in the document
   QTextCursor cursor = box.textCursor();
   cursor.setPosition(start);
   cursor.setPosition(start + length, QTextCursor::KeepAnchor);
@@ -146,7 +147,9 @@ void TextBox::SelectAll() {
   if (auto* line = dynamic_cast<QLineEdit*>(&w)) {
     line->selectAll();
   } else {
-    static_cast<QPlainTextEdit&>(w).selectAll();
+    auto& box = static_cast<detail::TextBoxWidget&>(w);
+    box.UseDocument();
+    box.selectAll();
   }
 }
 

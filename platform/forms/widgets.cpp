@@ -1,6 +1,7 @@
 #include "platform/forms/widgets.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -10,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -236,16 +238,148 @@ bool LabelWidget::event(QEvent* e) {
 }
 
 TextBoxWidget::TextBoxWidget(QWidget* parent) : QPlainTextEdit(parent) {
+  InstallAccessibleInterfaces();
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-// The document's text replaced where it is: the box's own setPlainText also
-// moves the cursor into view, which a box whose text the program sets on
-// every line pays for each time.
 void TextBoxWidget::SetText(const QString& text) {
-  document()->setPlainText(text);
+  // The handlers write the same line over and over: nothing to do then. A
+  // box the user types in is set again (the cursor goes back to the start).
+  const bool typedIn = isEnabled() && !isReadOnly();
+  if (text == text_ && (ownLayout_ || (!typedIn && !document()->isModified()))) return;
+  text_ = text;
+  if (MayPaintOwnLayout() && LayOutAlone()) {
+    {
+      QSignalBlocker quiet(this);  // one change told, below
+      // The document keeps nothing to lay out again on a resize.
+      if (!ownLayout_) document()->setPlainText(QString());
+      // Assistive technology reads the document: kept in step once it asked.
+      if (readersAsked_ || QAccessible::isActive()) document()->setPlainText(text_);
+      document()->setModified(false);
+    }
+    ownLayout_ = true;
+    viewport()->update();
+    emit textChanged();
+    return;
+  }
+  ownLayout_ = false;
+  paragraphs_.clear();
+  // The document's text replaced where it is: the box's own setPlainText
+  // also moves the cursor into view, which costs on every line.
+  document()->setPlainText(text_);
   document()->setModified(false);  // as set by the program, not typed
   FollowFit();
+}
+
+void TextBoxWidget::KeepDocumentForReaders() {
+  readersAsked_ = true;
+  if (!ownLayout_) return;
+  QSignalBlocker quiet(this);
+  document()->setPlainText(text_);
+  document()->setModified(false);
+}
+
+QString TextBoxWidget::PlainText() const { return ownLayout_ ? text_ : toPlainText(); }
+
+void TextBoxWidget::UseDocument() {
+  if (!ownLayout_) return;
+  ownLayout_ = false;
+  paragraphs_.clear();
+  QSignalBlocker quiet(this);  // the text is the same
+  document()->setPlainText(text_);
+  document()->setModified(false);
+  FollowFit();
+  viewport()->update();
+}
+
+bool TextBoxWidget::MayPaintOwnLayout() const {
+  return (!isEnabled() || isReadOnly()) && !hasFocus() && lineWrapMode() == WidgetWidth;
+}
+
+// Each paragraph a block of the document: the document's font and text
+// options, lines of the viewport's width less a margin on either side,
+// leading included and stacked as the document stacks them.
+bool TextBoxWidget::LayOutAlone() {
+  const QTextDocument* doc = document();
+  const qreal margin = doc->documentMargin();
+  const QTextOption option = doc->defaultTextOption();
+  // The viewport with the bar away, as the document decides the fit.
+  const QRect room = contentsRect();
+  const qreal lineWidth = room.width() - 2 * margin;
+  std::vector<std::unique_ptr<QTextLayout>> laid;
+  qreal bottom = margin;
+  QTextLine last;
+  for (const QString& paragraph : text_.split('\n')) {
+    auto layout = std::make_unique<QTextLayout>(paragraph, doc->defaultFont());
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+      line.setLeadingIncluded(true);
+      line.setLineWidth(lineWidth);
+      line.setPosition(QPointF(margin, height));
+      height += line.height();
+      if (line.leading() < 0) height += std::ceil(line.leading());
+      last = line;
+    }
+    layout->endLayout();
+    bottom += layout->boundingRect().bottom();
+    laid.push_back(std::move(layout));
+  }
+  // As FollowFit decides: the last line ends at its descent.
+  if (last.isValid()) bottom -= last.height() - last.ascent() - last.descent();
+  if (bottom >= room.height() + 1) return false;
+  paragraphs_ = std::move(laid);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  return true;
+}
+
+void TextBoxWidget::paintEvent(QPaintEvent* e) {
+  if (!ownLayout_) {
+    QPlainTextEdit::paintEvent(e);
+    return;
+  }
+  QPainter p(viewport());
+  // The pen the document's paint takes: its control's palette.
+  p.setPen(getPaintContext().palette.text().color());
+  QPointF offset(0, document()->documentMargin());
+  for (const auto& layout : paragraphs_) {
+    layout->draw(&p, offset, {}, e->rect());
+    offset.ry() += layout->boundingRect().bottom();
+  }
+}
+
+void TextBoxWidget::resizeEvent(QResizeEvent* e) {
+  QPlainTextEdit::resizeEvent(e);
+  if (ownLayout_ && !LayOutAlone()) UseDocument();
+}
+
+void TextBoxWidget::changeEvent(QEvent* e) {
+  QPlainTextEdit::changeEvent(e);
+  if (!ownLayout_) return;
+  if (e->type() == QEvent::EnabledChange && !MayPaintOwnLayout()) UseDocument();
+  if (e->type() == QEvent::FontChange && !LayOutAlone()) UseDocument();
+}
+
+void TextBoxWidget::focusInEvent(QFocusEvent* e) {
+  UseDocument();
+  QPlainTextEdit::focusInEvent(e);
+}
+
+void TextBoxWidget::mousePressEvent(QMouseEvent* e) {
+  UseDocument();
+  QPlainTextEdit::mousePressEvent(e);
+}
+
+void TextBoxWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+  UseDocument();
+  QPlainTextEdit::mouseDoubleClickEvent(e);
+}
+
+void TextBoxWidget::contextMenuEvent(QContextMenuEvent* e) {
+  UseDocument();
+  QPlainTextEdit::contextMenuEvent(e);
 }
 
 void TextBoxWidget::FollowFit() {

@@ -7,9 +7,11 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,13 +91,45 @@ class LabelWidget : public QWidget {
 // A multi-line text box. Its vertical scroll bar shows only when the lines
 // do not fit: a last line that reaches into the bottom margin still fits,
 // and while the bar is away the text wraps at the whole width.
+//
+// A box the user can neither type in nor select (disabled or read-only,
+// without the focus) whose text fits is laid out once per text and painted
+// from that layout, to the pixels the document would paint: the monitor
+// sets such a box on every received line. Anything else, or whatever needs
+// the document (focus, a mouse press, a selection), goes the document's way.
 class TextBoxWidget : public QPlainTextEdit {
  public:
   explicit TextBoxWidget(QWidget* parent);
   void SetText(const QString& text);
+  // The text shown: the document's, or the one laid out alone.
+  QString PlainText() const;
+  // Puts the text into the document and paints from it from now on (until
+  // the next text); for what works on the document, such as a selection.
+  void UseDocument();
+  bool PaintsOwnLayout() const { return ownLayout_; }
+  // Assistive technology asked for the box: its text is in the document
+  // from now on, which is what that reads.
+  void KeepDocumentForReaders();
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
 
  private:
+  bool MayPaintOwnLayout() const;
+  // Lays text_ out as the document would; false when it does not fit.
+  bool LayOutAlone();
   void FollowFit();
+
+  QString text_;
+  bool ownLayout_ = false;
+  bool readersAsked_ = false;
+  std::vector<std::unique_ptr<QTextLayout>> paragraphs_;  // while ownLayout_
 };
 
 // A frame: an etched rectangle with its caption on the top edge.

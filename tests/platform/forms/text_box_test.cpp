@@ -1,0 +1,183 @@
+// A box the user can neither type in nor select, laid out once per text and
+// painted from that layout: the same pixels as the document paints, the
+// document's way wherever the text does not fit or the box needs it, and
+// the set text read back by the program and by assistive technology.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTextCursor>
+#include <string>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/design.h"
+#include "platform/forms/form.h"
+#include "platform/forms/widget_access.h"
+#include "platform/forms/widgets.h"
+
+namespace {
+
+using forms::ControlKind;
+
+// The received-line box of the main window, twice (one painted by the
+// document for comparison), and a read-only box the user may select in.
+const forms::FormDesign& BoxDesign() {
+  auto box = [](const char* name, int top, bool enabled) {
+    return forms::ControlDesign{.kind = ControlKind::TextBox,
+                                .name = name,
+                                .at = {120, top, 7335, 975},
+                                .font = forms::FontSpec{"ＭＳ ゴシック", 13.5, true},
+                                .back = forms::Rgb(255, 255, 0),
+                                .fore = forms::Rgb(0, 0, 0),
+                                .multiLine = true,
+                                .enabled = enabled,
+                                .readOnly = true};
+  };
+  static const forms::FormDesign kDesign{
+      .name = "Boxes",
+      .caption = "boxes",
+      .client = {1500, 1500, 7600, 3600},
+      .controls = {box("Laid", 120, false), box("Plain", 1200, false), box("Selectable", 2280, true)},
+  };
+  return kDesign;
+}
+
+class BoxForm : public forms::Form {
+ public:
+  BoxForm() : Form(BoxDesign()) {}
+  forms::TextBox laid{*this, "Laid"};
+  forms::TextBox plain{*this, "Plain"};
+  forms::TextBox selectable{*this, "Selectable"};
+};
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+class PaintCounter final : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+// The boxes' window, shown.
+class TextBox : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form_.Show();
+    Settle();
+  }
+  forms::detail::TextBoxWidget* Widget(const char* name) {
+    return dynamic_cast<forms::detail::TextBoxWidget*>(forms::inspect::WidgetOf(form_, name));
+  }
+  BoxForm form_;
+};
+
+QString AccessibleText(QWidget* w) {
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+  if (!a || !a->textInterface()) return QStringLiteral("<no text interface>");
+  return a->textInterface()->text(0, a->textInterface()->characterCount());
+}
+
+struct Row {
+  const char* name;
+  std::string text;
+  bool fits;  // painted from its own layout
+};
+
+// In this order on one box: the overflowing texts send it the document's way
+// and the next text that fits brings it back.
+const Row kRows[] = {
+    {"short", "$GPGSA", true},
+    {"empty", "", true},
+    {"one line", "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,4", true},
+    {"wraps at a word", "received line one two three four five six seven eight nine ten eleven", true},
+    {"long word wraps anywhere", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", true},
+    {"tabs", "a\tbb\tccc\td", true},
+    {"half-width kana", "ｼﾞｭｼﾝ ﾁｭｳ ｾｲｼ ｶｲｼ ﾃﾞｰﾀ", true},
+    {"just fits", "first\r\nsecond\r\nthird", true},
+    {"overflows", "first\r\nsecond\r\nthird\r\nfourth", false},
+    {"back after overflowing", "$GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74", true},
+    {"overflows by wrapping", std::string(200, 'W'), false},
+    {"fits again", "short again", true},
+};
+
+TEST_F(TextBox, ABoxNobodyTypesInPaintsItsOwnLayoutToTheDocumentsPixels) {
+  auto* laid = Widget("Laid");
+  auto* plain = Widget("Plain");
+  ASSERT_TRUE(laid && plain);
+  for (const Row& r : kRows) {
+    SCOPED_TRACE(r.name);
+    form_.laid.SetText(r.text);
+    form_.plain.SetText(r.text);
+    plain->UseDocument();
+    Settle();
+    EXPECT_EQ(laid->PaintsOwnLayout(), r.fits);
+    EXPECT_EQ(laid->verticalScrollBar()->isVisible(), plain->verticalScrollBar()->isVisible()) << "scroll bar";
+    const QImage own = laid->grab().toImage(), document = plain->grab().toImage();
+    if (own != document) {
+      const std::string stem = std::string("/tmp/text_box_") + r.name;
+      own.save(QString::fromStdString(stem + "_own.png"));
+      document.save(QString::fromStdString(stem + "_document.png"));
+      ADD_FAILURE() << "pixels differ from the document's; kept in " << stem << "_*.png";
+    }
+    EXPECT_EQ(form_.laid.Text(), r.text);
+  }
+}
+
+TEST_F(TextBox, TheSameTextAgainPaintsNothingAndIsNoChange) {
+  auto* laid = Widget("Laid");
+  form_.laid.SetText("$GPGSA,A,3");
+  Settle();
+  ASSERT_TRUE(laid->PaintsOwnLayout());
+  PaintCounter paints;
+  laid->viewport()->installEventFilter(&paints);
+  QSignalSpy changes(laid, &QPlainTextEdit::textChanged);
+  form_.laid.SetText("$GPGSA,A,3");
+  Settle();
+  EXPECT_EQ(changes.count(), 0);
+  EXPECT_EQ(paints.count, 0) << "the same text painted";
+  form_.laid.SetText("$GPGSA,A,2");
+  Settle();
+  EXPECT_EQ(changes.count(), 1) << "a new text is one change";
+  EXPECT_EQ(paints.count, 1) << "a new text paints once";
+}
+
+TEST_F(TextBox, AssistiveTechnologyReadsTheTextSet) {
+  for (const Row& r : kRows) {
+    SCOPED_TRACE(r.name);
+    form_.laid.SetText(r.text);
+    QString expected = QString::fromStdString(r.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_EQ(AccessibleText(Widget("Laid")), expected);
+    EXPECT_EQ(form_.laid.Text(), r.text);
+  }
+}
+
+TEST_F(TextBox, SelectingInAReadOnlyBoxSelectsInTheTextSet) {
+  auto* box = Widget("Selectable");
+  box->clearFocus();  // the window's only control that takes it
+  form_.selectable.SetText("$GPZDA,201530.00");
+  ASSERT_TRUE(box->PaintsOwnLayout());
+  form_.selectable.SetSelection(1, 5);
+  EXPECT_FALSE(box->PaintsOwnLayout()) << "a selection is painted by the document";
+  EXPECT_EQ(box->textCursor().selectedText(), QStringLiteral("GPZDA"));
+  form_.selectable.SelectAll();
+  EXPECT_EQ(box->textCursor().selectedText(), QStringLiteral("$GPZDA,201530.00"));
+  EXPECT_EQ(form_.selectable.Text(), "$GPZDA,201530.00");
+  // A box with the focus is the document's too.
+  form_.selectable.SetText("$GPZDA,201531.00");
+  box->setFocus();
+  Settle();
+  form_.selectable.SetText("$GPZDA,201532.00");
+  EXPECT_FALSE(box->PaintsOwnLayout());
+  EXPECT_EQ(box->toPlainText(), QStringLiteral("$GPZDA,201532.00"));
+}
+
+}  // namespace
