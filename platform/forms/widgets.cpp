@@ -331,7 +331,8 @@ bool TextBoxWidget::LayOutAlone() {
   if (last.isValid()) bottom -= last.height() - last.ascent() - last.descent();
   if (bottom >= room.height() + 1) return false;
   paragraphs_ = std::move(laid);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Setting a policy lays the children out again even when it stays.
+  if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return true;
 }
 
@@ -385,7 +386,7 @@ void TextBoxWidget::contextMenuEvent(QContextMenuEvent* e) {
 void TextBoxWidget::FollowFit() {
   // Laid out at the whole width first: whether the bar is needed is
   // decided without it.
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QAbstractTextDocumentLayout* layout = document()->documentLayout();
   // The blocks' heights count the bottom margin with the last one: as much
   // as the top margin above the first line.
@@ -400,9 +401,7 @@ void TextBoxWidget::FollowFit() {
     QTextLine line = last->lineAt(last->lineCount() - 1);
     bottom -= line.height() - line.ascent() - line.descent();
   }
-  if (bottom >= viewport()->height() + 1) {
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  }
+  if (bottom >= viewport()->height() + 1) setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 FrameWidget::FrameWidget(QWidget* parent) : QWidget(parent) { InstallAccessibleInterfaces(); }
