@@ -76,15 +76,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench-picture-floor DEVICE SHOWN SPEED\n");
     return 2;
   }
-  const int fd = bench::OpenLine(argv[1], 0);
+  const int fd = bench::OpenLineByLine(argv[1], std::strcmp(argv[3], "19200") == 0 ? B19200 : B9600);
   if (fd < 0) return 1;
-  termios line{};
-  tcgetattr(fd, &line);
-  cfmakeraw(&line);
-  cfsetspeed(&line, std::strcmp(argv[3], "19200") == 0 ? B19200 : B9600);
-  line.c_lflag |= ICANON;  // one read a line, at its end
-  line.c_iflag |= IGNCR;   // CR LF ends a line once
-  tcsetattr(fd, TCSANOW, &line);
 
   PictureWindow sky;
   PictureWindow scatter;
