@@ -8,7 +8,6 @@
 //
 //   bench-floor-reader DEVICE
 #include <fcntl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -31,14 +30,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench-floor-reader DEVICE\n");
     return 2;
   }
-  const int fd = bench::OpenLine(argv[1], 0);
+  const int fd = bench::OpenLineByLine(argv[1]);
   if (fd < 0) return 1;
-  termios line{};
-  tcgetattr(fd, &line);
-  cfmakeraw(&line);
-  line.c_lflag |= ICANON;  // one read a line, at its end
-  line.c_iflag |= IGNCR;   // CR LF ends a line once
-  tcsetattr(fd, TCSANOW, &line);
 
   QWidget window;
   window.resize(505, 273);

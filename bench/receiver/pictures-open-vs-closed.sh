@@ -4,8 +4,11 @@
 # 測位分布) being open or closed: an IPS-3000 (one record a second) and a
 # multi-GNSS NMEA receiver (about twenty sentences a second at 19200 bit/s,
 # every system's satellites). The windows are opened through the kept
-# settings, as a user's last run leaves them. Prints each figure and the
-# ratio open / closed per receiver.
+# settings, as a user's last run leaves them. Beside them, each on a
+# simulator of its own, the floor (bench-picture-floor): two windows of the
+# pictures' size repainted with one ready-made picture per cycle, shown and
+# hidden. Prints each figure, the ratio open / closed per receiver, and what
+# the open windows add against what the floor's two shown windows add.
 #
 #   xvfb-run -a bench/receiver/pictures-open-vs-closed.sh [SECONDS]
 #
@@ -40,20 +43,42 @@ start ips_closed 9600 0
 start ips_open 9600 1
 start nmea_closed 4800 0 --kind nmea --talker gnss --nmea-speed 19200
 start nmea_open 4800 1 --kind nmea --talker gnss --nmea-speed 19200
+# floor NAME SHOWN SPEED SIM-OPTIONS...: the floor program on a simulator of its own.
+floor() {
+  local name=$1 shown=$2 speed=$3
+  shift 3
+  local dir=$work/$name
+  mkdir -p "$dir/runtime" && chmod 700 "$dir/runtime"
+  "$bin/rovantis-sim" --link "$dir/com1" "$@" >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 50); do [ -e "$dir/com1" ] && break; sleep 0.1; done
+  XDG_RUNTIME_DIR=$dir/runtime "$bin/bench-picture-floor" "$dir/com1" "$shown" "$speed" &
+  pids+=($!)
+  eval "${name}_pid=$!"
+}
+floor ips_floor_hidden 0 9600 --kind ips --invalid-start 0
+floor ips_floor_shown 1 9600 --kind ips --invalid-start 0
+floor nmea_floor_hidden 0 19200 --kind nmea --talker gnss --nmea-speed 19200 --invalid-start 0
+floor nmea_floor_shown 1 19200 --kind nmea --talker gnss --nmea-speed 19200 --invalid-start 0
 sleep 15  # start-up and the NMEA speed hunt
 
-names=(ips_closed ips_open nmea_closed nmea_open)
+names=(ips_closed ips_open nmea_closed nmea_open ips_floor_hidden ips_floor_shown nmea_floor_hidden nmea_floor_shown)
 declare -A before
 for n in "${names[@]}"; do pid_var=${n}_pid; before[$n]=$(cpu_ns "${!pid_var}"); done
 sleep "$seconds"
 declare -A used
 for n in "${names[@]}"; do pid_var=${n}_pid; used[$n]=$(($(cpu_ns "${!pid_var}") - before[$n])); done
 awk -v ic="${used[ips_closed]}" -v io="${used[ips_open]}" -v nc="${used[nmea_closed]}" -v no="${used[nmea_open]}" \
-  -v s="$seconds" 'BEGIN {
+  -v ih="${used[ips_floor_hidden]}" -v is="${used[ips_floor_shown]}" -v nh="${used[nmea_floor_hidden]}" \
+  -v ns="${used[nmea_floor_shown]}" -v s="$seconds" 'BEGIN {
   printf "IPS-3000, windows closed:        %.3f%% of one core over %d s\n", ic / 1e7 / s, s
   printf "IPS-3000, both windows open:     %.3f%% of one core over %d s\n", io / 1e7 / s, s
   printf "multi-GNSS NMEA, windows closed: %.3f%% of one core over %d s\n", nc / 1e7 / s, s
   printf "multi-GNSS NMEA, both open:      %.3f%% of one core over %d s\n", no / 1e7 / s, s
   if (ic > 0) printf "ratio open / closed, IPS-3000: %.2f\n", io / ic
   if (nc > 0) printf "ratio open / closed, multi-GNSS NMEA: %.2f\n", no / nc
+  printf "floor, IPS-3000, hidden / shown:  %.3f%% / %.3f%% of one core\n", ih / 1e7 / s, is / 1e7 / s
+  printf "floor, NMEA, hidden / shown:      %.3f%% / %.3f%% of one core\n", nh / 1e7 / s, ns / 1e7 / s
+  if (is > ih) printf "what open windows add / what the floor adds, IPS-3000: %.2f\n", (io - ic) / (is - ih)
+  if (ns > nh) printf "what open windows add / what the floor adds, multi-GNSS NMEA: %.2f\n", (no - nc) / (ns - nh)
 }'

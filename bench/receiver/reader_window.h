@@ -4,6 +4,7 @@
 // font.
 
 #include <fcntl.h>
+#include <termios.h>
 
 #include <QFont>
 #include <QLabel>
@@ -24,6 +25,22 @@ inline const QFont& Gothic() {
 inline int OpenLine(const char* path, int flags) {
   const int fd = open(path, O_RDWR | O_NOCTTY | O_CLOEXEC | flags);
   if (fd < 0) std::perror(path);
+  return fd;
+}
+
+// The device read a line at a time (canonical mode: the kernel wakes the
+// reader once a line is whole, CR LF ending it once), at `speed` when one is
+// given; -1 after saying why not.
+inline int OpenLineByLine(const char* path, speed_t speed = 0) {
+  const int fd = OpenLine(path, 0);
+  if (fd < 0) return fd;
+  termios line{};
+  tcgetattr(fd, &line);
+  cfmakeraw(&line);
+  if (speed != 0) cfsetspeed(&line, speed);
+  line.c_lflag |= ICANON;
+  line.c_iflag |= IGNCR;
+  tcsetattr(fd, TCSANOW, &line);
   return fd;
 }
 

@@ -34,12 +34,24 @@ double LongitudeStep(double aDeg, double bDeg) {
   return d;
 }
 
-PlaneOffset ToLocalPlane(LatLon point, LatLon origin) {
-  const Ecef p = EcefOf(point), o = EcefOf(origin);
-  const double dx = p.x - o.x, dy = p.y - o.y, dz = p.z - o.z;
+PlaneOffset ToLocalPlane(LatLon point, LatLon origin) { return LocalPlane(origin).Offset(point); }
+
+LocalPlane::LocalPlane(LatLon origin) {
+  const Ecef o = EcefOf(origin);
+  x_ = o.x;
+  y_ = o.y;
+  z_ = o.z;
   const double lat = origin.latDeg * kRad, lon = origin.lonDeg * kRad;
-  return {-std::sin(lon) * dx + std::cos(lon) * dy,
-          -std::sin(lat) * std::cos(lon) * dx - std::sin(lat) * std::sin(lon) * dy + std::cos(lat) * dz};
+  sinLat_ = std::sin(lat);
+  cosLat_ = std::cos(lat);
+  sinLon_ = std::sin(lon);
+  cosLon_ = std::cos(lon);
+}
+
+PlaneOffset LocalPlane::Offset(LatLon point) const {
+  const Ecef p = EcefOf(point);
+  const double dx = p.x - x_, dy = p.y - y_, dz = p.z - z_;
+  return {-sinLon_ * dx + cosLon_ * dy, -sinLat_ * cosLon_ * dx - sinLat_ * sinLon_ * dy + cosLat_ * dz};
 }
 
 }  // namespace monitor::pictures

@@ -25,6 +25,17 @@ LatLon LatLonOf(const GeoPosition& position);
 // tangent plane drops only the height above it).
 PlaneOffset ToLocalPlane(LatLon point, LatLon origin);
 
+// The same for many points around one origin: the origin's terms once.
+class LocalPlane {
+ public:
+  explicit LocalPlane(LatLon origin);
+  PlaneOffset Offset(LatLon point) const;
+
+ private:
+  double x_, y_, z_;  // the origin, earth-centred
+  double sinLat_, cosLat_, sinLon_, cosLon_;
+};
+
 // Longitude difference b - a in (-180, 180]: fixes either side of the
 // 180th meridian lie a few metres apart, not a world.
 double LongitudeStep(double aDeg, double bDeg);

@@ -37,6 +37,7 @@ int CountIndex(int count) {
 
 void PicturesPart::skydisp_Click() {
   form8().Show();
+  skyDrawn_.reset();
   DrawSky();
   Keep();
 }
@@ -62,6 +63,7 @@ void PicturesPart::ScatterCommand1_Click() {
 // where it stood.
 void PicturesPart::SkyUnload() {
   kept_.sky.open = false;
+  skyDrawn_.reset();
   Keep();
 }
 
@@ -72,6 +74,7 @@ void PicturesPart::ScatterUnload() {
 
 void PicturesPart::ScatterCommand2_Click() {
   halfWidthM_.reset();
+  centre_.reset();
   DrawScatter();
 }
 
@@ -81,6 +84,7 @@ void PicturesPart::ScatterCombo1_Click() {
   if (kept_.scatterCount == pictures::kFixCounts[index]) return;
   kept_.scatterCount = pictures::kFixCounts[index];
   halfWidthM_.reset();
+  centre_.reset();
   DrawScatter();
   Keep();
 }
@@ -93,17 +97,33 @@ void PicturesPart::ReceiverCycle() {
   if (form9().Visible()) DrawScatter();
 }
 
+// The satellites move slowly and an NMEA receiver tells them once in some
+// cycles: an unchanged sky is neither listed nor compared again.
 void PicturesPart::DrawSky() {
   const bool nmea = !nmeaReceiver || nmeaReceiver();
+  const std::optional<std::vector<SkySatellite>>& sky = RunState().receiver.sky;
+  if (skyDrawn_ && *skyDrawn_ == sky && skyDrawnNmea_ == nmea) return;
   form8().Picture1.SetPicture(
-      pictures::SkyPicture(RunState().receiver.sky, nmea ? pictures::SignalUnit::DbHz : pictures::SignalUnit::Level));
+      pictures::SkyPicture(sky, nmea ? pictures::SignalUnit::DbHz : pictures::SignalUnit::Level));
+  skyDrawn_ = sky;
+  skyDrawnNmea_ = nmea;
 }
 
+// The axes stay where they cross while the mean stays within half a pixel,
+// so that a new fix redraws its dot, the rings and the figures, not every dot.
 void PicturesPart::DrawScatter() {
-  const std::vector<pictures::LatLon> fixes = history_.Newest(static_cast<std::size_t>(kept_.scatterCount));
+  const std::size_t count = static_cast<std::size_t>(kept_.scatterCount);
+  const std::vector<pictures::LatLon> fixes = history_.Newest(count);
   const std::optional<pictures::Scatter> scatter = pictures::ScatterOf(fixes);
-  if (scatter) halfWidthM_ = pictures::NextHalfWidth(halfWidthM_, scatter->spreadM);
-  form9().Picture1.SetPicture(pictures::ScatterPicture(scatter, halfWidthM_.value_or(10)));
+  std::optional<pictures::CentredFixes> centred;
+  if (scatter) {
+    const std::optional<double> before = halfWidthM_;
+    halfWidthM_ = pictures::NextHalfWidth(halfWidthM_, scatter->spreadM);
+    if (before != halfWidthM_) centre_.reset();
+    centre_ = pictures::NextCentre(centre_, scatter->mean, *halfWidthM_ / pictures::ScatterLayout{}.radius);
+    centred = pictures::CentredFixes{*centre_, fixes, history_.Added() - fixes.size(), count};
+  }
+  form9().Picture1.SetPicture(pictures::ScatterPicture(scatter, halfWidthM_.value_or(10), {}, centred));
 }
 
 void PicturesPart::ShowKeptCount() {

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "monitor/pictures/pictures_kept.h"
 #include "monitor/pictures/scatter_plot.h"
+#include "monitor/state/receiver_view.h"
 #include "monitor/windows/form_events.h"
 
 namespace monitor {
@@ -46,8 +48,12 @@ class PicturesPart final : public PictureEvents {
 
   pictures::FixHistory history_;
   std::uint64_t fixesSeen_ = 0;
-  std::optional<double> halfWidthM_;  // none: fit the next picture to its fixes
-  pictures::PicturesKept kept_;       // what the windows were when last kept
+  std::optional<double> halfWidthM_;        // none: fit the next picture to its fixes
+  std::optional<pictures::LatLon> centre_;  // where the scatter's axes cross; none: at the next mean
+  // What the sky was last drawn from: an equal sky is not drawn again.
+  std::optional<std::optional<std::vector<SkySatellite>>> skyDrawn_;
+  bool skyDrawnNmea_ = true;
+  pictures::PicturesKept kept_;  // what the windows were when last kept
 };
 
 }  // namespace monitor

@@ -77,6 +77,7 @@ double StepAtMost(double m) {
 
 void FixHistory::Add(LatLon fix) {
   fixes_.push_back(fix);
+  ++added_;
   if (fixes_.size() > kMaxFixes) fixes_.pop_front();
 }
 
@@ -94,9 +95,16 @@ double NextHalfWidth(std::optional<double> currentM, double spreadM) {
 
 double ScaleBarMetres(double halfWidthM) { return StepAtMost(halfWidthM / 4); }
 
-forms::DisplayList ScatterPicture(const std::optional<Scatter>& scatter, double halfWidthM,
-                                  const ScatterLayout& layout) {
-  forms::DisplayList list{kGround, {}, {}};
+LatLon NextCentre(std::optional<LatLon> current, LatLon mean, double metresPerPixel) {
+  if (!current) return mean;
+  const PlaneOffset off = ToLocalPlane(mean, *current);
+  const double limit = metresPerPixel / 2;
+  return std::abs(off.eastM) <= limit && std::abs(off.northM) <= limit ? *current : mean;
+}
+
+forms::DisplayList ScatterPicture(const std::optional<Scatter>& scatter, double halfWidthM, const ScatterLayout& layout,
+                                  const std::optional<CentredFixes>& centred) {
+  forms::DisplayList list{kGround, {}, {}, {}};
   const PointF c = layout.centre;
   const double r = layout.radius;
   // The plot's frame and axes stay from fix to fix: the ground.
@@ -105,7 +113,7 @@ forms::DisplayList ScatterPicture(const std::optional<Scatter>& scatter, double 
                  DrawLines{{{c.x, c.y - r}, {c.x, c.y + r}}, Pen{kAxis, 1, true}},
                  Text({c.x, c.y - r - 9}, "N", 10, forms::Alignment::Center)};
   std::vector<forms::Shape>& out = list.shapes;
-  out.reserve(32 + (scatter ? scatter->offsets.size() + 2 : 0));
+  out.reserve(32);
   const double textTop = c.y + r + 14;
   if (!scatter) {
     out.emplace_back(Text(c, forms::Tr("Form9", "有効な測位がありません"), 10, forms::Alignment::Center));
@@ -115,15 +123,39 @@ forms::DisplayList ScatterPicture(const std::optional<Scatter>& scatter, double 
   const auto place = [&](const PlaneOffset& o) {
     return PointF{c.x + o.eastM * pixelsPerM, c.y - o.northM * pixelsPerM};
   };
+  // Each fix from the plot's centre, in the fixes' order, and the mean.
+  std::vector<PlaneOffset> centredDots;
+  PlaneOffset meanM;
+  if (centred) {
+    const LocalPlane plane(centred->centre);
+    centredDots.reserve(centred->fixes.size());
+    for (const LatLon& f : centred->fixes) centredDots.push_back(plane.Offset(f));
+    meanM = plane.Offset(scatter->mean);
+  }
+  const std::vector<PlaneOffset>& dots = centred ? centredDots : scatter->offsets;
+  // The dots are steady: while the axes stay, a new fix adds its dot to
+  // them (or, the window full, takes the oldest's place).
+  std::vector<forms::Shape>& steady = list.steady;
+  steady.reserve(dots.size() + 1);
   const bool moving = scatter->spreadM > kTrackSpreadM;
   if (moving) {
     DrawLines track{{}, Pen{kDot, 1}};
-    track.points.reserve(scatter->offsets.size());
-    for (const PlaneOffset& o : scatter->offsets) track.points.push_back(place(o));
-    out.emplace_back(std::move(track));
+    track.points.reserve(dots.size());
+    for (const PlaneOffset& o : dots) track.points.push_back(place(o));
+    steady.emplace_back(std::move(track));
   }
-  for (const PlaneOffset& o : scatter->offsets) out.emplace_back(DrawCircle{place(o), 1.6, std::nullopt, kDot});
-  out.emplace_back(DrawCircle{place(scatter->offsets.back()), 4, Pen{kPlot, 1}, kNewest});
+  if (centred && centred->places >= dots.size()) {
+    const std::size_t places = centred->places;
+    const std::size_t first = static_cast<std::size_t>(centred->firstFix % places);
+    for (std::size_t at = 0; at < places; ++at) {
+      const std::size_t i = (at + places - first) % places;  // the fix listed at this place
+      if (i < dots.size()) steady.emplace_back(DrawCircle{place(dots[i]), 1.6, std::nullopt, kDot});
+    }
+  } else {
+    for (const PlaneOffset& o : dots) steady.emplace_back(DrawCircle{place(o), 1.6, std::nullopt, kDot});
+  }
+  out.emplace_back(DrawCircle{place(dots.back()), 4, Pen{kPlot, 1}, kNewest});
+  const PointF m = place(meanM);
   if (!moving) {
     struct Ring {
       double radiusM;
@@ -133,9 +165,11 @@ forms::DisplayList ScatterPicture(const std::optional<Scatter>& scatter, double 
     for (const Ring& ring0 : {Ring{scatter->cep50M, kCep50, "CEP50"}, Ring{scatter->cep95M, kCep95, "CEP95"}}) {
       const auto& [radiusM, colour, name] = ring0;
       const double ring = std::min(radiusM * pixelsPerM, r * 1.5);
-      out.emplace_back(DrawCircle{c, ring, Pen{colour, 1.5}, std::nullopt});
+      // One pixel wide, as the sky's rings: the painter draws a wider
+      // curve's outline at several times the cost, every fix.
+      out.emplace_back(DrawCircle{m, ring, Pen{colour, 1}, std::nullopt});
       const double along = ring / std::sqrt(2.0);
-      out.emplace_back(Text({c.x + along + 3, c.y - along - 7}, std::string(name) + " " + Metres(radiusM), 8,
+      out.emplace_back(Text({m.x + along + 3, m.y - along - 7}, std::string(name) + " " + Metres(radiusM), 8,
                             forms::Alignment::Left, colour));
     }
   }

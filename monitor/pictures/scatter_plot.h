@@ -5,6 +5,7 @@
 // beyond kTrackSpreadM) is shown as its track: the same dots, joined.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <span>
@@ -22,11 +23,14 @@ class FixHistory {
   void Add(LatLon fix);
   void Clear() { fixes_.clear(); }
   std::size_t Size() const { return fixes_.size(); }
+  // How many fixes were ever added: the next fix's number.
+  std::uint64_t Added() const { return added_; }
   // The newest `count` (all when fewer), oldest first.
   std::vector<LatLon> Newest(std::size_t count) const;
 
  private:
   std::deque<LatLon> fixes_;
+  std::uint64_t added_ = 0;
 };
 
 // The window's choice of how many fixes it shows.
@@ -50,8 +54,27 @@ struct ScatterLayout {
   double radius = 150;  // pixels from the centre to the plot's edge (the half width)
 };
 
-// `halfWidthM` from NextHalfWidth; none of the scatter: no fix yet.
+// Where the plot's axes cross: the mean as last drawn while the new mean
+// stays within half a pixel of it (`metresPerPixel`), else the new mean.
+// So a standing receiver's dots keep their places from fix to fix, each
+// within half a pixel of where the mean would put it.
+LatLon NextCentre(std::optional<LatLon> current, LatLon mean, double metresPerPixel);
+
+// The scatter's fixes (oldest first) drawn around `centre` instead of their
+// mean, listed by their places: fix number k (counted since the history
+// began, `firstFix` the oldest's) is listed at k modulo `places` (the
+// window's number of fixes). A new fix then changes one dot of the list,
+// the one it takes the place of, and leaves the others as they were.
+struct CentredFixes {
+  LatLon centre;
+  std::span<const LatLon> fixes;
+  std::uint64_t firstFix = 0;
+  std::size_t places = 1;
+};
+
+// `halfWidthM` from NextHalfWidth; none of the scatter: no fix yet. Without
+// `centred` the plot is centred at the mean, the dots in the fixes' order.
 forms::DisplayList ScatterPicture(const std::optional<Scatter>& scatter, double halfWidthM,
-                                  const ScatterLayout& layout = {});
+                                  const ScatterLayout& layout = {}, const std::optional<CentredFixes>& centred = {});
 
 }  // namespace monitor::pictures

@@ -34,8 +34,9 @@ std::optional<Scatter> ScatterOf(std::span<const LatLon> fixes) {
   std::vector<double> distances;
   distances.reserve(fixes.size());
   s.offsets.reserve(fixes.size());
+  const LocalPlane plane(s.mean);
   for (const LatLon& f : fixes) {
-    const PlaneOffset o = ToLocalPlane(f, s.mean);
+    const PlaneOffset o = plane.Offset(f);
     s.offsets.push_back(o);
     distances.push_back(std::hypot(o.eastM, o.northM));
   }

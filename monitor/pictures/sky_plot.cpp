@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "monitor/display/satellite_table.h"
 #include "monitor/pictures/picture_text.h"
@@ -93,7 +94,9 @@ void AddBarScale(std::vector<forms::Shape>& out, SignalUnit unit, const SkyLayou
                         8));
 }
 
-void AddBars(std::vector<forms::Shape>& out, const std::vector<SkySatellite>& sky, const SkyLayout& layout) {
+// The bars and their satellites' numbers under them: they follow the
+// receiver's list, whose order may change from cycle to cycle.
+void AddBars(forms::DisplayList& list, const std::vector<SkySatellite>& sky, const SkyLayout& layout) {
   const double bottom = layout.barsBottom, top = layout.barsTop;
   const double left = layout.barsLeft, right = layout.barsRight;
   if (sky.empty()) return;
@@ -104,8 +107,10 @@ void AddBars(std::vector<forms::Shape>& out, const std::vector<SkySatellite>& sk
     const double x = left + 4 + slot * static_cast<double>(i);
     const double level = std::clamp(static_cast<double>(s.snr.value_or(0)), 0.0, static_cast<double>(layout.signalTop));
     const double height = (bottom - top) * level / layout.signalTop;
-    if (height > 0) out.emplace_back(DrawRect{x, bottom - height, width, height, std::nullopt, StatusColour(s.status)});
-    out.emplace_back(Text({x + width / 2, bottom + 8}, Number(s), slot < 12 ? 6 : 7, forms::Alignment::Center));
+    if (height > 0) {
+      list.shapes.emplace_back(DrawRect{x, bottom - height, width, height, std::nullopt, StatusColour(s.status)});
+    }
+    list.shapes.emplace_back(Text({x + width / 2, bottom + 8}, Number(s), slot < 12 ? 6 : 7, forms::Alignment::Center));
   }
 }
 
@@ -131,27 +136,37 @@ forms::MarkShape MarkOf(Constellation c) {
 
 forms::DisplayList SkyPicture(const std::optional<std::vector<SkySatellite>>& sky, SignalUnit unit,
                               const SkyLayout& layout) {
-  forms::DisplayList list{kGround, {}, {}};
-  // What stays from cycle to cycle is the ground, painted once.
+  forms::DisplayList list{kGround, {}, {}, {}};
+  // What stays from cycle to cycle is the ground, painted once; the
+  // markers move now and then (steady); the signals change every cycle.
   list.ground.reserve(64);
   AddPlotFrame(list.ground, layout.plot);
   AddLegend(list.ground, layout);
   AddBarScale(list.ground, unit, layout);
-  std::vector<forms::Shape>& out = list.shapes;
-  out.reserve(4 + (sky ? 3 * sky->size() : 0));
   static const std::vector<SkySatellite> kNone;
   const std::vector<SkySatellite>& shown = sky ? *sky : kNone;
+  list.steady.reserve(1 + 3 * shown.size());
+  list.shapes.reserve(2 * shown.size());
   if (shown.empty()) {
-    out.emplace_back(
+    list.steady.emplace_back(
         Text(layout.plot.centre, forms::Tr("Form8", "衛星が見えていません"), 10, forms::Alignment::Center));
   }
-  for (const SkySatellite& s : shown) {
+  // The markers by system and number, not in the receiver's order (an
+  // IPS-3000 reorders its channels): a sky that only reorders stays steady.
+  std::vector<const SkySatellite*> marked;
+  marked.reserve(shown.size());
+  for (const SkySatellite& s : shown) marked.push_back(&s);
+  std::stable_sort(marked.begin(), marked.end(), [](const SkySatellite* a, const SkySatellite* b) {
+    return std::pair(a->constellation, a->prn) < std::pair(b->constellation, b->prn);
+  });
+  for (const SkySatellite* sat : marked) {
+    const SkySatellite& s = *sat;
     if (!s.elevation || !s.azimuth || *s.elevation < 0) continue;
     const PointF at = SkyPoint(layout.plot, *s.elevation, *s.azimuth);
-    out.emplace_back(DrawMark{at, MarkOf(s.constellation), 11, StatusColour(s.status), Pen{kSky, 1}});
-    out.emplace_back(Text({at.x + 8, at.y - 7}, Number(s), 8));
+    list.steady.emplace_back(DrawMark{at, MarkOf(s.constellation), 11, StatusColour(s.status), Pen{kSky, 1}});
+    list.steady.emplace_back(Text({at.x + 8, at.y - 7}, Number(s), 8));
   }
-  AddBars(out, shown, layout);
+  AddBars(list, shown, layout);
   return list;
 }
 

@@ -147,9 +147,11 @@ QAccessibleInterface* CaptionInterface(const QString&, QObject* object) {
     return new CaptionAccessible(label, QAccessible::StaticText, true);
   if (auto* frame = dynamic_cast<FrameWidget*>(object))
     return new CaptionAccessible(frame, QAccessible::Grouping, false);
-  // Qt's own interface, reading the box's document.
+  // Qt's own interface, reading the box's document. The program's own
+  // relations ask for interfaces too; only a reader that is there makes
+  // the box keep its document in step.
   if (auto* box = dynamic_cast<TextBoxWidget*>(object)) {
-    box->KeepDocumentForReaders();
+    if (QAccessible::isActive()) box->KeepDocumentForReaders();
     return nullptr;
   }
   // A window's client area: a plain widget right below the window.

@@ -76,12 +76,16 @@ struct DrawText {
 using Shape = std::variant<DrawLines, DrawCircle, DrawRect, DrawMark, DrawText>;
 
 // `ground` is what stays from one picture to the next (frames, scales,
-// legends): the control paints it once into a picture of its own and
-// only `shapes` over it each time.
+// legends): the control paints it once into a picture of its own. `steady`
+// changes now and then (satellites' markers, a scatter's dots): kept as a
+// picture over the ground while it is unchanged, and when a new list only
+// adds shapes at its end, those alone are painted onto it. Only `shapes`
+// are painted over both each time.
 struct DisplayList {
   Color back{};
   std::vector<Shape> shapes;  // painted in order, later ones on top
   std::vector<Shape> ground;  // painted first, kept while it is unchanged
+  std::vector<Shape> steady;  // painted over the ground, kept while unchanged or added to
   friend bool operator==(const DisplayList&, const DisplayList&) = default;
 };
 

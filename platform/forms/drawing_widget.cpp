@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <type_traits>
@@ -70,40 +71,64 @@ void Paint(QPainter& p, const DrawMark& s) {
 
 DrawingWidget::DrawingWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-QStaticText& DrawingWidget::TextFor(const DrawText& s) {
-  if (texts_.size() > kKeptTexts) texts_.clear();
-  auto [it, fresh] = texts_.try_emplace({s.text + '\x1f' + std::string(s.font.family), s.font.points});
-  QStaticText& text = it->second;
-  if (fresh) {
-    text.setText(QString::fromStdString(s.text));
-    text.setTextFormat(Qt::PlainText);
-    text.prepare(QTransform(), ToQFont(s.font));
-  }
+DrawingWidget::Text& DrawingWidget::TextFor(const DrawText& s) {
+  const TextView key(s.text, s.font.family, s.font.points, s.font.bold);
+  if (const auto at = texts_.find(key); at != texts_.end()) return at->second;
+  Text& text = texts_[TextKey(s.text, s.font.family, s.font.points, s.font.bold)];
+  text.font = ToQFont(s.font);
+  text.layout.setText(QString::fromStdString(s.text));
+  text.layout.setTextFormat(Qt::PlainText);
+  text.layout.prepare(QTransform(), text.font);
   return text;
 }
 
-QRectF DrawingWidget::TextRect(const DrawText& s) {
-  const QSizeF size = TextFor(s).size();
-  double x = s.at.x;
-  if (s.align == Alignment::Center) x -= size.width() / 2;
-  if (s.align == Alignment::Right) x -= size.width();
-  const double top = s.middle ? s.at.y - size.height() / 2 : s.at.y;
-  return {QPointF(x, top), size};
+// Texts that change with every picture (figures) would pile up: beyond
+// the limit, only those of the picture shown stay.
+void DrawingWidget::LetGoOfUnusedTexts() {
+  if (texts_.size() <= kKeptTexts) return;
+  std::map<TextKey, Text, TextOrder> kept;
+  for (const auto* layer : {&picture_.ground, &picture_.steady, &picture_.shapes}) {
+    for (const Shape& shape : *layer) {
+      const auto* s = std::get_if<DrawText>(&shape);
+      if (s == nullptr) continue;
+      const TextView key(s->text, s->font.family, s->font.points, s->font.bold);
+      if (const auto at = texts_.find(key); at != texts_.end()) kept.insert(texts_.extract(at));
+    }
+  }
+  texts_ = std::move(kept);
 }
 
 bool DrawingWidget::SetPicture(DisplayList picture) {
   if (picture == picture_) return false;
-  if (picture.ground != picture_.ground || picture.back != picture_.back) ground_ = QPixmap();
+  steadyChanged_ = false;
+  if (picture.ground != picture_.ground || picture.back != picture_.back) {
+    ground_ = QPixmap();
+    steady_ = QPixmap();
+    steadyPainted_ = 0;
+    steadyChanged_ = true;
+  } else if (picture.steady.size() < steadyPainted_ ||
+             !std::equal(picture_.steady.begin(), picture_.steady.begin() + static_cast<std::ptrdiff_t>(steadyPainted_),
+                         picture.steady.begin())) {
+    steady_ = QPixmap();  // not only added to: painted again
+    steadyPainted_ = 0;
+    steadyChanged_ = true;
+  }
   picture_ = std::move(picture);
+  LetGoOfUnusedTexts();
   update();
   return true;
 }
 
 void DrawingWidget::PaintText(QPainter& p, const DrawText& s) {
-  const QRectF at = TextRect(s);
-  p.setFont(ToQFont(s.font));
+  Text& text = TextFor(s);
+  const QSizeF size = text.layout.size();
+  double x = s.at.x;
+  if (s.align == Alignment::Center) x -= size.width() / 2;
+  if (s.align == Alignment::Right) x -= size.width();
+  const double top = s.middle ? s.at.y - size.height() / 2 : s.at.y;
+  p.setFont(text.font);
   p.setPen(ToQColor(s.color));
-  p.drawStaticText(at.topLeft(), TextFor(s));
+  p.drawStaticText(QPointF(x, top), text.layout);
 }
 
 void DrawingWidget::PaintShape(QPainter& p, const Shape& shape) {
@@ -118,25 +143,55 @@ void DrawingWidget::PaintShape(QPainter& p, const Shape& shape) {
       shape);
 }
 
+bool DrawingWidget::PicturesFit(const QPixmap& picture) const {
+  return !picture.isNull() && picture.devicePixelRatio() == devicePixelRatioF() &&
+         picture.deviceIndependentSize() == QSizeF(size());
+}
+
 // The painter works in logical pixels on a backing store of device pixels,
-// so every shape is drawn at the screen's full resolution; the ground is
-// kept at the same resolution.
+// so every shape is drawn at the screen's full resolution; the ground and
+// the steady shapes are kept at the same resolution.
 void DrawingWidget::paintEvent(QPaintEvent*) {
   ++paints_;
   const qreal ratio = devicePixelRatioF();
-  if (ground_.isNull() || ground_.devicePixelRatio() != ratio || ground_.deviceIndependentSize() != QSizeF(size())) {
+  const auto antialiased = [](QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+  };
+  if (!PicturesFit(ground_)) {
     ground_ = QPixmap(size() * ratio);
     ground_.setDevicePixelRatio(ratio);
     ground_.fill(ToQColor(picture_.back));
     QPainter g(&ground_);
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setRenderHint(QPainter::TextAntialiasing);
+    antialiased(g);
     for (const Shape& shape : picture_.ground) PaintShape(g, shape);
+    steady_ = QPixmap();
   }
   QPainter p(this);
-  p.drawPixmap(0, 0, ground_);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::TextAntialiasing);
+  if (!PicturesFit(steady_) && steadyChanged_) {
+    // Changed with this picture: painted over the ground until they stay
+    // (a picture kept of shapes that change every time costs a copy more).
+    p.drawPixmap(0, 0, ground_);
+    antialiased(p);
+    for (const Shape& shape : picture_.steady) PaintShape(p, shape);
+    for (const Shape& shape : picture_.shapes) PaintShape(p, shape);
+    return;
+  }
+  const bool fresh = !PicturesFit(steady_);
+  if (fresh) {
+    steady_ = QPixmap(size() * ratio);
+    steady_.setDevicePixelRatio(ratio);
+    steadyPainted_ = 0;
+  }
+  if (fresh || steadyPainted_ < picture_.steady.size()) {
+    QPainter s(&steady_);
+    if (fresh) s.drawPixmap(0, 0, ground_);  // a painter's copy: QPixmap::copy costs several times more
+    antialiased(s);
+    for (std::size_t i = steadyPainted_; i < picture_.steady.size(); ++i) PaintShape(s, picture_.steady[i]);
+    steadyPainted_ = picture_.steady.size();
+  }
+  p.drawPixmap(0, 0, steady_);
+  antialiased(p);
   for (const Shape& shape : picture_.shapes) PaintShape(p, shape);
 }
 

@@ -385,7 +385,8 @@ void TextBoxWidget::contextMenuEvent(QContextMenuEvent* e) {
 
 void TextBoxWidget::FollowFit() {
   // Laid out at the whole width first: whether the bar is needed is
-  // decided without it.
+  // decided without it. Setting a policy lays the children out again even
+  // when it stays, so it is set only when it changes.
   if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QAbstractTextDocumentLayout* layout = document()->documentLayout();
   // The blocks' heights count the bottom margin with the last one: as much

@@ -71,6 +71,8 @@ class ScreenReader(harness.SessionTest):
         received = [n for n in nodes if n["role"] == "text"]
         self.assertEqual(len(received), 1)
         self.assertEqual(received[0]["name"], "受信データ")
+        # Read through the bus: the line as the box shows it, not an older one.
+        self.assertEqual(received[0]["text"], block.decode("ascii").rstrip("\r\n"))
         self.assertTrue(received[0]["read_only"])
         self.assertFalse(received[0]["editable"])
         fillers = [n for n in nodes if n["role"] == "filler" and not n["name"]]

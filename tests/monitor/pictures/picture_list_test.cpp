@@ -15,11 +15,12 @@
 namespace monitor::pictures {
 namespace {
 
-// Every shape of a kind, the ground's first.
+// Every shape of a kind, in the order they are painted: the ground's, the
+// steady ones, the rest.
 template <typename T>
 std::vector<T> All(const forms::DisplayList& list) {
   std::vector<T> out;
-  for (const auto* layer : {&list.ground, &list.shapes}) {
+  for (const auto* layer : {&list.ground, &list.steady, &list.shapes}) {
     for (const forms::Shape& s : *layer) {
       if (const T* t = std::get_if<T>(&s)) out.push_back(*t);
     }
@@ -123,6 +124,26 @@ TEST(SkyPicture, NoSatellitesSaysSoAndASatelliteGoneIsGone) {
   EXPECT_NE(list.ground, SkyPicture(before, SignalUnit::Level).ground) << "the scale's title follows the unit";
 }
 
+// What a cycle changes decides what the window paints again: new signals
+// or another order the bars alone, a satellite moved its marker too.
+TEST(SkyPicture, NewSignalsLeaveTheMarkersSteady) {
+  const std::vector<SkySatellite> sky = {Sat(Constellation::Gps, 9, 60, 10, 30, SatelliteStatus::Used),
+                                         Sat(Constellation::Glonass, 70, 20, 200, 41, SatelliteStatus::Measurable)};
+  std::vector<SkySatellite> signals = sky, moved = sky;
+  signals[0].snr = 33;
+  moved[1].azimuth = 201;
+  const forms::DisplayList base = SkyPicture(sky, SignalUnit::DbHz);
+  const forms::DisplayList louder = SkyPicture(signals, SignalUnit::DbHz);
+  EXPECT_EQ(louder.steady, base.steady);
+  EXPECT_NE(louder.shapes, base.shapes);
+  const forms::DisplayList turned = SkyPicture(moved, SignalUnit::DbHz);
+  EXPECT_NE(turned.steady, base.steady);
+  EXPECT_EQ(turned.shapes, base.shapes);
+  const forms::DisplayList reordered = SkyPicture(std::vector<SkySatellite>{sky[1], sky[0]}, SignalUnit::DbHz);
+  EXPECT_EQ(reordered.steady, base.steady) << "the same satellites in another order";
+  EXPECT_NE(reordered.shapes, base.shapes) << "the bars follow the list";
+}
+
 std::vector<LatLon> Ring(LatLon centre, double metres, int n) {
   std::vector<LatLon> out;
   for (int i = 0; i < n; ++i) {
@@ -174,6 +195,91 @@ TEST(ScatterPicture, AMovingReceiverIsShownAsItsTrack) {
   EXPECT_TRUE(HasText(list, "移動中"));
   EXPECT_FALSE(HasText(list, "CEP50 ")) << "no rings for a drive";
   EXPECT_TRUE(HasText(ScatterPicture(std::nullopt, 10), "有効な測位がありません"));
+}
+
+TEST(ScatterCentre, StaysWhileTheMeanIsWithinHalfAPixel) {
+  const LatLon at{35.658, 139.741};
+  const double mPerPx = 0.1;
+  const auto moved = [&](double eastM, double northM) {
+    return LatLon{at.latDeg + northM / 110990.0, at.lonDeg + eastM / 90470.0};  // about a metre a step here
+  };
+  struct Row {
+    const char* name;
+    std::optional<LatLon> current;
+    LatLon mean;
+    bool stays;
+  };
+  const Row rows[] = {
+      {"none yet: the mean", std::nullopt, at, false},
+      {"the same point", at, at, true},
+      {"0.3 px east", at, moved(0.03, 0), true},
+      {"0.4 px south-west", at, moved(-0.04, -0.04), true},
+      {"0.7 px north", at, moved(0, 0.07), false},
+      {"0.6 px west", at, moved(-0.06, 0.01), false},
+      {"far", at, moved(50, 50), false},
+  };
+  for (const Row& row : rows) {
+    const LatLon next = NextCentre(row.current, row.mean, mPerPx);
+    const LatLon expected = row.stays ? *row.current : row.mean;
+    EXPECT_EQ(next.latDeg, expected.latDeg) << row.name;
+    EXPECT_EQ(next.lonDeg, expected.lonDeg) << row.name;
+  }
+}
+
+std::vector<forms::PointF> Dots(const forms::DisplayList& list) {
+  std::vector<forms::PointF> out;
+  for (const forms::DrawCircle& c : All<forms::DrawCircle>(list)) {
+    if (!c.pen && c.radius < 2) out.push_back(c.centre);  // not the rings, not the newest
+  }
+  return out;
+}
+
+// A standing receiver: fix after fix the plot is drawn as the window draws
+// it. Where the axes stay, a new fix changes one dot of the list (it takes
+// the oldest's place once the window is full) and the others keep theirs;
+// each dot stays within half a pixel of where the mean would put it.
+TEST(ScatterPicture, ANewFixChangesOneDotWhileTheAxesStay) {
+  constexpr std::size_t kPlaces = 600;  // the mean moves less than a pixel a fix
+  FixHistory history;
+  std::uint32_t seed = 7;
+  const auto noise = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return (static_cast<double>(seed >> 8) / (1u << 24) - 0.5) * 4;  // metres, -2..2
+  };
+  std::optional<double> half;
+  std::optional<LatLon> centre;
+  std::vector<forms::PointF> before;
+  int stayed = 0;
+  for (int fix = 0; fix < 700; ++fix) {
+    history.Add({35.658 + noise() / 110990.0, 139.741 + noise() / 90470.0});
+    const std::vector<LatLon> fixes = history.Newest(kPlaces);
+    const std::optional<Scatter> s = ScatterOf(fixes);
+    const std::optional<double> oldHalf = half;
+    half = NextHalfWidth(half, s->spreadM);
+    if (half != oldHalf) centre.reset();
+    const std::optional<LatLon> oldCentre = centre;
+    const ScatterLayout layout;
+    centre = NextCentre(centre, s->mean, *half / layout.radius);
+    const std::vector<forms::PointF> dots =
+        Dots(ScatterPicture(s, *half, layout, CentredFixes{*centre, fixes, history.Added() - fixes.size(), kPlaces}));
+    ASSERT_EQ(dots.size(), fixes.size()) << "fix " << fix;
+    if (fixes.size() < kPlaces) {
+      // Not yet full: listed in the fixes' order, as a plot around the mean.
+      const std::vector<forms::PointF> atMean = Dots(ScatterPicture(s, *half, layout));
+      for (std::size_t i = 0; i < dots.size(); ++i) {
+        ASSERT_LE(std::abs(dots[i].x - atMean[i].x), 0.5 + 1e-6) << "fix " << fix << " dot " << i;
+        ASSERT_LE(std::abs(dots[i].y - atMean[i].y), 0.5 + 1e-6) << "fix " << fix << " dot " << i;
+      }
+    }
+    if (oldCentre && centre->latDeg == oldCentre->latDeg && centre->lonDeg == oldCentre->lonDeg) {
+      ++stayed;
+      std::size_t changed = dots.size() - before.size();
+      for (std::size_t i = 0; i < before.size(); ++i) changed += before[i] == dots[i] ? 0 : 1;
+      ASSERT_EQ(changed, 1u) << "fix " << fix;
+    }
+    before = dots;
+  }
+  EXPECT_GT(stayed, 400) << "the axes stayed for most fixes";
 }
 
 TEST(ScatterZoom, FollowsTheSpreadOutwardAndWaitsForAResetInward) {

@@ -43,15 +43,17 @@ std::vector<monitor::SkySatellite> Sky(int cycle) {
 }
 
 bool Shows(forms::Drawing& d, std::string_view text) {
-  for (const forms::Shape& s : d.Picture().shapes) {
-    if (const auto* t = std::get_if<forms::DrawText>(&s); t && t->text.find(text) != std::string::npos) return true;
+  for (const auto* layer : {&d.Picture().steady, &d.Picture().shapes}) {
+    for (const forms::Shape& s : *layer) {
+      if (const auto* t = std::get_if<forms::DrawText>(&s); t && t->text.find(text) != std::string::npos) return true;
+    }
   }
   return false;
 }
 
 std::size_t Marks(forms::Drawing& d) {
   std::size_t n = 0;
-  for (const auto* layer : {&d.Picture().ground, &d.Picture().shapes}) {
+  for (const auto* layer : {&d.Picture().ground, &d.Picture().steady, &d.Picture().shapes}) {
     for (const forms::Shape& s : *layer) n += std::holds_alternative<forms::DrawMark>(s) ? 1 : 0;
   }
   return n;

@@ -36,6 +36,7 @@ forms::DisplayList Cross(forms::Color colour) {
   return {Rgb(255, 255, 255),
           {forms::DrawLines{{{0, 50.5}, {100, 50.5}}, {colour, 1}},
            forms::DrawLines{{{50.5, 0}, {50.5, 100}}, {colour, 1}}},
+          {},
           {}};
 }
 
@@ -103,7 +104,7 @@ TEST(Drawing, EveryShapeKindPaintsInsideItsPlace) {
   text.color = ink;
   text.align = forms::Alignment::Center;
   shapes.emplace_back(std::move(text));
-  form.plot.SetPicture({Rgb(255, 255, 255), std::move(shapes), {}});
+  form.plot.SetPicture({Rgb(255, 255, 255), std::move(shapes), {}, {}});
   const QImage image = forms::inspect::WidgetOf(form, "Plot")->grab().toImage();
   const auto inked = [&](int x, int y) { return image.pixelColor(x, y) == QColor(0, 0, 255); };
   EXPECT_TRUE(inked(20, 20));
@@ -126,7 +127,8 @@ TEST(Drawing, TheGroundStaysUnderNewShapesUntilItChanges) {
   const auto picture = [](forms::Color ground, double dotX) {
     return forms::DisplayList{Rgb(255, 255, 255),
                               {forms::DrawCircle{{dotX, 20}, 4, std::nullopt, Rgb(255, 0, 0)}},
-                              {forms::DrawRect{0, 60, 100, 40, std::nullopt, ground}}};
+                              {forms::DrawRect{0, 60, 100, 40, std::nullopt, ground}},
+                              {}};
   };
   const auto shot = [&](int ratio) {
     QImage image(plot->size() * ratio, QImage::Format_RGB32);
@@ -149,6 +151,47 @@ TEST(Drawing, TheGroundStaysUnderNewShapesUntilItChanges) {
     EXPECT_EQ(shot(ratio).pixel(50 * ratio, 50 * ratio), qRgb(255, 255, 255)) << ratio;
   }
   form.Unload();
+}
+
+// Steady shapes are kept as a picture: shapes added at their end are
+// painted onto it, any other change paints it again. Each step looks as a
+// window shown for the first time with the same list.
+TEST(Drawing, SteadyShapesAddedToOrChangedLookAsWhenDrawnAfresh) {
+  const forms::Color cyan = Rgb(0, 200, 255);
+  const auto dot = [&](double x, double y) { return forms::Shape{forms::DrawCircle{{x, y}, 2.6, std::nullopt, cyan}}; };
+  const auto list = [&](std::vector<forms::Shape> steady) {
+    return forms::DisplayList{Rgb(20, 20, 20),
+                              {forms::DrawCircle{{50, 50}, 30, forms::Pen{Rgb(0, 255, 0), 1.5}, std::nullopt}},
+                              {forms::DrawRect{0, 80, 100, 20, std::nullopt, Rgb(90, 90, 90)}},
+                              std::move(steady)};
+  };
+  struct Step {
+    const char* name;
+    std::vector<forms::Shape> steady;
+  };
+  const Step steps[] = {
+      {"two dots", {dot(20.3, 20.2), dot(30.6, 22.1)}},
+      {"one added", {dot(20.3, 20.2), dot(30.6, 22.1), dot(40.2, 82.7)}},
+      {"one more over another", {dot(20.3, 20.2), dot(30.6, 22.1), dot(40.2, 82.7), dot(41.1, 83.2)}},
+      {"the first moved", {dot(60.3, 20.2), dot(30.6, 22.1), dot(40.2, 82.7), dot(41.1, 83.2)}},
+      {"the last gone", {dot(60.3, 20.2), dot(30.6, 22.1), dot(40.2, 82.7)}},
+      {"none", {}},
+      {"one again", {dot(70.5, 60.5)}},
+  };
+  DrawnForm kept;
+  kept.Show();
+  LetPaintsRun();
+  const auto shot = [](DrawnForm& form) { return forms::inspect::WidgetOf(form, "Plot")->grab().toImage(); };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    kept.plot.SetPicture(list(step.steady));
+    LetPaintsRun();
+    DrawnForm fresh;
+    fresh.plot.SetPicture(list(step.steady));
+    EXPECT_TRUE(shot(kept) == shot(fresh)) << "differs from the list drawn afresh";
+    fresh.Unload();
+  }
+  kept.Unload();
 }
 
 }  // namespace

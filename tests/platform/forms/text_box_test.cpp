@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <string>
 
 #include "platform/forms/controls.h"
@@ -150,7 +151,11 @@ TEST_F(TextBox, TheSameTextAgainPaintsNothingAndIsNoChange) {
   EXPECT_EQ(paints.count, 1) << "a new text paints once";
 }
 
+// No reader can be present offscreen; the box is told as the interface
+// factory tells it when one asks (the screen-reader end-to-end test reads
+// the box through a real accessibility bus).
 TEST_F(TextBox, AssistiveTechnologyReadsTheTextSet) {
+  Widget("Laid")->KeepDocumentForReaders();
   for (const Row& r : kRows) {
     SCOPED_TRACE(r.name);
     form_.laid.SetText(r.text);
@@ -158,6 +163,18 @@ TEST_F(TextBox, AssistiveTechnologyReadsTheTextSet) {
     EXPECT_EQ(AccessibleText(Widget("Laid")), expected);
     EXPECT_EQ(form_.laid.Text(), r.text);
   }
+}
+
+// The program's own relations ask for interfaces with no reader there;
+// that must not make the box keep its document, which costs on every line.
+TEST_F(TextBox, AnInterfaceAskedWithNoReaderThereLeavesTheDocumentAlone) {
+  ASSERT_FALSE(QAccessible::isActive());
+  auto* box = Widget("Laid");
+  ASSERT_NE(QAccessible::queryAccessibleInterface(box), nullptr);
+  form_.laid.SetText("$GPZDA,201530.00,31,12,2026,00,00*6B");
+  EXPECT_TRUE(box->PaintsOwnLayout());
+  EXPECT_TRUE(box->document()->toPlainText().isEmpty());
+  EXPECT_EQ(form_.laid.Text(), "$GPZDA,201530.00,31,12,2026,00,00*6B");
 }
 
 TEST_F(TextBox, SelectingInAReadOnlyBoxSelectsInTheTextSet) {
