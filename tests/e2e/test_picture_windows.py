@@ -13,7 +13,7 @@ import time
 import tty
 
 import harness
-from test_pixels import REFERENCES, WRITING, differing_pixels
+from test_pixels import PictureChecks
 
 SKY = "ROVANTIS [衛星配置]"
 SCATTER = "ROVANTIS [測位分布]"
@@ -54,40 +54,13 @@ def seconds(sentences):
     return out
 
 
-class PictureWindows(harness.SessionTest):
+class PictureWindows(PictureChecks, harness.SessionTest):
+    def setUp(self):
+        super().setUp()
+        self.written = []
+
     def conf(self):
         return self.session.config / "rovantis" / "rovantis.conf"
-
-    def check(self, window, name):
-        """The window matches its reference (tests/e2e/pixels/NAME.png) once
-        it has painted; the screenshot stays in the artifacts either way."""
-        reference = REFERENCES / f"{name}.png"
-        self.session.x("xdotool", "windowraise", window.wid)
-        if WRITING:
-            previous = None
-            while True:
-                shot = window.screenshot(name)
-                if previous is not None and differing_pixels(previous, shot) == 0:
-                    break
-                previous = self.session.artifacts / f"{name}-previous.png"
-                shot.replace(previous)
-                time.sleep(0.3)
-            subprocess.run(["convert", str(shot), "-strip", str(reference)], check=True, timeout=harness.DEADLINE)
-            return
-        self.assertTrue(reference.exists(), f"no reference picture {reference.name}")
-        last = []
-
-        def matches():
-            last[:] = [differing_pixels(reference, window.screenshot(name))]
-            return last[0] == 0
-        try:
-            harness.wait_for(matches, f"{name} to look as {reference.name}", timeout=10, interval=0.2)
-        except harness.Timeout:
-            shot = self.session.artifacts / f"{name}.png"
-            subprocess.run(["compare", str(reference), str(shot), str(self.session.artifacts / f"{name}-diff.png")],
-                           capture_output=True, timeout=harness.DEADLINE)
-            self.fail(f"{name}: {'a different size' if last[0] is None else f'{last[0]} pixels differ'}"
-                      f" from {reference.name}; see {shot}")
 
     def open_both(self, monitor):
         monitor.main.key("ctrl+k")
