@@ -14,6 +14,7 @@
 #include "monitor/run_state/run_state.h"
 #include "platform/forms/widget_access.h"
 #include "tests/monitor/receiver/live_monitor.h"
+#include "tests/support/split_lines.h"
 #include "tools/sim/nmea_sentence.h"
 #include "tools/sim/receiver.h"
 
@@ -84,17 +85,6 @@ TEST(PictureWindows, OpenedFromTheMenuDrawnPerCycleClosedByOffAndKept) {
   EXPECT_TRUE(m.services.settingsStore.kept.count(std::string(key::kSkyPlace))) << "where it stood";
 }
 
-// The lines of a receiver's second, one a string.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  for (std::size_t p = 0; p < text.size();) {
-    const std::size_t e = text.find("\r\n", p);
-    out.push_back(text.substr(p, e + 2 - p));
-    p = e + 2;
-  }
-  return out;
-}
-
 TEST(PictureWindows, AtMostOnePaintPerWindowPerCycleAndNoneWhileHidden) {
   LiveMonitor m;
   ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
@@ -112,7 +102,7 @@ TEST(PictureWindows, AtMostOnePaintPerWindowPerCycleAndNoneWhileHidden) {
   std::uint64_t skyPaints = 0;
   for (int second = 0; second < 20; ++second) {
     const std::vector<std::string> lines =
-        Lines(sim::nmea::Cycle(receiver.Next(), {sim::nmea::Opener::Rmc, sim::nmea::Talker::Mixed, 600}));
+        test::SplitLines(sim::nmea::Cycle(receiver.Next(), {sim::nmea::Opener::Rmc, sim::nmea::Talker::Mixed, 600}));
     ASSERT_GE(lines.size(), 8u);
     const std::uint64_t skyBefore = sky.Picture1.PaintCount(), scatterBefore = scatter.Picture1.PaintCount();
     for (const std::string& line : lines) {

@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "tests/support/split_lines.h"
+
 namespace sim::nmea {
 namespace {
 
@@ -30,16 +32,6 @@ std::vector<std::string> Fields(const std::string& s) {
   std::string f;
   while (std::getline(in, f, ',')) out.push_back(f);
   if (!body.empty() && body.back() == ',') out.emplace_back();
-  return out;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  for (std::size_t p = 0; p < text.size();) {
-    const std::size_t e = text.find("\r\n", p);
-    out.push_back(text.substr(p, e + 2 - p));
-    p = e + 2;
-  }
   return out;
 }
 
@@ -107,7 +99,7 @@ TEST(NmeaSentence, EverySentenceOfManySecondsIsWellFormed) {
     Receiver rx(ReceiverConfig{lat, lat > 0 ? 139.74 : -70.65, 802926245, 3, 3, 7, 'A'});
     for (int i = 0; i < 300; ++i) {
       const Fix fix = rx.Next();
-      const std::vector<std::string> ls = Lines(Group(fix));
+      const std::vector<std::string> ls = test::SplitLines(Group(fix));
       ASSERT_GE(ls.size(), 5u);
       EXPECT_EQ(ls.front().substr(0, 6), "$GPRMC") << "$GPRMC first, where the monitor finds it after a pause";
       EXPECT_EQ(ls.back().substr(0, 6), "$GPVTG");
@@ -167,7 +159,7 @@ TEST(NmeaSentence, ReceiverProfilesOpenTheirSecondAndKeepTheirBudget) {
     for (int second = 0; second < 60; ++second) {
       const Fix fix = rx.Next();
       const std::string out = Cycle(fix, r.profile);
-      const std::vector<std::string> ls = Lines(out);
+      const std::vector<std::string> ls = test::SplitLines(out);
       ASSERT_FALSE(ls.empty()) << r.what;
       EXPECT_EQ(ls.front().substr(0, 6), r.first) << r.what;
       int rmcCount = 0;
@@ -211,7 +203,7 @@ TEST(NmeaSentence, MultiGnssSecondsDescribeEverySystemsSky) {
   int moved = 0;
   std::vector<std::pair<int, int>> elevationSnr;
   for (int second = 0; second < 120; ++second) {
-    const std::vector<std::string> ls = Lines(Cycle(rx.Next(), {Opener::Rmc, Talker::Gnss, 0}));
+    const std::vector<std::string> ls = test::SplitLines(Cycle(rx.Next(), {Opener::Rmc, Talker::Gnss, 0}));
     std::map<std::string, int> inView, gsvSeen, gsaUsed;
     std::map<std::string, std::set<int>> usedPrns;
     int ggaUsed = -1, gsaCount = 0;
