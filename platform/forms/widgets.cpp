@@ -264,6 +264,7 @@ void TextBoxWidget::SetText(const QString& text) {
   }
   ownLayout_ = false;
   paragraphs_.clear();
+  runs_.reset();
   // The document's text replaced where it is: the box's own setPlainText
   // also moves the cursor into view, which costs on every line.
   document()->setPlainText(text_);
@@ -285,6 +286,7 @@ void TextBoxWidget::UseDocument() {
   if (!ownLayout_) return;
   ownLayout_ = false;
   paragraphs_.clear();
+  runs_.reset();
   QSignalBlocker quiet(this);  // the text is the same
   document()->setPlainText(text_);
   document()->setModified(false);
@@ -298,15 +300,30 @@ bool TextBoxWidget::MayPaintOwnLayout() const {
 
 // Each paragraph a block of the document: the document's font and text
 // options, lines of the viewport's width less a margin on either side,
-// leading included and stacked as the document stacks them.
+// leading included and stacked as the document stacks them. Plain ASCII in a
+// shape laid out before takes that layout's glyph runs instead.
 bool TextBoxWidget::LayOutAlone() {
   const QTextDocument* doc = document();
-  const qreal margin = doc->documentMargin();
-  const QTextOption option = doc->defaultTextOption();
+  const AsciiGlyphs* ascii = AsciiGlyphs::Covers(text_) ? AsciiGlyphs::For(doc->defaultFont()) : nullptr;
+  QString standIns;
   // The viewport with the bar away, as the document decides the fit.
   const QRect room = contentsRect();
+  if (ascii) {
+    shapes_.LaidIn(room.size());
+    standIns = ascii->StandIns(text_);
+    if (const LaidShapes::Entry* laid = shapes_.Find(standIns)) {
+      if (!laid->fits) return false;
+      runs_ = laid->shape.With(text_, *ascii);
+      paragraphs_.clear();
+      if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      return true;
+    }
+  }
+  const qreal margin = doc->documentMargin();
+  const QTextOption option = doc->defaultTextOption();
   const qreal lineWidth = room.width() - 2 * margin;
   std::vector<std::unique_ptr<QTextLayout>> laid;
+  std::vector<QPointF> offsets;
   qreal bottom = margin;
   QTextLine last;
   for (const QString& paragraph : text_.split('\n')) {
@@ -324,12 +341,21 @@ bool TextBoxWidget::LayOutAlone() {
       last = line;
     }
     layout->endLayout();
+    offsets.emplace_back(0, bottom);
     bottom += layout->boundingRect().bottom();
     laid.push_back(std::move(layout));
   }
   // As FollowFit decides: the last line ends at its descent.
   if (last.isValid()) bottom -= last.height() - last.ascent() - last.descent();
-  if (bottom >= room.height() + 1) return false;
+  const bool fits = bottom < room.height() + 1;
+  runs_.reset();
+  if (ascii) {
+    std::vector<const QTextLayout*> paragraphs;
+    for (const auto& layout : laid) paragraphs.push_back(layout.get());
+    LaidShape shape = fits ? LaidShape::Of(text_, paragraphs, offsets, *ascii) : LaidShape();
+    if (!fits || !shape.Empty()) shapes_.Keep({std::move(standIns), fits, std::move(shape)});
+  }
+  if (!fits) return false;
   paragraphs_ = std::move(laid);
   // Setting a policy lays the children out again even when it stays.
   if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -344,6 +370,10 @@ void TextBoxWidget::paintEvent(QPaintEvent* e) {
   QPainter p(viewport());
   // The pen the document's paint takes: its control's palette.
   p.setPen(getPaintContext().palette.text().color());
+  if (runs_) {
+    for (const QGlyphRun& run : *runs_) p.drawGlyphRun(QPointF(), run);
+    return;
+  }
   QPointF offset(0, document()->documentMargin());
   for (const auto& layout : paragraphs_) {
     layout->draw(&p, offset, {}, e->rect());
@@ -358,6 +388,7 @@ void TextBoxWidget::resizeEvent(QResizeEvent* e) {
 
 void TextBoxWidget::changeEvent(QEvent* e) {
   QPlainTextEdit::changeEvent(e);
+  if (e->type() == QEvent::FontChange) shapes_.Clear();
   if (!ownLayout_) return;
   if (e->type() == QEvent::EnabledChange && !MayPaintOwnLayout()) UseDocument();
   if (e->type() == QEvent::FontChange && !LayOutAlone()) UseDocument();

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/forms/ascii_shapes.h"
 #include "platform/forms/caption_placement.h"
 #include "platform/forms/controls.h"
 
@@ -107,6 +108,8 @@ class TextBoxWidget : public QPlainTextEdit {
   // the next text); for what works on the document, such as a selection.
   void UseDocument();
   bool PaintsOwnLayout() const { return ownLayout_; }
+  // Painted from the glyph runs of another text laid out before in its shape.
+  bool PaintsLaidShape() const { return ownLayout_ && runs_.has_value(); }
   // Assistive technology asked for the box: its text is in the document
   // from now on, which is what that reads.
   void KeepDocumentForReaders();
@@ -130,6 +133,8 @@ class TextBoxWidget : public QPlainTextEdit {
   bool ownLayout_ = false;
   bool readersAsked_ = false;
   std::vector<std::unique_ptr<QTextLayout>> paragraphs_;  // while ownLayout_
+  std::optional<std::vector<QGlyphRun>> runs_;            // instead, for plain ASCII
+  LaidShapes shapes_;                                     // for the box's size and font
 };
 
 // A frame: an etched rectangle with its caption on the top edge.

@@ -90,24 +90,44 @@ QString AccessibleText(QWidget* w) {
 struct Row {
   const char* name;
   std::string text;
-  bool fits;  // painted from its own layout
+  bool fits;    // painted from its own layout
+  bool reused;  // painted from the shape its twin was laid out in
 };
 
-// In this order on one box: the overflowing texts send it the document's way
-// and the next text that fits brings it back.
+// The text with every digit one up: the next record of a receiver.
+std::string Twin(std::string text) {
+  for (char& c : text) {
+    if (c >= '0' && c <= '9') c = c == '9' ? '0' : static_cast<char>(c + 1);
+  }
+  return text;
+}
+
+const std::string kRecord =
+    "SONY01950612b030405N3539295E1394428300123045090950612b030406E5BAAAFAAAAFAAAAFAAAAFAAAAFAAAAFAAAAFAAAAFAC00A0";
+
+// In this order on one box, each after its twin: the overflowing texts send
+// it the document's way and the next text that fits brings it back.
 const Row kRows[] = {
-    {"short", "$GPGSA", true},
-    {"empty", "", true},
-    {"one line", "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,4", true},
-    {"wraps at a word", "received line one two three four five six seven eight nine ten eleven", true},
-    {"long word wraps anywhere", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", true},
-    {"tabs", "a\tbb\tccc\td", true},
-    {"half-width kana", "ｼﾞｭｼﾝ ﾁｭｳ ｾｲｼ ｶｲｼ ﾃﾞｰﾀ", true},
-    {"just fits", "first\r\nsecond\r\nthird", true},
-    {"overflows", "first\r\nsecond\r\nthird\r\nfourth", false},
-    {"back after overflowing", "$GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74", true},
-    {"overflows by wrapping", std::string(200, 'W'), false},
-    {"fits again", "short again", true},
+    {"short", "$GPGSA", true, false},
+    {"empty", "", true, false},
+    {"one line", "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,4", true, true},
+    {"wraps at a word", "received line one two three four five six seven eight nine ten eleven", true, false},
+    {"long word wraps anywhere", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", true, true},
+    {"a record, wrapped anywhere", kRecord, true, true},
+    {"digits", "0123456789 1111111111 0000000000 98765", true, true},
+    {"punctuation", "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ 1.5 -2 (3) 4% 6/7 8:9", true, true},
+    {"spaces", "  7 lead,  9   inner and trailing  ", true, true},
+    {"spaces at a break", "1234567890 1234567890 1234567890 1234567890 1234567890 1234567890", true, true},
+    {"tabs", "a\tbb\tccc\td", true, false},
+    {"half-width kana", "ｼﾞｭｼﾝ ﾁｭｳ ｾｲｼ ｶｲｼ ﾃﾞｰﾀ", true, false},
+    {"not ASCII, with digits", "$GPTXT,01,01,02,ｱﾝﾃﾅ 2026年12月31日", true, false},
+    {"just fits", "first\r\nsecond\r\nthird", true, false},
+    {"lines", "first 1\nsecond 2\nthird 3", true, true},
+    {"overflows", "first\r\nsecond\r\nthird\r\nfourth", false, false},
+    {"back after overflowing", "$GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00*74", true, true},
+    {"overflows by wrapping", std::string(200, 'W'), false, false},
+    {"a record that overflows", kRecord + kRecord, false, false},
+    {"fits again", "short again", true, false},
 };
 
 TEST_F(TextBox, ABoxNobodyTypesInPaintsItsOwnLayoutToTheDocumentsPixels) {
@@ -116,11 +136,13 @@ TEST_F(TextBox, ABoxNobodyTypesInPaintsItsOwnLayoutToTheDocumentsPixels) {
   ASSERT_TRUE(laid && plain);
   for (const Row& r : kRows) {
     SCOPED_TRACE(r.name);
+    form_.laid.SetText(Twin(r.text));
     form_.laid.SetText(r.text);
     form_.plain.SetText(r.text);
     plain->UseDocument();
     Settle();
     EXPECT_EQ(laid->PaintsOwnLayout(), r.fits);
+    EXPECT_EQ(laid->PaintsLaidShape(), r.reused);
     EXPECT_EQ(laid->verticalScrollBar()->isVisible(), plain->verticalScrollBar()->isVisible()) << "scroll bar";
     const QImage own = laid->grab().toImage(), document = plain->grab().toImage();
     if (own != document) {
@@ -131,6 +153,23 @@ TEST_F(TextBox, ABoxNobodyTypesInPaintsItsOwnLayoutToTheDocumentsPixels) {
     }
     EXPECT_EQ(form_.laid.Text(), r.text);
   }
+}
+
+// A shape holds for the width it was laid out at: narrower, the sentence
+// breaks elsewhere.
+TEST_F(TextBox, AResizedBoxLaysItsShapesOutAgain) {
+  auto* laid = Widget("Laid");
+  auto* plain = Widget("Plain");
+  const std::string sentence = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,4";
+  form_.laid.SetText(sentence);
+  Settle();
+  for (auto* box : {laid, plain}) box->resize(box->width() * 2 / 3, box->height());
+  form_.laid.SetText(Twin(sentence));
+  form_.plain.SetText(Twin(sentence));
+  plain->UseDocument();
+  Settle();
+  EXPECT_TRUE(laid->PaintsLaidShape()) << "the shape laid out again at the new width";
+  EXPECT_EQ(laid->grab().toImage(), plain->grab().toImage()) << "painted from a shape of the old width";
 }
 
 TEST_F(TextBox, TheSameTextAgainPaintsNothingAndIsNoChange) {
