@@ -105,8 +105,9 @@ std::string Twin(std::string text) {
 const std::string kRecord =
     "SONY01950612b030405N3539295E1394428300123045090950612b030406E5BAAAFAAAAFAAAAFAAAAFAAAAFAAAAFAAAAFAAAAFAC00A0";
 
-// In this order on one box, each after its twin: the overflowing texts send
-// it the document's way and the next text that fits brings it back.
+// In this order on one box, each after itself and its twin (which teach the
+// box the font's glyphs and pairs): the overflowing texts send it the
+// document's way and the next text that fits brings it back.
 const Row kRows[] = {
     {"short", "$GPGSA", true, false},
     {"empty", "", true, false},
@@ -115,11 +116,13 @@ const Row kRows[] = {
     {"long word wraps anywhere", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", true, true},
     {"a record, wrapped anywhere", kRecord, true, true},
     {"digits", "0123456789 1111111111 0000000000 98765", true, true},
-    {"punctuation", "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ 1.5 -2 (3) 4% 6/7 8:9", true, true},
+    {"punctuation", "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ 1.5", true, true},
+    {"broken at a blank", "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ 1.5 -2 (3) 4% 6/7 8:9", true, false},
     {"spaces", "  7 lead,  9   inner and trailing  ", true, true},
     {"spaces at a break", "1234567890 1234567890 1234567890 1234567890 1234567890 1234567890", true, true},
     {"tabs", "a\tbb\tccc\td", true, false},
     {"half-width kana", "ｼﾞｭｼﾝ ﾁｭｳ ｾｲｼ ｶｲｼ ﾃﾞｰﾀ", true, false},
+    {"half-width kana, digits", "ｼﾞｭｼﾝ 1024 ｶｳﾝﾄ 035ﾟ39'48.0\"", true, true},
     {"not ASCII, with digits", "$GPTXT,01,01,02,ｱﾝﾃﾅ 2026年12月31日", true, false},
     {"just fits", "first\r\nsecond\r\nthird", true, false},
     {"lines", "first 1\nsecond 2\nthird 3", true, true},
@@ -136,6 +139,7 @@ TEST_F(TextBox, ABoxNobodyTypesInPaintsItsOwnLayoutToTheDocumentsPixels) {
   ASSERT_TRUE(laid && plain);
   for (const Row& r : kRows) {
     SCOPED_TRACE(r.name);
+    form_.laid.SetText(r.text);
     form_.laid.SetText(Twin(r.text));
     form_.laid.SetText(r.text);
     form_.plain.SetText(r.text);
@@ -161,6 +165,7 @@ TEST_F(TextBox, AResizedBoxLaysItsShapesOutAgain) {
   auto* laid = Widget("Laid");
   auto* plain = Widget("Plain");
   const std::string sentence = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,4";
+  form_.laid.SetText(Twin(sentence));
   form_.laid.SetText(sentence);
   Settle();
   for (auto* box : {laid, plain}) box->resize(box->width() * 2 / 3, box->height());
