@@ -160,7 +160,7 @@ CaptionPlacement PlaceAndLayOutCaption(const QFont& font, const QString& caption
                                  ? &SingleByteGlyphs::For(font, device)
                                  : nullptr;
   SingleByteGlyphs::Line line;
-  if (looked && looked->Knows(caption, true)) line = looked->LayOut(caption);
+  if (looked && looked->Knows(caption, true, device)) line = looked->LayOut(caption);
   if (!line.run.glyphIndexes().isEmpty() && line.advance + line.overhang < area.width()) {
     advance = line.advance;
     tight = line.glyphs;

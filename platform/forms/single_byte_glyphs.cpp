@@ -3,8 +3,10 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 namespace forms::detail {
@@ -17,7 +19,7 @@ bool SingleByte(QChar c) {
 
 }  // namespace
 
-SingleByteGlyphs::SingleByteGlyphs(const QFont& font, const QPaintDevice* device) {
+SingleByteGlyphs::SingleByteGlyphs(const QFont& font, const QPaintDevice* device) : font_(font) {
   advances_.fill(-1);
   // Where a line breaks depends on how far its last glyph reaches past its
   // advance (a negative right bearing), measured without a layout.
@@ -29,15 +31,15 @@ SingleByteGlyphs::SingleByteGlyphs(const QFont& font, const QPaintDevice* device
 
 SingleByteGlyphs& SingleByteGlyphs::For(const QFont& font, const QPaintDevice* device) {
   // The program's faces: a handful.
-  struct Seen {
+  struct Face {
     QFont font;
     int dpiX, dpiY;
     std::unique_ptr<SingleByteGlyphs> glyphs;
   };
-  static std::vector<Seen> seen;
+  static std::vector<Face> seen;
   const int dpiX = device ? device->logicalDpiX() : -1;
   const int dpiY = device ? device->logicalDpiY() : -1;
-  for (const Seen& s : seen) {
+  for (const Face& s : seen) {
     if (s.font == font && s.dpiX == dpiX && s.dpiY == dpiY) return *s.glyphs;
   }
   seen.push_back({font, dpiX, dpiY, std::unique_ptr<SingleByteGlyphs>(new SingleByteGlyphs(font, device))});
@@ -104,7 +106,42 @@ void SingleByteGlyphs::Learn(QStringView text, const QList<QGlyphRun>& runs, qre
   }
 }
 
-bool SingleByteGlyphs::Knows(QStringView text, bool whole) const {
+// The character between every other one and itself, laid out on one line:
+// each of its pairs seen at once.
+void SingleByteGlyphs::Teach(int c, const QPaintDevice* device) {
+  taught_.set(static_cast<std::size_t>(c));
+  QString pairs;
+  pairs.reserve(2 * kCount + 1);
+  for (int other = 0; other < kCount; ++other) pairs.append(At(c)).append(At(other));
+  pairs.append(At(c));
+  // A layout's paint device is not changed through it.
+  QTextLayout layout(pairs, font_, const_cast<QPaintDevice*>(device));
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  const QTextLine line = layout.createLine();
+  layout.endLayout();
+  if (line.isValid() && line.textLength() == pairs.size()) {
+    Learn(pairs, line.glyphRuns(), line.y(), line.naturalTextWidth());
+  } else {
+    usable_ = false;
+  }
+}
+
+bool SingleByteGlyphs::Knows(QStringView text, bool whole, const QPaintDevice* device) {
+  for (qsizetype i = 0; i < text.size() && usable_; ++i) {
+    if (text[i] == u'\n') continue;
+    const int c = Index(text[i]);
+    const bool last = i + 1 == text.size() || text[i + 1] == u'\n';
+    const bool known =
+        glyphs_[c] != 0 && (last ? !whole || advances_[c] >= 0 : pairs_.test(Pair(c, Index(text[i + 1]))));
+    if (!known && !taught_.test(static_cast<std::size_t>(c))) Teach(c, device);
+  }
+  return Seen(text, whole);
+}
+
+bool SingleByteGlyphs::Seen(QStringView text, bool whole) const {
   if (!usable_ || !face_) return false;
   for (qsizetype i = 0; i < text.size(); ++i) {
     if (text[i] == u'\n') continue;

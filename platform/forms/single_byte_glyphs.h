@@ -47,8 +47,10 @@ class SingleByteGlyphs {
   void Learn(QStringView text, const QList<QGlyphRun>& runs, qreal lineY, std::optional<qreal> width,
              std::optional<QChar> next = std::nullopt);
   // Each paragraph of `text` made of pairs seen side by side at their own
-  // advances; with `whole` the last character's advance seen too.
-  bool Knows(QStringView text, bool whole) const;
+  // advances; with `whole` the last character's advance seen too. A
+  // character in a pair not seen yet is first laid out with every other one
+  // (once; `device` as given to For).
+  bool Knows(QStringView text, bool whole, const QPaintDevice* device = nullptr);
 
   quint32 Glyph(QChar c) const { return glyphs_[Index(c)]; }
   // The text with each digit or letter replaced by the first of its kind
@@ -77,10 +79,17 @@ class SingleByteGlyphs {
   static std::size_t Pair(int first, int second) {
     return static_cast<std::size_t>(first) * kCount + static_cast<std::size_t>(second);
   }
+  static QChar At(int index) {
+    constexpr int kAscii = kAsciiLast - kAsciiFirst + 1;
+    return QChar(static_cast<char16_t>(index < kAscii ? kAsciiFirst + index : kKanaFirst + (index - kAscii)));
+  }
+  bool Seen(QStringView text, bool whole) const;
+  void Teach(int c, const QPaintDevice* device);
   bool Note(quint32 glyph, int c);
   bool NoteAdvance(int c, qreal step);
   QChar StandIn(QChar c) const;
 
+  QFont font_;
   bool usable_ = true;
   std::optional<QRawFont> face_;
   std::optional<qreal> baseline_;  // below the line's top
@@ -89,6 +98,7 @@ class SingleByteGlyphs {
   std::array<qreal, kCount> overhangs_{};
   std::array<QRectF, kCount> boxes_{};
   std::bitset<kCount * kCount> pairs_;
+  std::bitset<kCount> taught_;
 };
 
 // The glyph runs of one text's lines, in the box's coordinates.

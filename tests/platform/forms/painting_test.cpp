@@ -175,9 +175,7 @@ QImage DrawnByDrawText(const QString& caption, const QFont& font, Qt::Alignment 
 }
 
 TEST(Painting, ACaptionLaidOutOnceHasDrawTextsPlaceAndPixels) {
-  // Looked up, laid out once, or measured and drawn by drawText; each
-  // caption after itself, which teaches the font's glyphs and pairs.
-  enum class Way { Glyphs, Layout, General };
+  enum class Way { Glyphs, Layout, General };  // looked up, laid out once, or measured and drawn by drawText
   struct Row {
     const char* caption;
     Qt::Alignment align;
@@ -215,9 +213,6 @@ TEST(Painting, ACaptionLaidOutOnceHasDrawTextsPlaceAndPixels) {
     label.SetFill(fill);
     label.SetTextAlignment(row.align);
     label.SetCoveredMargins(row.covered);
-    label.SetCaption(caption);
-    label.Placement();
-    label.SetCaption(QString());
     label.SetCaption(caption);
     const forms::detail::CaptionPlacement& placement = label.Placement();
     const Way way = placement.run ? Way::Glyphs : placement.laid ? Way::Layout : Way::General;

@@ -105,9 +105,8 @@ std::string Twin(std::string text) {
 const std::string kRecord =
     "SONY01950612b030405N3539295E1394428300123045090950612b030406E5BAAAFAAAAFAAAAFAAAAFAAAAFAAAAFAAAAFAAAAFAC00A0";
 
-// In this order on one box, each after itself and its twin (which teach the
-// box the font's glyphs and pairs): the overflowing texts send it the
-// document's way and the next text that fits brings it back.
+// In this order on one box, each after its twin: the overflowing texts send
+// it the document's way and the next text that fits brings it back.
 const Row kRows[] = {
     {"short", "$GPGSA", true, false},
     {"empty", "", true, false},
@@ -117,7 +116,7 @@ const Row kRows[] = {
     {"a record, wrapped anywhere", kRecord, true, true},
     {"digits", "0123456789 1111111111 0000000000 98765", true, true},
     {"punctuation", "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ 1.5", true, true},
-    {"broken at a blank", "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ 1.5 -2 (3) 4% 6/7 8:9", true, false},
+    {"broken at a blank", "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ 1.5 -2 (3) 4% 6/7 8:9", true, true},
     {"spaces", "  7 lead,  9   inner and trailing  ", true, true},
     {"spaces at a break", "1234567890 1234567890 1234567890 1234567890 1234567890 1234567890", true, true},
     {"tabs", "a\tbb\tccc\td", true, false},
@@ -139,7 +138,6 @@ TEST_F(TextBox, ABoxNobodyTypesInPaintsItsOwnLayoutToTheDocumentsPixels) {
   ASSERT_TRUE(laid && plain);
   for (const Row& r : kRows) {
     SCOPED_TRACE(r.name);
-    form_.laid.SetText(r.text);
     form_.laid.SetText(Twin(r.text));
     form_.laid.SetText(r.text);
     form_.plain.SetText(r.text);
