@@ -117,9 +117,14 @@ forms::DisplayList ScatterPicture(const std::optional<Scatter>& scatter, double 
   std::vector<forms::Shape>& out = list.shapes;
   out.reserve(32);
   const double textTop = c.y + r + 14;
+  // The axes, first of the steady shapes: under the dots, and painted again
+  // only where they move.
+  const auto addAxes = [&](PointF at) {
+    list.steady.emplace_back(DrawLines{{{c.x - r, at.y}, {c.x + r, at.y}}, Pen{kAxis, 1, true}});
+    list.steady.emplace_back(DrawLines{{{at.x, c.y - r}, {at.x, c.y + r}}, Pen{kAxis, 1, true}});
+  };
   if (!scatter) {
-    out.emplace_back(DrawLines{{{c.x - r, c.y}, {c.x + r, c.y}}, Pen{kAxis, 1, true}});
-    out.emplace_back(DrawLines{{{c.x, c.y - r}, {c.x, c.y + r}}, Pen{kAxis, 1, true}});
+    addAxes(c);
     out.emplace_back(Text(c, forms::Tr("Form9", "有効な測位がありません"), 10, forms::Alignment::Center));
     return list;
   }
@@ -141,9 +146,15 @@ forms::DisplayList ScatterPicture(const std::optional<Scatter>& scatter, double 
   // dot to them (or, the window full, takes the oldest's place). A moving
   // receiver's track joins each fix to the one before it, a line listed
   // with the later dot, so that a new fix changes its own place only.
+  // The axes and rings stand at the mean on whole pixels from the plot's
+  // middle, and a ring's radius is whole pixels: a mean or CEP that moves
+  // by less than a pixel leaves them as they were.
+  const PointF exact = place(meanM);
+  const PointF m{c.x + std::round(exact.x - c.x), c.y + std::round(exact.y - c.y)};
   std::vector<forms::Shape>& steady = list.steady;
   const bool moving = scatter->spreadM > kTrackSpreadM;
-  steady.reserve(dots.size() * (moving ? 2 : 1));
+  steady.reserve(2 + dots.size() * (moving ? 2 : 1));
+  addAxes(m);
   const auto addFix = [&](std::size_t i) {
     if (moving && i > 0) steady.emplace_back(DrawLines{{place(dots[i - 1]), place(dots[i])}, Pen{kDot, 1}});
     steady.emplace_back(DrawCircle{place(dots[i]), 1.6, std::nullopt, kDot});
@@ -158,13 +169,6 @@ forms::DisplayList ScatterPicture(const std::optional<Scatter>& scatter, double 
   } else {
     for (std::size_t i = 0; i < dots.size(); ++i) addFix(i);
   }
-  // The axes and rings stand at the mean on whole pixels from the plot's
-  // middle, and a ring's radius is whole pixels: a mean or CEP that moves
-  // by less than a pixel leaves them as they were.
-  const PointF exact = place(meanM);
-  const PointF m{c.x + std::round(exact.x - c.x), c.y + std::round(exact.y - c.y)};
-  out.emplace_back(DrawLines{{{c.x - r, m.y}, {c.x + r, m.y}}, Pen{kAxis, 1, true}});
-  out.emplace_back(DrawLines{{{m.x, c.y - r}, {m.x, c.y + r}}, Pen{kAxis, 1, true}});
   out.emplace_back(DrawCircle{place(dots.back()), 4, Pen{kPlot, 1}, kNewest});
   if (!moving) {
     struct Ring {

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/forms/accessibility.h"
+#include "platform/forms/single_byte_glyphs.h"
 
 namespace forms::detail {
 namespace {
@@ -133,7 +134,7 @@ std::optional<QRectF> TightBoxOfLine(const QTextLine& line) {
 
 CaptionPlacement PlaceCaption(const QFont& font, const QString& caption, int flags, QRect area, QRect clear) {
   const QString plain = WithoutAccessMarks(caption);
-  CaptionPlacement placement{.font = font, .offset = {}, .laid = {}, .origin = {}};
+  CaptionPlacement placement{.font = font, .offset = {}, .laid = {}, .origin = {}, .run = {}};
   const QRectF room(clear);
   for (int pixels = QFontInfo(font).pixelSize();; --pixels) {
     std::optional<QRectF> ink = InkOf(placement.font, caption, plain, flags, area);
@@ -149,16 +150,33 @@ CaptionPlacement PlaceCaption(const QFont& font, const QString& caption, int fla
 
 CaptionPlacement PlaceAndLayOutCaption(const QFont& font, const QString& caption, int flags, QRect area, QRect clear,
                                        const QPaintDevice* device, Qt::LayoutDirection direction) {
-  std::shared_ptr<QTextLayout> laid =
-      TakenAsItIs(caption, flags) ? OneLine(font, caption, area, device, direction) : nullptr;
-  if (!laid) return PlaceCaption(font, caption, flags, area, clear);
-  // The line's advance is the one horizontalAdvance measures: no trailing
-  // blank, nothing wrapped.
-  CaptionPlacement placement{.font = font, .offset = {}, .laid = {}, .origin = {}};
-  placement.origin = QPointF(AlignedLeft(laid->lineAt(0).horizontalAdvance(), flags, area), area.top());
-  placement.laid = std::move(laid);
+  const bool asItIs = TakenAsItIs(caption, flags);
+  CaptionPlacement placement{.font = font, .offset = {}, .laid = {}, .origin = {}, .run = {}};
+  std::optional<QRectF> tight;
+  qreal advance = 0;
+  // Single-byte characters from left to right that are one line without
+  // doubt (its last glyph's overhang included) need no layout.
+  SingleByteGlyphs* looked = asItIs && direction == Qt::LeftToRight && SingleByteGlyphs::Covers(caption)
+                                 ? &SingleByteGlyphs::For(font, device)
+                                 : nullptr;
+  SingleByteGlyphs::Line line;
+  if (looked && looked->Knows(caption, true, device)) line = looked->LayOut(caption);
+  if (!line.run.glyphIndexes().isEmpty() && line.advance + line.overhang < area.width()) {
+    advance = line.advance;
+    tight = line.glyphs;
+    placement.run = std::move(line.run);
+  } else {
+    std::shared_ptr<QTextLayout> laid = asItIs ? OneLine(font, caption, area, device, direction) : nullptr;
+    if (!laid) return PlaceCaption(font, caption, flags, area, clear);
+    if (looked) looked->Learn(caption, laid->lineAt(0).glyphRuns(), 0, laid->lineAt(0).horizontalAdvance());
+    // The line's advance is the one horizontalAdvance measures: no trailing
+    // blank, nothing wrapped.
+    advance = laid->lineAt(0).horizontalAdvance();
+    tight = TightBoxOfLine(laid->lineAt(0));
+    placement.laid = std::move(laid);
+  }
+  placement.origin = QPointF(AlignedLeft(advance, flags, area), area.top());
   QFontMetricsF metrics(font);
-  std::optional<QRectF> tight = TightBoxOfLine(placement.laid->lineAt(0));
   if (!tight) tight = metrics.tightBoundingRect(caption);
   if (tight->isEmpty()) return placement;  // blanks only
   const QRectF ink = tight->adjusted(-1, -1, 1, 1).translated(placement.origin.x(), area.top() + metrics.ascent());

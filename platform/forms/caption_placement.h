@@ -3,10 +3,12 @@
 // under the lines that cover the label's edges and no text is cut off.
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QPaintDevice;
 class QTextLayout;
@@ -22,6 +24,8 @@ struct CaptionPlacement {
   // `offset`) without being shaped again. Empty: drawText draws it.
   std::shared_ptr<const QTextLayout> laid;
   QPointF origin;
+  // Instead of `laid`, for plain ASCII in a face that only looks glyphs up.
+  std::optional<QGlyphRun> run;
 };
 
 // The smallest face tried, in pixels.

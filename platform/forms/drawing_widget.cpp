@@ -113,9 +113,8 @@ bool DrawingWidget::SetPicture(DisplayList picture) {
   } else if (!isVisible()) {
     steadyWhole_ = true;
   } else {
-    const QRegion steady = RegionOf(change.steady);
-    steadyStale_ += steady;
-    const QRegion dirty = steady + RegionOf(change.shapes);
+    if (!change.steady.empty()) steadyStale_ += RegionOf(change.steady);
+    const QRegion dirty = RegionOf(change.steady, change.shapes);
     pending_ += dirty;
     update(dirty);
   }
@@ -142,30 +141,27 @@ void DrawingWidget::PaintText(QPainter& p, const DrawText& s) {
   p.drawStaticText(box.topLeft(), text.layout);
 }
 
-// In whole logical pixels with one more around, so that the box also holds
-// the device pixels it covers at a ratio that is not whole. A glyph may
-// stand out of its layout box by its bearings: two pixels more for texts.
-QRect DrawingWidget::InkBox(const Shape& shape) {
-  if (const auto* text = std::get_if<DrawText>(&shape)) return TextBox(*text).toAlignedRect().adjusted(-3, -3, 3, 3);
+// With one logical pixel more around, so that a box also holds the device
+// pixels it covers at a ratio that is not whole. A glyph may stand out of
+// its layout box by its bearings: two pixels more for texts.
+RectF DrawingWidget::InkBox(const Shape& shape) {
+  if (const auto* text = std::get_if<DrawText>(&shape)) {
+    const QRectF box = TextBox(*text);
+    return {box.left() - 3, box.top() - 3, box.right() + 3, box.bottom() + 3};
+  }
   const RectF b = *InkBounds(shape);
-  return QRectF(QPointF(b.left, b.top), QPointF(b.right, b.bottom)).toAlignedRect().adjusted(-1, -1, 1, 1);
+  return {b.left - 1, b.top - 1, b.right + 1, b.bottom + 1};
 }
 
-QRegion DrawingWidget::RegionOf(const std::vector<const Shape*>& shapes) {
-  if (shapes.size() > kMostBoxes) {
-    QRect box;
-    for (const Shape* s : shapes) box |= InkBox(*s);
-    return box;
+QRegion DrawingWidget::RegionOf(const std::vector<const Shape*>& shapes, const std::vector<const Shape*>& more) {
+  std::vector<RectF> boxes;
+  boxes.reserve(shapes.size() + more.size());
+  for (const auto* list : {&shapes, &more}) {
+    for (const Shape* s : *list) boxes.push_back(InkBox(*s));
   }
   QRegion region;
-  for (const Shape* s : shapes) {
-    if (std::holds_alternative<DrawText>(*s)) {
-      region += InkBox(*s);
-      continue;
-    }
-    for (const RectF& b : InkBoxes(*s)) {
-      region += QRectF(QPointF(b.left, b.top), QPointF(b.right, b.bottom)).toAlignedRect().adjusted(-1, -1, 1, 1);
-    }
+  for (const RectF& b : FewBoxes(boxes, shapes.size() + more.size() > kMostShapes ? 1 : kMostBoxes)) {
+    region += QRectF(QPointF(b.left, b.top), QPointF(b.right, b.bottom)).toAlignedRect() & rect();
   }
   return region;
 }
@@ -175,10 +171,15 @@ void DrawingWidget::PaintTouching(QPainter& p, const std::vector<Shape>& shapes,
     for (const Shape& shape : shapes) PaintShape(p, shape);
     return;
   }
-  const QRect bounds = region.boundingRect();
   for (const Shape& shape : shapes) {
-    const QRect box = InkBox(shape);
-    if (box.intersects(bounds) && region.intersects(box)) PaintShape(p, shape);
+    const RectF ink = InkBox(shape);
+    for (const QRect& r : region) {
+      const RectF box{static_cast<double>(r.left()), static_cast<double>(r.top()), r.right() + 1.0, r.bottom() + 1.0};
+      if (ink.right <= box.left || box.right <= ink.left || ink.bottom <= box.top || box.bottom <= ink.top) continue;
+      if (!InkMayTouch(shape, box)) continue;
+      PaintShape(p, shape);
+      break;
+    }
   }
 }
 

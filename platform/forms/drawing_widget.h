@@ -27,9 +27,11 @@ class DrawingWidget : public QWidget {
   // The text layouts kept: beyond this many, those the picture no longer
   // shows are let go.
   static constexpr std::size_t kKeptTexts = 512;
-  // Beyond this many changed shapes their places are one box: a region of
-  // many small boxes costs more to clip to than it saves.
-  static constexpr std::size_t kMostBoxes = 48;
+  // Beyond this many changed shapes their places are one box, and a new
+  // picture's places are at most kMostBoxes boxes: a region of many small
+  // boxes costs more to clip to and copy than it saves.
+  static constexpr std::size_t kMostShapes = 48;
+  static constexpr std::size_t kMostBoxes = 8;
 
  public:
   explicit DrawingWidget(QWidget* parent);
@@ -67,8 +69,8 @@ class DrawingWidget : public QWidget {
   void PaintTouching(QPainter& p, const std::vector<Shape>& shapes, const QRegion& region);
   Text& TextFor(const DrawText& s);
   QRectF TextBox(const DrawText& s);
-  QRect InkBox(const Shape& shape);
-  QRegion RegionOf(const std::vector<const Shape*>& shapes);
+  RectF InkBox(const Shape& shape);
+  QRegion RegionOf(const std::vector<const Shape*>& shapes, const std::vector<const Shape*>& more = {});
   void LetGoOfUnusedTexts();
   bool PicturesFit(const QPixmap& picture) const;
 

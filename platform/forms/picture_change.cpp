@@ -74,34 +74,50 @@ std::optional<RectF> InkBounds(const Shape& shape) {
   return std::nullopt;
 }
 
-std::vector<RectF> InkBoxes(const Shape& shape, double step) {
+bool InkMayTouch(const Shape& shape, const RectF& box) {
+  const std::optional<RectF> ink = InkBounds(shape);
+  if (!ink) return true;  // a text: its box is the drawing's to tell
+  if (ink->right <= box.left || box.right <= ink->left || ink->bottom <= box.top || box.bottom <= ink->top)
+    return false;
   const auto* ring = std::get_if<DrawCircle>(&shape);
-  if (ring == nullptr || ring->fill || !ring->pen) {
-    if (const std::optional<RectF> box = InkBounds(shape)) return {*box};
-    return {};
-  }
-  const double r = ring->radius, reach = Reach(ring->pen);
+  if (ring == nullptr || ring->fill || !ring->pen) return true;
+  // The box's farthest corner inside the curve's inner edge: only the disc.
   const PointF c = ring->centre;
-  const int arcs = std::clamp(static_cast<int>(std::ceil(2 * std::numbers::pi * r / step)), 4, 256);
-  std::vector<RectF> boxes;
-  boxes.reserve(static_cast<std::size_t>(arcs));
-  // An arc's box: its ends and, where the arc passes one, the circle's
-  // extreme points (each quarter of the circle bounds itself that way).
-  for (int i = 0; i < arcs; ++i) {
-    const double a0 = 2 * std::numbers::pi * i / arcs, a1 = 2 * std::numbers::pi * (i + 1) / arcs;
-    double left = std::min(std::cos(a0), std::cos(a1)), right = std::max(std::cos(a0), std::cos(a1));
-    double top = std::min(std::sin(a0), std::sin(a1)), bottom = std::max(std::sin(a0), std::sin(a1));
-    for (int q = 0; q <= 4; ++q) {
-      const double a = q * std::numbers::pi / 2;
-      if (a <= a0 || a >= a1) continue;
-      left = std::min(left, std::cos(a));
-      right = std::max(right, std::cos(a));
-      top = std::min(top, std::sin(a));
-      bottom = std::max(bottom, std::sin(a));
+  const double dx = std::max(std::abs(box.left - c.x), std::abs(box.right - c.x));
+  const double dy = std::max(std::abs(box.top - c.y), std::abs(box.bottom - c.y));
+  const double inner = ring->radius - Reach(ring->pen);
+  return inner <= 0 || dx * dx + dy * dy >= inner * inner;
+}
+
+std::vector<RectF> FewBoxes(const std::vector<RectF>& boxes, std::size_t most) {
+  const auto meet = [](const RectF& a, const RectF& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+  };
+  const auto join = [](const RectF& a, const RectF& b) {
+    return RectF{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                 std::max(a.bottom, b.bottom)};
+  };
+  std::vector<RectF> out;
+  for (RectF box : boxes) {  // a copy: grows as it joins others
+    // A joined box may now meet one kept before: look again until none.
+    for (bool joined = true; joined;) {
+      joined = false;
+      for (std::size_t i = 0; i < out.size(); ++i) {
+        if (!meet(out[i], box)) continue;
+        box = join(box, out[i]);
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+        joined = true;
+        break;
+      }
     }
-    boxes.push_back(Around(c.x + r * left, c.y + r * top, c.x + r * right, c.y + r * bottom, reach));
+    out.push_back(box);
   }
-  return boxes;
+  if (out.size() > most) {
+    RectF all = out[0];
+    for (const RectF& b : out) all = join(all, b);
+    out = {all};
+  }
+  return out;
 }
 
 }  // namespace forms

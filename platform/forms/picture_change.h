@@ -3,6 +3,7 @@
 // shape can leave ink, so that a Drawing control paints again only there.
 // Free of any toolkit.
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -33,9 +34,14 @@ PictureChange ChangeBetween(const DisplayList& shown, const DisplayList& next);
 // whose box depends on the font's layout.
 std::optional<RectF> InkBounds(const Shape& shape);
 
-// Boxes that together hold those pixels, tighter than InkBounds: an outline
-// without a fill (a ring) is covered along its curve by boxes of about
-// `step` pixels, not by the box of its whole disc. Empty for a text.
-std::vector<RectF> InkBoxes(const Shape& shape, double step = 24);
+// Whether the shape's ink may reach into `box`: its bounds meet the box,
+// and for an outline without a fill (a ring) the box reaches its curve,
+// not only the disc inside it.
+bool InkMayTouch(const Shape& shape, const RectF& box);
+
+// At most `most` boxes holding `boxes`: those that overlap joined, then
+// all in one when more are left. Fewer, larger boxes cost the window
+// system less to clip to and copy than many small ones.
+std::vector<RectF> FewBoxes(const std::vector<RectF>& boxes, std::size_t most);
 
 }  // namespace forms

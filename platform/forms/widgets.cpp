@@ -149,7 +149,7 @@ int LabelWidget::TextFlags() const {
 
 const CaptionPlacement& LabelWidget::Placement() const {
   if (!placement_) {
-    placement_ = elideLeft_ ? CaptionPlacement{.font = font(), .offset = {}, .laid = {}, .origin = {}}
+    placement_ = elideLeft_ ? CaptionPlacement{.font = font(), .offset = {}, .laid = {}, .origin = {}, .run = {}}
                             : PlaceAndLayOutCaption(font(), caption_, TextFlags(), TextArea(), TextRoom(), this,
                                                     layoutDirection());
   }
@@ -222,6 +222,10 @@ void LabelWidget::paintEvent(QPaintEvent*) {
     return;
   }
   // Clipped to the text's room above, not to the moved rectangle.
+  if (placement.run) {
+    p.drawGlyphRun(placement.origin + placement.offset, *placement.run);
+    return;
+  }
   if (placement.laid) {
     placement.laid->lineAt(0).draw(&p, placement.origin + placement.offset);
     return;
@@ -300,20 +304,18 @@ bool TextBoxWidget::MayPaintOwnLayout() const {
 
 // Each paragraph a block of the document: the document's font and text
 // options, lines of the viewport's width less a margin on either side,
-// leading included and stacked as the document stacks them. Plain ASCII in a
-// shape laid out before takes that layout's glyph runs instead.
+// leading included and stacked as the document stacks them. Single-byte
+// characters in a shape laid out before take that layout's glyph runs instead.
 bool TextBoxWidget::LayOutAlone() {
   const QTextDocument* doc = document();
-  const AsciiGlyphs* ascii = AsciiGlyphs::Covers(text_) ? AsciiGlyphs::For(doc->defaultFont()) : nullptr;
-  QString standIns;
+  SingleByteGlyphs* looked = SingleByteGlyphs::Covers(text_) ? &SingleByteGlyphs::For(doc->defaultFont()) : nullptr;
   // The viewport with the bar away, as the document decides the fit.
   const QRect room = contentsRect();
-  if (ascii) {
-    shapes_.LaidIn(room.size());
-    standIns = ascii->StandIns(text_);
-    if (const LaidShapes::Entry* laid = shapes_.Find(standIns)) {
+  if (looked) shapes_.LaidIn(room.size());
+  if (looked && looked->Knows(text_, false)) {
+    if (const LaidShapes::Entry* laid = shapes_.Find(looked->StandIns(text_))) {
       if (!laid->fits) return false;
-      runs_ = laid->shape.With(text_, *ascii);
+      runs_ = laid->shape.With(text_, *looked);
       paragraphs_.clear();
       if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       return true;
@@ -341,6 +343,15 @@ bool TextBoxWidget::LayOutAlone() {
       last = line;
     }
     layout->endLayout();
+    if (looked) {
+      for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const qsizetype end = line.textStart() + line.textLength();
+        looked->Learn(QStringView(paragraph).mid(line.textStart(), line.textLength()), line.glyphRuns(), line.y(),
+                      line.naturalTextWidth(),
+                      end < paragraph.size() ? std::optional<QChar>(paragraph[end]) : std::nullopt);
+      }
+    }
     offsets.emplace_back(0, bottom);
     bottom += layout->boundingRect().bottom();
     laid.push_back(std::move(layout));
@@ -349,11 +360,12 @@ bool TextBoxWidget::LayOutAlone() {
   if (last.isValid()) bottom -= last.height() - last.ascent() - last.descent();
   const bool fits = bottom < room.height() + 1;
   runs_.reset();
-  if (ascii) {
+  if (looked) {
     std::vector<const QTextLayout*> paragraphs;
     for (const auto& layout : laid) paragraphs.push_back(layout.get());
-    LaidShape shape = fits ? LaidShape::Of(text_, paragraphs, offsets, *ascii) : LaidShape();
-    if (!fits || !shape.Empty()) shapes_.Keep({std::move(standIns), fits, std::move(shape)});
+    LaidShape shape = fits ? LaidShape::Of(text_, paragraphs, offsets, *looked) : LaidShape();
+    // Under the stand-ins of what it has just shown.
+    if (!fits || !shape.Empty()) shapes_.Keep({looked->StandIns(text_), fits, std::move(shape)});
   }
   if (!fits) return false;
   paragraphs_ = std::move(laid);

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/forms/ascii_shapes.h"
 #include "platform/forms/caption_placement.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/single_byte_glyphs.h"
 
 class QPainter;
 
@@ -133,7 +133,7 @@ class TextBoxWidget : public QPlainTextEdit {
   bool ownLayout_ = false;
   bool readersAsked_ = false;
   std::vector<std::unique_ptr<QTextLayout>> paragraphs_;  // while ownLayout_
-  std::optional<std::vector<QGlyphRun>> runs_;            // instead, for plain ASCII
+  std::optional<std::vector<QGlyphRun>> runs_;            // instead, for single-byte characters
   LaidShapes shapes_;                                     // for the box's size and font
 };
 

@@ -181,7 +181,7 @@ TEST(PictureWindows, EachCycleRepaintsWhatChangedAndLooksAsPaintedWhole) {
        1, 1},
       {"a standing receiver's next fixes",
        [&] {
-         for (int i = 0; i < 40; ++i) FixAt(noise(), noise()), monitor::NotifyReceiverCycle();
+         for (int i = 0; i < 300; ++i) FixAt(noise(), noise()), monitor::NotifyReceiverCycle();
        },
        1, 1},
       {"a new fix among the others, the sky as it was", [&] { FixAt(noise(), noise()); }, 0, 0.25},

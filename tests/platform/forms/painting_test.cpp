@@ -175,26 +175,30 @@ QImage DrawnByDrawText(const QString& caption, const QFont& font, Qt::Alignment 
 }
 
 TEST(Painting, ACaptionLaidOutOnceHasDrawTextsPlaceAndPixels) {
+  enum class Way { Glyphs, Layout, General };  // looked up, laid out once, or measured and drawn by drawText
   struct Row {
     const char* caption;
     Qt::Alignment align;
     QMargins covered;
-    int width;      // the label's, in pixels; 25 high
-    bool laidOnce;  // else measured and drawn the general way
+    int width;  // the label's, in pixels; 25 high
+    Way way;
   };
   const QMargins bevel(3, 3, 3, 3);
   const Row rows[] = {
-      {"0", Qt::AlignRight, {}, 73, true},
-      {"12345", Qt::AlignRight, bevel, 73, true},  // its last glyph reaches into the right line: moved left
-      {"12:34:56", Qt::AlignLeft, bevel, 129, true},
-      {"35°39'", Qt::AlignHCenter, {}, 129, true},
-      {"ｽﾄｱｶｳﾝﾄ", Qt::AlignLeft, bevel, 129, true},
-      {" 7", Qt::AlignRight, {}, 73, true},              // a leading blank is drawn
-      {"999999", Qt::AlignRight, bevel, 73, false},      // fits the label, not the room: a smaller face
-      {"受信(&R)", Qt::AlignLeft, {}, 129, false},       // an access key
-      {"7 ", Qt::AlignRight, {}, 73, false},             // drawText's line leaves the blank out
-      {"N 35 E 139", Qt::AlignLeft, {}, 73, false},      // wraps
-      {"1234567890123", Qt::AlignRight, {}, 73, false},  // one word wider than the label
+      {"0", Qt::AlignRight, {}, 73, Way::Glyphs},
+      {"12345", Qt::AlignRight, bevel, 73, Way::Glyphs},  // its last glyph reaches into the right line: moved left
+      {"12:34:56", Qt::AlignLeft, bevel, 129, Way::Glyphs},
+      {"-0.5 m/s", Qt::AlignHCenter, bevel, 129, Way::Glyphs},
+      {"123456", Qt::AlignLeft, {}, 72, Way::Layout},  // as wide as the label: one line only by a layout's rule
+      {"35°39'", Qt::AlignHCenter, {}, 129, Way::Layout},
+      {"ｽﾄｱｶｳﾝﾄ", Qt::AlignLeft, bevel, 129, Way::Glyphs},
+      {" N 035ﾟ39'48.0\"", Qt::AlignLeft, bevel, 216, Way::Glyphs},
+      {" 7", Qt::AlignRight, {}, 73, Way::Glyphs},              // a leading blank is drawn
+      {"999999", Qt::AlignRight, bevel, 73, Way::General},      // fits the label, not the room: a smaller face
+      {"受信(&R)", Qt::AlignLeft, {}, 129, Way::General},       // an access key
+      {"7 ", Qt::AlignRight, {}, 73, Way::General},             // drawText's line leaves the blank out
+      {"N 35 E 139", Qt::AlignLeft, {}, 73, Way::General},      // wraps
+      {"1234567890123", Qt::AlignRight, {}, 73, Way::General},  // one word wider than the label
   };
   QFont font(QStringLiteral("ＭＳ ゴシック"));
   font.setPointSizeF(18);
@@ -211,13 +215,36 @@ TEST(Painting, ACaptionLaidOutOnceHasDrawTextsPlaceAndPixels) {
     label.SetCoveredMargins(row.covered);
     label.SetCaption(caption);
     const forms::detail::CaptionPlacement& placement = label.Placement();
-    EXPECT_EQ(placement.laid != nullptr, row.laidOnce) << "laid out once";
+    const Way way = placement.run ? Way::Glyphs : placement.laid ? Way::Layout : Way::General;
+    EXPECT_EQ(way, row.way);
     const forms::detail::CaptionPlacement general = forms::detail::PlaceCaption(
         label.font(), caption, LabelFlags(row.align), QRect(QPoint(0, 0), size), Room(size, row.covered));
     EXPECT_EQ(placement.offset, general.offset);
     EXPECT_EQ(placement.font.pixelSize(), general.font.pixelSize());
     EXPECT_EQ(placement.fits, general.fits);
     EXPECT_TRUE(label.grab().toImage() == DrawnByDrawText(caption, label.font(), row.align, row.covered, size, fill))
+        << "pixels differ from drawText's";
+  }
+}
+
+// A face that kerns: "A" is seen at its own advance before "X", then
+// closer before "V". Looked up with the first advance, "AV" would be drawn
+// too wide; the contradiction turns the face's look-up off.
+TEST(Painting, AFaceThatKernsIsLaidOutAsEver) {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(20);
+  const QSize size(129, 25);
+  const QColor fill(255, 255, 0);
+  forms::detail::LabelWidget label(nullptr);
+  label.setFont(font);
+  label.resize(size);
+  label.SetFill(fill);
+  for (const char* caption : {"AX", "AV", "XAV", "AV"}) {
+    SCOPED_TRACE(caption);
+    label.SetCaption(QString::fromUtf8(caption));
+    EXPECT_FALSE(label.Placement().run) << "looked up";
+    EXPECT_TRUE(label.grab().toImage() ==
+                DrawnByDrawText(QString::fromUtf8(caption), label.font(), Qt::AlignLeft, {}, size, fill))
         << "pixels differ from drawText's";
   }
 }

@@ -115,11 +115,13 @@ const Row kRows[] = {
     {"long word wraps anywhere", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A", true, true},
     {"a record, wrapped anywhere", kRecord, true, true},
     {"digits", "0123456789 1111111111 0000000000 98765", true, true},
-    {"punctuation", "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ 1.5 -2 (3) 4% 6/7 8:9", true, true},
+    {"punctuation", "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ 1.5", true, true},
+    {"broken at a blank", "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~ 1.5 -2 (3) 4% 6/7 8:9", true, true},
     {"spaces", "  7 lead,  9   inner and trailing  ", true, true},
     {"spaces at a break", "1234567890 1234567890 1234567890 1234567890 1234567890 1234567890", true, true},
     {"tabs", "a\tbb\tccc\td", true, false},
     {"half-width kana", "ｼﾞｭｼﾝ ﾁｭｳ ｾｲｼ ｶｲｼ ﾃﾞｰﾀ", true, false},
+    {"half-width kana, digits", "ｼﾞｭｼﾝ 1024 ｶｳﾝﾄ 035ﾟ39'48.0\"", true, true},
     {"not ASCII, with digits", "$GPTXT,01,01,02,ｱﾝﾃﾅ 2026年12月31日", true, false},
     {"just fits", "first\r\nsecond\r\nthird", true, false},
     {"lines", "first 1\nsecond 2\nthird 3", true, true},
@@ -161,6 +163,7 @@ TEST_F(TextBox, AResizedBoxLaysItsShapesOutAgain) {
   auto* laid = Widget("Laid");
   auto* plain = Widget("Plain");
   const std::string sentence = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,4";
+  form_.laid.SetText(Twin(sentence));
   form_.laid.SetText(sentence);
   Settle();
   for (auto* box : {laid, plain}) box->resize(box->width() * 2 / 3, box->height());
