@@ -114,9 +114,8 @@ std::string TextBox::Text() {
   QWidget& w = As<QWidget>(*this);
   if (auto* line = dynamic_cast<QLineEdit*>(&w)) return line->text().toStdString();
   auto& box = static_cast<detail::TextBoxWidget&>(w);
-  QVariant kept = box.property("formsText");
   // What the program set, unless the user changed it since.
-  if (!box.document()->isModified() && kept.isValid()) return kept.toString().toStdString();
+  if (!box.document()->isModified() && box.SetAs()) return *box.SetAs();
   return box.PlainText().replace('\n', QStringLiteral("\r\n")).toStdString();
 }
 void TextBox::SetText(std::string_view value) {
@@ -126,8 +125,7 @@ void TextBox::SetText(std::string_view value) {
     return;
   }
   auto& box = static_cast<detail::TextBoxWidget&>(w);
-  box.setProperty("formsText", Qs(value));
-  box.SetText(AsPlainLines(value));
+  box.SetText(AsPlainLines(value), std::string(value));
 }
 void TextBox::SetSelection(int start, int length) {
   QWidget& w = As<QWidget>(*this);

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRawFont>
+#include <QRegion>
 #include <QShortcutEvent>
 #include <QStyle>
 #include <QTextBlock>
@@ -26,6 +28,47 @@ namespace {
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 const QColor kEtchShadow(128, 128, 128);
+
+// Where a glyph may leave pixels: its ink with room for the smoothing.
+QRect PaintedBy(const QRawFont& font, quint32 glyph, QPointF at) {
+  return font.boundingRect(glyph).translated(at).toAlignedRect().adjusted(-2, -2, 2, 2);
+}
+
+// The glyphs that differ between two paintings of one shape (the same runs
+// at the same places): where the old ones were and the new ones go.
+std::optional<QRegion> ChangedGlyphs(const std::vector<QGlyphRun>& before, const std::vector<QGlyphRun>& after) {
+  if (before.size() != after.size()) return std::nullopt;
+  QRegion changed;
+  for (std::size_t r = 0; r < before.size(); ++r) {
+    const QList<quint32> old = before[r].glyphIndexes(), now = after[r].glyphIndexes();
+    const QList<QPointF> at = after[r].positions();
+    if (old.size() != now.size() || before[r].positions() != at || before[r].rawFont() != after[r].rawFont())
+      return std::nullopt;
+    const QRawFont font = after[r].rawFont();
+    for (qsizetype k = 0; k < now.size(); ++k) {
+      if (old[k] != now[k]) changed += PaintedBy(font, old[k], at[k]).united(PaintedBy(font, now[k], at[k]));
+    }
+  }
+  return changed;
+}
+
+// The glyphs of `run` that may paint inside `area`.
+QGlyphRun GlyphsWithin(const QGlyphRun& run, const QRect& area) {
+  const QList<quint32> glyphs = run.glyphIndexes();
+  const QList<QPointF> at = run.positions();
+  const QRawFont font = run.rawFont();
+  QList<quint32> keptGlyphs;
+  QList<QPointF> keptAt;
+  for (qsizetype k = 0; k < glyphs.size(); ++k) {
+    if (!PaintedBy(font, glyphs[k], at[k]).intersects(area)) continue;
+    keptGlyphs.append(glyphs[k]);
+    keptAt.append(at[k]);
+  }
+  QGlyphRun kept = run;
+  kept.setGlyphIndexes(keptGlyphs);
+  kept.setPositions(keptAt);
+  return kept;
+}
 
 }  // namespace
 
@@ -246,12 +289,15 @@ TextBoxWidget::TextBoxWidget(QWidget* parent) : QPlainTextEdit(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-void TextBoxWidget::SetText(const QString& text) {
+void TextBoxWidget::SetText(const QString& text, std::optional<std::string> setAs) {
+  setAs_ = std::move(setAs);
   // The handlers write the same line over and over: nothing to do then. A
   // box the user types in is set again (the cursor goes back to the start).
   const bool typedIn = isEnabled() && !isReadOnly();
   if (text == text_ && (ownLayout_ || (!typedIn && !document()->isModified()))) return;
   text_ = text;
+  // Runs of one shape as painted: only the glyphs that changed are painted anew.
+  const std::optional<std::vector<QGlyphRun>> shown = ownLayout_ ? runs_ : std::nullopt;
   if (MayPaintOwnLayout() && LayOutAlone()) {
     {
       QSignalBlocker quiet(this);  // one change told, below
@@ -262,7 +308,11 @@ void TextBoxWidget::SetText(const QString& text) {
       document()->setModified(false);
     }
     ownLayout_ = true;
-    viewport()->update();
+    const std::optional<QRegion> changed = shown && runs_ ? ChangedGlyphs(*shown, *runs_) : std::nullopt;
+    if (changed)
+      viewport()->update(*changed);
+    else
+      viewport()->update();
     emit textChanged();
     return;
   }
@@ -383,7 +433,9 @@ void TextBoxWidget::paintEvent(QPaintEvent* e) {
   // The pen the document's paint takes: its control's palette.
   p.setPen(getPaintContext().palette.text().color());
   if (runs_) {
-    for (const QGlyphRun& run : *runs_) p.drawGlyphRun(QPointF(), run);
+    const QRect exposed = e->rect();
+    const bool whole = exposed.contains(viewport()->rect());
+    for (const QGlyphRun& run : *runs_) p.drawGlyphRun(QPointF(), whole ? run : GlyphsWithin(run, exposed));
     return;
   }
   QPointF offset(0, document()->documentMargin());

@@ -101,7 +101,10 @@ class LabelWidget : public QWidget {
 class TextBoxWidget : public QPlainTextEdit {
  public:
   explicit TextBoxWidget(QWidget* parent);
-  void SetText(const QString& text);
+  // `setAs`: the text as the program gave it (line ends and all), read back
+  // as it was while nobody typed.
+  void SetText(const QString& text, std::optional<std::string> setAs = std::nullopt);
+  const std::optional<std::string>& SetAs() const { return setAs_; }
   // The text shown: the document's, or the one laid out alone.
   QString PlainText() const;
   // Puts the text into the document and paints from it from now on (until
@@ -130,6 +133,7 @@ class TextBoxWidget : public QPlainTextEdit {
   void FollowFit();
 
   QString text_;
+  std::optional<std::string> setAs_;
   bool ownLayout_ = false;
   bool readersAsked_ = false;
   std::vector<std::unique_ptr<QTextLayout>> paragraphs_;  // while ownLayout_

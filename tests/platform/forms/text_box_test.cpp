@@ -8,10 +8,14 @@
 #include <QAccessibleInterface>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QImage>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QWindow>
 #include <string>
 
 #include "platform/forms/controls.h"
@@ -62,11 +66,24 @@ void Settle() {
 class PaintCounter final : public QObject {
  public:
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++count;
+    if (e->type() == QEvent::Paint) {
+      ++count;
+      painted = painted.united(static_cast<QPaintEvent*>(e)->region());
+    }
     return false;
   }
   int count = 0;
+  QRegion painted;
 };
+
+// The window as the screen has it: what its paints left, not a fresh render.
+QImage OnScreen(QWidget* window) { return QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage(); }
+
+int Area(const QRegion& region) {
+  int area = 0;
+  for (const QRect& r : region) area += r.width() * r.height();
+  return area;
+}
 
 // The boxes' window, shown.
 class TextBox : public ::testing::Test {
@@ -173,6 +190,35 @@ TEST_F(TextBox, AResizedBoxLaysItsShapesOutAgain) {
   Settle();
   EXPECT_TRUE(laid->PaintsLaidShape()) << "the shape laid out again at the new width";
   EXPECT_EQ(laid->grab().toImage(), plain->grab().toImage()) << "painted from a shape of the old width";
+}
+
+// Runs of the same shape: only the glyphs that changed are painted, among
+// them narrower and wider ones in each other's place.
+TEST_F(TextBox, ANewTextOfTheSameShapeRepaintsItsChangedGlyphsToTheWholeRepaintsPixels) {
+  auto* laid = Widget("Laid");
+  QWidget* window = forms::inspect::WindowOf(form_);
+  auto with = [](std::size_t at, const std::string& part) {
+    return std::string(kRecord).replace(at, part.size(), part);
+  };
+  form_.laid.SetText(kRecord);
+  form_.laid.SetText(Twin(kRecord));  // painted whole from the shape
+  Settle();
+  // The next second, another position, letters wider and narrower, and back.
+  const std::string texts[] = {with(17, "06"), with(20, "3539301"), with(62, "WWWIW"), with(62, "IIIWI"), kRecord};
+  PaintCounter paints;
+  laid->viewport()->installEventFilter(&paints);
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    paints.painted = QRegion();
+    form_.laid.SetText(text);
+    Settle();
+    ASSERT_TRUE(laid->PaintsLaidShape());
+    EXPECT_LT(Area(paints.painted), laid->viewport()->width() * laid->viewport()->height() / 2) << "painted whole";
+    const QImage shown =
+        OnScreen(window).copy(QRect(laid->mapTo(window, QPoint()), laid->size())).convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(shown == laid->grab().toImage().convertToFormat(QImage::Format_RGB32))
+        << "the changed glyphs' pixels differ from a whole repaint's";
+  }
 }
 
 TEST_F(TextBox, TheSameTextAgainPaintsNothingAndIsNoChange) {
