@@ -109,8 +109,8 @@ void PicturesPart::DrawSky() {
   skyDrawnNmea_ = nmea;
 }
 
-// The axes stay where they cross while the mean stays within half a pixel,
-// so that a new fix redraws its dot, the rings and the figures, not every dot.
+// The plot's middle stays while the fixes fit around it, so that a new fix
+// redraws its dot, the axes, rings and figures where they moved, not every dot.
 void PicturesPart::DrawScatter() {
   const std::size_t count = static_cast<std::size_t>(kept_.scatterCount);
   const std::vector<pictures::LatLon> fixes = history_.Newest(count);
@@ -120,7 +120,7 @@ void PicturesPart::DrawScatter() {
     const std::optional<double> before = halfWidthM_;
     halfWidthM_ = pictures::NextHalfWidth(halfWidthM_, scatter->spreadM);
     if (before != halfWidthM_) centre_.reset();
-    centre_ = pictures::NextCentre(centre_, scatter->mean, *halfWidthM_ / pictures::ScatterLayout{}.radius);
+    centre_ = pictures::NextCentre(centre_, *scatter, *halfWidthM_);
     centred = pictures::CentredFixes{*centre_, fixes, history_.Added() - fixes.size(), count};
   }
   form9().Picture1.SetPicture(pictures::ScatterPicture(scatter, halfWidthM_.value_or(10), {}, centred));

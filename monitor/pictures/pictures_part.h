@@ -49,7 +49,7 @@ class PicturesPart final : public PictureEvents {
   pictures::FixHistory history_;
   std::uint64_t fixesSeen_ = 0;
   std::optional<double> halfWidthM_;        // none: fit the next picture to its fixes
-  std::optional<pictures::LatLon> centre_;  // where the scatter's axes cross; none: at the next mean
+  std::optional<pictures::LatLon> centre_;  // the plot's middle, which the dots are placed from; none: at the next mean
   // What the sky was last drawn from: an equal sky is not drawn again.
   std::optional<std::optional<std::vector<SkySatellite>>> skyDrawn_;
   bool skyDrawnNmea_ = true;

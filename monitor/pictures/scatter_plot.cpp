@@ -95,11 +95,15 @@ double NextHalfWidth(std::optional<double> currentM, double spreadM) {
 
 double ScaleBarMetres(double halfWidthM) { return StepAtMost(halfWidthM / 4); }
 
-LatLon NextCentre(std::optional<LatLon> current, LatLon mean, double metresPerPixel) {
-  if (!current) return mean;
-  const PlaneOffset off = ToLocalPlane(mean, *current);
-  const double limit = metresPerPixel / 2;
-  return std::abs(off.eastM) <= limit && std::abs(off.northM) <= limit ? *current : mean;
+LatLon NextCentre(std::optional<LatLon> current, const Scatter& scatter, double halfWidthM,
+                  const ScatterLayout& layout) {
+  if (!current) return scatter.mean;
+  const PlaneOffset off = ToLocalPlane(scatter.mean, *current);
+  const double drift = std::max(std::abs(off.eastM), std::abs(off.northM));
+  const double room = halfWidthM * (1 - 3 / layout.radius);
+  const bool inside = drift + scatter.spreadM <= room;
+  const bool near = scatter.spreadM > kTrackSpreadM || drift <= halfWidthM / 8;
+  return inside && near ? *current : scatter.mean;
 }
 
 forms::DisplayList ScatterPicture(const std::optional<Scatter>& scatter, double halfWidthM, const ScatterLayout& layout,
@@ -107,15 +111,20 @@ forms::DisplayList ScatterPicture(const std::optional<Scatter>& scatter, double 
   forms::DisplayList list{kGround, {}, {}, {}};
   const PointF c = layout.centre;
   const double r = layout.radius;
-  // The plot's frame and axes stay from fix to fix: the ground.
+  // The plot's frame stays from fix to fix: the ground.
   list.ground = {DrawRect{c.x - r, c.y - r, 2 * r, 2 * r, Pen{kAxis, 1}, kPlot},
-                 DrawLines{{{c.x - r, c.y}, {c.x + r, c.y}}, Pen{kAxis, 1, true}},
-                 DrawLines{{{c.x, c.y - r}, {c.x, c.y + r}}, Pen{kAxis, 1, true}},
                  Text({c.x, c.y - r - 9}, "N", 10, forms::Alignment::Center)};
   std::vector<forms::Shape>& out = list.shapes;
   out.reserve(32);
   const double textTop = c.y + r + 14;
+  // The axes, first of the steady shapes: under the dots, and painted again
+  // only where they move.
+  const auto addAxes = [&](PointF at) {
+    list.steady.emplace_back(DrawLines{{{c.x - r, at.y}, {c.x + r, at.y}}, Pen{kAxis, 1, true}});
+    list.steady.emplace_back(DrawLines{{{at.x, c.y - r}, {at.x, c.y + r}}, Pen{kAxis, 1, true}});
+  };
   if (!scatter) {
+    addAxes(c);
     out.emplace_back(Text(c, forms::Tr("Form9", "有効な測位がありません"), 10, forms::Alignment::Center));
     return list;
   }
@@ -123,7 +132,7 @@ forms::DisplayList ScatterPicture(const std::optional<Scatter>& scatter, double 
   const auto place = [&](const PlaneOffset& o) {
     return PointF{c.x + o.eastM * pixelsPerM, c.y - o.northM * pixelsPerM};
   };
-  // Each fix from the plot's centre, in the fixes' order, and the mean.
+  // Each fix from the plot's middle, in the fixes' order, and the mean.
   std::vector<PlaneOffset> centredDots;
   PlaneOffset meanM;
   if (centred) {
@@ -133,29 +142,34 @@ forms::DisplayList ScatterPicture(const std::optional<Scatter>& scatter, double 
     meanM = plane.Offset(scatter->mean);
   }
   const std::vector<PlaneOffset>& dots = centred ? centredDots : scatter->offsets;
-  // The dots are steady: while the axes stay, a new fix adds its dot to
-  // them (or, the window full, takes the oldest's place).
+  // The dots are steady: while the plot's middle stays, a new fix adds its
+  // dot to them (or, the window full, takes the oldest's place). A moving
+  // receiver's track joins each fix to the one before it, a line listed
+  // with the later dot, so that a new fix changes its own place only.
+  // The axes and rings stand at the mean on whole pixels from the plot's
+  // middle, and a ring's radius is whole pixels: a mean or CEP that moves
+  // by less than a pixel leaves them as they were.
+  const PointF exact = place(meanM);
+  const PointF m{c.x + std::round(exact.x - c.x), c.y + std::round(exact.y - c.y)};
   std::vector<forms::Shape>& steady = list.steady;
-  steady.reserve(dots.size() + 1);
   const bool moving = scatter->spreadM > kTrackSpreadM;
-  if (moving) {
-    DrawLines track{{}, Pen{kDot, 1}};
-    track.points.reserve(dots.size());
-    for (const PlaneOffset& o : dots) track.points.push_back(place(o));
-    steady.emplace_back(std::move(track));
-  }
+  steady.reserve(2 + dots.size() * (moving ? 2 : 1));
+  addAxes(m);
+  const auto addFix = [&](std::size_t i) {
+    if (moving && i > 0) steady.emplace_back(DrawLines{{place(dots[i - 1]), place(dots[i])}, Pen{kDot, 1}});
+    steady.emplace_back(DrawCircle{place(dots[i]), 1.6, std::nullopt, kDot});
+  };
   if (centred && centred->places >= dots.size()) {
     const std::size_t places = centred->places;
     const std::size_t first = static_cast<std::size_t>(centred->firstFix % places);
     for (std::size_t at = 0; at < places; ++at) {
       const std::size_t i = (at + places - first) % places;  // the fix listed at this place
-      if (i < dots.size()) steady.emplace_back(DrawCircle{place(dots[i]), 1.6, std::nullopt, kDot});
+      if (i < dots.size()) addFix(i);
     }
   } else {
-    for (const PlaneOffset& o : dots) steady.emplace_back(DrawCircle{place(o), 1.6, std::nullopt, kDot});
+    for (std::size_t i = 0; i < dots.size(); ++i) addFix(i);
   }
   out.emplace_back(DrawCircle{place(dots.back()), 4, Pen{kPlot, 1}, kNewest});
-  const PointF m = place(meanM);
   if (!moving) {
     struct Ring {
       double radiusM;
@@ -164,11 +178,11 @@ forms::DisplayList ScatterPicture(const std::optional<Scatter>& scatter, double 
     };
     for (const Ring& ring0 : {Ring{scatter->cep50M, kCep50, "CEP50"}, Ring{scatter->cep95M, kCep95, "CEP95"}}) {
       const auto& [radiusM, colour, name] = ring0;
-      const double ring = std::min(radiusM * pixelsPerM, r * 1.5);
+      const double ring = std::max(1.0, std::round(std::min(radiusM * pixelsPerM, r * 1.5)));
       // One pixel wide, as the sky's rings: the painter draws a wider
       // curve's outline at several times the cost, every fix.
       out.emplace_back(DrawCircle{m, ring, Pen{colour, 1}, std::nullopt});
-      const double along = ring / std::sqrt(2.0);
+      const double along = std::round(ring / std::sqrt(2.0));
       out.emplace_back(Text({m.x + along + 3, m.y - along - 7}, std::string(name) + " " + Metres(radiusM), 8,
                             forms::Alignment::Left, colour));
     }

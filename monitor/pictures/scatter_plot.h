@@ -54,13 +54,16 @@ struct ScatterLayout {
   double radius = 150;  // pixels from the centre to the plot's edge (the half width)
 };
 
-// Where the plot's axes cross: the mean as last drawn while the new mean
-// stays within half a pixel of it (`metresPerPixel`), else the new mean.
-// So a standing receiver's dots keep their places from fix to fix, each
-// within half a pixel of where the mean would put it.
-LatLon NextCentre(std::optional<LatLon> current, LatLon mean, double metresPerPixel);
+// Where the plot's middle stands, which the dots are placed from: kept
+// while every fix stays inside the plot (the mean's offset from it plus the
+// spread, a dot's size to spare) and, unless the receiver moves, the mean
+// within an eighth of the half width of it; else the mean. So the dots keep
+// their places from fix to fix, standing or driving, until the plot must
+// follow. The axes and the rings stand at the mean itself.
+LatLon NextCentre(std::optional<LatLon> current, const Scatter& scatter, double halfWidthM,
+                  const ScatterLayout& layout = {});
 
-// The scatter's fixes (oldest first) drawn around `centre` instead of their
+// The scatter's fixes (oldest first) drawn from `centre` instead of their
 // mean, listed by their places: fix number k (counted since the history
 // began, `firstFix` the oldest's) is listed at k modulo `places` (the
 // window's number of fixes). A new fix then changes one dot of the list,

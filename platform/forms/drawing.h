@@ -78,9 +78,10 @@ using Shape = std::variant<DrawLines, DrawCircle, DrawRect, DrawMark, DrawText>;
 // `ground` is what stays from one picture to the next (frames, scales,
 // legends): the control paints it once into a picture of its own. `steady`
 // changes now and then (satellites' markers, a scatter's dots): kept as a
-// picture over the ground while it is unchanged, and when a new list only
-// adds shapes at its end, those alone are painted onto it. Only `shapes`
-// are painted over both each time.
+// picture over the ground, mended where a new list changes it. `shapes`
+// are painted over both. A new list is painted only where its shapes
+// differ from the list shown (a changed ground: everywhere), so a shape
+// that changes little keeps its place in the list and its fields.
 struct DisplayList {
   Color back{};
   std::vector<Shape> shapes;  // painted in order, later ones on top

@@ -1,5 +1,6 @@
 #include "platform/forms/drawing_widget.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -98,37 +99,88 @@ void DrawingWidget::LetGoOfUnusedTexts() {
   texts_ = std::move(kept);
 }
 
+// Where the lists differ is painted again, in the kept steady picture too;
+// a hidden window keeps nothing it would have to mend (it paints whole
+// when shown).
 bool DrawingWidget::SetPicture(DisplayList picture) {
-  if (picture == picture_) return false;
-  steadyChanged_ = false;
-  if (picture.ground != picture_.ground || picture.back != picture_.back) {
+  const PictureChange change = ChangeBetween(picture_, picture);
+  if (!change.whole && change.steady.empty() && change.shapes.empty()) return false;
+  if (change.whole) {
     ground_ = QPixmap();
-    steady_ = QPixmap();
-    steadyPainted_ = 0;
-    steadyChanged_ = true;
-  } else if (picture.steady.size() < steadyPainted_ ||
-             !std::equal(picture_.steady.begin(), picture_.steady.begin() + static_cast<std::ptrdiff_t>(steadyPainted_),
-                         picture.steady.begin())) {
-    steady_ = QPixmap();  // not only added to: painted again
-    steadyPainted_ = 0;
-    steadyChanged_ = true;
+    steadyWhole_ = true;
+    pending_ = rect();
+    update();
+  } else if (!isVisible()) {
+    steadyWhole_ = true;
+  } else {
+    if (!change.steady.empty()) steadyStale_ += RegionOf(change.steady);
+    const QRegion dirty = RegionOf(change.steady, change.shapes);
+    pending_ += dirty;
+    update(dirty);
   }
   picture_ = std::move(picture);
   LetGoOfUnusedTexts();
-  update();
   return true;
 }
 
-void DrawingWidget::PaintText(QPainter& p, const DrawText& s) {
-  Text& text = TextFor(s);
-  const QSizeF size = text.layout.size();
+// The text's layout box at its anchor.
+QRectF DrawingWidget::TextBox(const DrawText& s) {
+  const QSizeF size = TextFor(s).layout.size();
   double x = s.at.x;
   if (s.align == Alignment::Center) x -= size.width() / 2;
   if (s.align == Alignment::Right) x -= size.width();
   const double top = s.middle ? s.at.y - size.height() / 2 : s.at.y;
+  return {QPointF(x, top), size};
+}
+
+void DrawingWidget::PaintText(QPainter& p, const DrawText& s) {
+  const QRectF box = TextBox(s);
+  const Text& text = TextFor(s);
   p.setFont(text.font);
   p.setPen(ToQColor(s.color));
-  p.drawStaticText(QPointF(x, top), text.layout);
+  p.drawStaticText(box.topLeft(), text.layout);
+}
+
+// With one logical pixel more around, so that a box also holds the device
+// pixels it covers at a ratio that is not whole. A glyph may stand out of
+// its layout box by its bearings: two pixels more for texts.
+RectF DrawingWidget::InkBox(const Shape& shape) {
+  if (const auto* text = std::get_if<DrawText>(&shape)) {
+    const QRectF box = TextBox(*text);
+    return {box.left() - 3, box.top() - 3, box.right() + 3, box.bottom() + 3};
+  }
+  const RectF b = *InkBounds(shape);
+  return {b.left - 1, b.top - 1, b.right + 1, b.bottom + 1};
+}
+
+QRegion DrawingWidget::RegionOf(const std::vector<const Shape*>& shapes, const std::vector<const Shape*>& more) {
+  std::vector<RectF> boxes;
+  boxes.reserve(shapes.size() + more.size());
+  for (const auto* list : {&shapes, &more}) {
+    for (const Shape* s : *list) boxes.push_back(InkBox(*s));
+  }
+  QRegion region;
+  for (const RectF& b : FewBoxes(boxes, shapes.size() + more.size() > kMostShapes ? 1 : kMostBoxes)) {
+    region += QRectF(QPointF(b.left, b.top), QPointF(b.right, b.bottom)).toAlignedRect() & rect();
+  }
+  return region;
+}
+
+void DrawingWidget::PaintTouching(QPainter& p, const std::vector<Shape>& shapes, const QRegion& region) {
+  if (region.contains(rect())) {
+    for (const Shape& shape : shapes) PaintShape(p, shape);
+    return;
+  }
+  for (const Shape& shape : shapes) {
+    const RectF ink = InkBox(shape);
+    for (const QRect& r : region) {
+      const RectF box{static_cast<double>(r.left()), static_cast<double>(r.top()), r.right() + 1.0, r.bottom() + 1.0};
+      if (ink.right <= box.left || box.right <= ink.left || ink.bottom <= box.top || box.bottom <= ink.top) continue;
+      if (!InkMayTouch(shape, box)) continue;
+      PaintShape(p, shape);
+      break;
+    }
+  }
 }
 
 void DrawingWidget::PaintShape(QPainter& p, const Shape& shape) {
@@ -150,9 +202,11 @@ bool DrawingWidget::PicturesFit(const QPixmap& picture) const {
 
 // The painter works in logical pixels on a backing store of device pixels,
 // so every shape is drawn at the screen's full resolution; the ground and
-// the steady shapes are kept at the same resolution.
-void DrawingWidget::paintEvent(QPaintEvent*) {
+// the steady shapes are kept at the same resolution. Only what the event's
+// region touches is painted (the window system clips to it).
+void DrawingWidget::paintEvent(QPaintEvent* event) {
   ++paints_;
+  pending_ = QRegion();
   const qreal ratio = devicePixelRatioF();
   const auto antialiased = [](QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
@@ -165,34 +219,29 @@ void DrawingWidget::paintEvent(QPaintEvent*) {
     QPainter g(&ground_);
     antialiased(g);
     for (const Shape& shape : picture_.ground) PaintShape(g, shape);
-    steady_ = QPixmap();
+    steadyWhole_ = true;
   }
-  QPainter p(this);
-  if (!PicturesFit(steady_) && steadyChanged_) {
-    // Changed with this picture: painted over the ground until they stay
-    // (a picture kept of shapes that change every time costs a copy more).
-    p.drawPixmap(0, 0, ground_);
-    antialiased(p);
-    for (const Shape& shape : picture_.steady) PaintShape(p, shape);
-    for (const Shape& shape : picture_.shapes) PaintShape(p, shape);
-    return;
-  }
-  const bool fresh = !PicturesFit(steady_);
-  if (fresh) {
+  if (steadyWhole_ || !PicturesFit(steady_)) {
     steady_ = QPixmap(size() * ratio);
     steady_.setDevicePixelRatio(ratio);
-    steadyPainted_ = 0;
-  }
-  if (fresh || steadyPainted_ < picture_.steady.size()) {
     QPainter s(&steady_);
-    if (fresh) s.drawPixmap(0, 0, ground_);  // a painter's copy: QPixmap::copy costs several times more
+    s.drawPixmap(0, 0, ground_);  // a painter's copy: QPixmap::copy costs several times more
     antialiased(s);
-    for (std::size_t i = steadyPainted_; i < picture_.steady.size(); ++i) PaintShape(s, picture_.steady[i]);
-    steadyPainted_ = picture_.steady.size();
+    for (const Shape& shape : picture_.steady) PaintShape(s, shape);
+    steadyWhole_ = false;
+    steadyStale_ = QRegion();
+  } else if (!steadyStale_.isEmpty()) {
+    QPainter s(&steady_);
+    s.setClipRegion(steadyStale_);
+    s.drawPixmap(0, 0, ground_);
+    antialiased(s);
+    PaintTouching(s, picture_.steady, steadyStale_);
+    steadyStale_ = QRegion();
   }
+  QPainter p(this);
   p.drawPixmap(0, 0, steady_);
   antialiased(p);
-  for (const Shape& shape : picture_.shapes) PaintShape(p, shape);
+  PaintTouching(p, picture_.shapes, event->region());
 }
 
 }  // namespace forms::detail

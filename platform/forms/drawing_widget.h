@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <QStaticText>
 #include <QWidget>
 #include <cstdint>
@@ -13,17 +14,24 @@
 #include <tuple>
 
 #include "platform/forms/drawing.h"
+#include "platform/forms/picture_change.h"
 
 namespace forms::detail {
 
 // Paints its display list with antialiasing over its ground and steady
-// shapes, which it keeps as pictures at the device pixel ratio while they
-// are unchanged (steady shapes added at the end are painted onto theirs);
-// texts keep their layout between paints. Counts its paints.
+// shapes, which it keeps as pictures at the device pixel ratio. A new list
+// paints again only where its shapes differ from the one shown (in the
+// kept steady picture too); texts keep their layout between paints.
+// Counts its paints.
 class DrawingWidget : public QWidget {
   // The text layouts kept: beyond this many, those the picture no longer
   // shows are let go.
   static constexpr std::size_t kKeptTexts = 512;
+  // Beyond this many changed shapes their places are one box, and a new
+  // picture's places are at most kMostBoxes boxes: a region of many small
+  // boxes costs more to clip to and copy than it saves.
+  static constexpr std::size_t kMostShapes = 48;
+  static constexpr std::size_t kMostBoxes = 8;
 
  public:
   explicit DrawingWidget(QWidget* parent);
@@ -31,6 +39,8 @@ class DrawingWidget : public QWidget {
   bool SetPicture(DisplayList picture);
   const DisplayList& Picture() const { return picture_; }
   std::uint64_t PaintCount() const { return paints_; }
+  // What the next paint is to cover since the last one, in logical pixels.
+  const QRegion& PendingRegion() const { return pending_; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -55,7 +65,12 @@ class DrawingWidget : public QWidget {
 
   void PaintShape(QPainter& p, const Shape& shape);
   void PaintText(QPainter& p, const DrawText& s);
+  // The shapes of `shapes` that may touch `region`, in order.
+  void PaintTouching(QPainter& p, const std::vector<Shape>& shapes, const QRegion& region);
   Text& TextFor(const DrawText& s);
+  QRectF TextBox(const DrawText& s);
+  RectF InkBox(const Shape& shape);
+  QRegion RegionOf(const std::vector<const Shape*>& shapes, const std::vector<const Shape*>& more = {});
   void LetGoOfUnusedTexts();
   bool PicturesFit(const QPixmap& picture) const;
 
@@ -63,8 +78,9 @@ class DrawingWidget : public QWidget {
   std::uint64_t paints_ = 0;
   QPixmap ground_;                            // the back and the ground as last painted; null: to paint
   QPixmap steady_;                            // the ground and the steady shapes; null: to paint
-  std::size_t steadyPainted_ = 0;             // how many of the steady shapes steady_ holds
-  bool steadyChanged_ = false;                // the last new list changed them (not only added to)
+  bool steadyWhole_ = true;                   // steady_ is to be painted anew
+  QRegion steadyStale_;                       // where steady_ is to be painted again
+  QRegion pending_;                           // what the next paint is to cover
   std::map<TextKey, Text, TextOrder> texts_;  // by text and font
 };
 

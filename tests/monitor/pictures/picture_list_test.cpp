@@ -167,8 +167,8 @@ TEST(ScatterPicture, RingsAtCepLabelledWithTheirValuesAndTheNewestFixHighlighted
   EXPECT_EQ(newest.fill, shade::kYellow);
   EXPECT_GT(newest.radius, circles[0].radius);
   const double pxPerM = layout.radius / half;
-  EXPECT_NEAR(circles[21].radius, s->cep50M * pxPerM, 1e-9);
-  EXPECT_NEAR(circles[22].radius, s->cep95M * pxPerM, 1e-9);
+  EXPECT_NEAR(circles[21].radius, s->cep50M * pxPerM, 0.5) << "whole pixels";
+  EXPECT_NEAR(circles[22].radius, s->cep95M * pxPerM, 0.5) << "whole pixels";
   EXPECT_TRUE(HasText(list, "CEP50 4.0 m"));
   EXPECT_TRUE(HasText(list, "CEP95 4.0 m"));
   EXPECT_TRUE(HasText(list, "測位数 20"));
@@ -187,43 +187,69 @@ TEST(ScatterPicture, AMovingReceiverIsShownAsItsTrack) {
   const std::optional<Scatter> s = ScatterOf(drive);
   ASSERT_GT(s->spreadM, kTrackSpreadM);
   const forms::DisplayList list = ScatterPicture(s, NextHalfWidth(std::nullopt, s->spreadM));
-  const std::vector<forms::DrawLines> lines = All<forms::DrawLines>(list);
-  const auto track =
-      std::find_if(lines.begin(), lines.end(), [](const forms::DrawLines& l) { return l.points.size() == 60; });
-  ASSERT_NE(track, lines.end());
-  EXPECT_GT(track->points.front().y, track->points.back().y) << "north is up";
+  // Each fix joined to the one before it, the axes (dashed) apart.
+  std::vector<forms::DrawLines> track;
+  for (const forms::DrawLines& l : All<forms::DrawLines>(list)) {
+    if (!l.pen.dashed && l.pen.color == shade::kCyan) track.push_back(l);
+  }
+  ASSERT_EQ(track.size(), 59u);
+  for (std::size_t i = 1; i < track.size(); ++i) {
+    ASSERT_EQ(track[i].points.size(), 2u);
+    EXPECT_EQ(track[i].points[0], track[i - 1].points[1]) << "joined at fix " << i;
+  }
+  EXPECT_GT(track.front().points[0].y, track.back().points[1].y) << "north is up";
   EXPECT_TRUE(HasText(list, "移動中"));
   EXPECT_FALSE(HasText(list, "CEP50 ")) << "no rings for a drive";
   EXPECT_TRUE(HasText(ScatterPicture(std::nullopt, 10), "有効な測位がありません"));
 }
 
-TEST(ScatterCentre, StaysWhileTheMeanIsWithinHalfAPixel) {
+// The plot's middle stays while the fixes fit around it and (standing) the
+// mean is near it: a half width of 100 m, 150 px, so 2 m spare for a dot.
+TEST(ScatterCentre, StaysWhileTheFixesFitAroundIt) {
   const LatLon at{35.658, 139.741};
-  const double mPerPx = 0.1;
   const auto moved = [&](double eastM, double northM) {
-    return LatLon{at.latDeg + northM / 110990.0, at.lonDeg + eastM / 90470.0};  // about a metre a step here
+    return LatLon{at.latDeg + northM / 110990.0, at.lonDeg + eastM / 90470.0};
   };
   struct Row {
     const char* name;
     std::optional<LatLon> current;
     LatLon mean;
+    double spreadM;
     bool stays;
   };
   const Row rows[] = {
-      {"none yet: the mean", std::nullopt, at, false},
-      {"the same point", at, at, true},
-      {"0.3 px east", at, moved(0.03, 0), true},
-      {"0.4 px south-west", at, moved(-0.04, -0.04), true},
-      {"0.7 px north", at, moved(0, 0.07), false},
-      {"0.6 px west", at, moved(-0.06, 0.01), false},
-      {"far", at, moved(50, 50), false},
+      {"none yet: the mean", std::nullopt, at, 10, false},
+      {"the same point", at, at, 10, true},
+      {"the mean 12 m east", at, moved(12, 0), 50, true},
+      {"the mean 13 m south-west: beyond an eighth", at, moved(-13, -13), 50, false},
+      {"a fix would touch the edge", at, moved(5, 0), 94, false},
   };
   for (const Row& row : rows) {
-    const LatLon next = NextCentre(row.current, row.mean, mPerPx);
+    Scatter s;
+    s.mean = row.mean;
+    s.spreadM = row.spreadM;
+    const LatLon next = NextCentre(row.current, s, 100);
     const LatLon expected = row.stays ? *row.current : row.mean;
     EXPECT_EQ(next.latDeg, expected.latDeg) << row.name;
     EXPECT_EQ(next.lonDeg, expected.lonDeg) << row.name;
   }
+  Scatter driving;
+  driving.spreadM = 310;
+  driving.mean = moved(600, 0);
+  EXPECT_EQ(NextCentre(at, driving, 1000).lonDeg, at.lonDeg) << "a drive keeps it while the track fits";
+  driving.mean = moved(700, 0);
+  EXPECT_EQ(NextCentre(at, driving, 1000).lonDeg, driving.mean.lonDeg) << "and follows when it would leave";
+}
+
+// Where the dashed axes cross.
+forms::PointF AxesCross(const forms::DisplayList& list) {
+  forms::PointF cross;
+  for (const forms::DrawLines& l : All<forms::DrawLines>(list)) {
+    if (!l.pen.dashed || l.points.size() != 2) continue;
+    if (l.points[0].y == l.points[1].y) cross.y = l.points[0].y;
+    if (l.points[0].x == l.points[1].x) cross.x = l.points[0].x;
+  }
+  return cross;
 }
 
 std::vector<forms::PointF> Dots(const forms::DisplayList& list) {
@@ -235,10 +261,11 @@ std::vector<forms::PointF> Dots(const forms::DisplayList& list) {
 }
 
 // A standing receiver: fix after fix the plot is drawn as the window draws
-// it. Where the axes stay, a new fix changes one dot of the list (it takes
-// the oldest's place once the window is full) and the others keep theirs;
-// each dot stays within half a pixel of where the mean would put it.
-TEST(ScatterPicture, ANewFixChangesOneDotWhileTheAxesStay) {
+// it. Where the plot's middle stays, a new fix changes one dot of the list
+// (it takes the oldest's place once the window is full) and the others keep
+// theirs; each dot stands from the axes within half a pixel of where it
+// stands from them in a plot around the mean.
+TEST(ScatterPicture, ANewFixChangesOneDotWhileThePlotStays) {
   constexpr std::size_t kPlaces = 600;  // the mean moves less than a pixel a fix
   FixHistory history;
   std::uint32_t seed = 7;
@@ -259,16 +286,18 @@ TEST(ScatterPicture, ANewFixChangesOneDotWhileTheAxesStay) {
     if (half != oldHalf) centre.reset();
     const std::optional<LatLon> oldCentre = centre;
     const ScatterLayout layout;
-    centre = NextCentre(centre, s->mean, *half / layout.radius);
-    const std::vector<forms::PointF> dots =
-        Dots(ScatterPicture(s, *half, layout, CentredFixes{*centre, fixes, history.Added() - fixes.size(), kPlaces}));
+    centre = NextCentre(centre, *s, *half, layout);
+    const forms::DisplayList list =
+        ScatterPicture(s, *half, layout, CentredFixes{*centre, fixes, history.Added() - fixes.size(), kPlaces});
+    const std::vector<forms::PointF> dots = Dots(list);
     ASSERT_EQ(dots.size(), fixes.size()) << "fix " << fix;
     if (fixes.size() < kPlaces) {
       // Not yet full: listed in the fixes' order, as a plot around the mean.
       const std::vector<forms::PointF> atMean = Dots(ScatterPicture(s, *half, layout));
+      const forms::PointF cross = AxesCross(list);
       for (std::size_t i = 0; i < dots.size(); ++i) {
-        ASSERT_LE(std::abs(dots[i].x - atMean[i].x), 0.5 + 1e-6) << "fix " << fix << " dot " << i;
-        ASSERT_LE(std::abs(dots[i].y - atMean[i].y), 0.5 + 1e-6) << "fix " << fix << " dot " << i;
+        ASSERT_LE(std::abs(dots[i].x - cross.x - (atMean[i].x - layout.centre.x)), 0.5 + 1e-6) << "fix " << fix;
+        ASSERT_LE(std::abs(dots[i].y - cross.y - (atMean[i].y - layout.centre.y)), 0.5 + 1e-6) << "fix " << fix;
       }
     }
     if (oldCentre && centre->latDeg == oldCentre->latDeg && centre->lonDeg == oldCentre->lonDeg) {
@@ -279,7 +308,7 @@ TEST(ScatterPicture, ANewFixChangesOneDotWhileTheAxesStay) {
     }
     before = dots;
   }
-  EXPECT_GT(stayed, 400) << "the axes stayed for most fixes";
+  EXPECT_GT(stayed, 400) << "the plot stayed for most fixes";
 }
 
 TEST(ScatterZoom, FollowsTheSpreadOutwardAndWaitsForAResetInward) {

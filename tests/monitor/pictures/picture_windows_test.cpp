@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "monitor/pictures/pictures_kept.h"
@@ -14,6 +16,7 @@
 #include "monitor/run_state/run_state.h"
 #include "platform/forms/widget_access.h"
 #include "tests/monitor/receiver/live_monitor.h"
+#include "tests/support/region_painting.h"
 #include "tests/support/split_lines.h"
 #include "tools/sim/nmea_sentence.h"
 #include "tools/sim/receiver.h"
@@ -137,6 +140,85 @@ TEST(PictureWindows, AtMostOnePaintPerWindowPerCycleAndNoneWhileHidden) {
   EXPECT_EQ(sky.Picture1.PaintCount(), skyHidden);
   EXPECT_EQ(scatter.Picture1.PaintCount(), scatterHidden);
   EXPECT_EQ(sky.Picture1.Picture(), shown) << "a hidden window is not even given a picture";
+}
+
+// A standing receiver's fix, metres east and north of one point.
+void FixAt(double eastM, double northM) {
+  monitor::MonitorState& state = monitor::RunState();
+  const auto scaled = [](double deg) { return monitor::Coordinate{std::llround(deg * 1e7), 7}; };
+  state.lastValidFix = monitor::GeoPosition{scaled(35.658 + northM / 110990.0), scaled(139.741 + eastM / 90470.0)};
+  ++state.validFixes;
+}
+
+// Cycle after cycle each window repaints only what its new picture
+// changed, and shows then what the picture painted whole shows.
+TEST(PictureWindows, EachCycleRepaintsWhatChangedAndLooksAsPaintedWhole) {
+  LiveMonitor m;
+  ASSERT_TRUE(m.LoadError().empty()) << m.LoadError();
+  m.Start();
+  m.Form1().skydisp.Click();
+  m.Form1().scatdisp.Click();
+  Settle();
+  testsupport::RegionPainting sky(forms::inspect::WidgetOf(m.windows->form8, "Picture1"));
+  testsupport::RegionPainting scatter(forms::inspect::WidgetOf(m.windows->form9, "Picture1"));
+  std::vector<monitor::SkySatellite> six = Sky(1);
+  std::uint32_t seed = 11;
+  const auto noise = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return (static_cast<double>(seed >> 8) / (1u << 24) - 0.5) * 6;  // metres, -3..3
+  };
+  struct Cycle {
+    const char* name;
+    std::function<void()> change;
+    double skyShare, scatterShare;  // the most of each window repainted
+  };
+  const Cycle cycles[] = {
+      {"six satellites, a first fix",
+       [&] {
+         monitor::RunState().receiver.sky = six;
+         FixAt(0, 0);
+       },
+       1, 1},
+      {"a standing receiver's next fixes",
+       [&] {
+         for (int i = 0; i < 300; ++i) FixAt(noise(), noise()), monitor::NotifyReceiverCycle();
+       },
+       1, 1},
+      {"a new fix among the others, the sky as it was", [&] { FixAt(noise(), noise()); }, 0, 0.25},
+      {"a fix that widens the rings", [&] { FixAt(3.5, 3.4); }, 0, 1},
+      {"a fix far off: axes and scale", [&] { FixAt(60, -45); }, 0, 1},
+      {"a new fix after the zoom", [&] { FixAt(noise(), noise()); }, 0, 0.25},
+      {"a marker moved",
+       [&] {
+         six[2].azimuth = *six[2].azimuth + 9;
+         monitor::RunState().receiver.sky = six;
+       },
+       0.1, 1},
+      {"signals only",
+       [&] {
+         for (monitor::SkySatellite& s : six) s.snr = *s.snr + 4;
+         monitor::RunState().receiver.sky = six;
+       },
+       0.2, 1},
+      {"a satellite gone",
+       [&] {
+         six.erase(six.begin() + 3);
+         monitor::RunState().receiver.sky = six;
+       },
+       0.5, 1},
+      {"an empty sky", [&] { monitor::RunState().receiver.sky = std::vector<monitor::SkySatellite>{}; }, 1, 1},
+      {"no sky told", [&] { monitor::RunState().receiver.sky.reset(); }, 1, 1},
+  };
+  for (const Cycle& cycle : cycles) {
+    SCOPED_TRACE(cycle.name);
+    cycle.change();
+    monitor::NotifyReceiverCycle();
+    EXPECT_EQ(sky.PaintChanged(), "") << "sky";
+    EXPECT_EQ(scatter.PaintChanged(), "") << "scatter";
+    EXPECT_LE(sky.PaintedShare(), cycle.skyShare);
+    EXPECT_LE(scatter.PaintedShare(), cycle.scatterShare);
+    Settle();
+  }
 }
 
 TEST(PictureWindows, TheScatterGathersValidFixesWhileHiddenAndShowsTheChosenNumber) {

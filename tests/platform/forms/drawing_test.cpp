@@ -153,9 +153,8 @@ TEST(Drawing, TheGroundStaysUnderNewShapesUntilItChanges) {
   form.Unload();
 }
 
-// Steady shapes are kept as a picture: shapes added at their end are
-// painted onto it, any other change paints it again. Each step looks as a
-// window shown for the first time with the same list.
+// Steady shapes are kept as a picture, mended where they change. Each step
+// looks as a window shown for the first time with the same list.
 TEST(Drawing, SteadyShapesAddedToOrChangedLookAsWhenDrawnAfresh) {
   const forms::Color cyan = Rgb(0, 200, 255);
   const auto dot = [&](double x, double y) { return forms::Shape{forms::DrawCircle{{x, y}, 2.6, std::nullopt, cyan}}; };
