@@ -57,6 +57,7 @@ std::vector<forms::Shape> EveryKind() {
           forms::DrawMark{{35.2, 20.1}, forms::MarkShape::Diamond, 11, Rgb(255, 0, 0), {kInk, 1.5}},
           forms::DrawMark{{50.7, 20.3}, forms::MarkShape::Hexagon, 11, Rgb(0, 255, 0), {kInk, 1}},
           Words(4, 60, "Wj 30°"),
+          Words(60, 100, "A\U0001D11E 1"),  // a glyph the font lacks: laid out with a fallback
           Words(118, 115, "衛星ｹﾞ", forms::Alignment::Right)};
 }
 
