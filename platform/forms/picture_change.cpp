@@ -8,25 +8,40 @@
 namespace forms {
 namespace {
 
-// The list's common head and tail stay; of what lies between, shapes that
-// differ at the same position when the middles are as long, else all.
+// The lists' common head and tail stay. What lies between is compared
+// position by position, lined up at its start or at its end, whichever
+// differs in fewer shapes; a shape at a position the other list lacks
+// changes too. (Lined up at the start, a list that moved its first shapes
+// and added one at its end changes in those alone.)
 void ChangedIn(const std::vector<Shape>& a, const std::vector<Shape>& b, std::vector<const Shape*>& out) {
   std::size_t head = 0;
   const std::size_t shorter = std::min(a.size(), b.size());
   while (head < shorter && a[head] == b[head]) ++head;
   std::size_t tail = 0;
   while (tail < shorter - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
-  const std::size_t aEnd = a.size() - tail, bEnd = b.size() - tail;
-  if (aEnd - head == bEnd - head) {
-    for (std::size_t i = head; i < aEnd; ++i) {
-      if (a[i] == b[i]) continue;
-      out.push_back(&a[i]);
-      out.push_back(&b[i]);
+  const std::size_t la = a.size() - tail - head, lb = b.size() - tail - head, common = std::min(la, lb);
+  // The k-th pair from the middle's start, or from its end.
+  const auto pair = [&](bool fromEnd, std::size_t k) {
+    return fromEnd ? std::pair{&a[head + la - 1 - k], &b[head + lb - 1 - k]} : std::pair{&a[head + k], &b[head + k]};
+  };
+  std::size_t differ[2] = {0, 0};
+  for (const bool fromEnd : {false, true}) {
+    for (std::size_t k = 0; k < common; ++k) {
+      const auto [x, y] = pair(fromEnd, k);
+      differ[fromEnd ? 1 : 0] += *x == *y ? 0 : 1;
     }
-    return;
   }
-  for (std::size_t i = head; i < aEnd; ++i) out.push_back(&a[i]);
-  for (std::size_t i = head; i < bEnd; ++i) out.push_back(&b[i]);
+  const bool fromEnd = differ[1] < differ[0];
+  for (std::size_t k = 0; k < common; ++k) {
+    const auto [x, y] = pair(fromEnd, k);
+    if (*x == *y) continue;
+    out.push_back(x);
+    out.push_back(y);
+  }
+  // The positions only the longer middle has: past the common ones.
+  const std::size_t aFirst = fromEnd ? head : head + common, bFirst = fromEnd ? head : head + common;
+  for (std::size_t i = 0; i < la - common; ++i) out.push_back(&a[aFirst + i]);
+  for (std::size_t i = 0; i < lb - common; ++i) out.push_back(&b[bFirst + i]);
 }
 
 RectF Around(double left, double top, double right, double bottom, double reach) {
