@@ -192,7 +192,7 @@ QRegion DrawingWidget::RegionOf(const std::vector<const Shape*>& shapes, const s
 }
 
 void DrawingWidget::PaintTouching(QPainter& p, const std::vector<Shape>& shapes, const QRegion& region) {
-  if (region.contains(rect())) {
+  if ((QRegion(rect()) - region).isEmpty()) {  // QRegion::contains only asks for an overlap
     for (const Shape& shape : shapes) PaintShape(p, shape);
     return;
   }

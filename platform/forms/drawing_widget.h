@@ -32,7 +32,7 @@ class DrawingWidget : public QWidget {
   // picture's places are at most kMostBoxes boxes: a region of many small
   // boxes costs more to clip to and copy than it saves.
   static constexpr std::size_t kMostShapes = 48;
-  static constexpr std::size_t kMostBoxes = 8;
+  static constexpr std::size_t kMostBoxes = 12;
 
  public:
   explicit DrawingWidget(QWidget* parent);
