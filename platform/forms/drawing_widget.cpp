@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -77,9 +78,29 @@ DrawingWidget::Text& DrawingWidget::TextFor(const DrawText& s) {
   if (const auto at = texts_.find(key); at != texts_.end()) return at->second;
   Text& text = texts_[TextKey(s.text, s.font.family, s.font.points, s.font.bold)];
   text.font = ToQFont(s.font);
-  text.layout.setText(QString::fromStdString(s.text));
+  const QString string = QString::fromStdString(s.text);
+  const QRawFont raw = QRawFont::fromFont(text.font);
+  const QList<quint32> indexes = raw.glyphIndexesForString(string);
+  if (raw.isValid() && !indexes.isEmpty() && !indexes.contains(0)) {
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(indexes);
+    QList<QPointF> at;
+    at.reserve(indexes.size());
+    double x = 0;
+    for (const QPointF& advance : advances) {
+      at.push_back({x, raw.ascent()});
+      x += advance.x();
+    }
+    text.glyphs.setRawFont(raw);
+    text.glyphs.setGlyphIndexes(indexes);
+    text.glyphs.setPositions(at);
+    // The layout's height: the line's, in whole pixels.
+    text.size = {x, std::ceil(raw.ascent() + raw.descent())};
+    return text;
+  }
+  text.layout.setText(string);
   text.layout.setTextFormat(Qt::PlainText);
   text.layout.prepare(QTransform(), text.font);
+  text.size = text.layout.size();
   return text;
 }
 
@@ -125,7 +146,7 @@ bool DrawingWidget::SetPicture(DisplayList picture) {
 
 // The text's layout box at its anchor.
 QRectF DrawingWidget::TextBox(const DrawText& s) {
-  const QSizeF size = TextFor(s).layout.size();
+  const QSizeF size = TextFor(s).size;
   double x = s.at.x;
   if (s.align == Alignment::Center) x -= size.width() / 2;
   if (s.align == Alignment::Right) x -= size.width();
@@ -136,8 +157,12 @@ QRectF DrawingWidget::TextBox(const DrawText& s) {
 void DrawingWidget::PaintText(QPainter& p, const DrawText& s) {
   const QRectF box = TextBox(s);
   const Text& text = TextFor(s);
-  p.setFont(text.font);
   p.setPen(ToQColor(s.color));
+  if (!text.glyphs.isEmpty()) {
+    p.drawGlyphRun(box.topLeft(), text.glyphs);
+    return;
+  }
+  p.setFont(text.font);
   p.drawStaticText(box.topLeft(), text.layout);
 }
 
@@ -167,7 +192,7 @@ QRegion DrawingWidget::RegionOf(const std::vector<const Shape*>& shapes, const s
 }
 
 void DrawingWidget::PaintTouching(QPainter& p, const std::vector<Shape>& shapes, const QRegion& region) {
-  if (region.contains(rect())) {
+  if ((QRegion(rect()) - region).isEmpty()) {  // QRegion::contains only asks for an overlap
     for (const Shape& shape : shapes) PaintShape(p, shape);
     return;
   }

@@ -2,6 +2,7 @@
 // The widget behind a Drawing control.
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegion>
@@ -31,7 +32,7 @@ class DrawingWidget : public QWidget {
   // picture's places are at most kMostBoxes boxes: a region of many small
   // boxes costs more to clip to and copy than it saves.
   static constexpr std::size_t kMostShapes = 48;
-  static constexpr std::size_t kMostBoxes = 8;
+  static constexpr std::size_t kMostBoxes = 12;
 
  public:
   explicit DrawingWidget(QWidget* parent);
@@ -46,9 +47,14 @@ class DrawingWidget : public QWidget {
   void paintEvent(QPaintEvent*) override;
 
  private:
+  // A text's glyphs placed from its top left without shaping, when its
+  // font has every glyph (a figure that changes each picture costs a
+  // look-up per character, not a layout); else a layout.
   struct Text {
-    QStaticText layout;
     QFont font;
+    QGlyphRun glyphs;  // empty: the layout is painted
+    QStaticText layout;
+    QSizeF size;
   };
   using TextKey = std::tuple<std::string, std::string_view, double, bool>;
   using TextView = std::tuple<std::string_view, std::string_view, double, bool>;

@@ -8,25 +8,40 @@
 namespace forms {
 namespace {
 
-// The list's common head and tail stay; of what lies between, shapes that
-// differ at the same position when the middles are as long, else all.
+// The lists' common head and tail stay. What lies between is compared
+// position by position, lined up at its start or at its end, whichever
+// differs in fewer shapes; a shape at a position the other list lacks
+// changes too. (Lined up at the start, a list that moved its first shapes
+// and added one at its end changes in those alone.)
 void ChangedIn(const std::vector<Shape>& a, const std::vector<Shape>& b, std::vector<const Shape*>& out) {
   std::size_t head = 0;
   const std::size_t shorter = std::min(a.size(), b.size());
   while (head < shorter && a[head] == b[head]) ++head;
   std::size_t tail = 0;
   while (tail < shorter - head && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) ++tail;
-  const std::size_t aEnd = a.size() - tail, bEnd = b.size() - tail;
-  if (aEnd - head == bEnd - head) {
-    for (std::size_t i = head; i < aEnd; ++i) {
-      if (a[i] == b[i]) continue;
-      out.push_back(&a[i]);
-      out.push_back(&b[i]);
+  const std::size_t la = a.size() - tail - head, lb = b.size() - tail - head, common = std::min(la, lb);
+  // The k-th pair from the middle's start, or from its end.
+  const auto pair = [&](bool fromEnd, std::size_t k) {
+    return fromEnd ? std::pair{&a[head + la - 1 - k], &b[head + lb - 1 - k]} : std::pair{&a[head + k], &b[head + k]};
+  };
+  std::size_t differ[2] = {0, 0};
+  for (const bool fromEnd : {false, true}) {
+    for (std::size_t k = 0; k < common; ++k) {
+      const auto [x, y] = pair(fromEnd, k);
+      differ[fromEnd ? 1 : 0] += *x == *y ? 0 : 1;
     }
-    return;
   }
-  for (std::size_t i = head; i < aEnd; ++i) out.push_back(&a[i]);
-  for (std::size_t i = head; i < bEnd; ++i) out.push_back(&b[i]);
+  const bool fromEnd = differ[1] < differ[0];
+  for (std::size_t k = 0; k < common; ++k) {
+    const auto [x, y] = pair(fromEnd, k);
+    if (*x == *y) continue;
+    out.push_back(x);
+    out.push_back(y);
+  }
+  // The positions only the longer middle has: past the common ones.
+  const std::size_t aFirst = fromEnd ? head : head + common, bFirst = fromEnd ? head : head + common;
+  for (std::size_t i = 0; i < la - common; ++i) out.push_back(&a[aFirst + i]);
+  for (std::size_t i = 0; i < lb - common; ++i) out.push_back(&b[bFirst + i]);
 }
 
 RectF Around(double left, double top, double right, double bottom, double reach) {
@@ -90,20 +105,22 @@ bool InkMayTouch(const Shape& shape, const RectF& box) {
 }
 
 std::vector<RectF> FewBoxes(const std::vector<RectF>& boxes, std::size_t most) {
-  const auto meet = [](const RectF& a, const RectF& b) {
-    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-  };
   const auto join = [](const RectF& a, const RectF& b) {
     return RectF{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                  std::max(a.bottom, b.bottom)};
   };
+  const auto area = [](const RectF& r) { return std::max(0.0, r.right - r.left) * std::max(0.0, r.bottom - r.top); };
+  // What joining two boxes paints beyond the two.
+  const auto growth = [&](const RectF& a, const RectF& b) { return area(join(a, b)) - area(a) - area(b); };
   std::vector<RectF> out;
   for (RectF box : boxes) {  // a copy: grows as it joins others
-    // A joined box may now meet one kept before: look again until none.
+    // Boxes that overlap about as much as they stand apart (a shape's old
+    // and new place) are one; crossing lines stay two. A joined box may
+    // now be such a neighbour of one kept before: look again until none.
     for (bool joined = true; joined;) {
       joined = false;
       for (std::size_t i = 0; i < out.size(); ++i) {
-        if (!meet(out[i], box)) continue;
+        if (growth(out[i], box) > 0) continue;
         box = join(box, out[i]);
         out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
         joined = true;
@@ -112,10 +129,17 @@ std::vector<RectF> FewBoxes(const std::vector<RectF>& boxes, std::size_t most) {
     }
     out.push_back(box);
   }
-  if (out.size() > most) {
-    RectF all = out[0];
-    for (const RectF& b : out) all = join(all, b);
-    out = {all};
+  // Then the two whose joint box paints least beyond them, until few.
+  while (out.size() > most) {
+    std::size_t x = 0, y = 1;
+    double least = growth(out[0], out[1]);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      for (std::size_t j = i + 1; j < out.size(); ++j) {
+        if (const double g = growth(out[i], out[j]); g < least) least = g, x = i, y = j;
+      }
+    }
+    out[x] = join(out[x], out[y]);
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(y));
   }
   return out;
 }

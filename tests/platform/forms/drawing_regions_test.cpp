@@ -57,6 +57,7 @@ std::vector<forms::Shape> EveryKind() {
           forms::DrawMark{{35.2, 20.1}, forms::MarkShape::Diamond, 11, Rgb(255, 0, 0), {kInk, 1.5}},
           forms::DrawMark{{50.7, 20.3}, forms::MarkShape::Hexagon, 11, Rgb(0, 255, 0), {kInk, 1}},
           Words(4, 60, "Wj 30°"),
+          Words(60, 100, "A\U0001D11E 1"),  // a glyph the font lacks: laid out with a fallback
           Words(118, 115, "衛星ｹﾞ", forms::Alignment::Right)};
 }
 
@@ -80,6 +81,9 @@ TEST(DrawingRegions, EachPictureRepaintsWhatChangedAndLooksAsPaintedWhole) {
   const forms::Shape highlight = forms::DrawCircle{{29.4, 38.8}, 4, forms::Pen{Rgb(0, 0, 0), 1}, Rgb(255, 255, 0)};
   const forms::Shape red = forms::DrawRect{70, 70, 20, 20, std::nullopt, Rgb(255, 0, 0)};
   const forms::Shape blue = forms::DrawRect{80, 80, 20, 20, std::nullopt, Rgb(0, 0, 255)};
+  const auto axis = [](double y) { return forms::DrawLines{{{2, y}, {118, y}}, {Rgb(128, 128, 128), 1, true}}; };
+  std::vector<forms::Shape> spread;  // more dots than the drawing boxes one by one
+  for (int i = 0; i < 64; ++i) spread.push_back(Dot(5.3 + 15 * (i % 8), 5.6 + 15 * (i / 8)));
   struct Step {
     const char* name;
     forms::DisplayList picture;
@@ -101,6 +105,9 @@ TEST(DrawingRegions, EachPictureRepaintsWhatChangedAndLooksAsPaintedWhole) {
       {"a dot inside the ring",
        Picture(plus(dots, {Dot(60, 60)}), {forms::DrawCircle{{60.5, 59}, 55.6, forms::Pen{kInk, 2.5}, std::nullopt}}),
        0.01},
+      {"an axis and dots across the drawing", Picture(plus({axis(50)}, spread), {}), 1},
+      {"the axis a pixel down and a dot added at the end", Picture(plus({axis(51)}, plus(spread, {Dot(60, 20)})), {}),
+       0.1},
       {"overlapping shapes change order", Picture(dots, {red, blue}), 1},
       {"and back", Picture(dots, {blue, red}), 0.1},
       {"every kind added to both layers", Picture(EveryKind(), EveryKind()), 1},
