@@ -134,8 +134,8 @@ bool DrawingWidget::SetPicture(DisplayList picture) {
   } else if (!isVisible()) {
     steadyWhole_ = true;
   } else {
-    if (!change.steady.empty()) steadyStale_ += RegionOf(change.steady);
-    const QRegion dirty = RegionOf(change.steady, change.shapes);
+    if (!change.steady.empty()) steadyStale_ += BoxOf(change.steady);
+    const QRect dirty = BoxOf(change.steady, change.shapes);
     pending_ += dirty;
     update(dirty);
   }
@@ -178,17 +178,17 @@ RectF DrawingWidget::InkBox(const Shape& shape) {
   return {b.left - 1, b.top - 1, b.right + 1, b.bottom + 1};
 }
 
-QRegion DrawingWidget::RegionOf(const std::vector<const Shape*>& shapes, const std::vector<const Shape*>& more) {
-  std::vector<RectF> boxes;
-  boxes.reserve(shapes.size() + more.size());
+// One box: a region of several costs the window system more to clip to and
+// copy than painting the space between them (measured side by side).
+QRect DrawingWidget::BoxOf(const std::vector<const Shape*>& shapes, const std::vector<const Shape*>& more) {
+  QRectF box;
   for (const auto* list : {&shapes, &more}) {
-    for (const Shape* s : *list) boxes.push_back(InkBox(*s));
+    for (const Shape* s : *list) {
+      const RectF b = InkBox(*s);
+      box |= QRectF(QPointF(b.left, b.top), QPointF(b.right, b.bottom));
+    }
   }
-  QRegion region;
-  for (const RectF& b : FewBoxes(boxes, shapes.size() + more.size() > kMostShapes ? 1 : kMostBoxes)) {
-    region += QRectF(QPointF(b.left, b.top), QPointF(b.right, b.bottom)).toAlignedRect() & rect();
-  }
-  return region;
+  return box.toAlignedRect() & rect();
 }
 
 void DrawingWidget::PaintTouching(QPainter& p, const std::vector<Shape>& shapes, const QRegion& region) {

@@ -21,18 +21,13 @@ namespace forms::detail {
 
 // Paints its display list with antialiasing over its ground and steady
 // shapes, which it keeps as pictures at the device pixel ratio. A new list
-// paints again only where its shapes differ from the one shown (in the
-// kept steady picture too); texts keep their layout between paints.
-// Counts its paints.
+// paints again only the box of the places where its shapes differ from the
+// one shown (in the kept steady picture too); texts keep their glyphs
+// between paints. Counts its paints.
 class DrawingWidget : public QWidget {
   // The text layouts kept: beyond this many, those the picture no longer
   // shows are let go.
   static constexpr std::size_t kKeptTexts = 512;
-  // Beyond this many changed shapes their places are one box, and a new
-  // picture's places are at most kMostBoxes boxes: a region of many small
-  // boxes costs more to clip to and copy than it saves.
-  static constexpr std::size_t kMostShapes = 48;
-  static constexpr std::size_t kMostBoxes = 12;
 
  public:
   explicit DrawingWidget(QWidget* parent);
@@ -76,7 +71,7 @@ class DrawingWidget : public QWidget {
   Text& TextFor(const DrawText& s);
   QRectF TextBox(const DrawText& s);
   RectF InkBox(const Shape& shape);
-  QRegion RegionOf(const std::vector<const Shape*>& shapes, const std::vector<const Shape*>& more = {});
+  QRect BoxOf(const std::vector<const Shape*>& shapes, const std::vector<const Shape*>& more = {});
   void LetGoOfUnusedTexts();
   bool PicturesFit(const QPixmap& picture) const;
 

@@ -104,44 +104,4 @@ bool InkMayTouch(const Shape& shape, const RectF& box) {
   return inner <= 0 || dx * dx + dy * dy >= inner * inner;
 }
 
-std::vector<RectF> FewBoxes(const std::vector<RectF>& boxes, std::size_t most) {
-  const auto join = [](const RectF& a, const RectF& b) {
-    return RectF{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                 std::max(a.bottom, b.bottom)};
-  };
-  const auto area = [](const RectF& r) { return std::max(0.0, r.right - r.left) * std::max(0.0, r.bottom - r.top); };
-  // What joining two boxes paints beyond the two.
-  const auto growth = [&](const RectF& a, const RectF& b) { return area(join(a, b)) - area(a) - area(b); };
-  std::vector<RectF> out;
-  for (RectF box : boxes) {  // a copy: grows as it joins others
-    // Boxes that overlap about as much as they stand apart (a shape's old
-    // and new place) are one; crossing lines stay two. A joined box may
-    // now be such a neighbour of one kept before: look again until none.
-    for (bool joined = true; joined;) {
-      joined = false;
-      for (std::size_t i = 0; i < out.size(); ++i) {
-        if (growth(out[i], box) > 0) continue;
-        box = join(box, out[i]);
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
-        joined = true;
-        break;
-      }
-    }
-    out.push_back(box);
-  }
-  // Then the two whose joint box paints least beyond them, until few.
-  while (out.size() > most) {
-    std::size_t x = 0, y = 1;
-    double least = growth(out[0], out[1]);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-      for (std::size_t j = i + 1; j < out.size(); ++j) {
-        if (const double g = growth(out[i], out[j]); g < least) least = g, x = i, y = j;
-      }
-    }
-    out[x] = join(out[x], out[y]);
-    out.erase(out.begin() + static_cast<std::ptrdiff_t>(y));
-  }
-  return out;
-}
-
 }  // namespace forms

@@ -39,10 +39,4 @@ std::optional<RectF> InkBounds(const Shape& shape);
 // not only the disc inside it.
 bool InkMayTouch(const Shape& shape, const RectF& box);
 
-// At most `most` boxes holding `boxes`: those whose joint box is no larger
-// than the two together joined, then the pairs whose joint box adds least.
-// Fewer, larger boxes cost the window system less to clip to and copy than
-// many small ones.
-std::vector<RectF> FewBoxes(const std::vector<RectF>& boxes, std::size_t most);
-
 }  // namespace forms

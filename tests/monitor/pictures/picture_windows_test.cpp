@@ -184,10 +184,10 @@ TEST(PictureWindows, EachCycleRepaintsWhatChangedAndLooksAsPaintedWhole) {
          for (int i = 0; i < 300; ++i) FixAt(noise(), noise()), monitor::NotifyReceiverCycle();
        },
        1, 1},
-      {"a new fix among the others, the sky as it was", [&] { FixAt(noise(), noise()); }, 0, 0.25},
+      {"a new fix among the others, the sky as it was", [&] { FixAt(noise(), noise()); }, 0, 0.6},
       {"a fix that widens the rings", [&] { FixAt(3.5, 3.4); }, 0, 1},
       {"a fix far off: axes and scale", [&] { FixAt(60, -45); }, 0, 1},
-      {"a new fix after the zoom", [&] { FixAt(noise(), noise()); }, 0, 0.25},
+      {"a new fix after the zoom", [&] { FixAt(noise(), noise()); }, 0, 0.6},
       {"a marker moved",
        [&] {
          six[2].azimuth = *six[2].azimuth + 9;
