@@ -180,12 +180,12 @@ class SideBySide:
         harness.wait_for(lambda: theirs.windows(pid=self.xgps.pid), "the xgps window", timeout=60)
 
     def begin(self):
-        self.start = (self.feeder.sent, self.monitor.cpu_seconds(), self.xgps.cpu_seconds(), time.monotonic())
+        self.start = (self.feeder.sent, self.monitor.scheduled_seconds(), self.xgps.scheduled_seconds(), time.monotonic())
 
     def end(self):
         sent0, ours0, theirs0, t0 = self.start
         wall = time.monotonic() - t0
-        ours_cpu, theirs_cpu = self.monitor.cpu_seconds() - ours0, self.xgps.cpu_seconds() - theirs0
+        ours_cpu, theirs_cpu = self.monitor.scheduled_seconds() - ours0, self.xgps.scheduled_seconds() - theirs0
         if theirs_cpu == 0:
             raise RuntimeError(f"xgps used no CPU in {wall:.0f} s: it has no fixes; see {self.theirs.artifacts}")
         per_fix = ours_cpu / max(1, self.feeder.sent - sent0)
@@ -362,7 +362,7 @@ def main():
         row("CPU, idle", f"{100 * idle:.3f} %", "", "~0")
         names = {"ips": "IPS-3000 record", "nmea": "$GPRMC + $GPGGA block"}
         cases = [(kind, rate) for kind in names for rate in (1, 10)]
-        # One fix a second gives few clock ticks: a longer window.
+        # One fix a second is a few milliseconds of CPU a second: a longer window.
         measured = cpu_against_xgps(build, cases, 2 * seconds, runs)
         for kind, rate in cases:
             if measured is None:
@@ -372,7 +372,7 @@ def main():
             xgps_hwm = r["hwm"]
             row(f"CPU per fix against xgps, {names[kind]}, {rate}/s (median of {runs} side-by-side runs)",
                 f"{r['ratio']:.2f} x (this machine: {100 * r['ours']:.3f} %, {r['ours_ms']:.2f} ms a fix)",
-                f"xgps {100 * r['theirs']:.3f} %, {r['theirs_ms']:.2f} ms a fix", "<= 0.5 x")
+                f"xgps {100 * r['theirs']:.3f} %, {r['theirs_ms']:.2f} ms a fix", "<= 0.3 x" if kind == "ips" else "")
     if wanted("nmea"):
         seconds = 20 if quick else 60
         n = nmea_beside_readers(build, seconds)

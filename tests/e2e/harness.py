@@ -184,6 +184,19 @@ class Program:
             fields = f.read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
+    def scheduled_seconds(self):
+        """Time on a CPU so far over the process's live threads, from the
+        scheduler's nanoseconds: fine enough for a few milliseconds a second,
+        where /proc/PID/stat counts whole clock ticks."""
+        total = 0
+        for task in os.listdir(f"/proc/{self.pid}/task"):
+            try:
+                with open(f"/proc/{self.pid}/task/{task}/schedstat") as f:
+                    total += int(f.read().split()[0])
+            except FileNotFoundError:  # the thread ended meanwhile
+                pass
+        return total / 1e9
+
     def memory_kib(self):
         """VmRSS and VmHWM in KiB, from /proc/PID/status."""
         values = {}
