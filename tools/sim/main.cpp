@@ -104,7 +104,7 @@ class Session {
         line_(line),
         wakeFd_(wakeFd),
         receiver_(ReceiverConfig{options.latDeg, options.lonDeg, startEpoch, options.seed, options.invalidStart,
-                                 options.invalidEvery, options.datum}),
+                                 options.invalidEvery, options.datum, options.standing}),
         planner_(options.faults, options.seed ^ 0x5EED5EEDULL),
         mode_(options.displayMode),
         firstSlot_(firstSlot),

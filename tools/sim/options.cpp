@@ -74,6 +74,8 @@ IPS-3000 position output to seconds / decimal minutes.
                        the line carries what a UART set to that speed would
                        make of it. With --kind auto: IPS-3000 records at 9600
                        bit/s, this NMEA receiver at every other speed
+  --motion drive|stand a town drive (default), or standing still with a fix's
+                       usual scatter (2 m each way) around the start position
   --delivery uart|usb  paced at the line speed (default), or in 64-byte
                        packets a millisecond apart, as USB adapters deliver
   --invalid-start N    fixes before the first valid one (default 3)
@@ -202,6 +204,16 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
          if (!n || (*n != 4800 && *n != 9600 && *n != 19200 && *n != 38400 && *n != 57600 && *n != 115200))
            return false;
          o.nmeaSpeed = *n;
+         return true;
+       }},
+      {"--motion",
+       [&](std::string_view v) {
+         if (v == "drive")
+           o.standing = false;
+         else if (v == "stand")
+           o.standing = true;
+         else
+           return false;
          return true;
        }},
       {"--delivery",

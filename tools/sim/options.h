@@ -35,6 +35,7 @@ struct Options {
   FaultOptions faults;
   nmea::CycleProfile cycle;  // what an NMEA second holds
   int nmeaSpeed = 0;         // the receiver's own speed (0: whatever the line is set to)
+  bool standing = false;     // a receiver standing still, its fixes scattered around the start
   bool usbBursts = false;    // delivered as a USB adapter does: 64-byte packets a millisecond apart
 };
 

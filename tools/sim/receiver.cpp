@@ -17,6 +17,7 @@ Receiver::Receiver(const ReceiverConfig& config)
     : config_(config),
       rng_(config.seed),
       track_(TrackStart(config.latDeg, config.lonDeg, rng_)),
+      anchor_(track_),
       sky_(SkyStart(rng_)),
       systemsRng_(config.seed ^ 0x5A7E111E5ULL),
       systems_(SystemsStart(systemsRng_)) {
@@ -31,7 +32,7 @@ bool Receiver::ValidAt(std::int64_t index) const {
 
 Fix Receiver::Next() {
   if (index_ > 0) {
-    track_ = TrackStep(track_, rng_);
+    track_ = config_.standing ? StandingFix(anchor_, kStandingSigmaM, rng_) : TrackStep(track_, rng_);
     sky_ = SkyStep(sky_, rng_);
     SystemsStep(systems_, systemsRng_);
     if (rng_.Chance(0.05)) tcxoStep_ = std::clamp(tcxoStep_ + (rng_.Chance(0.5) ? 1 : -1), 0, 5);

@@ -62,6 +62,7 @@ struct ReceiverConfig {
   int invalidStart = 3;  // fixes before the first valid one
   int invalidEvery = 0;  // after the start, every n-th fix is not valid (0: none)
   char datum = 'A';
+  bool standing = false;  // scatter around the start instead of driving
 };
 
 class Receiver {
@@ -75,6 +76,7 @@ class Receiver {
   ReceiverConfig config_;
   Rng rng_;
   TrackPoint track_;
+  TrackPoint anchor_;  // where a standing receiver stands
   Sky sky_;
   // The other systems move on their own generator, so that a seed's GPS
   // channels, track and records stay what they always were.

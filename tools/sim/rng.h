@@ -2,6 +2,7 @@
 // A small deterministic generator (splitmix64). The same --seed gives the same
 // track and sky on every platform, which the std distributions do not promise.
 
+#include <cmath>
 #include <cstdint>
 
 namespace sim {
@@ -22,6 +23,11 @@ class Rng {
   // In [0, n), n > 0.
   int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
   bool Chance(double p) { return Uniform() < p; }
+  // Standard normal (Box-Muller; one of each pair).
+  double Normal() {
+    const double u = 1 - Uniform();  // in (0, 1]: the logarithm stays finite
+    return std::sqrt(-2 * std::log(u)) * std::cos(2 * 3.14159265358979323846 * Uniform());
+  }
 
  private:
   std::uint64_t state_;

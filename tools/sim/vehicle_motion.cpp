@@ -98,4 +98,15 @@ double BearingDeg(const TrackPoint& a, const TrackPoint& b) {
   return WrapDegrees360(std::atan2(y, x) / kRad);
 }
 
+TrackPoint StandingFix(const TrackPoint& anchor, double sigmaM, Rng& rng) {
+  TrackPoint p = anchor;
+  const double metresPerDegree = kEarthRadiusM * kRad;
+  p.latDeg = std::clamp(anchor.latDeg + sigmaM * rng.Normal() / metresPerDegree, -89.9, 89.9);
+  p.lonDeg = WrapLongitude(anchor.lonDeg + sigmaM * rng.Normal() / (metresPerDegree * std::cos(anchor.latDeg * kRad)));
+  p.altitudeM = anchor.altitudeM + 1.5 * sigmaM * rng.Normal();
+  p.speedKmh = rng.Uniform(0, 0.5);
+  p.headingDeg = rng.Uniform(0, 360);
+  return p;
+}
+
 }  // namespace sim

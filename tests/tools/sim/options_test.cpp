@@ -58,6 +58,8 @@ TEST(Options, AcceptedValues) {
          return o.cycle.opener == nmea::Opener::Zda && o.cycle.talker == nmea::Talker::Mixed && o.cycle.bytes == 1500 &&
                 o.usbBursts;
        }},
+      {{"--motion", "stand"}, [](const Options& o) { return o.standing; }},
+      {{"--motion", "drive"}, [](const Options& o) { return !o.standing; }},
       {{"--nmea-speed", "38400"}, [](const Options& o) { return o.nmeaSpeed == 38400 && o.kind == OutputKind::Nmea; }},
       {{"--kind", "auto", "--nmea-speed", "19200", "--talker", "gnss"},
        [](const Options& o) {
@@ -98,6 +100,7 @@ TEST(Options, RefusedValues) {
       {"--cycle-bytes", "1501"},
       {"--nmea-speed", "14400"},
       {"--delivery", "bt"},
+      {"--motion", "walk"},
   };
   for (const auto& args : rows) {
     const ParsedOptions p = Parse(args);

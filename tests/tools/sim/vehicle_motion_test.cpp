@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace sim {
 namespace {
@@ -61,6 +62,35 @@ TEST(Track, SameSeedSameTrack) {
   EXPECT_EQ(run(5).latDeg, run(5).latDeg);
   EXPECT_EQ(run(5).lonDeg, run(5).lonDeg);
   EXPECT_NE(run(5).latDeg, run(6).latDeg);
+}
+
+// A standing receiver: every fix within a few sigma of the anchor, not a
+// walk away from it; the spread east, north and overall as set, on the
+// equator and far north (where a degree of longitude is short).
+TEST(Track, StandingFixesScatterAroundTheAnchor) {
+  for (const double lat : {0.0, 35.658, 70.0}) {
+    SCOPED_TRACE(lat);
+    Rng rng(7);
+    const TrackPoint anchor = TrackStart(lat, 139.741, rng);
+    constexpr int kFixes = 4000;
+    double sumEast = 0, sumNorth = 0, sumEast2 = 0, sumNorth2 = 0;
+    for (int i = 0; i < kFixes; ++i) {
+      const TrackPoint q = StandingFix(anchor, kStandingSigmaM, rng);
+      const double d = DistanceM(anchor, q);
+      ASSERT_LT(d, 6 * kStandingSigmaM) << i;
+      ASSERT_LE(q.speedKmh, 0.5);
+      const double bearing = BearingDeg(anchor, q) * std::numbers::pi / 180;
+      const double east = d * std::sin(bearing), north = d * std::cos(bearing);
+      sumEast += east;
+      sumNorth += north;
+      sumEast2 += east * east;
+      sumNorth2 += north * north;
+    }
+    EXPECT_NEAR(sumEast / kFixes, 0, 0.15);
+    EXPECT_NEAR(sumNorth / kFixes, 0, 0.15);
+    EXPECT_NEAR(std::sqrt(sumEast2 / kFixes), kStandingSigmaM, 0.1 * kStandingSigmaM);
+    EXPECT_NEAR(std::sqrt(sumNorth2 / kFixes), kStandingSigmaM, 0.1 * kStandingSigmaM);
+  }
 }
 
 }  // namespace
