@@ -281,7 +281,12 @@ def playback(build, line_count):
         started = monitor_ui.start_playback(monitor, "LONG.IPS")
         samples = []
         box = None
+        # Ten times the timer's bound: a skip interval that did not take
+        # would otherwise play one line a tick for hours.
+        give_up = started + max(60.0, 10 * line_count / 5000)
         while box is None:
+            if time.monotonic() > give_up:
+                raise SystemExit("playback: no end message in ten times the timer's bound")
             samples.append(monitor.program.memory_kib()["VmRSS"])
             box = monitor_ui.end_message(monitor, timeout=1.0)
         elapsed = time.monotonic() - started

@@ -70,7 +70,7 @@ def close_record_file(monitor):
 # is one stop (its first button), arrow keys choose within a group, and
 # disabled check boxes are passed over. It opens with the port group focused:
 #   port group, ｷｬﾝｾﾙ, 設定, speed group, Check1..Check5, map mode group,
-#   time group, skip scroll bar, speed scroll bar.
+#   time group, skip scroll bar, speed scroll bar, receiver device box.
 # "GPS時間をPCへ設定する" (Check5) is never checked: tests run as root and
 # would set this machine's clock.
 
@@ -89,7 +89,8 @@ def confirm_settings(settings):
 def set_skip_and_speed(monitor, skip, speed):
     """Sets the two scroll bars from the keyboard and confirms."""
     settings = open_settings(monitor)
-    settings.key("shift+Tab", "Home", *["Right"] * (speed - 1))  # back round to the speed scroll bar
+    # Back round past the device box to the speed scroll bar, then the skip bar.
+    settings.key("shift+Tab", "shift+Tab", "Home", *["Right"] * (speed - 1))
     settings.key("shift+Tab", "End" if skip == 499 else "Home", *["Right"] * (skip if skip < 499 else 0))
-    settings.key("Tab", "Tab", "Tab", "Tab", "Return")  # speed bar, port group, ｷｬﾝｾﾙ, 設定
+    settings.key("Tab", "Tab", "Tab", "Tab", "Tab", "Return")  # speed bar, device box, port group, ｷｬﾝｾﾙ, 設定
     monitor.session.wait_window_gone(settings)
