@@ -7,30 +7,15 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/widget_access.h"
+#include "tests/support/one_drawing_form.h"
 #include "tests/support/region_painting.h"
 
 namespace {
 
 using forms::Rgb;
 
-const forms::FormDesign& RegionDesign() {
-  static const forms::FormDesign kDesign{
-      .name = "Regions",
-      .client = {1500, 1500, 1800, 1800},  // 120 x 120 pixels at 96 dpi
-      .controls = {{.kind = forms::ControlKind::Drawing, .name = "Plot", .at = {0, 0, 1800, 1800}}},
-  };
-  return kDesign;
-}
-
-class RegionForm : public forms::Form {
- public:
-  RegionForm() : Form(RegionDesign()) {}
-  forms::Drawing plot{*this, "Plot"};
-};
-
-void LetPaintsRun() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
+using RegionForm = testsupport::OneDrawingForm<120>;
+using testsupport::LetPaintsRun;
 
 const forms::Color kBack = Rgb(30, 30, 30), kDot = Rgb(0, 200, 255), kInk = Rgb(255, 255, 255);
 

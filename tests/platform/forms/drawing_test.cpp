@@ -8,29 +8,14 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/widget_access.h"
+#include "tests/support/one_drawing_form.h"
 
 namespace {
 
 using forms::Rgb;
 
-const forms::FormDesign& DrawnDesign() {
-  static const forms::FormDesign kDesign{
-      .name = "Drawn",
-      .client = {1500, 1500, 1500, 1500},  // 100 x 100 pixels at 96 dpi
-      .controls = {{.kind = forms::ControlKind::Drawing, .name = "Plot", .at = {0, 0, 1500, 1500}}},
-  };
-  return kDesign;
-}
-
-class DrawnForm : public forms::Form {
- public:
-  DrawnForm() : Form(DrawnDesign()) {}
-  forms::Drawing plot{*this, "Plot"};
-};
-
-void LetPaintsRun() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
+using DrawnForm = testsupport::OneDrawingForm<100>;
+using testsupport::LetPaintsRun;
 
 forms::DisplayList Cross(forms::Color colour) {
   return {Rgb(255, 255, 255),
