@@ -2,8 +2,10 @@
 // and sibling topics, list items, paragraphs, tables, the unclosed marks and
 // the marks that close at once grow eight-fold, and the cost (the process's
 // CPU time, the best of a few runs, so that a loaded machine counts little)
-// must grow by at most 10 times: linear work grows by 8, n log n work by a
-// little more, square work by 64. The growth checks compare only ratios
+// must grow by at most 16 times: linear work grows by 8, n log n work by a
+// little more, square work by 64. The margin is for the memory: an input of
+// megabytes leaves the caches that the small one fits in, which took the
+// unclosed marks' linear read to 10.8 times on a loaded machine. The growth checks compare only ratios
 // measured in one run; the longest lines, which have no smaller size to
 // compare with, keep a ceiling of CPU seconds far above what they take.
 #include <gtest/gtest.h>
@@ -21,7 +23,7 @@
 
 namespace {
 
-constexpr double kMostGrowth = 10;
+constexpr double kMostGrowth = 16;
 constexpr double kCeilingSeconds = 30;   // the longest lines only, see below
 constexpr double kFloorSeconds = 0.002;  // below this, timer steps and noise decide the ratio
 
